@@ -1,0 +1,127 @@
+#include "platform/Dialogs.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <memory>
+
+namespace vk {
+
+namespace {
+
+class QtDialogs final : public Dialogs {
+public:
+    MsgResult message(const MessageRequest& r, QWidget* parent) override
+    {
+        QMessageBox box(parent ? parent : QApplication::activeWindow());
+        box.setWindowTitle(r.title);
+        box.setText(r.text);
+        switch (r.icon) {
+        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgIcon::None: break;
+        }
+        struct B { QMessageBox::StandardButton b; MsgResult r; QString caption; };
+        std::vector<B> buttons;
+        switch (r.buttons) {
+        case MsgButtons::Ok: buttons = {{QMessageBox::Ok, MsgResult::Ok, QStringLiteral("Tamam")}}; break;
+        case MsgButtons::OkCancel:
+            buttons = {{QMessageBox::Ok, MsgResult::Ok, QStringLiteral("Tamam")},
+                       {QMessageBox::Cancel, MsgResult::Cancel, QStringLiteral("İptal")}};
+            break;
+        case MsgButtons::YesNo:
+            buttons = {{QMessageBox::Yes, MsgResult::Yes, QStringLiteral("Evet")},
+                       {QMessageBox::No, MsgResult::No, QStringLiteral("Hayır")}};
+            break;
+        case MsgButtons::YesNoCancel:
+            buttons = {{QMessageBox::Yes, MsgResult::Yes, QStringLiteral("Evet")},
+                       {QMessageBox::No, MsgResult::No, QStringLiteral("Hayır")},
+                       {QMessageBox::Cancel, MsgResult::Cancel, QStringLiteral("İptal")}};
+            break;
+        case MsgButtons::RetryCancel:
+            buttons = {{QMessageBox::Retry, MsgResult::Retry, QStringLiteral("Yeniden Dene")},
+                       {QMessageBox::Cancel, MsgResult::Cancel, QStringLiteral("İptal")}};
+            break;
+        case MsgButtons::AbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, MsgResult::Abort, QStringLiteral("Durdur")},
+                       {QMessageBox::Retry, MsgResult::Retry, QStringLiteral("Yeniden Dene")},
+                       {QMessageBox::Ignore, MsgResult::Ignore, QStringLiteral("Yoksay")}};
+            break;
+        }
+        QMessageBox::StandardButtons set;
+        for (const auto& b : buttons) set |= b.b;
+        box.setStandardButtons(set);
+        for (const auto& b : buttons) box.button(b.b)->setText(b.caption);
+        const size_t def = size_t(qBound(0, r.defaultButton, int(buttons.size()) - 1));
+        box.setDefaultButton(buttons[def].b);
+        const int answer = box.exec();
+        for (const auto& b : buttons)
+            if (answer == b.b) return b.r;
+        return buttons.size() == 1 ? buttons[0].r : MsgResult::Cancel;
+    }
+
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial,
+                                 QWidget* parent) override
+    {
+        QInputDialog dlg(parent ? parent : QApplication::activeWindow());
+        dlg.setWindowTitle(title);
+        dlg.setLabelText(prompt);
+        dlg.setTextValue(initial);
+        dlg.setOkButtonText(QStringLiteral("Tamam"));
+        dlg.setCancelButtonText(QStringLiteral("İptal"));
+        if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+        return dlg.textValue();
+    }
+
+    QString file(const FileRequest& r, QWidget* parent) override
+    {
+        QWidget* p = parent ? parent : QApplication::activeWindow();
+        switch (r.kind) {
+        case FileRequest::Open: return QFileDialog::getOpenFileName(p, r.title, r.directory, r.filter);
+        case FileRequest::Save:
+            return QFileDialog::getSaveFileName(p, r.title, QDir(r.directory).filePath(r.suggested), r.filter);
+        case FileRequest::Folder: return QFileDialog::getExistingDirectory(p, r.title, r.directory);
+        }
+        return {};
+    }
+
+    bool print(QPrinter* printer, QWidget* parent) override
+    {
+        QPrintDialog dlg(printer, parent ? parent : QApplication::activeWindow());
+        return dlg.exec() == QDialog::Accepted;
+    }
+};
+
+std::unique_ptr<Dialogs>& qtInstance()
+{
+    static std::unique_ptr<Dialogs> d = makeQtDialogs();
+    return d;
+}
+
+Dialogs* g_dialogs = nullptr;
+
+} // namespace
+
+std::unique_ptr<Dialogs> makeQtDialogs() { return std::make_unique<QtDialogs>(); }
+
+Dialogs& dialogs() { return g_dialogs ? *g_dialogs : *qtInstance(); }
+void setDialogs(Dialogs* d) { g_dialogs = d; }
+
+MsgResult msgBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title, int defaultButton,
+                 QWidget* parent)
+{
+    MessageRequest r;
+    r.text = text;
+    r.title = title;
+    r.icon = icon;
+    r.buttons = buttons;
+    r.defaultButton = defaultButton;
+    return dialogs().message(r, parent);
+}
+
+} // namespace vk

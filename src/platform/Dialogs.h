@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QWidget;
+class QPrinter;
+
+namespace vk {
+
+// Every message box, input box, file dialog, folder picker and print dialog goes
+// through this one interface. The program installs the Qt implementation; tests
+// install a double that records each request and answers from a queue.
+enum class MsgIcon { None, Information, Exclamation, Critical, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+struct MessageRequest {
+    QString text;
+    QString title;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    int defaultButton = 0; // 0 = first button, 1 = second, 2 = third
+};
+
+struct FileRequest {
+    enum Kind { Open, Save, Folder } kind = Open;
+    QString title;
+    QString directory;
+    QString filter;      // "Resimler (*.jpg *.png)"
+    QString suggested;   // file name proposed in a save dialog
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual MsgResult message(const MessageRequest& request, QWidget* parent) = 0;
+    // An input box: the typed text, or nothing when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial,
+                                         QWidget* parent) = 0;
+    // A file or folder path, or the empty text when cancelled.
+    virtual QString file(const FileRequest& request, QWidget* parent) = 0;
+    // The print dialog for `printer`; true when the user chose to print.
+    virtual bool print(QPrinter* printer, QWidget* parent) = 0;
+};
+
+Dialogs& dialogs();
+void setDialogs(Dialogs* d);           // null restores the Qt implementation
+std::unique_ptr<Dialogs> makeQtDialogs();
+
+// The system's caption of validation boxes.
+inline QString appTitle() { return QStringLiteral("Velmora Kütüphane Kelbrin"); }
+
+// Shortcut for the usual box: a text, a title (default the system's caption), an icon and buttons.
+MsgResult msgBox(const QString& text, MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok,
+                 const QString& title = appTitle(), int defaultButton = 0, QWidget* parent = nullptr);
+
+} // namespace vk

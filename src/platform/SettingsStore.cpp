@@ -1,0 +1,240 @@
+#include "platform/SettingsStore.h"
+#include "platform/Paths.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSaveFile>
+
+namespace vk {
+
+namespace {
+
+// The machine's "Run" key: its values become XDG autostart entries.
+const QString kRunKey = QStringLiteral("software\\microsoft\\windows\\currentversion\\run");
+
+struct Value {
+    SettingsStore::Type type = SettingsStore::Type::None;
+    QString text;
+    qint32 number = 0;
+    QString name; // as written
+};
+
+struct Key {
+    QString path; // as written
+    QMap<QString, Value> values; // folded name -> value
+};
+
+struct Store {
+    bool loaded = false;
+    QString file;
+    QMap<QString, Key> keys; // folded "root\path" -> key
+};
+
+Store& store()
+{
+    static Store s;
+    const QString file = Paths::configFile();
+    if (!s.loaded || s.file != file) {
+        s = Store();
+        s.loaded = true;
+        s.file = file;
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) {
+            const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+            for (auto it = root.begin(); it != root.end(); ++it) {
+                Key k;
+                k.path = it.key();
+                const QJsonObject vals = it.value().toObject();
+                for (auto v = vals.begin(); v != vals.end(); ++v) {
+                    const QJsonObject o = v.value().toObject();
+                    Value val;
+                    val.name = v.key();
+                    if (o.value(QStringLiteral("type")).toString() == QLatin1String("dword")) {
+                        val.type = SettingsStore::Type::Dword;
+                        val.number = qint32(o.value(QStringLiteral("value")).toDouble());
+                    } else {
+                        val.type = SettingsStore::Type::String;
+                        val.text = o.value(QStringLiteral("value")).toString();
+                    }
+                    k.values.insert(val.name.toCaseFolded(), val);
+                }
+                s.keys.insert(k.path.toCaseFolded(), k);
+            }
+        }
+    }
+    return s;
+}
+
+bool save()
+{
+    Store& s = store();
+    QJsonObject root;
+    for (const Key& k : s.keys) {
+        QJsonObject vals;
+        for (const Value& v : k.values) {
+            QJsonObject o;
+            if (v.type == SettingsStore::Type::Dword) {
+                o.insert(QStringLiteral("type"), QStringLiteral("dword"));
+                o.insert(QStringLiteral("value"), double(v.number));
+            } else {
+                o.insert(QStringLiteral("type"), QStringLiteral("string"));
+                o.insert(QStringLiteral("value"), v.text);
+            }
+            vals.insert(v.name, o);
+        }
+        root.insert(k.path, vals);
+    }
+    if (!Paths::ensureDir(QFileInfo(s.file).absolutePath())) return false;
+    QSaveFile f(s.file);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    f.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return f.commit();
+}
+
+QString normPath(RegRoot root, const QString& key)
+{
+    QString p = key;
+    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    while (p.startsWith(QLatin1Char('\\'))) p.remove(0, 1);
+    while (p.endsWith(QLatin1Char('\\'))) p.chop(1);
+    return (root == RegRoot::CurrentUser ? QStringLiteral("HKEY_CURRENT_USER\\") : QStringLiteral("HKEY_LOCAL_MACHINE\\")) + p;
+}
+
+bool isRunKey(RegRoot root, const QString& key)
+{
+    QString p = key.toLower();
+    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    while (p.endsWith(QLatin1Char('\\'))) p.chop(1);
+    return root == RegRoot::LocalMachine && p == kRunKey;
+}
+
+QString autostartFile(const QString& name)
+{
+    QString base;
+    for (QChar c : name.toLower()) base += (c.isLetterOrNumber() && c.unicode() < 128) ? c : QLatin1Char('-');
+    return QDir(Paths::autostartDir()).filePath(base + QStringLiteral(".desktop"));
+}
+
+QString desktopQuote(const QString& path)
+{
+    QString q = path;
+    q.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""))
+        .replace(QLatin1Char('`'), QStringLiteral("\\`")).replace(QLatin1Char('$'), QStringLiteral("\\$"));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+const Value* find(RegRoot root, const QString& key, const QString& name)
+{
+    Store& s = store();
+    auto k = s.keys.constFind(normPath(root, key).toCaseFolded());
+    if (k == s.keys.constEnd()) return nullptr;
+    auto v = k->values.constFind(name.toCaseFolded());
+    return v == k->values.constEnd() ? nullptr : &*v;
+}
+
+bool write(RegRoot root, const QString& key, const Value& value)
+{
+    Store& s = store();
+    const QString path = normPath(root, key);
+    // Creating a key creates every key above it on the path.
+    const QStringList parts = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    QString sub;
+    for (const QString& part : parts) {
+        sub = sub.isEmpty() ? part : sub + QLatin1Char('\\') + part;
+        const QString folded = sub.toCaseFolded();
+        if (!s.keys.contains(folded)) s.keys.insert(folded, Key{sub, {}});
+    }
+    s.keys[path.toCaseFolded()].values.insert(value.name.toCaseFolded(), value);
+    return save();
+}
+
+} // namespace
+
+SettingsStore::Type SettingsStore::type(RegRoot root, const QString& key, const QString& name)
+{
+    if (isRunKey(root, key)) return QFile::exists(autostartFile(name)) ? Type::String : Type::None;
+    const Value* v = find(root, key, name);
+    return v ? v->type : Type::None;
+}
+
+bool SettingsStore::keyExists(RegRoot root, const QString& key)
+{
+    if (isRunKey(root, key)) return true;
+    return store().keys.contains(normPath(root, key).toCaseFolded());
+}
+
+QString SettingsStore::readString(RegRoot root, const QString& key, const QString& name, bool* found)
+{
+    if (isRunKey(root, key)) {
+        QFile f(autostartFile(name));
+        if (found) *found = false;
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (line.startsWith("X-Velmora-Path=")) {
+                if (found) *found = true;
+                return QString::fromUtf8(line.mid(15));
+            }
+        }
+        return {};
+    }
+    const Value* v = find(root, key, name);
+    const bool ok = v && v->type == Type::String;
+    if (found) *found = ok;
+    return ok ? v->text : QString();
+}
+
+qint32 SettingsStore::readDword(RegRoot root, const QString& key, const QString& name, bool* found)
+{
+    const Value* v = isRunKey(root, key) ? nullptr : find(root, key, name);
+    const bool ok = v && v->type == Type::Dword;
+    if (found) *found = ok;
+    return ok ? v->number : 0;
+}
+
+bool SettingsStore::writeString(RegRoot root, const QString& key, const QString& name, const QString& value)
+{
+    if (isRunKey(root, key)) {
+        if (!Paths::ensureDir(Paths::autostartDir())) return false;
+        QSaveFile f(autostartFile(name));
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        const QString clean = QString(value).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+        QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + name +
+                       QStringLiteral("\nExec=") + desktopQuote(clean) +
+                       QStringLiteral("\nX-GNOME-Autostart-enabled=true\nX-Velmora-Path=") + clean + QLatin1Char('\n');
+        f.write(text.toUtf8());
+        return f.commit();
+    }
+    Value v;
+    v.type = Type::String;
+    v.text = value;
+    v.name = name;
+    return write(root, key, v);
+}
+
+bool SettingsStore::writeDword(RegRoot root, const QString& key, const QString& name, qint32 value)
+{
+    if (isRunKey(root, key)) return false;
+    Value v;
+    v.type = Type::Dword;
+    v.number = value;
+    v.name = name;
+    return write(root, key, v);
+}
+
+bool SettingsStore::deleteValue(RegRoot root, const QString& key, const QString& name)
+{
+    if (isRunKey(root, key)) return QFile::remove(autostartFile(name));
+    Store& s = store();
+    auto k = s.keys.find(normPath(root, key).toCaseFolded());
+    if (k == s.keys.end()) return false;
+    if (k->values.remove(name.toCaseFolded()) == 0) return false;
+    return save();
+}
+
+void SettingsStore::reload() { store().loaded = false; }
+
+} // namespace vk

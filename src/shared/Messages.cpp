@@ -1,0 +1,53 @@
+#include "shared/Messages.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "shared/Stores.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace vk {
+
+void showErrorCode(const QString& errorCode)
+{
+    msgBox(QStringLiteral("Hata Kodu:") + errorCode +
+               QStringLiteral("\r\nBeklenmeyen bir hata oluştu. Hata oluşumu devam ederse\r\nLütfen Program Yapımcınızla görüşünüz"),
+           MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Hata"));
+}
+
+QString makerSiteAddress()
+{
+    const QString v = regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("MakerSite"));
+    return v.isEmpty() ? QStringLiteral("https://www.velmora.com.tr") : v;
+}
+
+QString updaterFile()
+{
+    QString name = regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Updater"));
+    if (name.isEmpty()) name = QStringLiteral("velmora-guncelle");
+    // Only a plain file name inside the program folder is accepted.
+    name = QFileInfo(name).fileName();
+    return QDir(Paths::appRoot()).filePath(name);
+}
+
+QString helpAddress(const QString& pageKey)
+{
+    const QString address = makerSiteAddress() + QStringLiteral("/yardim.php?program=kutuphane&sayfa=") + pageKey.trimmed();
+    return address.trimmed();
+}
+
+void showHelp(const QString& pageKey)
+{
+    const QString address = helpAddress(pageKey);
+    QUrl url(address, QUrl::TolerantMode);
+    shell().openUrl(url);
+}
+
+void startUpdater()
+{
+    const QString file = updaterFile();
+    if (QFileInfo(file).isFile()) shell().startDetached(file, {});
+}
+
+} // namespace vk

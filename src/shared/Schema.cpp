@@ -1,0 +1,180 @@
+#include "shared/Schema.h"
+
+namespace vk {
+
+namespace {
+
+// Every table of the library, as a first start creates it. Text columns sort and
+// compare in Turkish order, case-insensitively (TR_CI); dates are text
+// 'YYYY-MM-DD HH:MM:SS'; amounts are whole kuruş; Yes/No columns are 0 or 1.
+const char* const kSchema = R"SQL(
+CREATE TABLE kitap (
+  id         INTEGER PRIMARY KEY AUTOINCREMENT,
+  barkod     TEXT COLLATE TR_CI CHECK (length(barkod) <= 13),     -- storedBookBarcode
+  adi        TEXT COLLATE TR_CI CHECK (length(adi) <= 255),
+  isbn       TEXT COLLATE TR_CI CHECK (length(isbn) <= 30),
+  yazari     TEXT COLLATE TR_CI CHECK (length(yazari) <= 40),
+  yayinevi   TEXT COLLATE TR_CI CHECK (length(yayinevi) <= 50),
+  turu       TEXT COLLATE TR_CI CHECK (length(turu) <= 50),
+  dolap      TEXT COLLATE TR_CI CHECK (length(dolap) <= 50),
+  basim      INTEGER DEFAULT 0,
+  demirbas   TEXT COLLATE TR_CI CHECK (length(demirbas) <= 20),
+  aciklama   TEXT COLLATE TR_CI,                                   -- Memo
+  sayfa      INTEGER DEFAULT 0,
+  adet       INTEGER DEFAULT 0,
+  fotokopi   INTEGER NOT NULL DEFAULT 0,
+  sabit      INTEGER NOT NULL DEFAULT 0,
+  vip        INTEGER NOT NULL DEFAULT 0,
+  isaretli   INTEGER NOT NULL DEFAULT 0,
+  olusturan  TEXT COLLATE TR_CI CHECK (length(olusturan) <= 30),
+  kayittar   TEXT,                                                 -- date 'YYYY-MM-DD HH:MM:SS'
+  silindi    INTEGER NOT NULL DEFAULT 0,
+  silen      TEXT COLLATE TR_CI CHECK (length(silen) <= 30),
+  silinme    TEXT                                                  -- date
+);
+
+CREATE TABLE kodlist (
+  id         INTEGER PRIMARY KEY AUTOINCREMENT,
+  kitapId    INTEGER NOT NULL REFERENCES kitap(id),
+  kodnum     TEXT COLLATE TR_CI,
+  odunc      INTEGER NOT NULL DEFAULT 0,
+  gelecek    TEXT,                                                 -- due date of the open loan
+  kayip      INTEGER NOT NULL DEFAULT 0,
+  yipranmis  INTEGER NOT NULL DEFAULT 0,
+  fotokopi   INTEGER NOT NULL DEFAULT 0,                           -- unused
+  vip        INTEGER NOT NULL DEFAULT 0,                           -- unused
+  sabit      INTEGER NOT NULL DEFAULT 0,                           -- unused
+  gecici     INTEGER NOT NULL DEFAULT 0,
+  silindi    INTEGER NOT NULL DEFAULT 0,
+  silen      TEXT COLLATE TR_CI CHECK (length(silen) <= 30),
+  silinme    TEXT                                                  -- removal date / due date of last finished loan
+);
+
+CREATE TABLE sira (
+  id         INTEGER PRIMARY KEY CHECK (id = 1),                   -- enforces the single row
+  sira       INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE uyeprofil (
+  id         INTEGER PRIMARY KEY AUTOINCREMENT,
+  profil     TEXT COLLATE TR_CI CHECK (length(profil) <= 15),
+  gun        INTEGER DEFAULT 0,
+  gecikme    INTEGER DEFAULT 0,       -- kuruş per day
+  sayi       INTEGER DEFAULT 0,
+  silindi    INTEGER NOT NULL DEFAULT 0,
+  kapali     INTEGER NOT NULL DEFAULT 0,                           -- unused
+  silen      INTEGER,                                              -- tbuser.id (currentUserId), not a label
+  silinme    TEXT                                                  -- date
+);
+
+CREATE TABLE uye (
+  id         INTEGER PRIMARY KEY AUTOINCREMENT,
+  numara     TEXT COLLATE TR_CI CHECK (length(numara) <= 10),      -- memberCardNumber
+  ad         TEXT COLLATE TR_CI CHECK (length(ad) <= 30),
+  soyadi     TEXT COLLATE TR_CI CHECK (length(soyadi) <= 30),
+  numara2    TEXT COLLATE TR_CI CHECK (length(numara2) <= 10),
+  ad2        TEXT COLLATE TR_CI CHECK (length(ad2) <= 30),
+  soyadi2    TEXT COLLATE TR_CI CHECK (length(soyadi2) <= 30),
+  sinif      TEXT COLLATE TR_CI CHECK (length(sinif) <= 10),
+  bitis      TEXT,                                                 -- date
+  suresiz    INTEGER NOT NULL DEFAULT 0,
+  vip        INTEGER NOT NULL DEFAULT 0,
+  aktif      INTEGER NOT NULL DEFAULT 0,
+  bloke      INTEGER NOT NULL DEFAULT 0,
+  borcu      INTEGER NOT NULL DEFAULT 0,                           -- kuruş, signed
+  bayan      INTEGER NOT NULL DEFAULT 0,
+  profilId   INTEGER NOT NULL DEFAULT 0,                           -- 0 = general settings (no FK)
+  isaretli   INTEGER NOT NULL DEFAULT 0,
+  telefon    TEXT COLLATE TR_CI CHECK (length(telefon) <= 15),
+  eposta     TEXT COLLATE TR_CI CHECK (length(eposta) <= 30),
+  adres      TEXT COLLATE TR_CI CHECK (length(adres) <= 255),
+  fotograf   TEXT,
+  silindi    INTEGER NOT NULL DEFAULT 0,
+  silen      TEXT COLLATE TR_CI CHECK (length(silen) <= 30),
+  silinme    TEXT,                                                 -- date
+  olusturan  TEXT COLLATE TR_CI CHECK (length(olusturan) <= 30),
+  kayittar   TEXT                                                  -- date-time of the last save
+);
+
+CREATE TABLE odunc (
+  id         INTEGER PRIMARY KEY AUTOINCREMENT,
+  kodlistId  INTEGER NOT NULL REFERENCES kodlist(id),
+  uyeId      INTEGER NOT NULL REFERENCES uye(id),
+  verilis    TEXT,                                                 -- date, 00:00:00
+  gelecek    TEXT,                                                 -- date, NULL after return
+  geldi      INTEGER NOT NULL DEFAULT 0,                           -- the lending INSERT relies on this default
+  alinma     TEXT,                                                 -- date
+  veren      TEXT COLLATE TR_CI CHECK (length(veren) <= 30),
+  alan       TEXT COLLATE TR_CI CHECK (length(alan) <= 35)         -- "Geri:" + label after an undo
+);
+
+CREATE TABLE kasa (
+  id         INTEGER PRIMARY KEY AUTOINCREMENT,
+  miktar     INTEGER NOT NULL DEFAULT 0,                           -- kuruş, signed
+  girdi      TEXT COLLATE TR_CI,                                   -- "Girdi" / "Çıktı"
+  tahsileden TEXT COLLATE TR_CI CHECK (length(tahsileden) <= 30),
+  tarih      TEXT,                                                 -- date
+  bilgi      TEXT COLLATE TR_CI
+);
+
+CREATE TABLE tbuser (
+  id         INTEGER PRIMARY KEY AUTOINCREMENT,
+  adi        TEXT COLLATE TR_CI CHECK (length(adi) <= 40),
+  username   TEXT COLLATE TR_CI CHECK (length(username) <= 15),
+  sifre      TEXT,                                                 -- salted PBKDF2 record, longer than an MD5 digest
+  yonetici   INTEGER NOT NULL DEFAULT 0,
+  bloke      INTEGER NOT NULL DEFAULT 0,
+  yetkiler   TEXT CHECK (length(yetkiler) <= 10),
+  olusturan  TEXT COLLATE TR_CI CHECK (length(olusturan) <= 30),
+  kayittar   TEXT,                                                 -- date-time
+  adi2       TEXT COLLATE TR_CI CHECK (length(adi2) <= 40),
+  username2  TEXT COLLATE TR_CI CHECK (length(username2) <= 15),
+  silindi    INTEGER NOT NULL DEFAULT 0,
+  silen      TEXT COLLATE TR_CI CHECK (length(silen) <= 30),
+  silinme    TEXT                                                  -- date
+);
+
+CREATE TABLE ayarlar (
+  id         INTEGER PRIMARY KEY AUTOINCREMENT,                    -- position = rank in ORDER BY id (0..27)
+  ayaradi    TEXT COLLATE TR_CI CHECK (length(ayaradi) <= 70),
+  ayar       TEXT COLLATE TR_CI                                    -- Null until written
+);
+-- ayarlar starts empty: the first save of the settings panel appends its 28 rows.
+
+-- Indexes (equality lookups use the column collation TR_CI; LIKE/prefix filters do not use them).
+CREATE INDEX kitap_barkod      ON kitap(barkod);
+CREATE INDEX kitap_adi         ON kitap(adi);
+CREATE INDEX kitap_basket      ON kitap(isaretli) WHERE isaretli <> 0;
+CREATE INDEX kodlist_kitap     ON kodlist(kitapId, kodnum);
+CREATE INDEX kodlist_out       ON kodlist(odunc) WHERE odunc <> 0;
+CREATE INDEX kodlist_gecici    ON kodlist(gecici) WHERE gecici <> 0;
+CREATE INDEX odunc_copy        ON odunc(kodlistId, geldi);
+CREATE INDEX odunc_member      ON odunc(uyeId, geldi);
+CREATE INDEX odunc_verilis     ON odunc(verilis);
+CREATE INDEX odunc_alinma      ON odunc(alinma);
+CREATE INDEX odunc_gelecek     ON odunc(gelecek);
+CREATE INDEX uye_numara        ON uye(numara);
+CREATE INDEX uye_profil        ON uye(profilId);
+CREATE INDEX uye_sinif         ON uye(sinif);
+CREATE INDEX uye_basket        ON uye(isaretli) WHERE isaretli <> 0;
+CREATE INDEX uyeprofil_profil  ON uyeprofil(profil);
+CREATE INDEX tbuser_username   ON tbuser(username);
+CREATE INDEX kasa_tarih        ON kasa(tarih);
+)SQL";
+
+} // namespace
+
+bool createSchema(Database& db, QString* error)
+{
+    if (db.hasTable(QStringLiteral("kitap"))) return true;
+    Transaction tx(db);
+    if (!tx.ok() || !db.execScript(QString::fromUtf8(kSchema)) ||
+        !db.exec(QStringLiteral("INSERT INTO sira (id, sira) VALUES (1, 0)")) ||
+        !db.execScript(QStringLiteral("PRAGMA user_version = 1")) || !tx.commit()) {
+        if (error) *error = db.lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace vk

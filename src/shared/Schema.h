@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+#include "platform/Database.h"
+
+namespace vk {
+
+// Creates every table and index of the library in an empty database; a database
+// that already has its tables is left as it is. False with the reason on failure.
+bool createSchema(Database& db, QString* error = nullptr);
+
+} // namespace vk

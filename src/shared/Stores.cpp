@@ -1,0 +1,88 @@
+#include "shared/Stores.h"
+#include "platform/IniFile.h"
+#include "platform/Paths.h"
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QOperatingSystemVersion>
+#include <QSaveFile>
+#include <QSysInfo>
+
+namespace vk {
+
+QString registryRoot = QStringLiteral("Velmora\\Kütüphane");
+
+QString regReadString(RegRoot root, const QString& subKey, const QString& name)
+{
+    return SettingsStore::readString(root, subKey, name);
+}
+
+void regWriteString(RegRoot root, const QString& subKey, const QString& name, const QString& value)
+{
+    SettingsStore::writeString(root, subKey, name, value);
+}
+
+qint32 regReadDword(RegRoot root, const QString& subKey, const QString& name)
+{
+    return SettingsStore::readDword(root, subKey, name);
+}
+
+void regWriteDword(RegRoot root, const QString& subKey, const QString& name, qint32 value)
+{
+    SettingsStore::writeDword(root, subKey, name, value);
+}
+
+void regDeleteValue(RegRoot root, const QString& subKey, const QString& name)
+{
+    SettingsStore::deleteValue(root, subKey, name);
+}
+
+QString readIni(const QString& section, const QString& key, const QString& file)
+{
+    return IniFile::read(section, key, file);
+}
+
+void writeIni(const QString& section, const QString& key, const QString& value, const QString& file)
+{
+    IniFile::write(section, key, value, file);
+}
+
+void writeTextFile(const QString& text, const QString& file)
+{
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QString t = text;
+    while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+    f.write((t + QStringLiteral("\r\n")).toUtf8());
+    f.commit();
+}
+
+QString readTextFile(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("Null");
+    return decodeText(f.readAll());
+}
+
+QString windowsVersion()
+{
+    // The kernel's major and minor version stand in for the Windows version.
+    const QStringList parts = QSysInfo::kernelVersion().split(QLatin1Char('.'));
+    const int major = parts.value(0).toInt();
+    const int minor = parts.value(1).toInt();
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(major + minor / 100.0, 'f', 2);
+}
+
+void deleteTempFiles()
+{
+    const QDir dir(Paths::tempDir());
+    if (!dir.exists()) return;
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& pattern : {QStringLiteral("kutuphane"), QStringLiteral("hatamesaji")})
+        for (const QString& name : files)
+            if (name.contains(pattern, Qt::CaseInsensitive)) QFile::remove(dir.filePath(name));
+}
+
+} // namespace vk

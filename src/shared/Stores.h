@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include "platform/SettingsStore.h"
+
+namespace vk {
+
+// The program's key in the settings store ("Velmora\Kütüphane").
+extern QString registryRoot;
+
+// Registry-style settings. A missing key or value reads as "" or 0; nothing is reported.
+QString regReadString(RegRoot root, const QString& subKey, const QString& name);
+void regWriteString(RegRoot root, const QString& subKey, const QString& name, const QString& value);
+qint32 regReadDword(RegRoot root, const QString& subKey, const QString& name);
+void regWriteDword(RegRoot root, const QString& subKey, const QString& name, qint32 value);
+void regDeleteValue(RegRoot root, const QString& subKey, const QString& name);
+
+// INI files: a missing file, section or key reads as ""; values read back cut to 254 characters.
+QString readIni(const QString& section, const QString& key, const QString& file);
+void writeIni(const QString& section, const QString& key, const QString& value, const QString& file);
+
+// Whole-text files: the text is written trimmed of blanks and ended by CR LF;
+// an unreadable file reads as "Null".
+void writeTextFile(const QString& text, const QString& file);
+QString readTextFile(const QString& file);
+
+// The platform's version as a number with two decimals in the Turkish format ("6,01").
+QString windowsVersion();
+
+// Deletes leftover files of the program's own temporary folder whose names contain
+// "kutuphane" or "hatamesaji" (any letter case); sub-folders are not touched.
+void deleteTempFiles();
+
+} // namespace vk

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include "platform/Database.h"
+#include "platform/TurkishText.h"
+#include "support/LibraryTest.h"
+#include "shared/Db.h"
+
+using namespace vk;
+
+namespace {
+
+class DatabaseTest : public test::LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        sql("CREATE TABLE t (id INTEGER PRIMARY KEY, ad TEXT COLLATE TR_CI, tarih TEXT)");
+    }
+    QStringList column(const QString& q, const QVariantList& params = {})
+    {
+        QStringList out;
+        ResultSet rs = appDb()->query(q, params);
+        EXPECT_TRUE(rs.isOpen()) << appDb()->lastError().toStdString();
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out << rs.value(0).toString();
+        return out;
+    }
+    void names(const QStringList& list)
+    {
+        for (const QString& n : list) sql("INSERT INTO t (ad) VALUES (?)", {n});
+    }
+};
+
+TEST_F(DatabaseTest, TurkishEqualityPairsDottedAndDotlessI)
+{
+    names({"İSTANBUL", "IRMAK", "ılık"});
+    EXPECT_EQ(column("SELECT ad FROM t WHERE ad = ?", {"istanbul"}), QStringList{"İSTANBUL"});
+    EXPECT_EQ(column("SELECT ad FROM t WHERE ad = ?", {"ırmak"}), QStringList{"IRMAK"});
+    EXPECT_EQ(column("SELECT ad FROM t WHERE ad = ?", {"ilik"}), QStringList{});
+    EXPECT_EQ(column("SELECT ad FROM t WHERE ad = ?", {"ILIK"}), QStringList{"ılık"});
+}
+
+TEST_F(DatabaseTest, DistinctAndLikeFoldTurkishCase)
+{
+    names({"İSTANBUL", "istanbul", "IRMAK", "ırmak", "ılık", "ilik"});
+    EXPECT_EQ(column("SELECT count(DISTINCT ad) FROM t"), QStringList{"4"});
+    EXPECT_EQ(column("SELECT count(*) FROM t WHERE ad LIKE ?", {"%stanb%"}), QStringList{"2"});
+    EXPECT_EQ(column("SELECT count(*) FROM t WHERE ad LIKE ?", {"irm%"}), QStringList{"0"});
+    EXPECT_EQ(column("SELECT count(*) FROM t WHERE ad LIKE ?", {"ırm%"}), QStringList{"2"});
+    EXPECT_EQ(column("SELECT ad FROM t WHERE ad LIKE ? ORDER BY id", {"ILIK"}), QStringList{"ılık"});
+    EXPECT_EQ(column("SELECT ad FROM t WHERE ad LIKE ? ORDER BY id", {"İLİK"}), QStringList{"ilik"});
+}
+
+TEST_F(DatabaseTest, LikeTreatsEscapedWildcardsAsText)
+{
+    names({"100% Doğru", "1000 Doğru", "a_b", "axb", "c\\d"});
+    EXPECT_EQ(column("SELECT ad FROM t WHERE ad LIKE ? ORDER BY id", {likeContains("100%")}), QStringList{"100% Doğru"});
+    EXPECT_EQ(column("SELECT ad FROM t WHERE ad LIKE ? ORDER BY id", {likeContains("a_b")}), QStringList{"a_b"});
+    EXPECT_EQ(column("SELECT ad FROM t WHERE ad LIKE ? ORDER BY id", {likeContains("c\\d")}), QStringList{"c\\d"});
+    EXPECT_EQ(column("SELECT ad FROM t WHERE ad LIKE ? ORDER BY id", {"a_b"}), (QStringList{"a_b", "axb"}));
+    EXPECT_EQ(column("SELECT ad FROM t WHERE ad LIKE ? ESCAPE '!' ORDER BY id", {"a!_b"}), QStringList{"a_b"});
+}
+
+TEST_F(DatabaseTest, OrderFollowsTheTurkishAlphabet)
+{
+    names({"Zeynep", "Şule", "Selin", "Ümit", "Uğur", "Ömer", "Oya", "iz", "İpek", "Irmak", "ılgaz", "Gül", "Ğ", "Hale",
+           "Dede", "Çiçek", "Cem"});
+    EXPECT_EQ(column("SELECT ad FROM t ORDER BY ad"),
+              (QStringList{"Cem", "Çiçek", "Dede", "Gül", "Ğ", "Hale", "ılgaz", "Irmak", "İpek", "iz", "Oya", "Ömer",
+                           "Selin", "Şule", "Uğur", "Ümit", "Zeynep"}));
+}
+
+TEST_F(DatabaseTest, JetDateLiteralsSelectWhatJetWould)
+{
+    sql("INSERT INTO t (ad, tarih) VALUES ('gece', '2011-10-01 00:00:00'), ('gün', '2011-10-01 14:30:00'),"
+        " ('son', '2011-10-01 23:59:00'), ('ertesi', '2011-10-02 00:00:00'), ('önce', '2011-09-30 23:59:59')");
+    EXPECT_EQ(column("SELECT ad FROM t WHERE tarih = " + sqlDate(QDate(2011, 10, 1)) + " ORDER BY id"),
+              QStringList{"gece"});
+    EXPECT_EQ(column("SELECT ad FROM t WHERE tarih BETWEEN " + sqlDateTime(QDate(2011, 10, 1), QTime(0, 0)) + " AND " +
+                     sqlDateTime(QDate(2011, 10, 1), QTime(23, 59)) + " ORDER BY id"),
+              (QStringList{"gece", "gün", "son"}));
+    // A '#' inside quoted text is left alone.
+    EXPECT_EQ(Database::rewriteJetDates("SELECT '#1/2/2011#', #1/2/2011#"),
+              QString("SELECT '#1/2/2011#', '2011-01-02 00:00:00'"));
+}
+
+TEST(JetLiterals, Format)
+{
+    EXPECT_EQ(sqlDate(QDate(2011, 3, 5)), "#3/5/2011#");
+    EXPECT_EQ(sqlDate(QDate(2011, 12, 25)), "#12/25/2011#");
+    EXPECT_EQ(sqlDateTime(QDate(2011, 10, 1), QTime(0, 0)), "#10/1/2011 00:00#");
+    EXPECT_EQ(sqlDateTime(QDate(2011, 10, 1), QTime(23, 59)), "#10/1/2011 23:59#");
+    EXPECT_EQ(sqlDateTime(QDate(2011, 10, 1), QTime(9, 7, 45)), "#10/1/2011 09:07#");
+}
+
+TEST_F(DatabaseTest, FailedTransactionLeavesNothingWritten)
+{
+    Database& db = *appDb();
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.ok());
+        ASSERT_TRUE(db.exec("INSERT INTO t (ad) VALUES ('bir')"));
+        ASSERT_TRUE(db.exec("INSERT INTO t (ad) VALUES ('iki')"));
+        ASSERT_FALSE(db.exec("INSERT INTO yok (ad) VALUES ('üç')"));
+        // leaving the scope without commit rolls back
+    }
+    EXPECT_EQ(scalar("SELECT count(*) FROM t").toInt(), 0);
+    {
+        Transaction outer(db);
+        ASSERT_TRUE(db.exec("INSERT INTO t (ad) VALUES ('dış')"));
+        {
+            Transaction inner(db);
+            ASSERT_TRUE(db.exec("INSERT INTO t (ad) VALUES ('iç')"));
+        }
+        ASSERT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(column("SELECT ad FROM t"), QStringList{"dış"});
+}
+
+TEST_F(DatabaseTest, BufferedResultCountsFiltersAndReadsByName)
+{
+    names({"Ali", "Veli", "ali"});
+    ResultSet rs = appDb()->query("SELECT id, ad AS Adi FROM t ORDER BY id");
+    ASSERT_TRUE(rs.isOpen());
+    EXPECT_EQ(rs.count(), 3);
+    EXPECT_EQ(rs.text("adi"), "Ali");
+    rs.moveNext();
+    EXPECT_EQ(rs.text("ADI"), "Veli");
+    ASSERT_TRUE(rs.setFilter("adi='ALİ'"));
+    EXPECT_EQ(rs.count(), 2);
+    ASSERT_TRUE(rs.setFilter("id>1 AND adi<>'veli'"));
+    EXPECT_EQ(rs.count(), 1);
+    EXPECT_FALSE(rs.setFilter("adi LIKE 'x'"));
+    rs.clearFilter();
+    EXPECT_EQ(rs.count(), 3);
+    EXPECT_FALSE(appDb()->query("SELECT nope FROM t").isOpen());
+    ResultSet empty = appDb()->query("SELECT * FROM t WHERE id < 0");
+    EXPECT_TRUE(empty.isOpen());
+    EXPECT_EQ(empty.count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "support/TestDialogs.h"
+#include <gtest/gtest.h>
+
+namespace vk::test {
+
+std::optional<TestDialogs::Answer> TestDialogs::take(Answer::Kind kind, const QString& what)
+{
+    if (m_answers.empty()) {
+        ADD_FAILURE() << "Unexpected dialog: " << what.toStdString();
+        return std::nullopt;
+    }
+    Answer a = m_answers.front();
+    m_answers.pop_front();
+    if (a.kind != kind) {
+        ADD_FAILURE() << "Dialog of another kind than queued: " << what.toStdString();
+        return std::nullopt;
+    }
+    return a;
+}
+
+MsgResult TestDialogs::message(const MessageRequest& request, QWidget*)
+{
+    m_messages.push_back(request);
+    const auto a = take(Answer::Message, QStringLiteral("message box: ") + request.text);
+    if (a) return a->result;
+    return request.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
+}
+
+std::optional<QString> TestDialogs::input(const QString& prompt, const QString&, const QString&, QWidget*)
+{
+    m_inputs << prompt;
+    const auto a = take(Answer::Input, QStringLiteral("input box: ") + prompt);
+    return a ? a->text : std::nullopt;
+}
+
+QString TestDialogs::file(const FileRequest& request, QWidget*)
+{
+    m_files.push_back(request);
+    const auto a = take(Answer::File, QStringLiteral("file dialog: ") + request.title);
+    return a && a->text ? *a->text : QString();
+}
+
+bool TestDialogs::print(QPrinter*, QWidget*)
+{
+    const auto a = take(Answer::Print, QStringLiteral("print dialog"));
+    return a && a->accept;
+}
+
+const MessageRequest& TestDialogs::lastMessage() const
+{
+    static const MessageRequest none;
+    return m_messages.empty() ? none : m_messages.back();
+}
+
+} // namespace vk::test
