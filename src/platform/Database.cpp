@@ -136,6 +136,12 @@ QVariant ResultSet::at(int row, int column) const
     return (*r)[size_t(column)];
 }
 
+void ResultSet::setAt(int row, int column, const QVariant& value)
+{
+    if (!d || row < 0 || row >= d->rowCount() || column < 0 || column >= int(d->columns.size())) return;
+    d->rows[size_t(d->filtered ? d->visible[size_t(row)] : row)][size_t(column)] = value;
+}
+
 namespace {
 struct Condition {
     int column = -1;

@@ -42,6 +42,9 @@ public:
     bool flag(const QString& column) const;
 
     QVariant at(int row, int column) const;      // row index after the filter
+    QVariant at(int row, const QString& column) const { return at(row, columnIndex(column)); }
+    // Changes a buffered value (after the same change was written to the database).
+    void setAt(int row, int column, const QVariant& value);
 
     // A simple filter: one or more "column op value" joined by AND, where op is
     // =, <>, <, >, <= or >= and value is true, false, a number, 'text' or #m/d/yyyy#.

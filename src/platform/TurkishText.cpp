@@ -20,18 +20,19 @@ QChar trLowerChar(QChar c)
     return c.toLower();
 }
 
+// Character by character, so that no letter turns into two (ß stays ß) and positions keep.
 QString trUpper(const QString& s)
 {
     QString r = s;
-    r.replace(QLatin1Char('i'), QChar(0x0130)).replace(QChar(0x0131), QLatin1Char('I'));
-    return r.toUpper();
+    for (QChar& c : r) c = trUpperChar(c);
+    return r;
 }
 
 QString trLower(const QString& s)
 {
     QString r = s;
-    r.replace(QChar(0x0130), QLatin1Char('i')).replace(QLatin1Char('I'), QChar(0x0131));
-    return r.toLower();
+    for (QChar& c : r) c = trLowerChar(c);
+    return r;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include "shared/Db.h"
 #include "shared/LiveSettings.h"
 #include "shared/Session.h"
+#include "shared/Forms.h"
+#include "shared/PrintPreview.h"
 
 namespace vk::test {
 
@@ -19,6 +21,7 @@ void LibraryTest::SetUp()
     setShell(&shell);
     resetSession();
     resetLiveSettings();
+    clearRecordedReports();
     QString error;
     ASSERT_TRUE(openAppDb(&error)) << error.toStdString();
 }
@@ -26,6 +29,7 @@ void LibraryTest::SetUp()
 void LibraryTest::TearDown()
 {
     EXPECT_EQ(dialogs.pending(), 0) << "answers queued for dialogs that never opened";
+    Forms::reset();
     closeAppDb();
     setDialogs(nullptr);
     setShell(nullptr);

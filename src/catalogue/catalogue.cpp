@@ -1,0 +1,1 @@
+// Catalogue: book entry, book search and the book lists.

@@ -1,0 +1,39 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <vector>
+
+namespace vk {
+
+// What a window hands to the print preview: the report kind (the preview's
+// frmTip) and the data the report prints. The preview and its layouts decide
+// how it looks; until the preview is installed the requests are only recorded.
+struct ReportGroup {
+    QString caption;             // e.g. the class "9-A"
+    QList<QStringList> rows;
+};
+
+struct ReportRequest {
+    QString kind;                // the preview's frmTip, e.g. "KitapListesi"
+    QString title;               // heading of the report
+    QStringList headers;         // column captions
+    QList<QStringList> rows;     // plain reports
+    QList<ReportGroup> groups;   // grouped reports (rows per group)
+    QVariantMap params;          // anything else the layout needs (ids, dates, texts)
+};
+
+class PrintPreviewService {
+public:
+    virtual ~PrintPreviewService() = default;
+    virtual void showReport(const ReportRequest& request) = 0;
+};
+
+// The installed preview; by default a recorder that keeps every request.
+PrintPreviewService& printPreview();
+void setPrintPreview(PrintPreviewService* service); // null restores the recorder
+const std::vector<ReportRequest>& recordedReports();
+void clearRecordedReports();
+
+} // namespace vk

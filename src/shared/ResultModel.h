@@ -1,0 +1,53 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <functional>
+#include "platform/Database.h"
+
+class QTableView;
+
+namespace vk {
+
+// A grid model over a buffered result: the rows stay in the result, the grid asks
+// only for the cells it paints, so a list of a hundred thousand rows costs no widgets.
+class ResultModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;      // result column
+        QString caption;    // heading
+        int width = -1;     // pixels, -1 for the view's default
+        bool hidden = false;
+        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        std::function<QString(const QVariant&)> format; // display text; default: the value as text
+    };
+
+    explicit ResultModel(QObject* parent = nullptr);
+
+    // Shows the result with the given columns; no columns: every result column under its own name.
+    void setResult(const ResultSet& rs, const QList<Column>& columns = {});
+    ResultSet& result() { return m_rs; }
+    const QList<Column>& columns() const { return m_columns; }
+    int columnOf(const QString& field) const;
+
+    // A column whose non-zero values show as "[X]" (the basket mark).
+    void setCheckColumn(const QString& field) { m_checkField = field; }
+
+    QVariant value(int row, const QString& field) const { return m_rs.at(row, field); }
+    void setValue(int row, const QString& field, const QVariant& v);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    ResultSet m_rs;
+    QList<Column> m_columns;
+    QList<int> m_source; // result column of each model column
+    QString m_checkField;
+};
+
+// Applies the widths and hidden flags of the model's columns to a table view.
+void applyColumns(QTableView* view, const ResultModel& model);
+
+} // namespace vk
