@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include "shared/Ean13.h"
+#include "shared/Money.h"
+#include "shared/Numbers.h"
+
+using namespace vk;
+
+TEST(Ean13, CheckDigitCases)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"1234567890123", "1234567890128"}, {"0123456789012", "1234567890128"}, {"123", "0000000001236"},
+        {"0000000000123", "0000000001236"}, {"", "0000000000000"},            {"abc", "0000000000000"},
+        {"12 34", "0000000012348"},         {"12A34", "0000000000123"},       {"999999999999999", "9999999999994"},
+        {"1", "0000000000017"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ean13(QString::fromLatin1(c.in)), QLatin1String(c.out)) << c.in;
+}
+
+TEST(StoredBookBarcode, WorkedCases)
+{
+    const struct { const char* typed; bool reader; const char* stored; const char* shown; } cases[] = {
+        {"123", false, "0000000000123", "0000000000123"},
+        {"123", true, "0000000000123", "0000000001236"},
+        {"8691234567890", true, "0869123456789", "8691234567890"},
+        {"869123456789", true, "0086912345678", "0869123456787"},
+        {"0000000000123", false, "0000000000123", "0000000000123"},
+        {"1234567890123", false, "1234567890123", "1234567890123"},
+        {"12a", true, "0000000000012", "0000000000123"}, // the leading number only
+    };
+    for (const auto& c : cases) {
+        const QString stored = storedBookBarcode(QString::fromLatin1(c.typed), c.reader);
+        EXPECT_EQ(stored, QLatin1String(c.stored)) << c.typed << " reader " << c.reader;
+        EXPECT_EQ(bookBarcodeDisplay(stored, c.reader), QLatin1String(c.shown)) << c.typed;
+    }
+    // A number typed without the reader that does not begin with 0 is shown with the reader
+    // as the code of its first 12 digits and stored as "0" and those digits when saved that way.
+    const QString shown = bookBarcodeDisplay("1234567890123", true);
+    EXPECT_EQ(shown, "1234567890128");
+    EXPECT_EQ(storedBookBarcode(shown, true), "0123456789012");
+}
+
+TEST(MemberCardNumber, WorkedCases)
+{
+    const struct { const char* typed; const char* stored; } withReader[] = {
+        {"1", "1"},           {"0017", "17"},         {"0000000000178", "17"}, {"000000000178", "17"},
+        {"1234567890", "1234567890"}, {"12345678901", "2345678901"}, {"8691234567890", "9123456789"},
+        {"0", "0"},           {"0000000000017", "1"}, {"007", "7"},            {" 42 ", "42"},
+    };
+    for (const auto& c : withReader)
+        EXPECT_EQ(memberCardNumber(QString::fromLatin1(c.typed), true).value_or("<none>"), QLatin1String(c.stored)) << c.typed;
+    EXPECT_FALSE(memberCardNumber("12a", true).has_value());
+    EXPECT_FALSE(memberCardNumber("", true).has_value());
+    EXPECT_EQ(*memberCardNumber(" 007 ", false), "007");
+    EXPECT_EQ(*memberCardNumber("ab12", false), "ab12");
+    // Normalising a stored number again keeps it, so a repeated save keeps the number.
+    for (const char* n : {"1", "17", "2345678901", "9123456789"})
+        EXPECT_EQ(*memberCardNumber(*memberCardNumber(n, true), true), QLatin1String(n));
+}
+
+TEST(Money, ParseAndFormat)
+{
+    const struct { const char* in; qint64 kurus; } ok[] = {
+        {"2,5", 250}, {"2,50", 250}, {"12", 1200}, {"1.234,5", 123450}, {"0,005", 1}, {"-3", -300},
+        {" 7,25 TL", 725}, {",5", 50}, {"12,", 1200},
+    };
+    for (const auto& c : ok) {
+        const auto m = Money::parse(QString::fromUtf8(c.in));
+        ASSERT_TRUE(m.has_value()) << c.in;
+        EXPECT_EQ(m->kurus(), c.kurus) << c.in;
+    }
+    for (const char* bad : {",", "", "abc", "1.23,4", "2.5"}) EXPECT_FALSE(Money::parse(bad).has_value()) << bad;
+    EXPECT_EQ(Money::fromKurus(123450).format(), "1.234,50 TL");
+    EXPECT_EQ(Money::fromKurus(5).format(), "0,05 TL");
+    EXPECT_EQ(Money::fromKurus(-100000050).format(), "-1.000.000,50 TL");
+    EXPECT_EQ(Money::fromKurus(50).timesSeconds(86400).kurus(), 50);
+    EXPECT_EQ(Money::fromKurus(100).timesSeconds(43200).kurus(), 50);
+}
