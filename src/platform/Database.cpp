@@ -81,16 +81,19 @@ QString Database::rewriteJetDates(const QString& sql)
 struct ResultSet::Data {
     QStringList columns;
     QHash<QString, int> index;              // lower-case column name -> column
-    std::vector<std::vector<QVariant>> rows;
+    int ncols = 0;
+    int nrows = 0;
+    std::vector<QVariant> cells;            // row-major, nrows × ncols
     std::vector<int> visible;               // rows passing the filter
     bool filtered = false;
     int cursor = 0;
 
-    int rowCount() const { return filtered ? int(visible.size()) : int(rows.size()); }
-    const std::vector<QVariant>* row(int r) const
+    int rowCount() const { return filtered ? int(visible.size()) : nrows; }
+    int source(int r) const { return filtered ? visible[size_t(r)] : r; }
+    const QVariant* row(int r) const
     {
         if (r < 0 || r >= rowCount()) return nullptr;
-        return &rows[size_t(filtered ? visible[size_t(r)] : r)];
+        return cells.data() + size_t(source(r)) * size_t(ncols);
     }
 };
 
@@ -131,15 +134,15 @@ bool ResultSet::flag(const QString& column) const { return integer(column) != 0;
 QVariant ResultSet::at(int row, int column) const
 {
     if (!d) return {};
-    const auto* r = d->row(row);
-    if (!r || column < 0 || column >= int(r->size())) return {};
-    return (*r)[size_t(column)];
+    const QVariant* r = d->row(row);
+    if (!r || column < 0 || column >= d->ncols) return {};
+    return r[column];
 }
 
 void ResultSet::setAt(int row, int column, const QVariant& value)
 {
     if (!d || row < 0 || row >= d->rowCount() || column < 0 || column >= int(d->columns.size())) return;
-    d->rows[size_t(d->filtered ? d->visible[size_t(row)] : row)][size_t(column)] = value;
+    d->cells[size_t(d->source(row)) * size_t(d->ncols) + size_t(column)] = value;
 }
 
 namespace {
@@ -207,11 +210,12 @@ bool ResultSet::setFilter(const QString& expression)
         conds.push_back(c);
     }
     d->visible.clear();
-    for (size_t r = 0; r < d->rows.size(); ++r) {
+    for (int r = 0; r < d->nrows; ++r) {
+        const QVariant* row = d->cells.data() + size_t(r) * size_t(d->ncols);
         bool ok = true;
         for (const auto& c : conds)
-            if (!test(c, d->rows[r][size_t(c.column)])) { ok = false; break; }
-        if (ok) d->visible.push_back(int(r));
+            if (!test(c, row[c.column])) { ok = false; break; }
+        if (ok) d->visible.push_back(r);
     }
     d->filtered = true;
     d->cursor = 0;
@@ -321,8 +325,9 @@ std::unique_ptr<Database> Database::open(const QString& path, QString* error, bo
     sqlite3_create_function_v2(db->m_db, "like", 3, fl, nullptr, likeFunc, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db->m_db, "tr_upper", 1, fl, nullptr, upperFunc, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db->m_db, "tr_lower", 1, fl, nullptr, lowerFunc, nullptr, nullptr, nullptr);
-    // Reading the header tells a SQLite file from anything else (an old Access file).
-    if (!db->execScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"))) {
+    // The first statement reads the header: a file that is not SQLite (an old Access file) fails here.
+    // A larger page cache and memory-mapped reads keep long lists fast.
+    if (!db->execScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768; PRAGMA mmap_size=268435456;"))) {
         if (error) *error = db->m_lastError;
         return nullptr;
     }
@@ -416,12 +421,11 @@ ResultSet Database::query(const QString& sql, const QVariantList& params)
         const QString key = name.toLower();
         if (!data->index.contains(key)) data->index.insert(key, i);
     }
+    data->ncols = cols;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::vector<QVariant> row;
-        row.reserve(size_t(cols));
-        for (int i = 0; i < cols; ++i) row.push_back(columnValue(st, i));
-        data->rows.push_back(std::move(row));
+        for (int i = 0; i < cols; ++i) data->cells.push_back(columnValue(st, i));
+        ++data->nrows;
     }
     if (rc != SQLITE_DONE) {
         setError(QStringLiteral("step"));

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+namespace vk::bench {
+
+struct LibrarySize {
+    int titles = 100000;
+    int copies = 250000;
+    int members = 20000;
+    int classes = 40;
+    int loans = 1000000;
+    int years = 5;
+    int cashEntries = 4000;
+};
+
+// Fills the program folder `root` with a large library: titles with Turkish words,
+// copies, members with Turkish names in classes, loans over the years (the newest
+// still open), cash entries and one administrator. Deterministic for a given size.
+// False with a reason on failure.
+bool generateLibrary(const QString& root, const LibrarySize& size, QString* error = nullptr);
+
+// The folder of the benchmark library: $VK_BENCH_DIR or /tmp/velmora-bench; generated
+// on first use with the full size.
+QString benchLibrary();
+
+} // namespace vk::bench
