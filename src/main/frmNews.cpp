@@ -45,7 +45,8 @@ QPlainTextEdit* notesBox(QWidget* parent)
     box->setReadOnly(true);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    QFont f = box->font();
+    // Narrow enough that a separator line of 142 hyphens fits on one line.
+    QFont f(QStringLiteral("Liberation Sans"), 8);
     f.setBold(true);
     box->setFont(f);
     // The system's active-border colour as the background.
@@ -148,6 +149,7 @@ frmNews::frmNews(QWidget* parent) : QDialog(parent)
     frameLayout->setContentsMargins(8, 0, 8, 8);
     frameLayout->addWidget(btnGizle, 0, 0, Qt::AlignRight | Qt::AlignTop);
     frameLayout->addWidget(txtnews[1], 1, 0);
+    Frame1->setAutoFillBackground(true); // covers the current notes while shown
     Frame1->hide();
 
     // The history frame lies over the current notes in the same place.
@@ -186,6 +188,7 @@ frmNews::frmNews(QWidget* parent) : QDialog(parent)
     layout->addLayout(notesArea, 1);
     layout->addWidget(Label1);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed window
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });

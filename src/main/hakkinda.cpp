@@ -68,10 +68,6 @@ hakkinda::hakkinda(QWidget* parent) : QDialog(parent), updateTimeoutMs(kVersionC
     Label2->setAttribute(Qt::WA_TranslucentBackground);
     Label2->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     Label2->installEventFilter(this);
-    auto* bannerLayout = new QVBoxLayout(Image1);
-    bannerLayout->setContentsMargins(8, 8, 12, 8);
-    bannerLayout->addStretch(1);
-    bannerLayout->addWidget(Label2, 0, Qt::AlignRight | Qt::AlignBottom);
 
     Line1 = new QFrame(this);
     Line1->setObjectName(QStringLiteral("Line1"));
@@ -109,6 +105,7 @@ hakkinda::hakkinda(QWidget* parent) : QDialog(parent), updateTimeoutMs(kVersionC
     layout->addWidget(Line1);
     layout->addWidget(lblversion);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed window
 
     connect(btnUpdate, &QPushButton::clicked, this, [this] { btnUpdate_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -119,6 +116,9 @@ void hakkinda::Form_Load()
 {
     lblversion->setText(frmMain::runningVersion());
     Label2->setText(makerSiteAddress());
+    // On the banner at the height of 2280 twips, kept inside it whatever the address's length.
+    Label2->adjustSize();
+    Label2->move(qMax(0, qMin(264, Image1->width() - Label2->width() - 8)), 152);
 }
 
 void hakkinda::btnUpdate_Click() { manualVersionCheck(this, updateTimeoutMs); }
