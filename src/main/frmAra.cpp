@@ -69,7 +69,7 @@ frmAra::frmAra(QWidget* parent) : QDialog(parent)
     lblOlcut = new QLabel(QStringLiteral("Aranacak Yer"), this);
     cmbOlcut = new QComboBox(this);
     cmbOlcut->setObjectName(QStringLiteral("cmbOlcut"));
-    cmbOlcut->setMinimumWidth(px(3000));
+    cmbOlcut->setMinimumWidth(px(3900));
     lblOlcut->setBuddy(cmbOlcut);
     txtAra = new QLineEdit(this);
     txtAra->setObjectName(QStringLiteral("txtAra"));

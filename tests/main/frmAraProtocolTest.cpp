@@ -316,6 +316,28 @@ TEST_F(FinderProtocolTest, DeleteNeedsTheRightAndAList)
     EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Critical);
 }
 
+TEST_F(FinderProtocolTest, FailedWritesShowTheErrorBoxAndChangeNothing)
+{
+    sql("CREATE TRIGGER refuse_uye BEFORE UPDATE ON uye BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    frmAra& f = prepare(2, 0, true);
+    f.txtAra->setText("456");
+    dialogs.expectMessage(MsgResult::Yes);
+    dialogs.expectMessage(MsgResult::Ok);
+    f.btnSil_Click();
+    EXPECT_EQ(dialogs.lastMessage().text.left(16), "Hata Kodu:AraSil");
+    EXPECT_EQ(scalar("select silindi from uye where id=?", {memberB}).toInt(), 0);
+    EXPECT_EQ(f.listCount(), 1);
+    EXPECT_EQ(f.txtAra->text(), "456");
+
+    dialogs.expectMessage(MsgResult::Ok);
+    f.btnSepet_Click();
+    EXPECT_EQ(cell(0, "isaretli"), "[  ]");
+    dialogs.expectMessage(MsgResult::Ok);
+    f.toolIsaret_ButtonClick("tumu");
+    EXPECT_EQ(dialogs.lastMessage().text.left(19), "Hata Kodu:AraSepet0");
+    EXPECT_EQ(scalar("select count(*) from uye where isaretli=1").toInt(), 0);
+}
+
 TEST_F(FinderProtocolTest, DoubleClickInDeleteModeLoadsForEditing)
 {
     frmAra& f = prepare(1, 0, true);
