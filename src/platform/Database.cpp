@@ -284,6 +284,34 @@ void lowerFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
+// val(x): the number at the start of a text as VB's Val reads it (blanks skipped,
+// digits with one decimal point, anything else ends it; 0 when there is none).
+void valFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_INTEGER) { sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return; }
+    if (t == SQLITE_FLOAT) { sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return; }
+    if (t == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    QByteArray digits;
+    bool point = false;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    for (const char* c = p; c && *c; ++c) {
+        if (*c == ' ' || *c == '\t') continue;
+        if (*c >= '0' && *c <= '9') digits += *c;
+        else if (*c == '.' && !point) { digits += *c; point = true; }
+        else if ((*c == '-' || *c == '+') && digits.isEmpty()) digits += *c;
+        else break;
+    }
+    bool ok = false;
+    if (!point) {
+        const qlonglong v = digits.toLongLong(&ok);
+        if (ok) { sqlite3_result_int64(ctx, v); return; }
+    }
+    const double d = digits.toDouble(&ok);
+    if (ok) sqlite3_result_double(ctx, d);
+    else sqlite3_result_int(ctx, 0);
+}
+
 QVariant columnValue(sqlite3_stmt* st, int i)
 {
     switch (sqlite3_column_type(st, i)) {
@@ -325,6 +353,7 @@ std::unique_ptr<Database> Database::open(const QString& path, QString* error, bo
     sqlite3_create_function_v2(db->m_db, "like", 3, fl, nullptr, likeFunc, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db->m_db, "tr_upper", 1, fl, nullptr, upperFunc, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db->m_db, "tr_lower", 1, fl, nullptr, lowerFunc, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db->m_db, "val", 1, fl, nullptr, valFunc, nullptr, nullptr, nullptr);
     // The first statement reads the header: a file that is not SQLite (an old Access file) fails here.
     // A larger page cache and memory-mapped reads keep long lists fast.
     if (!db->execScript(QStringLiteral("PRAGMA foreign_keys=ON; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-32768; PRAGMA mmap_size=268435456;"))) {

@@ -82,6 +82,7 @@ bool runLookup(const QString& sql, bool closeAfter, const QVariantList& params)
 
 bool closeQuery(int pair)
 {
+    if (pair != 1 && pair != 2) return true; // no third channel exists: nothing to close
     ResultSet& rs = pair == 1 ? queryRecordset : lookupRecordset;
     const bool wasOpen = rs.isOpen();
     rs.close();

@@ -91,6 +91,17 @@ TEST(JetLiterals, Format)
     EXPECT_EQ(sqlDateTime(QDate(2011, 10, 1), QTime(9, 7, 45)), "#10/1/2011 09:07#");
 }
 
+TEST_F(DatabaseTest, ValReadsTheLeadingNumber)
+{
+    EXPECT_EQ(column("SELECT val('12 34'), val('9-A'), val('abc'), val(' 007'), val('3.5x'), val(42)"),
+              QStringList{"1234"});
+    ResultSet rs = appDb()->query("SELECT val('9-A') AS a, val('abc') AS b, val(' 007') AS c, val('3.5x') AS d");
+    EXPECT_EQ(rs.integer("a"), 9);
+    EXPECT_EQ(rs.integer("b"), 0);
+    EXPECT_EQ(rs.integer("c"), 7);
+    EXPECT_EQ(rs.value("d").toDouble(), 3.5);
+}
+
 TEST_F(DatabaseTest, FailedTransactionLeavesNothingWritten)
 {
     Database& db = *appDb();

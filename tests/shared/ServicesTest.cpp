@@ -70,6 +70,7 @@ TEST_F(ServicesTest, QueryPairs)
     EXPECT_TRUE(closeQuery(1));
     EXPECT_FALSE(runQuery("select nothing from nowhere", false));
     EXPECT_FALSE(closeQuery(1)) << "closing a pair without a result is the caller's failure";
+    EXPECT_TRUE(closeQuery(3)) << "there is no third channel: nothing happens";
     // A run replaces the pair's earlier result; the other pair is untouched.
     runQuery("select 1 as a", false);
     runLookup("select 2 as b", false);

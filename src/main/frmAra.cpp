@@ -1,0 +1,728 @@
+#include "main/frmAra.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/TurkishText.h"
+#include "shared/Db.h"
+#include "shared/Forms.h"
+#include "shared/LiveSettings.h"
+#include "shared/Messages.h"
+#include "shared/Numbers.h"
+#include "shared/ResultModel.h"
+#include "shared/Session.h"
+#include "shared/TextRules.h"
+
+namespace vk {
+
+namespace {
+
+// Width of the designed grid in twips; column widths follow from it.
+constexpr int kGridWidth = 9135;
+constexpr int px(int twips) { return twips / 15; }
+
+frmAra::ModalRunner& modalRunner()
+{
+    static frmAra::ModalRunner runner;
+    return runner;
+}
+
+const QString kMemberColumns = QStringLiteral(
+    "select id,numara,ad,soyadi,numara2,ad2,soyadi2,sinif,suresiz,bitis,borcu,vip,"
+    "aktif,bloke,fotograf,silindi,silen,silinme,olusturan,kayittar,isaretli from uye where ");
+
+// A begins-with condition on one column: the typed text is matched literally.
+QString beginsWith(const QString& column) { return column + QStringLiteral(" LIKE ? ESCAPE '\\'"); }
+QString prefixPattern(const QString& text) { return likeEscape(text) + QLatin1Char('%'); }
+
+// The member-number form of a search text under the member reader option: its first
+// 12 characters read as a number, without leading zeros, so a scanned card code
+// (twelve digits and a check digit) loses its check digit.
+QString memberSearchNumber(const QString& text)
+{
+    return QString::number(leadingNumber(text.left(12)), 'g', 15);
+}
+
+bool canDelete(int slot) { return isAdmin || (slot >= 0 && slot < int(permissions.size()) && permissions[size_t(slot)]); }
+
+} // namespace
+
+frmAra::frmAra(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAra"));
+    setWindowTitle(QStringLiteral("Kayıt Bul"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    lblOlcut = new QLabel(QStringLiteral("Aranacak Yer"), this);
+    cmbOlcut = new QComboBox(this);
+    cmbOlcut->setObjectName(QStringLiteral("cmbOlcut"));
+    cmbOlcut->setMinimumWidth(px(3900));
+    lblOlcut->setBuddy(cmbOlcut);
+    txtAra = new QLineEdit(this);
+    txtAra->setObjectName(QStringLiteral("txtAra"));
+
+    chkGizle = new QCheckBox(QStringLiteral("Borcu olmayanları Gizle"), this);
+    toolIsaret = new QToolBar(this);
+    toolIsaret->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolIsaretTumu = toolIsaret->addAction(QStringLiteral("Tümünü İşaretle[F11]"));
+    toolIsaretTumu->setData(QStringLiteral("tumu"));
+    toolIsaretKaldir = toolIsaret->addAction(QStringLiteral("Tümünü Kaldır[F12]"));
+    toolIsaretKaldir->setData(QStringLiteral("kaldir"));
+
+    lblListe = new QLabel(this);
+    gridListe = new QTableView(this);
+    gridListe->setObjectName(QStringLiteral("gridListe"));
+    adoAra = new ResultModel(this);
+    gridListe->setModel(adoAra);
+    gridListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridListe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridListe->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridListe->verticalHeader()->setDefaultSectionSize(20);
+    gridListe->setFixedSize(px(kGridWidth), px(5400));
+    lblInfo = new QLabel(this);
+
+    btnSepet = new QPushButton(QStringLiteral("[F6] Sepete Ekle/Çıkar"), this);
+    btnSepetYolla = new QPushButton(QStringLiteral("[F7] Sepeti Listeye Gönder"), this);
+    btnSil = new QPushButton(QStringLiteral("[F9] Sil"), this);
+    btnTamam = new QPushButton(QStringLiteral("[F10] Tamam"), this);
+    btniptal = new QPushButton(QStringLiteral("[ESC] İptal"), this);
+    // Enter and Esc are run by the window's key table, not by Qt's default buttons.
+    for (QPushButton* b : {btnSepet, btnSepetYolla, btnSil, btnTamam, btniptal}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(lblOlcut);
+    top->addWidget(cmbOlcut);
+    top->addWidget(txtAra, 1);
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(chkGizle);
+    marks->addStretch(1);
+    marks->addWidget(toolIsaret);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(btnSepet);
+    bottom->addStretch(1);
+    bottom->addWidget(btnSil);
+    bottom->addWidget(btnTamam);
+    bottom->addWidget(btnSepetYolla);
+    bottom->addWidget(btniptal);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addLayout(marks);
+    main->addWidget(lblListe);
+    main->addWidget(gridListe);
+    main->addWidget(lblInfo);
+    main->addLayout(bottom);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(txtAra, &QLineEdit::textChanged, this, [this] { txtAra_Change(); });
+    connect(cmbOlcut, &QComboBox::currentIndexChanged, this, [this] { cmbOlcut_Click(); });
+    connect(chkGizle, &QCheckBox::clicked, this, [this] { chkGizle_Click(); });
+    connect(toolIsaret, &QToolBar::actionTriggered, this,
+            [this](QAction* a) { toolIsaret_ButtonClick(a->data().toString()); });
+    connect(btnSepet, &QPushButton::clicked, this, [this] { btnSepet_Click(); });
+    connect(btnSepetYolla, &QPushButton::clicked, this, [this] { btnSepetYolla_Click(); });
+    connect(btnSil, &QPushButton::clicked, this, [this] { btnSil_Click(); });
+    connect(btnTamam, &QPushButton::clicked, this, [this] { btnTamam_Click(); });
+    connect(btniptal, &QPushButton::clicked, this, [this] { btniptal_Click(); });
+    connect(gridListe, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) gridListe->setCurrentIndex(index);
+        gridListe_DblClick();
+    });
+    connect(gridListe, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.column() == adoAra->columnOf(QStringLiteral("isaretli")))
+            gridListe_ButtonClick(index.row());
+    });
+
+    // The window sees every key before its controls.
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+// ---------------------------------------------------------------------------------
+// Opening
+
+void frmAra::setModalRunner(ModalRunner runner) { modalRunner() = std::move(runner); }
+
+void frmAra::open(FinderTarget* opener, quint8 kind, quint8 target, bool deleteMode)
+{
+    frmAra& f = form<frmAra>();
+    f.prepare(opener, kind, target, deleteMode);
+    if (modalRunner()) {
+        modalRunner()(f);
+    } else {
+        if (auto* owner = dynamic_cast<QWidget*>(opener); owner && owner->isVisible()) {
+            f.adjustSize();
+            f.move(owner->frameGeometry().center() - f.rect().center());
+        }
+        f.exec();
+    }
+    f.m_open = false;
+}
+
+void frmAra::openBasket(FinderTarget& opener, quint8 kind)
+{
+    open(&opener, kind, kind == 1 ? 5 : 7);
+    if (basketConfirmed) opener.SepetYukle();
+}
+
+void frmAra::prepare(FinderTarget* who, quint8 kind, quint8 target, bool deleteMode)
+{
+    opener = who;
+    frmTip = kind;
+    frmtipAlt = target;
+    Form_Load();
+    if (deleteMode) {
+        btnTamam->hide();
+        btnSil->show();
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Load and search
+
+void frmAra::Form_Load()
+{
+    m_open = true;
+    {
+        const QSignalBlocker b1(cmbOlcut), b2(txtAra), b3(chkGizle);
+        cmbOlcut->clear();
+        txtAra->clear();
+        chkGizle->setChecked(true);
+    }
+    m_table = frmTip == 1 ? QStringLiteral(" kitap ") : frmTip == 2 ? QStringLiteral(" Uye ")
+            : frmTip == 3 ? QStringLiteral(" tbuser ") : QString();
+    chkGizle->setVisible(frmTip == 2 && frmtipAlt == 3);
+    basketConfirmed = false;
+
+    // Designed state of the buttons, then the mode of this opening.
+    btnSepetYolla->hide();
+    btnSil->hide();
+    btnTamam->show();
+    btnTamam->setEnabled(true);
+    toolIsaret->show();
+    if ((frmTip == 1 && frmtipAlt == 5) || (frmTip == 2 && frmtipAlt == 7)) {
+        btnSepetYolla->show();
+        btnTamam->hide();
+    }
+
+    m_filter.clear();
+    m_filterParams.clear();
+    QStringList criteria;
+    switch (frmTip) {
+    case 1:
+        m_base = QStringLiteral("silindi=false");
+        criteria = {QStringLiteral("Barkod Numarasına Göre Ara"), QStringLiteral("Kitap Adına Göre Ara")};
+        break;
+    case 2:
+        m_base = chkGizle->isVisibleTo(this) && chkGizle->isChecked()
+                     ? QStringLiteral("borcu>0 and") + QStringLiteral(" silindi=false")
+                     : QStringLiteral(" silindi=false");
+        criteria = {QStringLiteral("Üye Numarasına Göre Ara"), QStringLiteral("Üye Adına Göre Ara"),
+                    QStringLiteral("Üye Soyadına Göre Ara")};
+        break;
+    case 3:
+        m_base.clear();
+        criteria = {QStringLiteral("Ad Soyada Göre Ara"), QStringLiteral("Kullanıcı Adına Göre Ara")};
+        toolIsaret->hide();
+        break;
+    default:
+        m_base.clear();
+        break;
+    }
+    {
+        const QSignalBlocker block(cmbOlcut);
+        cmbOlcut->addItems(criteria);
+        cmbOlcut->setCurrentIndex(criteria.isEmpty() ? -1 : 0);
+    }
+    cmbOlcut_Click();
+
+    QString caption = QStringLiteral("Kayıtlı ");
+    caption += frmTip == 1 ? QStringLiteral(" Kitap") : frmTip == 2 ? QStringLiteral("Üye") : QStringLiteral("Kullanıcı");
+    caption += QStringLiteral(" Listeleri");
+    lblListe->setText(caption);
+    btnSepet->setVisible(frmTip == 1 || frmTip == 2);
+    txtAra->setFocus();
+}
+
+QString frmAra::listStatement() const
+{
+    const QString filter = m_filter.isEmpty() ? QString() : QStringLiteral(" and (") + m_filter + QLatin1Char(')');
+    switch (frmTip) {
+    case 1:
+        return QStringLiteral("select * from kitap where ") + m_base + filter + QStringLiteral(" order by barkod");
+    case 2:
+        return kMemberColumns + m_base + filter + QStringLiteral("  order by numara,ad,soyadi");
+    case 3:
+        return QStringLiteral("select id,adi,username from ") + m_table + QStringLiteral(" where silindi=false") + filter +
+               QStringLiteral(" order by adi,username");
+    default:
+        return {};
+    }
+}
+
+void frmAra::bindList()
+{
+    const QString statement = listStatement();
+    ResultSet rs;
+    if (!statement.isEmpty() && appDb()) rs = appDb()->query(statement, m_filterParams);
+    QList<ResultModel::Column> columns;
+    const int w = kGridWidth;
+    for (int i = 0; i < rs.columnCount(); ++i) {
+        ResultModel::Column c;
+        c.field = rs.columnName(i);
+        c.caption = c.field;
+        c.hidden = true;
+        const QString f = c.field.toLower();
+        if (f == QLatin1String("isaretli") && frmTip != 3) {
+            c.caption = QStringLiteral("Seç");
+            c.width = px(700);
+            c.hidden = false;
+            c.align = Qt::AlignCenter;
+            c.format = [](const QVariant& v) { return v.toLongLong() != 0 ? QStringLiteral("[X]") : QStringLiteral("[  ]"); };
+        } else if (frmTip == 1) {
+            if (f == QLatin1String("barkod")) { c.caption = QStringLiteral("Barkod numarası"); c.width = px(1500); c.hidden = false; }
+            else if (f == QLatin1String("adi")) { c.caption = QStringLiteral("Kitap Adı"); c.width = px(w - 3050); c.hidden = false; }
+        } else if (frmTip == 2) {
+            if (f == QLatin1String("numara")) { c.caption = QStringLiteral("Numarası"); c.width = px(1000); c.hidden = false; }
+            else if (f == QLatin1String("ad")) { c.caption = QStringLiteral("Adı"); c.width = px((w - 2250) / 2 - 500); c.hidden = false; }
+            else if (f == QLatin1String("soyadi")) { c.caption = QStringLiteral("Soyadı"); c.width = px((w - 1350) / 2); c.hidden = false; }
+        } else if (frmTip == 3) {
+            if (f == QLatin1String("adi")) { c.caption = QStringLiteral("Adı Soyadı"); c.width = px(3000); c.hidden = false; }
+            else if (f == QLatin1String("username")) { c.caption = QStringLiteral("Kullanıcı Adı"); c.width = px(w - 4550); c.hidden = false; }
+        }
+        columns << c;
+    }
+    adoAra->setResult(rs, columns);
+    layoutFinderGrid();
+}
+
+void frmAra::layoutFinderGrid()
+{
+    applyColumns(gridListe, *adoAra);
+    // The current row is the first row of the list, so Enter picks the first match.
+    if (adoAra->rowCount() > 0) {
+        int column = 0;
+        while (column < adoAra->columnCount() && adoAra->columns()[column].hidden) ++column;
+        gridListe->setCurrentIndex(adoAra->index(0, column < adoAra->columnCount() ? column : 0));
+    }
+    gridListe->viewport()->update();
+    lblInfo->setText(QStringLiteral("Görüntülenen Kayıt Sayısı:") + QString::number(adoAra->rowCount()));
+}
+
+bool frmAra::searchCondition(const QString& text, QString& condition, QVariantList& params) const
+{
+    const QString trimmed = text.trimmed();
+    const int criterion = cmbOlcut->currentIndex();
+    condition.clear();
+    params.clear();
+    auto prefix = [&](const QString& column, const QString& value) {
+        condition = beginsWith(column);
+        params << prefixPattern(value);
+    };
+    switch (frmTip) {
+    case 1:
+        if (criterion == 0) {
+            if (text.size() > 13) return false;
+            if (liveSettings().chkBarkodKitap && text.size() == 13) {
+                // A scanned EAN-13 names one stored barcode: "0" and its first 12 digits.
+                condition = QStringLiteral("barkod = ?");
+                params << QString(QLatin1Char('0') + text.left(12));
+            } else {
+                condition = beginsWith(QStringLiteral("barkod")) + QStringLiteral(" OR ") + beginsWith(QStringLiteral("barkod"));
+                params << prefixPattern(trimmed) << prefixPattern(trimmed.rightJustified(13, QLatin1Char('0')));
+            }
+        } else {
+            prefix(QStringLiteral("adi"), trimmed);
+        }
+        break;
+    case 2:
+        if (criterion == 0)
+            prefix(QStringLiteral("numara"), liveSettings().chkBarkodUye ? memberSearchNumber(text) : trimmed);
+        else
+            prefix(criterion == 1 ? QStringLiteral("ad") : QStringLiteral("soyadi"), trimmed);
+        break;
+    case 3:
+        prefix(criterion == 0 ? QStringLiteral("adi") : QStringLiteral("username"), trimmed);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void frmAra::liveSearch()
+{
+    m_filter.clear();
+    m_filterParams.clear();
+    const QString text = txtAra->text();
+    bool tooLong = false;
+    if (!text.isEmpty()) {
+        QString condition;
+        QVariantList params;
+        if (searchCondition(text, condition, params)) {
+            m_filter = condition;
+            m_filterParams = params;
+        } else {
+            tooLong = true;
+        }
+    }
+    bindList();
+    if (tooLong) msgBox(QStringLiteral("Gerçersiz Barkod Numarası"), MsgIcon::Critical, MsgButtons::Ok, appTitle(), 0, this);
+}
+
+void frmAra::txtAra_Change() { liveSearch(); }
+void frmAra::cmbOlcut_Click() { liveSearch(); }
+
+void frmAra::chkGizle_Click()
+{
+    if (frmTip != 2) return;
+    m_base = chkGizle->isChecked() ? QStringLiteral("borcu>0 and") + QStringLiteral(" silindi=false")
+                                   : QStringLiteral(" silindi=false");
+    // The list shows the whole new base until the search changes again.
+    m_filter.clear();
+    m_filterParams.clear();
+    bindList();
+}
+
+int frmAra::listCount() const { return adoAra->rowCount(); }
+
+int frmAra::currentRow() const
+{
+    if (adoAra->rowCount() == 0) return -1;
+    const int row = gridListe->currentIndex().row();
+    return row >= 0 && row < adoAra->rowCount() ? row : 0;
+}
+
+// ---------------------------------------------------------------------------------
+// Hand-back
+
+void frmAra::btnTamam_Click() { handBack(); }
+void frmAra::gridListe_DblClick() { handBack(); }
+
+bool frmAra::quantityAccepted(bool honourChkMiktar)
+{
+    if (leadingNumber(opener->finderText(FinderBox::txtMiktar)) != 0) return true;
+    if (honourChkMiktar && opener->finderChecked(FinderCheck::chkMiktar)) return true;
+    opener->setFinderText(FinderBox::txtMiktar, QStringLiteral("1"));
+    msgBox(QStringLiteral("Lütfen yazdırılacak miktarı giriniz"), MsgIcon::Exclamation, MsgButtons::Ok, appTitle(), 0, this);
+    return false;
+}
+
+void frmAra::handBack()
+{
+    if (listCount() == 0) {
+        msgBox(QStringLiteral("Listede Kayıt Yok"), MsgIcon::Critical, MsgButtons::Ok, appTitle(), 0, this);
+        return;
+    }
+    const int row = currentRow();
+    const qint64 id = adoAra->value(row, QStringLiteral("id")).toLongLong();
+    const QString barkod = frmTip == 1 ? adoAra->value(row, QStringLiteral("barkod")).toString() : QString();
+    const QString numara = frmTip == 2 ? adoAra->value(row, QStringLiteral("numara")).toString() : QString();
+    FinderTarget* t = opener;
+    const int pair = frmTip * 100 + frmtipAlt;
+    if (t) {
+        switch (pair) {
+        case 100: // book window
+        case 200: // member window
+        case 203: // debt collection
+        case 300: // librarian accounts
+            t->setKno(qint32(id));
+            t->kayityukle();
+            break;
+        case 101: // loan desk, book
+            t->setFinderText(FinderBox::txtBarkod,
+                             bookBarcodeDisplay(barkod, t->finderChecked(FinderCheck::chkBarkodKitap)));
+            t->setFinderText(FinderBox::txtSira, QString());
+            t->islemyap(0);
+            break;
+        case 102: // bulk book update
+            t->setFinderText(FinderBox::txtBarkod, barkod);
+            t->listeyeEkle(barkod.trimmed(), true);
+            break;
+        case 103: // book record history
+            t->setFinderText(FinderBox::txtAra, bookBarcodeDisplay(barkod, liveSettings().chkBarkodKitap));
+            t->btnGoster_Click();
+            break;
+        case 104: // book labels
+            t->setFinderText(FinderBox::txtBarkod, barkod);
+            if (!quantityAccepted(true)) return;
+            t->listeyeEkle(t->finderText(FinderBox::txtBarkod));
+            break;
+        case 201: // loan desk, lending page
+            t->setFinderText(FinderBox::txtNumara0, numara);
+            t->islemyap(1);
+            break;
+        case 202: // loan desk, return page
+            t->setFinderText(FinderBox::txtNumara1, numara);
+            t->islemyap(2);
+            break;
+        case 204: // bulk member update
+        case 209: // bulk photo import
+            t->setFinderText(FinderBox::txtNumara, numara);
+            t->listeyeEkle(t->finderText(FinderBox::txtNumara));
+            break;
+        case 205: // member record history
+            t->setFinderText(FinderBox::txtAra, numara);
+            t->btnGoster_Click();
+            break;
+        case 206: // member labels
+        case 208: // member ID cards
+            t->setFinderText(FinderBox::txtBarkod, numara);
+            if (!quantityAccepted(false)) return;
+            t->listeyeEkle(t->finderText(FinderBox::txtBarkod));
+            break;
+        default: // basket targets and unknown pairs hand nothing back
+            break;
+        }
+    }
+    closeFinder(QDialog::Accepted);
+}
+
+// ---------------------------------------------------------------------------------
+// Deletes
+
+bool frmAra::mayDelete() const
+{
+    switch (frmTip) {
+    case 1: return canDelete(0); // entering and editing books
+    case 2: return canDelete(1); // entering and editing members
+    case 3: return isAdmin;      // accounts: administrators only
+    default: return false;
+    }
+}
+
+void frmAra::btnSil_Click()
+{
+    if (listCount() == 0) {
+        msgBox(QStringLiteral("Silinecek Kayıt Yok"), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Kayıt Sil"), 0, this);
+        return;
+    }
+    if (!mayDelete()) {
+        msgBox(QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır. Lütfen Kütüphane Yöneticinizle görüşünüz"),
+               MsgIcon::Exclamation, MsgButtons::Ok, appTitle(), 0, this);
+        return;
+    }
+    const qint64 id = adoAra->value(currentRow(), QStringLiteral("id")).toLongLong();
+    switch (frmTip) {
+    case 1: deleteBookRecord(id); break;
+    case 2: deleteMemberRecord(id); break;
+    case 3: deleteAccountRecord(id); break;
+    default: break;
+    }
+}
+
+void frmAra::deleteBookRecord(qint64 id)
+{
+    Transaction t(*appDb());
+    bool deleted = false;
+    if (!deleteBook(id, deleted) || !deleted) return; // deleteBook has told the librarian why
+    if (!t.commit()) {
+        showErrorCode(QStringLiteral("AraSil01"));
+        return;
+    }
+    reloadAfterDelete();
+}
+
+void frmAra::deleteMemberRecord(qint64 id)
+{
+    Transaction t(*appDb());
+    if (!t.ok() ||
+        !runQuery(QStringLiteral("SELECT Count(odunc.uyeId) AS adet From odunc WHERE (((odunc.uyeId)=?) and geldi=false)"),
+                  false, {id})) {
+        closeQuery(1);
+        showErrorCode(QStringLiteral("AraSil02"));
+        return;
+    }
+    const qint64 adet = queryRecordset.integer(QStringLiteral("adet"));
+    closeQuery(1);
+    if (adet > 0) {
+        msgBox(QStringLiteral("Bu üyenin elinde ödünç kitap bulunmaktadır. Ödünç verilen kitap geri alınmadan üye kaydı silinemez"),
+               MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Silme hatası"), 0, this);
+        return;
+    }
+    if (msgBox(QStringLiteral("Bu Üyenin kaydını silmek istediğinize emin misiniz?"), MsgIcon::Question, MsgButtons::YesNo,
+               QStringLiteral("Kayıt Sil"), 0, this) != MsgResult::Yes)
+        return;
+    if (!frmBaglan(QStringLiteral("update uye set silindi=true, silen=?, silinme=") + sqlDate(Clock::today()) +
+                       QStringLiteral(" where id=?"),
+                   {currentUserLabel, id}) ||
+        appDb()->changes() != 1 || !t.commit()) {
+        showErrorCode(QStringLiteral("AraSil03"));
+        return;
+    }
+    reloadAfterDelete();
+}
+
+void frmAra::deleteAccountRecord(qint64 id)
+{
+    if (id == currentUserId) {
+        msgBox(QStringLiteral("Kendinize ait kullanıcı hesabınızı silemezsiniz.\r\n"
+                              "Bir başka yönetici yetkilerine sahip kullanıcı tarafından silinebilir!"),
+               MsgIcon::Critical, MsgButtons::Ok, appTitle(), 0, this);
+        return;
+    }
+    if (msgBox(QStringLiteral("Bu Kullanıcının kaydını silmek istediğinize emin misiniz?"), MsgIcon::Question,
+               MsgButtons::YesNo, QStringLiteral("Kayıt Sil"), 0, this) != MsgResult::Yes)
+        return;
+    Transaction t(*appDb());
+    if (!t.ok() ||
+        !frmBaglan(QStringLiteral("update tbuser set silindi=true, silen=?, silinme=") + sqlDate(Clock::today()) +
+                       QStringLiteral(" where id=?"),
+                   {currentUserLabel, id}) ||
+        appDb()->changes() != 1 || !t.commit()) {
+        showErrorCode(QStringLiteral("AraSil04"));
+        return;
+    }
+    reloadAfterDelete();
+}
+
+void frmAra::reloadAfterDelete()
+{
+    // The base condition in force stays; the search text still in the box is applied again.
+    liveSearch();
+}
+
+bool frmAra::frmBaglan(const QString& statement, const QVariantList& params)
+{
+    return appDb() && appDb()->exec(statement, params);
+}
+
+// ---------------------------------------------------------------------------------
+// Work basket
+
+void frmAra::toggleMark(int row)
+{
+    if (frmTip != 1 && frmTip != 2) return;
+    if (row < 0 || row >= listCount()) return;
+    const qint64 id = adoAra->value(row, QStringLiteral("id")).toLongLong();
+    const bool marked = adoAra->value(row, QStringLiteral("isaretli")).toLongLong() != 0;
+    Transaction t(*appDb());
+    if (!t.ok() ||
+        !appDb()->exec(QStringLiteral("update ") + (frmTip == 1 ? QStringLiteral("kitap") : QStringLiteral("uye")) +
+                           QStringLiteral(" set isaretli=? where id=?"),
+                       {marked ? 0 : 1, id}) ||
+        appDb()->changes() != 1 || !t.commit()) {
+        showErrorCode(QStringLiteral("AraSepet01"));
+        return;
+    }
+    adoAra->setValue(row, QStringLiteral("isaretli"), marked ? 0 : 1);
+}
+
+void frmAra::btnSepet_Click() { toggleMark(currentRow()); }
+
+void frmAra::gridListe_ButtonClick(int row)
+{
+    if (row >= 0 && row < listCount()) gridListe->setCurrentIndex(adoAra->index(row, adoAra->columnOf(QStringLiteral("isaretli"))));
+    toggleMark(row);
+}
+
+void frmAra::toolIsaret_ButtonClick(const QString& key)
+{
+    if (frmTip != 1 && frmTip != 2) return;
+    const int rows = listCount();
+    if (rows == 0) return;
+    if (rows > 1000 &&
+        msgBox(QStringLiteral("Çok Fazla sayıda satırı güncellemek istiyorsunuz.\r\n"
+                              "Bu işlem bilgisayarınızın performansına göre zaman alabilir.\r\n"
+                              "Arama kriterlerini değiştirerek görüntülenen kayıt sayısını azaltabilirsiniz\r\n"
+                              "Devam etmek istiyormusunuz ?"),
+               MsgIcon::Question, MsgButtons::YesNo, appTitle(), 1, this) != MsgResult::Yes)
+        return;
+    // Exactly the listed rows: the base condition and the search condition in force.
+    const QString statement = QStringLiteral("update ") + (frmTip == 1 ? QStringLiteral("kitap") : QStringLiteral("uye")) +
+                              QStringLiteral(" set isaretli=") +
+                              (key == QLatin1String("tumu") ? QStringLiteral("true") : QStringLiteral("false")) +
+                              QStringLiteral(" where ") + m_base +
+                              (m_filter.isEmpty() ? QString() : QStringLiteral(" and (") + m_filter + QLatin1Char(')'));
+    Transaction t(*appDb());
+    if (!t.ok() || !runLookup(statement, true, m_filterParams) || !t.commit()) showErrorCode(QStringLiteral("AraSepet02"));
+    liveSearch();
+}
+
+void frmAra::btnSepetYolla_Click()
+{
+    if (msgBox(QStringLiteral("Sepette Seçilmiş olan kayıtlar listeye aktarılacak.Devam etmek istiyormusunuz?"),
+               MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Sepeti Yolla"), 0, this) != MsgResult::Yes)
+        return;
+    basketConfirmed = true;
+    closeFinder(QDialog::Accepted);
+}
+
+// ---------------------------------------------------------------------------------
+// Closing and keys
+
+void frmAra::btniptal_Click() { closeFinder(QDialog::Rejected); }
+
+void frmAra::reject()
+{
+    m_open = false;
+    QDialog::reject();
+}
+
+void frmAra::closeFinder(int result)
+{
+    m_open = false;
+    done(result);
+}
+
+bool frmAra::shownInMode(const QWidget* w) const { return w->isVisibleTo(this); }
+
+bool frmAra::Form_KeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_F1:
+        showHelp(shownInMode(btnSepetYolla) ? QStringLiteral("frmSepet") : QStringLiteral("frmAra"));
+        return true;
+    case Qt::Key_F6:
+        if (shownInMode(btnSepet)) btnSepet_Click();
+        return true;
+    case Qt::Key_F7:
+        if (shownInMode(btnSepetYolla)) btnSepetYolla_Click();
+        return true;
+    case Qt::Key_F9:
+        if (shownInMode(btnSil)) btnSil_Click();
+        return true;
+    case Qt::Key_F10:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (shownInMode(btnTamam)) btnTamam_Click();
+        return true;
+    case Qt::Key_F11:
+        if (shownInMode(toolIsaret)) toolIsaret_ButtonClick(QStringLiteral("tumu"));
+        return true;
+    case Qt::Key_F12:
+        if (shownInMode(toolIsaret)) toolIsaret_ButtonClick(QStringLiteral("kaldir"));
+        return true;
+    case Qt::Key_Escape:
+        btniptal_Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmAra::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (Form_KeyDown(key->key())) return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace vk

@@ -1,0 +1,123 @@
+#pragma once
+#include <QDialog>
+#include <QVariantList>
+#include <functional>
+#include "shared/FinderTarget.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolBar;
+
+namespace vk {
+
+class ResultModel;
+
+// The record finder "Kayıt Bul": the one window in which a book, a member or a
+// librarian account is picked, soft-deleted or put into the work basket. The opener
+// says what is wanted through frmTip (1 book, 2 member, 3 account) and frmtipAlt (the
+// target), and gets the chosen record back through its FinderTarget.
+class frmAra : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAra(QWidget* parent = nullptr);
+
+    // --- Set by the opener before each opening; they keep their values afterwards.
+    quint8 frmTip = 0;
+    quint8 frmtipAlt = 0;
+    FinderTarget* opener = nullptr;
+
+    // --- Opening. The finder is modal: these return when it has closed.
+    // Hand-back or delete mode for (kind, target).
+    static void open(FinderTarget* opener, quint8 kind, quint8 target, bool deleteMode = false);
+    // Basket mode: (1, 5) for books, (2, 7) for members; when the librarian sends the
+    // basket, the opener's SepetYukle runs after the finder has closed.
+    static void openBasket(FinderTarget& opener, quint8 kind);
+    // Tests replace the modal loop: the runner gets the loaded finder and plays the
+    // librarian's part; null restores the real modal loop.
+    using ModalRunner = std::function<void(frmAra&)>;
+    static void setModalRunner(ModalRunner runner);
+
+    // Sets the opener's values and loads the window without showing it; delete mode
+    // hides "[F10] Tamam" and shows "[F9] Sil", as a delete opener does.
+    void prepare(FinderTarget* opener, quint8 kind, quint8 target, bool deleteMode = false);
+    // True from the load until the finder closes.
+    bool isOpen() const { return m_open; }
+
+    // --- Controls.
+    QLabel* lblOlcut = nullptr;       // "Aranacak Yer"
+    QComboBox* cmbOlcut = nullptr;
+    QLineEdit* txtAra = nullptr;
+    QCheckBox* chkGizle = nullptr;
+    QToolBar* toolIsaret = nullptr;
+    QAction* toolIsaretTumu = nullptr;   // key "tumu"
+    QAction* toolIsaretKaldir = nullptr; // key "kaldir"
+    QLabel* lblListe = nullptr;       // caption of the grid
+    QTableView* gridListe = nullptr;
+    ResultModel* adoAra = nullptr;    // the list's rows
+    QLabel* lblInfo = nullptr;
+    QPushButton* btnSepet = nullptr;
+    QPushButton* btnSepetYolla = nullptr;
+    QPushButton* btnSil = nullptr;
+    QPushButton* btnTamam = nullptr;
+    QPushButton* btniptal = nullptr;
+
+    // --- Handlers.
+    void Form_Load();
+    void txtAra_Change();
+    void cmbOlcut_Click();
+    void chkGizle_Click();
+    void btnTamam_Click();
+    void btnSil_Click();
+    void btnSepet_Click();
+    void btnSepetYolla_Click();
+    void btniptal_Click();
+    void toolIsaret_ButtonClick(const QString& key);
+    void gridListe_DblClick();
+    void gridListe_ButtonClick(int row); // the button of a "Seç" cell
+    // The window's key table; true when the key was taken.
+    bool Form_KeyDown(int key);
+
+    // Runs one action statement with bound values; false when it failed.
+    bool frmBaglan(const QString& statement, const QVariantList& params = {});
+
+    // --- State, for the window and its tests.
+    int listCount() const;
+    int currentRow() const;
+    QString baseCondition() const { return m_base; }
+    QString tableName() const { return m_table; }
+    // The list's statement as it last ran (base condition, search condition, order).
+    QString listStatement() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    void liveSearch();
+    void bindList();
+    void layoutFinderGrid();
+    bool searchCondition(const QString& text, QString& condition, QVariantList& params) const;
+    void handBack();
+    bool quantityAccepted(bool honourChkMiktar);
+    void deleteBookRecord(qint64 id);
+    void deleteMemberRecord(qint64 id);
+    void deleteAccountRecord(qint64 id);
+    void reloadAfterDelete();
+    void toggleMark(int row);
+    void closeFinder(int result);
+    bool shownInMode(const QWidget* w) const;
+    bool mayDelete() const;
+
+    QString m_table;        // " kitap ", " Uye " or " tbuser "
+    QString m_base;         // base condition of the list
+    QString m_filter;       // search condition in force, empty for none
+    QVariantList m_filterParams;
+    bool m_open = false;
+};
+
+} // namespace vk

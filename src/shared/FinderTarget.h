@@ -1,0 +1,70 @@
+#pragma once
+#include <QString>
+
+namespace vk {
+
+// True once the librarian has sent the work basket from the record finder; cleared
+// at every opening of the finder. A basket opener reads it right after the finder
+// has closed and then loads its basket itself.
+inline bool basketConfirmed = false;
+
+// Text boxes of an opening window that the record finder writes or reads.
+enum class FinderBox {
+    txtBarkod,  // loan desk, bulk book update, label and card windows: book code / member number
+    txtSira,    // loan desk: copy-number filter
+    txtNumara0, // loan desk: member number of the lending page, txtNumara(0)
+    txtNumara1, // loan desk: member number of the return page, txtNumara(1)
+    txtNumara,  // bulk member update, bulk photo import: member number
+    txtAra,     // book and member record histories: the code to inspect
+    txtMiktar,  // label and card windows: labels or cards for each code
+};
+
+// Check boxes of an opening window that the record finder reads.
+enum class FinderCheck {
+    chkBarkodKitap, // loan desk: its own book barcode-reader option
+    chkMiktar,      // book labels: "Miktar Olarak Kitabın Adeti Kadar Seç"
+};
+
+// A window that opens the record finder and takes the chosen record back. The finder
+// writes the opener's boxes first and then calls the opener's own procedure, while
+// the finder is still open (so the opener's message boxes appear above it):
+//
+//   kind target  opener           hand-back
+//   1    0       frmKitapKayit    setKno(id); kayityukle()
+//   1    1       frmOdunc         txtBarkod = barkod (its EAN-13 when chkBarkodKitap), txtSira = ""; islemyap(0)
+//   1    2       frmTopluKitap    txtBarkod = barkod; listeyeEkle(barkod trimmed, true)
+//   1    3       frmKunye         txtAra = barkod (its EAN-13 under the main reader option); btnGoster_Click()
+//   1    4       frmBarkodYap     txtBarkod = barkod; quantity check; listeyeEkle(txtBarkod)
+//   2    0       frmUye           setKno(id); kayityukle()
+//   2    1, 2    frmOdunc         txtNumara0 / txtNumara1 = numara; islemyap(1) / islemyap(2)
+//   2    3       frmTahsilat      setKno(id); kayityukle()
+//   2    4       frmTopluUye      txtNumara = numara; listeyeEkle(txtNumara)
+//   2    5       frmKunyeUye      txtAra = numara; btnGoster_Click()
+//   2    6       frmBarkodUye     txtBarkod = numara; quantity check; listeyeEkle(txtBarkod)
+//   2    8       frmUyeKimlik     txtBarkod = numara; quantity check; listeyeEkle(txtBarkod)
+//   2    9       frmTopluUyeFoto  txtNumara = numara; listeyeEkle(txtNumara)
+//   3    0       frmUser          setKno(id); kayityukle()
+//   1 5, 2 7     basket openers   nothing; after the finder closes with basketConfirmed, SepetYukle()
+//
+// Each opener overrides what its rows use (mark the overrides `override`); the rest
+// does nothing.
+class FinderTarget {
+public:
+    virtual ~FinderTarget() = default;
+
+    virtual QString finderText(FinderBox box) const { (void)box; return {}; }
+    virtual void setFinderText(FinderBox box, const QString& text) { (void)box; (void)text; }
+    virtual bool finderChecked(FinderCheck check) const { (void)check; return false; }
+
+    // The public `kno` of the record windows: id of the record to load.
+    virtual void setKno(qint32 id) { (void)id; }
+    virtual void kayityukle() {}
+    virtual void islemyap(quint8 islem) { (void)islem; }
+    virtual void listeyeEkle(const QString& eklenecek) { (void)eklenecek; }
+    virtual void listeyeEkle(const QString& eklenecek, bool bulformu) { (void)eklenecek; (void)bulformu; }
+    virtual void btnGoster_Click() {}
+    // Adds every record of the kind's basket to the opener's work list.
+    virtual void SepetYukle() {}
+};
+
+} // namespace vk
