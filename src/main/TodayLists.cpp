@@ -122,6 +122,7 @@ TodayLists::TodayLists(QObject* parent) : QObject(parent)
 
     for (int i = 0; i < 3; ++i) {
         page[size_t(i)] = new QWidget;
+        m_pages[size_t(i)] = page[size_t(i)];
         auto* lay = new QVBoxLayout(page[size_t(i)]);
         lay->setContentsMargins(px(120), 2, px(120), 2);
         auto* bar = new QToolBar(page[size_t(i)]);
@@ -155,8 +156,8 @@ TodayLists::TodayLists(QObject* parent) : QObject(parent)
 
 TodayLists::~TodayLists()
 {
-    for (QWidget* p : page)
-        if (p && !p->parent()) delete p;
+    for (const QPointer<QWidget>& p : m_pages)
+        if (p && !p->parent()) delete p.data();
 }
 
 QAction* TodayLists::toolButton(int index, const QString& key) const

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDate>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <array>
 #include <functional>
@@ -74,6 +76,7 @@ private:
     void refreshReturned();
     QDate m_date;
     bool m_bound = false;
+    std::array<QPointer<QWidget>, 3> m_pages; // deleted here while no tab widget owns them
 };
 
 } // namespace vk
