@@ -27,6 +27,9 @@ QuickSearch::QuickSearch(QWidget* parent) : QObject(parent)
     imgBul->setObjectName(QStringLiteral("imgBul"));
     imgBul->setText(QStringLiteral("Bul"));
     imgBul->setToolTip(QStringLiteral("Bul"));
+    // A click on the search button must not take the focus from the box, whose
+    // focus loss puts the prompt back before the click is handled.
+    imgBul->setFocusPolicy(Qt::NoFocus);
     optHizli[0] = new QRadioButton(QStringLiteral("Kitap"), box);
     optHizli[1] = new QRadioButton(QStringLiteral("Üye"), box);
     optHizli[0]->setChecked(true);

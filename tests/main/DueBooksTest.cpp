@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QApplication>
 #include "CirculationFixture.h"
 #include "main/DueBooksPanel.h"
 #include "main/QuickSearch.h"
@@ -179,6 +182,20 @@ TEST_F(QuickSearchTest, HandsTheNumberAsTypedToTheDesk)
     search.optHizli[0]->click();
     EXPECT_EQ(search.txtAra->text(), QStringLiteral("Kitap Numarasını Giriniz"));
     EXPECT_EQ(windowServices().requests().size(), 2u);
+}
+
+TEST_F(QuickSearchTest, ClickingTheSearchButtonKeepsTheTypedNumber)
+{
+    host.show();
+    QApplication::setActiveWindow(&host);
+    search.txtAra->setFocus();
+    ASSERT_TRUE(search.txtAra->hasFocus());
+    QTest::keyClicks(search.txtAra, QStringLiteral("4711"));
+    QTest::mouseClick(search.imgBul, Qt::LeftButton);
+    const WindowRequest* desk = windowServices().last(QStringLiteral("frmOdunc"));
+    ASSERT_NE(desk, nullptr);
+    EXPECT_EQ(desk->value(QStringLiteral("txtBarkod")).toString(), QStringLiteral("4711"));
+    host.hide();
 }
 
 } // namespace
