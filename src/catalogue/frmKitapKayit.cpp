@@ -1077,6 +1077,8 @@ void frmKitapKayit::btnCikar_Click()
             return;
         }
     }
+    // Taking the item out leaves nothing selected; no other copy is shown in the mark boxes.
+    QSignalBlocker block(lstSira);
     delete lstSira->takeItem(row);
     lstSira->clearSelection();
     lstSira->setCurrentRow(-1);
