@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -258,6 +259,12 @@ void frmKitapKayit::buildUi()
     frameRaf = new QGroupBox(QStringLiteral("Raf Bilgileri"), this);
     auto* raf = new QGridLayout(frameRaf);
     cmbDolap = lookupCombo(frameRaf);
+    m_shelfList = new QCompleter(cmbDolap->model(), cmbDolap);
+    m_shelfList->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_shelfList->setCaseSensitivity(Qt::CaseInsensitive);
+    m_shelfList->setWidget(cmbDolap->lineEdit());
+    connect(m_shelfList, qOverload<const QString&>(&QCompleter::activated), cmbDolap,
+            [this](const QString& t) { cmbDolap->setEditText(t); });
     raf->addWidget(caption(QStringLiteral("Bulunduğu Dolap"), frameRaf), 0, 0);
     raf->addWidget(cmbDolap, 0, 1, 1, 2);
     txtSira = lineEdit(10, frameRaf);
@@ -433,9 +440,10 @@ void frmKitapKayit::onFocusIn(QObject* w)
     if (w == txtSira) {
         btnEkle->setDefault(true);
     } else if (w == cmbDolap) {
-        if (cmbDolap->count() > 0 && !cmbDolap->view()->isVisible())
-            QTimer::singleShot(0, cmbDolap, [c = cmbDolap] {
-                if (c->hasFocus()) c->showPopup();
+        // The shelf list opens as a list of suggestions, so typing a new shelf still goes into the box.
+        if (cmbDolap->count() > 0 && !m_shelfList->popup()->isVisible())
+            QTimer::singleShot(0, cmbDolap, [this] {
+                if (cmbDolap->hasFocus()) m_shelfList->complete();
             });
     } else if (w == cmbYayinevi) {
         if (cmbYayinevi->currentText().size() > 50) cmbYayinevi->setEditText(cmbYayinevi->currentText().left(50));

@@ -11,6 +11,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QCompleter;
 class QDateEdit;
 class QImage;
 class QGroupBox;
@@ -176,6 +177,7 @@ private:
     bool m_editingOn = false;   // the fields are enabled (a title is being entered or edited)
     int m_suppressFocus = 0;    // > 0 while the window itself moves focus or fills its fields
     std::unique_ptr<ImageSurface> m_peanSurface;
+    QCompleter* m_shelfList = nullptr; // the shelf box's drop-down list
 };
 
 } // namespace vk

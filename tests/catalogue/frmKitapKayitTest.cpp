@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QPainter>
@@ -527,9 +528,40 @@ TEST_F(KitapKayitTest, EditOneTitleClosesAfterASuccessfulSaveOnly)
     EXPECT_EQ(scalar(QStringLiteral("select adi from kitap where id=?"), {t}).toString(), text(u"Bir İki"));
 }
 
+TEST_F(KitapKayitTest, FieldLengthRulesAndTheRecordDate)
+{
+    liveSettings().chkKayittar = true;
+    startNew();
+    EXPECT_FALSE(w().dtKayitTar->isHidden());
+    w().cmbDolap->setEditText(QString(60, QLatin1Char('d')));
+    EXPECT_EQ(w().cmbDolap->currentText().size(), 50);
+    w().cmbYazar->setEditText(QString(45, QLatin1Char('y')));
+    EXPECT_EQ(w().cmbYazar->currentText().size(), 45);
+    w().txtBarkod->setText(QStringLiteral("1"));
+    w().txtKitapAdi->setPlainText(QString(300, QLatin1Char('k')));
+    EXPECT_EQ(w().txtKitapAdi->toPlainText().size(), 255);
+    typeCopy(QStringLiteral("1"));
+    dialogs.expectMessage(MsgResult::Ok); // the column takes 40: refused with a message, nothing cut silently
+    EXPECT_FALSE(w().kaydet());
+    EXPECT_EQ(dialogs.lastMessage().text, text(u"Kitabın Yazarı en fazla 40 karakter olabilir."));
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w().cmbYazar, &in);
+    EXPECT_EQ(w().cmbYazar->currentText().size(), 40);
+    w().dtKayitTar->setDate(QDate(2026, 1, 5));
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_EQ(scalar(QStringLiteral("select kayittar from kitap")).toString(), QStringLiteral("2026-01-05 00:00:00"));
+    EXPECT_EQ(scalar(QStringLiteral("select length(adi) from kitap")).toInt(), 255);
+}
+
 TEST_F(KitapKayitTest, WithoutTheBookPermissionNothingIsSaved)
 {
     isAdmin = false;
+    w().Form_Load();
+    bool finderOpened = false;
+    w().openFinder = [&](int, int, bool) { finderOpened = true; };
+    dialogs.expectMessage(MsgResult::Ok);
+    w().bar_ButtonClick(QStringLiteral("sil"));
+    EXPECT_FALSE(finderOpened);
     startNew();
     w().txtBarkod->setText(QStringLiteral("1"));
     w().txtKitapAdi->setPlainText(QStringLiteral("Bir"));
@@ -556,6 +588,7 @@ TEST_F(KitapKayitTest, OpeningAnOlderDatabaseAddsCopyFlagsAndTheCounterRow)
 // fields, copy numbers with Enter, F10.
 TEST_F(KitapKayitTest, NewTitleWithTheKeyboardAlone)
 {
+    sql(QStringLiteral("insert into kitap (barkod, adi, dolap) values ('0000000000001', 'Eski', 'A1')"));
     w().frmTip = QStringLiteral("frmMain");
     w().show();
     w().activateWindow();
@@ -583,10 +616,10 @@ TEST_F(KitapKayitTest, NewTitleWithTheKeyboardAlone)
     key(Qt::Key_Tab);
     type(QStringLiteral("Roman"));
     key(Qt::Key_Tab);
-    type(QStringLiteral("Sabahattin Ali"));
-    for (int i = 0; i < 9; ++i) key(Qt::Key_Tab); // to the shelf
-    ASSERT_EQ(QApplication::focusWidget(), w().cmbDolap);
-    type(QStringLiteral("A3"));
+    type(QStringLiteral("sabahattin ali"));
+    for (int i = 0; i < 9; ++i) key(Qt::Key_Tab); // to the shelf, whose list of shelves opens
+    ASSERT_EQ(w().focusWidget(), w().cmbDolap);
+    type(QStringLiteral("a3"));
     key(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), w().txtSira);
     type(QStringLiteral("1"));
@@ -596,7 +629,7 @@ TEST_F(KitapKayitTest, NewTitleWithTheKeyboardAlone)
     EXPECT_EQ(texts(), (QStringList{"1", "2"}));
     key(Qt::Key_F10);
 
-    ResultSet r = appDb()->query(QStringLiteral("select * from kitap"));
+    ResultSet r = appDb()->query(QStringLiteral("select * from kitap where adi<>'Eski'"));
     ASSERT_EQ(r.count(), 1);
     EXPECT_EQ(r.text(QStringLiteral("barkod")), QStringLiteral("9789750719387"));
     EXPECT_EQ(r.text(QStringLiteral("isbn")), QStringLiteral("975-07-1938-7"));
