@@ -1,4 +1,5 @@
 #include "catalogue/frmKitapKayit.h"
+#include "main/frmAra.h"
 #include "catalogue/CopyList.h"
 #include "main/frmMain.h"
 #include "platform/Clock.h"
@@ -123,6 +124,9 @@ frmKitapKayit::frmKitapKayit(QWidget* parent)
     setObjectName(QStringLiteral("frmKitapKayit"));
     setWindowTitle(QStringLiteral("Kitap Kayıt"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    openFinder = [this](int kind, int target, bool deleteMode) {
+        frmAra::open(this, quint8(kind), quint8(target), deleteMode);
+    };
     buildUi();
     installKeyPreview(this);
 }

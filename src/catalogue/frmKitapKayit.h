@@ -23,6 +23,8 @@ class QPushButton;
 class QStatusBar;
 class QToolBar;
 
+#include "shared/FinderTarget.h"
+
 namespace vk {
 
 class ImageSurface;
@@ -30,7 +32,7 @@ class ImageSurface;
 // The book entry window: a librarian enters a new title with its copies, or edits a
 // stored one. Idle after loading; "yeni" starts a new title, loading a stored title
 // (the finder, a caller, a duplicate question) starts editing it.
-class frmKitapKayit : public QDialog {
+class frmKitapKayit : public QDialog, public FinderTarget {
     Q_OBJECT
 public:
     explicit frmKitapKayit(QWidget* parent = nullptr);
@@ -43,11 +45,12 @@ public:
 
     // Opens the record finder (frmTip 1 = books, frmtipAlt 0 = hand back into this
     // window), in delete mode when asked. The finder hands a title back by setting
-    // kno and calling kayityukle. Connected by the main program; tests set it.
+    // kno and calling kayityukle. By default the record finder itself; tests replace it.
     std::function<void(int frmTip, int frmtipAlt, bool deleteMode)> openFinder;
 
     // ---- procedures other windows call ----
-    void kayityukle();                       // loads the title kno into the window for editing
+    void setKno(qint64 id) override { kno = id; }
+    void kayityukle() override;              // loads the title kno into the window for editing
     void kayityukle(qint64 id) { kno = id; kayityukle(); }
     bool kaydet();                           // saves the title and its copies; true when stored
 
