@@ -74,7 +74,8 @@ void writeRestartRequest(const QString& word)
 void requestRestart(const QString& word)
 {
     writeRestartRequest(word);
-    releaseInstanceLock();
+    // The lock is given back only when this instance has closed the database; the
+    // new instance waits for it before it carries out the request.
     shell().restartSelf();
 }
 

@@ -101,9 +101,6 @@ void frmLogin::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-// Any other way of closing the window leaves formkapat set; the start-up then ends.
-void frmLogin::reject() { QDialog::reject(); }
-
 void frmLogin::cmdOK_Click()
 {
     const MsgIcon warn = MsgIcon::Exclamation;

@@ -29,7 +29,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
 };
 
 // The count of wrong logins still allowed before only administrators may log in,

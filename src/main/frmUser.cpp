@@ -449,6 +449,4 @@ void frmUser::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void frmUser::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
-
 } // namespace vk

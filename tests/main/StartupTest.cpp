@@ -52,6 +52,11 @@ TEST_F(StartupTest, FirstStartForcesAnAdministratorWhoLogsInAndSeesTheMainWindow
 {
     int versionChecks = 0;
     form<frmMain>().versionCheck = [&] { ++versionChecks; return false; };
+    ASSERT_TRUE(Paths::ensureDir(Paths::tempDir()));
+    const QString leftover = QDir(Paths::tempDir()).filePath(QStringLiteral("kutuphanesurum.txt"));
+    QFile f(leftover);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
     dialogs.expectMessage(MsgResult::Ok); // no administrator yet
     script(
         [](frmUser& u) {
@@ -77,6 +82,7 @@ TEST_F(StartupTest, FirstStartForcesAnAdministratorWhoLogsInAndSeesTheMainWindow
               QStringLiteral("Programda Yönetici Yetkilerine Sahip Kullanıcı Bulunamadı.\r\nLütfen Yeni Bir Kullanıcı Tanımlayınız"));
     EXPECT_EQ(dialogs.messages()[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(versionChecks, 1); // a new database has no settings: the check counts as ticked
+    EXPECT_FALSE(QFile::exists(leftover));
     EXPECT_TRUE(shell.quits.isEmpty());
 
     // The administrator was stored with a salted digest and is the logged-in user.
