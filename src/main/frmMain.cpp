@@ -146,6 +146,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
         btnOduncGoster[size_t(i)] = new QPushButton(central);
         btnOduncGoster[size_t(i)]->hide();
     }
+    // The panel slides over the window's other contents.
+    tab1->raise();
     pushLiveSettings();
 }
 
@@ -257,8 +259,9 @@ void frmMain::buildSettingsTab(QWidget* page)
     txtAyar[9]->setFixedWidth(60);
     txtAyar[9]->move(chkBloke->fontMetrics().horizontalAdvance(QStringLiteral("Üyenin hesabı ")) + 22, 0);
     txtAyar[9]->setEnabled(false);
-    ga->addWidget(chkBloke, row, 0);
-    ga->addWidget(lblKayit[9], row++, 1);
+    chkBloke->setMinimumWidth(chkBloke->sizeHint().width());
+    ga->addWidget(chkBloke, row++, 0, 1, 2);
+    ga->addWidget(lblKayit[9], row++, 0, 1, 2);
     chkSinif = checkBox(kSinifCaption, fraAyar);
     chkSinif->setCheckState(Qt::Checked);
     ga->addWidget(chkSinif, row++, 0, 1, 2);
