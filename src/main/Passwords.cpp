@@ -1,4 +1,6 @@
 #include "main/Passwords.h"
+#include "shared/Db.h"
+#include "shared/Session.h"
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
@@ -45,6 +47,14 @@ bool verifyPassword(const QString& typed, const QString& record)
     const auto hash = QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.size() != kHashBytes) return false;
     return constantTimeEqual(derive(typed, salt.decoded, iterations), hash.decoded);
+}
+
+bool verifyCurrentUserPassword(const QString& typed)
+{
+    Database* db = appDb();
+    if (!db || currentUserId == 0) return false;
+    const QVariant record = db->scalar(QStringLiteral("select sifre from tbuser where id=? and silindi=false"), {currentUserId});
+    return record.isValid() && verifyPassword(typed, record.toString());
 }
 
 QString trimBlanks(const QString& text)

@@ -16,6 +16,10 @@ QString hashPassword(const QString& password, int iterations = kPasswordIteratio
 // time wherever the digests differ. A record of any other form never matches.
 bool verifyPassword(const QString& typed, const QString& record);
 
+// The logged-in librarian's own password (the reset of the cash box asks for it).
+// False when nobody is logged in or the account cannot be read.
+bool verifyCurrentUserPassword(const QString& typed);
+
 // VB's Trim: removes leading and trailing blanks only (not tabs or line ends).
 QString trimBlanks(const QString& text);
 

@@ -132,6 +132,9 @@ TEST_F(LoginTest, SuccessFillsTheLoggedInUser)
     EXPECT_EQ(permissions, expected);
     EXPECT_TRUE(hasPermission(2));
     EXPECT_FALSE(hasPermission(0));
+    // The same check serves a later request for the logged-in user's password.
+    EXPECT_TRUE(verifyCurrentUserPassword(QStringLiteral("Şifre1ı")));
+    EXPECT_FALSE(verifyCurrentUserPassword(QStringLiteral("Şifre1ı ")));
 }
 
 TEST_F(LoginTest, AdministratorHoldsOnlyTheSlotsItsTextReaches)
