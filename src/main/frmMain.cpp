@@ -616,7 +616,12 @@ bool frmMain::Form_Load()
 
     if (ticked(chkUpdate)) {
         deleteTempFiles();
-        if (versionCheck && versionCheck()) return false;
+        if (versionCheck && versionCheck()) {
+            // The update was accepted and the updater started: leave the usual way.
+            Form_Unload();
+            shell().quit(0);
+            return false;
+        }
     } else {
         pumpFor(startPauseMs);
     }

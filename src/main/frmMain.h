@@ -48,7 +48,9 @@ public:
     int startPauseMs = 500;  // the pause of the start-up without version check
 
     // Seams for what later parts of the program supply. Each may be left empty.
-    std::function<bool()> versionCheck;        // true when an accepted update has ended the program
+    // The online check; true when the librarian accepted an update and the updater was started
+    // (the load then runs the exit routine and ends the program).
+    std::function<bool()> versionCheck;
     std::function<void()> showReleaseNotes;    // frmNews, modal
     std::function<void()> showLoanProfiles;    // frmUyeYetki, modal (cmdYetkiGrup)
     void Listeler();       // today's lists

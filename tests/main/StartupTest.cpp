@@ -174,10 +174,14 @@ TEST_F(StartupTest, LeavingTheFirstAdministratorWindowEndsTheProgram)
     }
 }
 
-TEST_F(StartupTest, AnAcceptedUpdateEndsTheStart)
+TEST_F(StartupTest, AnAcceptedUpdateEndsTheStartThroughTheExitRoutine)
 {
+    setReg(backupKey(), QStringLiteral("Ayar"), QStringLiteral("0"));
     form<frmMain>().versionCheck = [] { return true; };
     EXPECT_FALSE(startProgram());
+    EXPECT_EQ(recordedBackupCalls().size(), 1);
+    EXPECT_EQ(shell.quits, QList<int>{0});
+    EXPECT_FALSE(form<frmMain>().isVisible());
 }
 
 TEST_F(StartupTest, OneTimeBackupBeforeTheFirstStartOfAnUpgrade)
