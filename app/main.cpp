@@ -1,9 +1,7 @@
 #include <QApplication>
-#include "main/frmMain.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "main/Startup.h"
 #include "shared/Db.h"
-#include "shared/Md5.h"
+#include "shared/Forms.h"
 
 int main(int argc, char** argv)
 {
@@ -11,14 +9,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Velmora Kütüphane"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
 
-    vk::initMd5Tables();
-    QString error;
-    if (!vk::openAppDb(&error)) {
-        vk::msgBox(QStringLiteral("Veritabanı açılamadı:\r\n") + error, vk::MsgIcon::Critical, vk::MsgButtons::Ok,
-                   QStringLiteral("Hata"));
-        return 1;
-    }
-    vk::frmMain w;
-    w.show();
-    return app.exec();
+    int code = 0;
+    // The start either shows the main window or has already ended the program
+    // (a restart request carried out, a second instance, no login).
+    if (vk::startProgram()) code = app.exec();
+    vk::Forms::reset();
+    vk::closeAppDb();
+    vk::releaseInstanceLock();
+    return code;
 }
