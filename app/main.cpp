@@ -1,7 +1,21 @@
 #include <QApplication>
 #include "main/Startup.h"
+#include "main/VersionCheck.h"
+#include "main/frmMain.h"
+#include "main/frmNews.h"
+#include "main/frmSplash.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
+
+namespace {
+// What the main window reaches of the other windows of the program.
+void connectMainWindow()
+{
+    vk::frmMain& main = vk::form<vk::frmMain>();
+    main.versionCheck = [] { return vk::startupVersionCheck([] { vk::form<vk::frmSplash>().close(); }); };
+    main.showReleaseNotes = [] { vk::runModal(vk::form<vk::frmNews>()); };
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -9,6 +23,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Velmora Kütüphane"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
 
+    connectMainWindow();
     int code = 0;
     // The start either shows the main window or has already ended the program
     // (a restart request carried out, a second instance, no login).

@@ -1,4 +1,5 @@
 #include "main/frmUser.h"
+#include "main/frmAra.h"
 #include "main/Passwords.h"
 #include "main/frmMain.h"
 #include "platform/Clock.h"
@@ -59,6 +60,7 @@ frmUser::frmUser(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
+    openFinder = [this](bool deleteMode) { frmAra::open(this, 3, 0, deleteMode); };
 
     auto* root = new QVBoxLayout(this);
     bar = new QToolBar(this);

@@ -10,12 +10,14 @@ class QLineEdit;
 class QListWidget;
 class QToolBar;
 
+#include "shared/FinderTarget.h"
+
 namespace vk {
 
 // "Kullanıcı Kayıtları": librarian accounts. An administrator creates, edits and
 // deletes accounts; a librarian changes their own password; the start-up uses it
 // to create the first administrator.
-class frmUser : public QDialog {
+class frmUser : public QDialog, public FinderTarget {
     Q_OBJECT
 public:
     explicit frmUser(QWidget* parent = nullptr);
@@ -57,8 +59,9 @@ public:
 
     // Public procedures.
     void gizle();
-    void kayityukle();
-    void kayityukle(qint64 id) { kno = id; kayityukle(); } // the record finder's hand-back
+    void setKno(qint64 id) override { kno = id; }          // the record finder's hand-back
+    void kayityukle() override;
+    void kayityukle(qint64 id) { kno = id; kayityukle(); }
     void kaydet();
     void temizle();
     void aktiflik(bool durum);
