@@ -243,11 +243,6 @@ frmKitapAra::frmKitapAra(QWidget* parent) : QDialog(parent)
     connect(gridListe->verticalScrollBar(), &QAbstractSlider::valueChanged, Frame1, &QWidget::hide);
     connect(gridListe->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this]() { gridListe_RowColChange(); });
-    connect(adoAra, &QAbstractItemModel::modelReset, this, [this]() {
-        // A model reset replaces the selection model's rows: follow the new current row.
-        connect(gridListe->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this]() { gridListe_RowColChange(); }, Qt::UniqueConnection);
-    });
 
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
