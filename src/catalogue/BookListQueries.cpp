@@ -193,7 +193,8 @@ Statement filtre(const Options& o)
 Statement sqlCmd(const Options& o, bool filtrevar)
 {
     Statement s;
-    bool grouped = false;
+    QString groupBy;       // grouped kinds: the search condition goes before it
+    bool hasWhere = false;
     switch (o.kind) {
     case AllBooks:
         s.sql = titleFields(QStringLiteral("barkod")) + QStringLiteral(" from kitap where silindi=FALSE ") + bookOptions(o);
@@ -224,10 +225,13 @@ Statement sqlCmd(const Options& o, bool filtrevar)
             "kitap.isaretli AS isaretli "
             "FROM kitap INNER JOIN kodlist ON kitap.id = kodlist.kitapId "
             "INNER JOIN odunc ON kodlist.id = odunc.kodlistId ");
-        if (periodApplies(o))
+        if (periodApplies(o)) {
             s.sql += QStringLiteral("WHERE odunc.verilis >= ") + sqlDate(o.periodStart) +
                      QStringLiteral(" AND odunc.verilis <= ") + sqlDate(o.periodEnd) + QLatin1Char(' ');
-        grouped = true;
+            hasWhere = true;
+        }
+        // The other title columns depend on the id: grouping by it alone gives the same groups.
+        groupBy = QStringLiteral(" GROUP BY kitap.id ");
         break;
     case NotReturned:
         s.sql = QStringLiteral(
@@ -241,16 +245,17 @@ Statement sqlCmd(const Options& o, bool filtrevar)
         break;
     case Lost:
     case Worn: {
+        // The copy's flags are fixed by the WHERE clause; with the title's columns
+        // depending on its id, the groups are those of title and copy number.
         const QString flag = o.kind == Lost ? QStringLiteral("kayip") : QStringLiteral("yipranmis");
         s.sql = QStringLiteral(
                     "SELECT kitap.id AS id, kitap.barkod AS barkod, kodlist.kodnum AS kodnum, kitap.adi AS adi, "
                     "kitap.yazari AS yazari, kitap.turu AS turu, kitap.dolap AS dolap, kitap.yayinevi AS yayinevi, "
                     "kitap.isaretli AS isaretli "
-                    "FROM kitap INNER JOIN kodlist ON kitap.id = kodlist.kitapId "
-                    "GROUP BY kitap.id, kitap.barkod, kodlist.kodnum, kitap.adi, kitap.turu, kitap.yazari, "
-                    "kitap.dolap, kodlist.") +
-                flag + QStringLiteral(", kodlist.silindi, kitap.yayinevi, kitap.isaretli HAVING kodlist.") + flag +
-                QStringLiteral("=TRUE AND kodlist.silindi=FALSE");
+                    "FROM kitap INNER JOIN kodlist ON kitap.id = kodlist.kitapId WHERE kodlist.") +
+                flag + QStringLiteral("=TRUE AND kodlist.silindi=FALSE ");
+        groupBy = QStringLiteral(" GROUP BY kitap.id, kodlist.kodnum ");
+        hasWhere = true;
         break;
     }
     case Deleted:
@@ -264,21 +269,17 @@ Statement sqlCmd(const Options& o, bool filtrevar)
     }
 
     const Statement search = filtrevar ? filtre(o) : Statement{};
-    if (grouped) {
-        // Kind 3 is grouped: the search condition must stand before GROUP BY.
+    if (!groupBy.isEmpty()) {
         if (!search.sql.isEmpty()) {
-            s.sql += (o.kind == MostRead && periodApplies(o) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
-                     search.sql + QLatin1Char(' ');
+            s.sql += (hasWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + search.sql + QLatin1Char(' ');
             s.params += search.params;
         }
-        s.sql += QStringLiteral(" GROUP BY kitap.id, kitap.barkod, kitap.adi, kitap.turu, kitap.yazari, "
-                                "kitap.yayinevi, kitap.dolap, kitap.isaretli ");
-        if (o.limitOn && o.limit > 0) {
+        s.sql += groupBy;
+        if (o.kind == MostRead && o.limitOn && o.limit > 0) {
             s.sql += QStringLiteral(" HAVING Count(odunc.kodlistId) <= ?");
             s.params << o.limit;
         }
     } else if (!search.sql.isEmpty()) {
-        // In the copy lists the rows are groups: the search goes into HAVING.
         s.sql += QStringLiteral(" AND ") + search.sql;
         s.params += search.params;
     }

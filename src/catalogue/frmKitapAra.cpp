@@ -216,10 +216,10 @@ frmKitapAra::frmKitapAra(QWidget* parent) : QDialog(parent)
 
     // Events.
     connect(txtAra, &QLineEdit::textChanged, this, [this]() {
-        if (chkotoList->isChecked() && formReady) btnGoster_Click();
+        if (chkotoList->isChecked() && formReady) listing(true);
     });
     connect(cmbOlcut, qOverload<int>(&QComboBox::activated), this, [this]() {
-        if (chkotoList->isChecked()) btnGoster_Click();
+        if (chkotoList->isChecked()) listing(true);
     });
     connect(cmbAlan, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int i) {
         if (i >= 0) btnGoster_Click();
@@ -282,8 +282,7 @@ void frmKitapAra::Form_Load()
     tbExcel->setVisible(permissions[8]);
     mnuExcel->setVisible(permissions[8]);
 
-    SQLyap();
-    layoutBookGrid();
+    layoutBookGrid(); // the first choice of the sort list below fetches the list
 
     chkDetay->setChecked(regReadDword(RegRoot::CurrentUser, settingsKey(), QStringLiteral("Show Detay")) == 1);
     chkotoList->setChecked(regReadDword(RegRoot::CurrentUser, settingsKey(), QStringLiteral("Auto List")) == 1);
@@ -307,6 +306,13 @@ void frmKitapAra::olcutYukle()
 
 // ------------------------------------------------------------------ listing
 
+QString frmKitapAra::listStatement() const
+{
+    return QStringLiteral("select id,barkod,adi,turu,yazari,yayinevi,dolap,adet,aciklama,isaretli"
+                          " from kitap where silindi=FALSE  order by ") +
+           sortField() + (optOlcut[0]->isChecked() ? QStringLiteral(" Asc") : QStringLiteral(" desc"));
+}
+
 QString frmKitapAra::sortField() const
 {
     const int i = cmbAlan->currentIndex();
@@ -316,10 +322,8 @@ QString frmKitapAra::sortField() const
 
 void frmKitapAra::SQLyap()
 {
-    const QString sql = QStringLiteral("select id,barkod,adi,turu,yazari,yayinevi,dolap,adet,aciklama,isaretli"
-                                       " from kitap where silindi=FALSE  order by ") +
-                        sortField() + (optOlcut[0]->isChecked() ? QStringLiteral(" Asc") : QStringLiteral(" desc"));
-    const ResultSet rs = appDb()->query(sql);
+    m_fetchedSql = listStatement();
+    const ResultSet rs = appDb()->query(m_fetchedSql);
     adoAra->setResult(rs, adoAra->columns());
     if (!rs.isOpen()) showErrorCode(QStringLiteral("KitapAraSQL001"));
 }
@@ -351,11 +355,15 @@ void frmKitapAra::rebindAndList()
     btnGoster_Click();
 }
 
-void frmKitapAra::btnGoster_Click()
+void frmKitapAra::btnGoster_Click() { listing(false); }
+
+void frmKitapAra::listing(bool searchOnly)
 {
     if (exporting()) return;
     adoAra->result().clearFilter();
-    SQLyap();
+    // A keystroke narrows the rows already fetched when the statement is unchanged;
+    // every other listing fetches them again.
+    if (!(searchOnly && adoAra->result().isOpen() && m_fetchedSql == listStatement())) SQLyap();
     layoutBookGrid();
 
     const int place = qBound(0, cmbYer->currentIndex(), 4);

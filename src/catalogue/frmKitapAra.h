@@ -100,10 +100,13 @@ private:
     void inspect();
     void rebindAndList();
     QString sortField() const;
+    QString listStatement() const;
+    void listing(bool searchOnly);
 
     bool formReady = false;
     bool m_loaded = false;
     int m_lastHeader = -1;
+    QString m_fetchedSql;
 };
 
 } // namespace vk

@@ -213,7 +213,9 @@ frmKitapLst::frmKitapLst(QWidget* parent) : QDialog(parent)
 
     // Events.
     connect(cmbListtip, qOverload<int>(&QComboBox::currentIndexChanged), this, [this]() { cmbListtip_Click(); });
-    connect(txtAra, &QLineEdit::textChanged, this, [this]() { listIfAuto(); });
+    connect(txtAra, &QLineEdit::textChanged, this, [this]() {
+        if (listReady && chkotoList->isChecked()) listing(true);
+    });
     for (QCheckBox* box : {chkOdunc, chkFotokopi, ChkVIP})
         connect(box, &QCheckBox::clicked, this, [this]() { listIfAuto(); });
     connect(cmbOlcut, qOverload<int>(&QComboBox::activated), this, [this]() { listIfAuto(); });
@@ -303,11 +305,12 @@ void frmKitapLst::Form_Load()
 
     listeYukle();
 
+    // The list is fetched once, by the first choice of the sort list below; the ISBN
+    // list takes its descending order before that choice.
     m_fillingSort = true;
     cmbAlan->clear();
+    if (kind == Isbn) optOlcut[1]->setChecked(true);
     m_fillingSort = false;
-    SQLyap();
-    layoutBookListGrid();
 
     tarih->setMonthYear(today);
     listReady = true;
@@ -316,7 +319,6 @@ void frmKitapLst::Form_Load()
     chkotoList->setChecked(regReadDword(RegRoot::CurrentUser, kSettingsKey(), QStringLiteral("Auto List")) == 1);
 
     fillSortList();
-    if (kind == Isbn && !optOlcut[1]->isChecked()) optOlcut[1]->setChecked(true);
 }
 
 void frmKitapLst::applyKindVisibility()
@@ -366,13 +368,13 @@ void frmKitapLst::cmbListtip_Click()
     }
     if (!listReady) return;
 
+    // The first choice of the refilled sort list fetches the kind's list once.
     m_fillingSort = true;
     cmbAlan->clear();
+    if (kind == Isbn) optOlcut[1]->setChecked(true);
     m_fillingSort = false;
-    btnGoster_Click(); // fetches the kind's list (sorted by barcode until the sort list is filled)
-    fillSortList();
     applyKindVisibility();
-    if (kind == Isbn && !optOlcut[1]->isChecked()) optOlcut[1]->setChecked(true);
+    fillSortList();
 }
 
 void frmKitapLst::listeYukle()
@@ -487,6 +489,8 @@ void frmKitapLst::SQLyap()
     const Options o = options();
     const Statement st = sqlCmd(o, false);
     ResultSet rs = appDb()->query(st.sql, st.params);
+    m_fetchedSql = st.sql;
+    m_fetchedParams = st.params;
     m_layingOut = true;
     adoAra->setResult(rs, {});
     m_layingOut = false;
@@ -550,7 +554,9 @@ void frmKitapLst::gridListe_ColResize(int column)
              Paths::settingsIni());
 }
 
-void frmKitapLst::btnGoster_Click()
+void frmKitapLst::btnGoster_Click() { listing(false); }
+
+void frmKitapLst::listing(bool searchOnly)
 {
     if (!frameBar->isHidden()) return;
     if (chkSinifSec->isChecked()) {
@@ -558,7 +564,10 @@ void frmKitapLst::btnGoster_Click()
         chkSinifSec_Click();
     }
     adoAra->result().clearFilter();
-    SQLyap();
+    // A keystroke narrows the rows already fetched when the statement is unchanged;
+    // every other listing fetches them again.
+    const Statement st = sqlCmd(options(), false);
+    if (!(searchOnly && adoAra->result().isOpen() && st.sql == m_fetchedSql && st.params == m_fetchedParams)) SQLyap();
     layoutBookListGrid();
     if (txtAra->text().isEmpty()) return;
     // The typed text is matched as typed: it is never rewritten, and its wildcards match themselves.

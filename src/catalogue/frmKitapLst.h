@@ -115,6 +115,7 @@ protected:
 
 private:
     void listIfAuto();
+    void listing(bool searchOnly);
     void fillSortList();
     void listeYukle();
     void basketToggle();
@@ -135,6 +136,8 @@ private:
     bool m_fillingSort = false;
     bool m_layingOut = false;
     int m_lastHeader = -1;
+    QString m_fetchedSql;
+    QVariantList m_fetchedParams;
 };
 
 } // namespace vk
