@@ -424,20 +424,24 @@ void frmKitapAra::gridListe_RowColChange()
                        "WHERE kodlist.kitapId = ? AND kodlist.silindi=FALSE order by kodnum"),
         {id.toLongLong()});
     if (!copies.isOpen()) return;
-    QList<ResultModel::Column> cols;
-    ResultModel::Column c0{QStringLiteral("kitapId"), QStringLiteral("id"), -1, true};
-    ResultModel::Column c1{QStringLiteral("kodnum"), QStringLiteral("Raf Sıra No")};
-    ResultModel::Column c2{QStringLiteral("odunc"), QStringLiteral("Durum")};
-    c2.format = [](const QVariant& v) { return v.toLongLong() != 0 ? QStringLiteral("Ödünç Durumda") : QStringLiteral("Mevcut"); };
-    ResultModel::Column c3{QStringLiteral("gelecek"), QStringLiteral("Getirileceği Tarih")};
-    cols << c0 << c1 << c2 << c3;
+    auto column = [](const char* field, const char* caption) {
+        ResultModel::Column c;
+        c.field = QString::fromLatin1(field);
+        c.caption = QString::fromUtf8(caption);
+        return c;
+    };
+    QList<ResultModel::Column> cols{column("kitapId", "id"), column("kodnum", "Raf Sıra No"), column("odunc", "Durum"),
+                                    column("gelecek", "Getirileceği Tarih")};
+    cols[0].hidden = true;
+    cols[2].format = [](const QVariant& v) {
+        return v.toLongLong() != 0 ? QStringLiteral("Ödünç Durumda") : QStringLiteral("Mevcut");
+    };
+    cols[3].format = [](const QVariant& v) { return displayDate(v); };
     adoKodlar->setResult(copies, cols);
     // A copy that is in shows no due date, whatever an old loan left in the column.
     for (int r = 0; r < adoKodlar->rowCount(); ++r)
-        if (adoKodlar->value(r, QStringLiteral("odunc")).toLongLong() == 0) adoKodlar->setValue(r, QStringLiteral("gelecek"), QVariant());
-    ResultModel::Column& due = cols[3];
-    due.format = [](const QVariant& v) { return displayDate(v); };
-    adoKodlar->setResult(adoKodlar->result(), cols);
+        if (adoKodlar->value(r, QStringLiteral("odunc")).toLongLong() == 0)
+            adoKodlar->setValue(r, QStringLiteral("gelecek"), QVariant());
     applyColumns(gridDetay, *adoKodlar);
 
     if (chkDetay->isChecked()) {

@@ -94,7 +94,9 @@ TEST_F(KitapAraTest, SearchNarrowsAndNamesWhatIsShown)
         SCOPED_TRACE(c.text);
         search(w, QString::fromUtf8(c.text), c.criterion, c.place);
         EXPECT_EQ(titles(w), c.expected);
-        if (c.caption) EXPECT_EQ(w.lblAranan->text(), QString::fromUtf8(c.caption));
+        if (c.caption) {
+            EXPECT_EQ(w.lblAranan->text(), QString::fromUtf8(c.caption));
+        }
         EXPECT_EQ(w.txtAra->text(), QString::fromUtf8(c.text)); // never rewritten
     }
 }

@@ -21,16 +21,6 @@ QByteArray readEntry(zip_t* z, const char* name)
     return data;
 }
 
-int columnNumber(const QString& ref)
-{
-    int n = 0;
-    for (QChar c : ref) {
-        if (!c.isLetter()) break;
-        n = n * 26 + (c.toUpper().unicode() - 'A' + 1);
-    }
-    return n;
-}
-
 QString columnLetters(int n)
 {
     QString s;
@@ -132,7 +122,6 @@ XlsxSheet readXlsx(const QString& path)
             sheet.lastRow = qMax(sheet.lastRow, digits.match(ref).captured(1).toInt());
         }
     }
-    (void)columnNumber;
     sheet.ok = !x.hasError();
     return sheet;
 }
