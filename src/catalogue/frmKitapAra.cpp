@@ -573,23 +573,23 @@ void frmKitapAra::ExcelYaz(bool tumu)
     if (!tumu) adoAra->result().setFilter(QStringLiteral("isaretli=true")); // every marked title, searched or not
     if (!tumu) layoutBookGrid();
 
-    ExcelSheetSpec spec;
-    spec.title = QStringLiteral("Kitap Listesi");
-    spec.columnCount = 8;
-    spec.headings = {QStringLiteral("Barkod"), QStringLiteral("Kitap Adı"), QStringLiteral("Türü"), QStringLiteral("Yazarı"),
+    ExcelSheetLayout layout;
+    layout.title = QStringLiteral("Kitap Listesi");
+    layout.columnCount = 8;
+    layout.headings = {QStringLiteral("Barkod"), QStringLiteral("Kitap Adı"), QStringLiteral("Türü"), QStringLiteral("Yazarı"),
                      QStringLiteral("Yayın Evi"), QStringLiteral("Bulunduğu Dolap"), QStringLiteral("Adeti")};
-    spec.widths = {10, 15, 35, 25, 25, 25, 25, 10};
-    spec.rows = rowCount();
-    spec.rowValues = [this](int row) {
+    layout.widths = {10, 15, 35, 25, 25, 25, 25, 10};
+    layout.rows = rowCount();
+    layout.rowValues = [this](int row) {
         auto v = [&](const char* f) { return adoAra->value(row, QString::fromLatin1(f)).toString(); };
         setCurrentRow(row);
         return QStringList{v("barkod"), v("adi"), v("turu"), v("yazari"), v("yayinevi").trimmed(), v("dolap").trimmed(),
                            v("adet").trimmed()};
     };
-    spec.errorCode = QStringLiteral("KitapAraExcel001");
-    spec.percentRounded = true;
+    layout.errorCode = QStringLiteral("KitapAraExcel001");
+    layout.percentRounded = true;
     const ExportOutcome outcome =
-        vk::ExcelYaz(spec, *frameBar, stopRequested, [this](bool on) { enableDrm(on); });
+        vk::ExcelYaz(layout, *frameBar, stopRequested, [this](bool on) { enableDrm(on); });
     if (outcome == ExportOutcome::Completed && !tumu) btnGoster_Click();
 }
 

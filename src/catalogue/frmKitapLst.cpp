@@ -871,22 +871,22 @@ void frmKitapLst::ExcelYaz()
 {
     const int kind = listKind();
     const int count = kolonsayisi(kind);
-    ExcelSheetSpec spec;
-    spec.title = gridCaption();
-    spec.columnCount = count;
-    for (int c = 1; c < count; ++c) spec.headings << adoAra->columns().value(c).caption;
-    spec.widths = {8, 15, 35, 25, 25, 25, 25, 10, 20, 25};
-    spec.textColumns = {1};
-    spec.rows = rowCount();
-    spec.rowValues = [this, count](int row) {
+    ExcelSheetLayout layout;
+    layout.title = gridCaption();
+    layout.columnCount = count;
+    for (int c = 1; c < count; ++c) layout.headings << adoAra->columns().value(c).caption;
+    layout.widths = {8, 15, 35, 25, 25, 25, 25, 10, 20, 25};
+    layout.textColumns = {1};
+    layout.rows = rowCount();
+    layout.rowValues = [this, count](int row) {
         QStringList values;
         for (int c = 1; c < count; ++c) values << cellText(row, c).trimmed();
         setCurrentRow(row);
         return values;
     };
-    spec.errorCode = QStringLiteral("KitapList00") + QString::number(kind);
-    spec.percentRounded = false;
-    vk::ExcelYaz(spec, *frameBar, stopRequested, [this](bool on) { picForm->setEnabled(on); });
+    layout.errorCode = QStringLiteral("KitapList00") + QString::number(kind);
+    layout.percentRounded = false;
+    vk::ExcelYaz(layout, *frameBar, stopRequested, [this](bool on) { picForm->setEnabled(on); });
 }
 
 // ------------------------------------------------------------------ keys

@@ -34,16 +34,16 @@ namespace {
 const QString kProgressText = QStringLiteral("Excel' e Gönderiliyor, Lütfen bekleyiniz ");
 }
 
-ExportOutcome ExcelYaz(const ExcelSheetSpec& spec, ExportProgressFrame& frame, bool& stopRequested,
+ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& frame, bool& stopRequested,
                        const std::function<void(bool)>& enableDrm, QString* writtenPath)
 {
     SpreadsheetWriter sheet;
-    const int last = spec.columnCount - 1;
+    const int last = layout.columnCount - 1;
     auto fail = [&]() {
         sheet.discard();
         if (enableDrm) enableDrm(true);
         frame.hide();
-        showErrorCode(spec.errorCode);
+        showErrorCode(layout.errorCode);
         return ExportOutcome::Failed;
     };
     auto finish = [&](ExportOutcome outcome) {
@@ -51,7 +51,7 @@ ExportOutcome ExcelYaz(const ExcelSheetSpec& spec, ExportProgressFrame& frame, b
         if (enableDrm) enableDrm(true);
         const QString path = sheet.path();
         if (!sheet.close()) {
-            showErrorCode(spec.errorCode);
+            showErrorCode(layout.errorCode);
             return ExportOutcome::Failed;
         }
         if (writtenPath) *writtenPath = path;
@@ -59,26 +59,26 @@ ExportOutcome ExcelYaz(const ExcelSheetSpec& spec, ExportProgressFrame& frame, b
         return outcome;
     };
 
-    if (spec.columnCount < 1 || !sheet.create(SpreadsheetWriter::exportPath(spec.title))) return fail();
+    if (layout.columnCount < 1 || !sheet.create(SpreadsheetWriter::exportPath(layout.title))) return fail();
 
     SpreadsheetWriter::Style title;
     title.bold = true;
     title.center = true;
-    if (!sheet.merge(0, 0, 0, last, spec.title, title)) return fail();
+    if (!sheet.merge(0, 0, 0, last, layout.title, title)) return fail();
 
     SpreadsheetWriter::Style head;
     head.bold = true;
     head.border = true;
     if (!sheet.writeText(1, 0, QStringLiteral("Sıra No"), head)) return fail();
     for (int c = 1; c <= last; ++c)
-        if (!sheet.writeText(1, c, spec.headings.value(c - 1), head)) return fail();
-    for (int c = 0; c <= last && c < spec.widths.size(); ++c)
-        if (!sheet.setColumnWidth(c, spec.widths[c])) return fail();
+        if (!sheet.writeText(1, c, layout.headings.value(c - 1), head)) return fail();
+    for (int c = 0; c <= last && c < layout.widths.size(); ++c)
+        if (!sheet.setColumnWidth(c, layout.widths[c])) return fail();
 
-    if (spec.rows <= 0 || !spec.rowValues) return fail();
+    if (layout.rows <= 0 || !layout.rowValues) return fail();
 
     stopRequested = false;
-    frame.pbarBilgi->setRange(0, spec.rows);
+    frame.pbarBilgi->setRange(0, layout.rows);
     frame.pbarBilgi->setValue(0);
     frame.lblyuzdeBar->clear();
     frame.lblInfoBar->clear();
@@ -91,17 +91,17 @@ ExportOutcome ExcelYaz(const ExcelSheetSpec& spec, ExportProgressFrame& frame, b
     SpreadsheetWriter::Style textCell = cell;
     textCell.textFormat = true;
 
-    for (int i = 1; i <= spec.rows; ++i) {
+    for (int i = 1; i <= layout.rows; ++i) {
         const int r = i + 1; // sheet row of list row i (0-based: title 0, headings 1)
-        if (!sheet.writeNumber(r, 0, i, spec.textColumns.contains(0) ? textCell : cell)) return fail();
-        const QStringList values = spec.rowValues(i - 1);
+        if (!sheet.writeNumber(r, 0, i, layout.textColumns.contains(0) ? textCell : cell)) return fail();
+        const QStringList values = layout.rowValues(i - 1);
         for (int c = 1; c <= last; ++c) {
-            const auto& style = spec.textColumns.contains(c) ? textCell : cell;
+            const auto& style = layout.textColumns.contains(c) ? textCell : cell;
             if (!sheet.writeText(r, c, values.value(c - 1), style)) return fail();
         }
         frame.pbarBilgi->setValue(i);
-        const double percent = double(i) * 100.0 / double(spec.rows);
-        const long whole = spec.percentRounded ? std::lround(percent) : long(std::floor(percent));
+        const double percent = double(i) * 100.0 / double(layout.rows);
+        const long whole = layout.percentRounded ? std::lround(percent) : long(std::floor(percent));
         frame.lblyuzdeBar->setText(QStringLiteral("%") + QString::number(whole));
         frame.lblInfoBar->setText(kProgressText);
         QCoreApplication::processEvents();

@@ -24,7 +24,7 @@ public:
 
 // What one list window exports: a title row, a heading row that begins with
 // "Sıra No", then one numbered row per list row.
-struct ExcelSheetSpec {
+struct ExcelSheetLayout {
     QString title;               // A1, merged over the title range
     int columnCount = 0;         // sheet columns, A included
     QStringList headings;        // from B2 on
@@ -42,8 +42,8 @@ enum class ExportOutcome { Completed, Stopped, Failed };
 // which is read after every row (the rows written so far stay). A finished or stopped
 // sheet is saved into the documents folder and opened with the desktop's program.
 // A failure (no row, the file not written) shows the standard error box with the
-// spec's code and leaves no file. `enableDrm` disables the window while it runs.
-ExportOutcome ExcelYaz(const ExcelSheetSpec& spec, ExportProgressFrame& frame, bool& stopRequested,
+// layout's code and leaves no file. `enableDrm` disables the window while it runs.
+ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& frame, bool& stopRequested,
                        const std::function<void(bool)>& enableDrm, QString* writtenPath = nullptr);
 
 } // namespace vk
