@@ -222,6 +222,16 @@ bool ResultSet::setFilter(const QString& expression)
     return true;
 }
 
+void ResultSet::setRowFilter(const std::function<bool(const std::vector<QVariant>& row)>& keep)
+{
+    if (!d) return;
+    d->visible.clear();
+    for (size_t r = 0; r < d->rows.size(); ++r)
+        if (keep(d->rows[r])) d->visible.push_back(int(r));
+    d->filtered = true;
+    d->cursor = 0;
+}
+
 void ResultSet::clearFilter()
 {
     if (!d) return;
