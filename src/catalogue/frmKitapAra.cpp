@@ -381,7 +381,7 @@ void frmKitapAra::listing(bool searchOnly)
     const QString pattern = trLower(booklist::searchPattern(typed, criterion));
     ResultSet rs = adoAra->result();
     const int column = rs.columnIndex(QString::fromLatin1(kPlaces[place].field));
-    rs.setRowFilter([&](const std::vector<QVariant>& row) {
+    rs.setRowFilter([&](const QVariant* row) {
         const QVariant& v = row[size_t(column)];
         return !v.isNull() && likeMatchFolded(pattern, trLower(v.toString()));
     });

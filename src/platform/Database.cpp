@@ -222,12 +222,12 @@ bool ResultSet::setFilter(const QString& expression)
     return true;
 }
 
-void ResultSet::setRowFilter(const std::function<bool(const std::vector<QVariant>& row)>& keep)
+void ResultSet::setRowFilter(const std::function<bool(const QVariant* row)>& keep)
 {
     if (!d) return;
     d->visible.clear();
-    for (size_t r = 0; r < d->rows.size(); ++r)
-        if (keep(d->rows[r])) d->visible.push_back(int(r));
+    for (int r = 0; r < d->nrows; ++r)
+        if (keep(d->cells.data() + size_t(r) * size_t(d->ncols))) d->visible.push_back(r);
     d->filtered = true;
     d->cursor = 0;
 }

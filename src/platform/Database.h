@@ -52,7 +52,7 @@ public:
     // Text compares in Turkish order, case-insensitively. False on a malformed expression.
     bool setFilter(const QString& expression);
     // A filter by any test of a row's values (indexed by column); replaces the previous filter.
-    void setRowFilter(const std::function<bool(const std::vector<QVariant>& row)>& keep);
+    void setRowFilter(const std::function<bool(const QVariant* row)>& keep);
     void clearFilter();
 
 private:
