@@ -1,9 +1,21 @@
 #include <QApplication>
+#include "main/Startup.h"
+#include "main/VersionCheck.h"
 #include "main/frmMain.h"
-#include "platform/Dialogs.h"
-#include "platform/Paths.h"
+#include "main/frmNews.h"
+#include "main/frmSplash.h"
 #include "shared/Db.h"
-#include "shared/Md5.h"
+#include "shared/Forms.h"
+
+namespace {
+// What the main window reaches of the other windows of the program.
+void connectMainWindow()
+{
+    vk::frmMain& main = vk::form<vk::frmMain>();
+    main.versionCheck = [] { return vk::startupVersionCheck([] { vk::form<vk::frmSplash>().close(); }); };
+    main.showReleaseNotes = [] { vk::runModal(vk::form<vk::frmNews>()); };
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -11,14 +23,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Velmora Kütüphane"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
 
-    vk::initMd5Tables();
-    QString error;
-    if (!vk::openAppDb(&error)) {
-        vk::msgBox(QStringLiteral("Veritabanı açılamadı:\r\n") + error, vk::MsgIcon::Critical, vk::MsgButtons::Ok,
-                   QStringLiteral("Hata"));
-        return 1;
-    }
-    vk::frmMain w;
-    w.show();
-    return app.exec();
+    connectMainWindow();
+    int code = 0;
+    // The start either shows the main window or has already ended the program
+    // (a restart request carried out, a second instance, no login).
+    if (vk::startProgram()) code = app.exec();
+    vk::Forms::reset();
+    vk::closeAppDb();
+    vk::releaseInstanceLock();
+    return code;
 }

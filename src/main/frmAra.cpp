@@ -441,7 +441,7 @@ void frmAra::handBack()
         case 200: // member window
         case 203: // debt collection
         case 300: // librarian accounts
-            t->setKno(qint32(id));
+            t->setKno(id);
             t->kayityukle();
             break;
         case 101: // loan desk, book

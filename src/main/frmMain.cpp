@@ -1,7 +1,101 @@
 #include "main/frmMain.h"
-#include <QVersionNumber>
+#include "main/BackupService.h"
+#include "main/SchemaUpgrade.h"
+#include "main/Startup.h"
+#include "main/frmLogin.h"
+#include "main/frmSplash.h"
+#include "main/frmUser.h"
+#include "main/Passwords.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "shared/Db.h"
+#include "shared/Forms.h"
+#include "shared/LiveSettings.h"
+#include "shared/Md5.h"
+#include "shared/Messages.h"
+#include "shared/Session.h"
+#include "shared/Stores.h"
+#include "shared/TextRules.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace vk {
+
+namespace {
+constexpr int px(int twips) { return twips / 15; }
+
+const QString kRunKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
+const QString kRunValue = QStringLiteral("Velmora Kütüphane");
+const QString kBlokeCaption = QStringLiteral("Üyenin hesabı") + QString(30, QLatin1Char(' ')) +
+                              QStringLiteral("TL olduğunda üyeyi bloke et");
+const QString kSinifCaption =
+    QStringLiteral("Üye Bilgilerinde Grup Yerine Sınıfı Alanını Kullan (Okul Kullanıcıları İçin)");
+
+QString settingsKey() { return registryRoot + QStringLiteral("\\Settings"); }
+QString backupKey() { return registryRoot + QStringLiteral("\\Yedekleme"); }
+
+// Date serial as the backup schedule keeps it: whole days since 30 December 1899.
+qint64 dateSerial(const QDate& d) { return QDate(1899, 12, 30).daysTo(d); }
+QDate fromDateSerial(qint64 serial) { return QDate(1899, 12, 30).addDays(serial); }
+
+void pumpFor(int ms)
+{
+    QCoreApplication::processEvents();
+    if (ms > 0) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+QCheckBox* checkBox(const QString& caption, QWidget* parent)
+{
+    auto* c = new QCheckBox(caption, parent);
+    return c;
+}
+
+bool ticked(const QCheckBox* c) { return c->checkState() == Qt::Checked; }
+} // namespace
+
+QString frmMain::runningVersion() { return QStringLiteral("v.") + QStringLiteral(VK_VERSION); }
+
+QString frmMain::captionText() { return QStringLiteral("Velmora Kütüphane V.") + QStringLiteral(VK_VERSION); }
+
+QString frmMain::builtInPledgeText()
+{
+    return QStringLiteral("Okul kütüphanesi ödünç verme servisinden alınan her kitabı 7 günlük süresi içinde geri getirmeyi,\r\n"
+                          "kirletip yırtmamayı, yapraklarını kıvırıp ıslatmamayı, içine bir şey yazmamayı,\r\n"
+                          "kaybettiğim taktirde cilt masrafıyla birlikte kitabın bedelini ödemeyi, \r\n"
+                          "kütüphanenin yönetmeliğiyle kurallarına uymayı kabul ederim");
+}
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -9,10 +103,663 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(captionText());
     // 14415 × 9945 twips at 15 twips to the pixel.
     setFixedSize(961, 663);
+
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    // The slide-in panel: parked below the visible area until it is called in.
+    tab1 = new QTabWidget(central);
+    tab1->setObjectName(QStringLiteral("tab1"));
+    auto* settingsPage = new QWidget;
+    buildSettingsTab(settingsPage);
+    m_settingsTab = tab1->addTab(settingsPage, QStringLiteral("Ayarlar[Ctrl+1]"));
+    // Today's lists are filled by the dashboard part.
+    tab1->addTab(new QWidget, QStringLiteral("Bugün Verilen Kitaplar[Ctrl+2]"));
+    tab1->addTab(new QWidget, QStringLiteral("Bugün Kitap Alanlar[Ctrl+3]"));
+    tab1->addTab(new QWidget, QStringLiteral("Bugün Geri Alınan Kitaplar[Ctrl+4]"));
+    setTab1Top(tab1ParkedTop);
+
+    // Warnings frame "Uyarılar".
+    fraUyarilar = new QGroupBox(QStringLiteral("Uyarılar"), central);
+    fraUyarilar->setGeometry(px(3600), px(7320), px(8655), px(1815));
+    auto* wl = new QVBoxLayout(fraUyarilar);
+    lblActive[0] = new QLabel(fraUyarilar);
+    lblActive[0]->hide();
+    lblActive[1] = new QLabel(
+        QStringLiteral("Programızın ayarları girilmedi ayarlarınızı şimdi yapmak için buraya tıklayınız"), fraUyarilar);
+    lblActive[1]->setStyleSheet(QStringLiteral("color: #0000C0;"));
+    lblActive[1]->setCursor(Qt::PointingHandCursor);
+    lblActive[1]->installEventFilter(this);
+    lblKbarkod[1] = new QLabel(QStringLiteral("Kitap İşlemlerinde barkod okuyucu kullanıyorsunuz."), fraUyarilar);
+    lblKbarkod[0] = new QLabel(QStringLiteral("Üye İşlemlerinde barkod okuyucu kullanıyorsunuz"), fraUyarilar);
+    for (QLabel* l : {lblActive[1], lblKbarkod[1], lblKbarkod[0]}) {
+        if (l != lblActive[1]) l->setStyleSheet(QStringLiteral("color: #0000C0;"));
+        l->hide();
+        wl->addWidget(l);
+    }
+    wl->addStretch();
+    fraUyarilar->hide();
+
+    frameBarkod = new QFrame(central);
+    frameBarkod->hide();
+    for (int i = 0; i < 2; ++i) {
+        btnOduncGoster[size_t(i)] = new QPushButton(central);
+        btnOduncGoster[size_t(i)]->hide();
+    }
+    // The panel slides over the window's other contents.
+    tab1->raise();
+    pushLiveSettings();
 }
 
-QString frmMain::runningVersion() { return QStringLiteral("v.") + QStringLiteral(VK_VERSION); }
+void frmMain::buildSettingsTab(QWidget* page)
+{
+    auto* v = new QVBoxLayout(page);
+    SSTab1 = new QTabWidget(page);
+    v->addWidget(SSTab1);
 
-QString frmMain::captionText() { return QStringLiteral("Velmora Kütüphane V.") + QStringLiteral(VK_VERSION); }
+    // Tab "Program Ayarları".
+    auto* p0 = new QWidget;
+    auto* g0 = new QGridLayout(p0);
+    chkAcilis = checkBox(QStringLiteral("Bilgisayarı Açtığımda Programı Otomatik Olarak Çalıştır"), p0);
+    chkUpdate = checkBox(QStringLiteral("Program Güncellemelerini İnternetten Takip Et"), p0);
+    chkKapat = checkBox(QStringLiteral("Program Kapatılınca Bilgisayarıda Kapat"), p0);
+    chkBarkodKitap = checkBox(QStringLiteral("Kitap İşlemlerimde Barkod Okuyucu Kullanıyorum"), p0);
+    chkBarkodUye = checkBox(QStringLiteral("Üye İşlemlerimde Barkod Okuyucu Kullanıyorum"), p0);
+    chkKayittar = checkBox(QStringLiteral("Kitap Kayıtta Kayıt Tarihini Görüntüle(Yöneticiler için)"), p0);
+    chkSureUzat = checkBox(QStringLiteral("Ödünç Kitap Geri Almada Süre Uzatımını Etkinleştir"), p0);
+    int r = 0;
+    for (QCheckBox* c : {chkAcilis, chkUpdate, chkKapat, chkBarkodKitap, chkBarkodUye, chkKayittar, chkSureUzat})
+        g0->addWidget(c, r++, 0, 1, 2);
+    lblBKharf = new QLabel(QStringLiteral("BÜYÜK/küçük Harf Dönüştüme"), p0);
+    cmbBuyukKucuk = new QComboBox(p0);
+    cmbBuyukKucuk->addItems({QStringLiteral("Yalnızca İlk Harfler Büyük Olsun"), QStringLiteral("TÜMÜ BÜYÜK OLSUN"),
+                             QStringLiteral("tümü küçük olsun"), QStringLiteral("Büyük Küçük Harf Dönüşümü Yapma")});
+    g0->addWidget(lblBKharf, r, 0);
+    g0->addWidget(cmbBuyukKucuk, r++, 1);
+    g0->addWidget(new QLabel(QStringLiteral("Ek-1 Talimatları(MEB Kütüphane Yönetmeliğine Göre)"), p0), 0, 2);
+    txtEk1 = new QPlainTextEdit(p0);
+    txtEk1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtEk1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtEk1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g0->addWidget(txtEk1, 1, 2, r - 1, 1);
+    g0->setColumnStretch(2, 1);
+    SSTab1->addTab(p0, QStringLiteral("Program Ayarları"));
+
+    // Text boxes and their labels.
+    static const char* const captions[13] = {"Kurum Adı", "Kurum Yetkilisi", "1. Sorumlu", "2. Sorumlu", "3. Sorumlu",
+                                             "Kitabın En Fazla Ödünç Kalacağı Gün", "Barkod Etiketi", "(Gecikme Bedeli)",
+                                             "Üyenin Alabileceği Kitap Sayısı", "Bloke sınırı(VIP Üyelere uygulanmaz)",
+                                             "Çalışma Dönemi Başlangıcı", "Çalışma Dönemi Bitişi",
+                                             "Kitabın En Fazla Ödünç Kalacağı Gün(VIP)"};
+    for (int i = 0; i < 13; ++i) lblKayit[size_t(i)] = new QLabel(QString::fromUtf8(captions[i]));
+    static const int limits[11] = {50, 50, 50, 50, 50, 3, 0, 10, 3, 5, 5};
+    for (int i = 0; i < 11; ++i) {
+        auto* t = new QLineEdit;
+        t->setObjectName(QStringLiteral("txtAyar%1").arg(i));
+        if (limits[i] > 0) t->setMaxLength(limits[i]);
+        txtAyar[size_t(i)] = t;
+    }
+
+    // Tab "Kütüphane Bilgileri".
+    auto* p1 = new QWidget;
+    auto* g1 = new QGridLayout(p1);
+    g1->addWidget(lblKayit[0], 0, 0);
+    g1->addWidget(txtAyar[0], 0, 1);
+    g1->addWidget(lblKayit[1], 1, 0);
+    g1->addWidget(txtAyar[1], 1, 1);
+    // The working period starts as the school year that holds today; stored rows override it.
+    const QDate today = Clock::today();
+    const int startYear = today.month() >= 9 ? today.year() : today.year() - 1;
+    for (int i : {10, 11}) {
+        auto* d = new QDateEdit(p1);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->setCalendarPopup(true);
+        d->setDate(i == 10 ? QDate(startYear, 9, 1) : QDate(startYear + 1, 6, 30));
+        chkDtDonem[size_t(i)] = d;
+        g1->addWidget(lblKayit[size_t(i)], i - 8, 0);
+        g1->addWidget(d, i - 8, 1);
+    }
+    g1->setRowStretch(4, 1);
+    SSTab1->addTab(p1, QStringLiteral("Kütüphane Bilgileri"));
+
+    // Tab "Kütüphane Sorumluları".
+    auto* p2 = new QWidget;
+    auto* v2 = new QVBoxLayout(p2);
+    auto* fr = new QGroupBox(QStringLiteral("Kütüphane Sorumluları"), p2);
+    auto* g2 = new QGridLayout(fr);
+    for (int i = 2; i <= 4; ++i) {
+        g2->addWidget(lblKayit[size_t(i)], i - 2, 0);
+        g2->addWidget(txtAyar[size_t(i)], i - 2, 1);
+    }
+    v2->addWidget(fr);
+    v2->addStretch();
+    SSTab1->addTab(p2, QStringLiteral("Kütüphane Sorumluları"));
+
+    // Frame "Kitap Alış-Veriş Ayarları".
+    fraAyar = new QGroupBox(QStringLiteral("Kitap Alış-Veriş Ayarları"), page);
+    auto* ga = new QGridLayout(fraAyar);
+    int row = 0;
+    ga->addWidget(lblKayit[5], row, 0);
+    ga->addWidget(txtAyar[5], row++, 1);
+    chkGecikme = checkBox(QStringLiteral("Günlük Gecikme Bedeli Uygula"), fraAyar);
+    lblInfo[1] = new QLabel(QStringLiteral("TL"), fraAyar);
+    ga->addWidget(chkGecikme, row, 0);
+    auto* feeRow = new QHBoxLayout;
+    feeRow->addWidget(txtAyar[7]);
+    feeRow->addWidget(lblInfo[1]);
+    feeRow->addWidget(lblKayit[7]);
+    ga->addLayout(feeRow, row++, 1);
+    ga->addWidget(lblKayit[8], row, 0);
+    ga->addWidget(txtAyar[8], row++, 1);
+    auto* hint = new QLabel(QStringLiteral("Üyenin elinde bulundurabileceği en fazla (maximum) kitap sayısı"), fraAyar);
+    ga->addWidget(hint, row++, 0, 1, 2);
+    chkBloke = checkBox(kBlokeCaption, fraAyar);
+    // The amount box sits in the gap that the caption leaves between its two parts.
+    txtAyar[9]->setParent(chkBloke);
+    txtAyar[9]->setFixedWidth(60);
+    txtAyar[9]->move(chkBloke->fontMetrics().horizontalAdvance(QStringLiteral("Üyenin hesabı ")) + 22, 0);
+    txtAyar[9]->setEnabled(false);
+    chkBloke->setMinimumWidth(chkBloke->sizeHint().width());
+    ga->addWidget(chkBloke, row++, 0, 1, 2);
+    ga->addWidget(lblKayit[9], row++, 0, 1, 2);
+    chkSinif = checkBox(kSinifCaption, fraAyar);
+    chkSinif->setCheckState(Qt::Checked);
+    ga->addWidget(chkSinif, row++, 0, 1, 2);
+    chkOduncVerilmez = checkBox(QStringLiteral("Ödünç Verilemez ve Sadece VIP üye ayarlarını etkinleştir"), fraAyar);
+    ga->addWidget(chkOduncVerilmez, row++, 0, 1, 2);
+    auto* vip = new QGroupBox(QStringLiteral("VIP Üye Ayarları"), fraAyar);
+    auto* gv = new QGridLayout(vip);
+    chkVip[0] = checkBox(QStringLiteral("Gecikme bedeli uygulama"), vip);
+    chkVip[1] = checkBox(QStringLiteral("Kitap alma sınırı uygulama"), vip);
+    gv->addWidget(chkVip[0], 0, 0, 1, 2);
+    gv->addWidget(chkVip[1], 1, 0, 1, 2);
+    gv->addWidget(lblKayit[12], 2, 0);
+    gv->addWidget(txtAyar[10], 2, 1);
+    ga->addWidget(vip, 0, 2, row, 1);
+    cmdYetkiGrup = new QPushButton(QStringLiteral("Üye Ödünç Profil Ayarları"), fraAyar);
+    ga->addWidget(cmdYetkiGrup, row++, 2);
+    txtAyar[6]->setParent(fraAyar);
+    txtAyar[6]->hide();
+    lblKayit[6]->setParent(fraAyar);
+    lblKayit[6]->hide();
+    v->addWidget(fraAyar);
+
+    toolAyarKaydet = new QToolBar(page);
+    toolAyarKaydet->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolAyarKaydetKaydet = toolAyarKaydet->addAction(QStringLiteral("Ayarları Kaydet[F2]"));
+    toolAyarKaydetKaydet->setData(QStringLiteral("kaydet"));
+    toolAyarKaydetKaydet->setToolTip(QStringLiteral("Yaptığınız Ayarlamaları Kaydedin"));
+    toolAyarKaydetKapat = toolAyarKaydet->addAction(QStringLiteral("Kapat[ESC]          "));
+    toolAyarKaydetKapat->setData(QStringLiteral("kapat"));
+    connect(toolAyarKaydet, &QToolBar::actionTriggered, this,
+            [this](QAction* a) { toolAyarKaydet_ButtonClick(a->data().toString()); });
+    v->addWidget(toolAyarKaydet);
+
+    // Every edit reaches the other windows at once, saved or not.
+    for (int i = 0; i < 11; ++i) {
+        connect(txtAyar[size_t(i)], &QLineEdit::textChanged, this, [this, i] { txtAyar_Change(i); });
+        if (i == 8) connect(txtAyar[8], &QLineEdit::editingFinished, this, [this] { txtAyar_Validate(8); });
+    }
+    for (QCheckBox* c : {chkAcilis, chkUpdate, chkKapat, chkKayittar, chkSureUzat, chkOduncVerilmez, chkSinif, chkVip[0],
+                         chkVip[1]})
+        connect(c, &QCheckBox::stateChanged, this, [this] { pushLiveSettings(); });
+    connect(chkGecikme, &QCheckBox::stateChanged, this, [this] { chkGecikme_Click(); });
+    connect(chkBloke, &QCheckBox::stateChanged, this, [this] { chkBloke_Click(); });
+    connect(chkBarkodKitap, &QCheckBox::stateChanged, this, [this] { chkBarkod_Click(); });
+    connect(chkBarkodUye, &QCheckBox::stateChanged, this, [this] { chkBarkod_Click(); });
+    for (int i : {10, 11}) connect(chkDtDonem[size_t(i)], &QDateEdit::dateChanged, this, [this] { pushLiveSettings(); });
+    connect(cmbBuyukKucuk, &QComboBox::currentIndexChanged, this, [this] { pushLiveSettings(); });
+    connect(txtEk1, &QPlainTextEdit::textChanged, this, [this] { pushLiveSettings(); });
+    connect(cmdYetkiGrup, &QPushButton::clicked, this, [this] { cmdYetkiGrup_Click(); });
+    for (QCheckBox* c : {chkAcilis, chkUpdate, chkKapat, chkBarkodKitap, chkBarkodUye, chkKayittar, chkSureUzat, chkGecikme,
+                         chkBloke, chkSinif, chkOduncVerilmez, chkVip[0], chkVip[1]})
+        c->setChecked(c == chkSinif);
+    for (int i : {0, 1, 2, 3, 4, 6}) txtAyar[size_t(i)]->setText(QStringLiteral(" "));
+    for (int i : {5, 7, 9, 10}) txtAyar[size_t(i)]->setText(QStringLiteral("0"));
+    txtAyar[8]->setText(QStringLiteral("2"));
+}
+
+void frmMain::pushLiveSettings()
+{
+    if (!txtEk1) return; // still being built
+    LiveSettings& s = liveSettings();
+    for (size_t i = 0; i < txtAyar.size(); ++i) s.txtAyar[i] = txtAyar[i]->text();
+    s.donemBaslangic = chkDtDonem[10]->date();
+    s.donemBitis = chkDtDonem[11]->date();
+    s.chkGecikme = ticked(chkGecikme);
+    s.chkAcilis = ticked(chkAcilis);
+    s.chkUpdate = ticked(chkUpdate);
+    s.chkKapat = ticked(chkKapat);
+    s.chkSinif = chkSinif->checkState() == Qt::Checked ? 1 : chkSinif->checkState() == Qt::PartiallyChecked ? 2 : 0;
+    s.chkVip[0] = ticked(chkVip[0]);
+    s.chkVip[1] = ticked(chkVip[1]);
+    s.chkBloke = ticked(chkBloke);
+    s.chkBarkodKitap = ticked(chkBarkodKitap);
+    s.chkBarkodUye = ticked(chkBarkodUye);
+    s.chkKayittar = ticked(chkKayittar);
+    s.chkSureUzat = ticked(chkSureUzat);
+    s.chkOduncVerilmez = ticked(chkOduncVerilmez);
+    s.cmbBuyukKucuk = cmbBuyukKucuk->currentIndex();
+    s.txtEk1 = txtEk1->toPlainText();
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings panel handlers
+
+void frmMain::txtAyar_Change(int index)
+{
+    if (index == 5 || index == 7 || index == 8 || index == 9 || index == 10) keepDigitsAndComma(txtAyar[size_t(index)]);
+    pushLiveSettings();
+}
+
+void frmMain::txtAyar_Validate(int index)
+{
+    if (index != 8) return;
+    const double n = leadingNumber(txtAyar[8]->text());
+    txtAyar[8]->setText(QString::number(qint64(n)));
+}
+
+void frmMain::chkGecikme_Click()
+{
+    const bool on = ticked(chkGecikme);
+    lblKayit[7]->setEnabled(on);
+    txtAyar[7]->setEnabled(on);
+    lblInfo[1]->setEnabled(on);
+    pushLiveSettings();
+}
+
+void frmMain::chkBloke_Click()
+{
+    txtAyar[9]->setEnabled(ticked(chkBloke));
+    pushLiveSettings();
+}
+
+void frmMain::chkBarkod_Click()
+{
+    uyariduzenle();
+    pushLiveSettings();
+}
+
+void frmMain::cmdYetkiGrup_Click()
+{
+    if (showLoanProfiles) showLoanProfiles();
+}
+
+void frmMain::lblActive_Click(int index)
+{
+    if (index == 1 && m_tab1Top != tab1OpenTop) goster(false);
+}
+
+void frmMain::toolAyarKaydet_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("kaydet")) kaydet();
+    else if (key == QLatin1String("kapat")) btnGizle_Click();
+}
+
+void frmMain::uyariduzenle()
+{
+    const bool link = !lblActive[1]->isHidden();
+    fraUyarilar->setVisible(ticked(chkBarkodKitap) || ticked(chkBarkodUye) || link);
+    lblKbarkod[1]->setVisible(ticked(chkBarkodKitap));
+    lblKbarkod[0]->setVisible(ticked(chkBarkodUye));
+}
+
+QString frmMain::settingCaption(int position) const
+{
+    auto check = [](const QCheckBox* c) { return c->text(); };
+    if (position >= 0 && position <= 11) return lblKayit[size_t(position)]->text().trimmed();
+    switch (position) {
+    case 12: return check(chkGecikme);
+    case 13: return check(chkAcilis);
+    case 14: return check(chkUpdate);
+    case 15: return check(chkKapat);
+    case 16: return check(chkSinif).left(70);
+    case 17: return check(chkVip[0]);
+    case 18: return check(chkVip[1]);
+    case 19: return lblKayit[12]->text().trimmed();
+    case 20: return check(chkBloke);
+    case 22: return check(chkBarkodKitap);
+    case 23: return check(chkBarkodUye);
+    case 24: return check(chkKayittar);
+    case 25: return check(chkSureUzat);
+    case 26: return lblBKharf->text();
+    case 27: return check(chkOduncVerilmez);
+    default: return QString();
+    }
+}
+
+QString frmMain::settingValue(int position) const
+{
+    auto flag = [](const QCheckBox* c) { return ticked(c) ? QStringLiteral("1") : QStringLiteral("0"); };
+    if (position >= 0 && position <= 9) return trimBlanks(txtAyar[size_t(position)]->text());
+    switch (position) {
+    case 10:
+    case 11: return chkDtDonem[size_t(position)]->date().toString(QStringLiteral("dd.MM.yyyy"));
+    case 12: return flag(chkGecikme);
+    case 13: return flag(chkAcilis);
+    case 14: return flag(chkUpdate);
+    case 15: return flag(chkKapat);
+    case 16: return flag(chkSinif);
+    case 17: return flag(chkVip[0]);
+    case 18: return flag(chkVip[1]);
+    case 19: return trimBlanks(txtAyar[10]->text());
+    case 20: return flag(chkBloke);
+    case 22: return flag(chkBarkodKitap);
+    case 23: return flag(chkBarkodUye);
+    case 24: return flag(chkKayittar);
+    case 25: return flag(chkSureUzat);
+    case 26: return QString::number(cmbBuyukKucuk->currentIndex());
+    case 27: return flag(chkOduncVerilmez);
+    default: return QString();
+    }
+}
+
+void frmMain::yukle()
+{
+    Database* db = appDb();
+    ResultSet rows;
+    if (db) rows = db->query(QStringLiteral("select * from ayarlar order by id"));
+    if (!rows.isOpen()) {
+        showErrorCode(QStringLiteral("AyarYukle01"));
+        return;
+    }
+    const bool empty = rows.count() == 0;
+    lblActive[1]->setVisible(empty);
+    fraUyarilar->setVisible(empty);
+    cmbBuyukKucuk->setCurrentIndex(0);
+    if (empty) {
+        chkUpdate->setChecked(true);
+        return;
+    }
+
+    auto setFlag = [](QCheckBox* c, const QString& v) { c->setChecked(trimBlanks(v) == QLatin1String("1")); };
+    rows.moveFirst();
+    for (int position = 0; !rows.eof(); ++position, rows.moveNext()) {
+        const QVariant raw = rows.value(QStringLiteral("ayar"));
+        if (raw.isNull()) continue;
+        const QString v = raw.toString();
+        if (position <= 9) {
+            txtAyar[size_t(position)]->setText(v);
+        } else if (position == 10 || position == 11) {
+            const QDate d = QDate::fromString(trimBlanks(v), QStringLiteral("dd.MM.yyyy"));
+            if (d.isValid()) chkDtDonem[size_t(position)]->setDate(d);
+        } else {
+            switch (position) {
+            case 12: setFlag(chkGecikme, v); break;
+            case 13: setFlag(chkAcilis, v); break;
+            case 14: setFlag(chkUpdate, v); break;
+            case 15: setFlag(chkKapat, v); break;
+            case 16: setFlag(chkSinif, v); break;
+            case 17: setFlag(chkVip[0], v); break;
+            case 18: setFlag(chkVip[1], v); break;
+            case 19: txtAyar[10]->setText(v); break;
+            case 20: setFlag(chkBloke, v); break;
+            case 22: setFlag(chkBarkodKitap, v); break;
+            case 23: setFlag(chkBarkodUye, v); break;
+            case 24: setFlag(chkKayittar, v); break;
+            case 25: setFlag(chkSureUzat, v); break;
+            case 26: {
+                bool ok = false;
+                const int index = trimBlanks(v).toInt(&ok);
+                if (ok && index >= 0 && index < cmbBuyukKucuk->count()) cmbBuyukKucuk->setCurrentIndex(index);
+                break;
+            }
+            case 27: setFlag(chkOduncVerilmez, v); break;
+            default: break; // row 21 is reserved; rows past 27 belong to nobody
+            }
+        }
+    }
+
+    if (regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("AppPath")).isEmpty())
+        regWriteString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("AppPath"), Paths::appRoot());
+    if (txtAyar[5]->text().isEmpty()) txtAyar[5]->setText(QStringLiteral("0"));
+    if (txtAyar[7]->text().isEmpty()) txtAyar[7]->setText(QStringLiteral("0"));
+    chkGecikme_Click();
+
+    QString pledge = readTextFile(Paths::dataFile(QStringLiteral("ek1.ini")));
+    // The file ends in the line end that the save writes; it is not part of the text.
+    while (pledge.endsWith(QLatin1Char('\n')) || pledge.endsWith(QLatin1Char('\r'))) pledge.chop(1);
+    pledge = trimBlanks(pledge);
+    txtEk1->setPlainText(pledge == QLatin1String("Null") ? builtInPledgeText() : pledge);
+
+    uyariduzenle();
+    textCaseMode = quint8(cmbBuyukKucuk->currentIndex());
+    pushLiveSettings();
+}
+
+void frmMain::kaydet()
+{
+    if (!hasPermission(6)) {
+        msgBox(QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır."), MsgIcon::Exclamation);
+        return;
+    }
+    Database* db = appDb();
+    bool ok = false;
+    if (db) {
+        Transaction tx(*db);
+        ok = tx.ok();
+        const QVariant have = ok ? db->scalar(QStringLiteral("select count(*) from ayarlar")) : QVariant();
+        ok = ok && have.isValid();
+        for (int k = 1; ok && k <= 28 - have.toInt(); ++k)
+            ok = db->exec(QStringLiteral("insert into ayarlar (ayaradi, ayar) values (?, NULL)"),
+                          QVariantList{QString(QStringLiteral("ayar") + QString::number(k + 1))});
+        ResultSet ids = ok ? db->query(QStringLiteral("select id from ayarlar order by id")) : ResultSet();
+        ok = ok && ids.isOpen();
+        for (int position = 0; ok && position < 28 && position < ids.count(); ++position) {
+            if (position == 21) continue; // reserved
+            ok = db->exec(QStringLiteral("update ayarlar set ayaradi=?, ayar=? where id=?"),
+                          QVariantList{settingCaption(position), settingValue(position), ids.at(position, 0)}) &&
+                 db->changes() == 1;
+        }
+        ok = ok && tx.commit();
+    }
+    if (!ok) {
+        showErrorCode(QStringLiteral("AyarKaydet01"));
+        return;
+    }
+
+    if (ticked(chkAcilis)) regWriteString(RegRoot::LocalMachine, kRunKey, kRunValue, Paths::programFile());
+    else regDeleteValue(RegRoot::LocalMachine, kRunKey, kRunValue);
+    writeTextFile(trimBlanks(txtEk1->toPlainText()), Paths::dataFile(QStringLiteral("ek1.ini")));
+    lblActive[1]->hide();
+    uyariduzenle();
+    textCaseMode = quint8(cmbBuyukKucuk->currentIndex());
+}
+
+// ---------------------------------------------------------------------------------------
+// Slide-in panel (the animation and its keys come with the panel handlers)
+
+void frmMain::setTab1Top(int twips)
+{
+    m_tab1Top = twips;
+    tab1->setGeometry(0, px(twips), width(), height() - px(tab1OpenTop));
+}
+
+void frmMain::goster(bool gizle)
+{
+    setTab1Top(gizle ? tab1ParkedTop : tab1OpenTop);
+    if (!gizle && tab1->currentIndex() == m_settingsTab) txtAyar[0]->setFocus();
+}
+
+void frmMain::btnGizle_Click() { goster(true); }
+
+// ---------------------------------------------------------------------------------------
+// Start-up
+
+void frmMain::Listeler() {}
+void frmMain::grid() {}
+
+void frmMain::Yetkilendirme()
+{
+    const bool settings = hasPermission(6);
+    const bool lists = hasPermission(7);
+    tab1->setTabVisible(m_settingsTab, settings);
+    for (int i = 1; i < tab1->count(); ++i) tab1->setTabVisible(i, lists);
+    tab1->setVisible(settings || lists);
+}
+
+bool frmMain::Form_Load()
+{
+    initMd5Tables();
+    if (!appDb()) {
+        QString error;
+        if (!openAppDb(&error)) {
+            msgBox(QStringLiteral("Veritabanı açılamadı:\r\n") + error, MsgIcon::Critical, MsgButtons::Ok,
+                   QStringLiteral("Hata"));
+            shell().quit(1);
+            return false;
+        }
+    }
+    yukle();
+    for (const char* stepName : {"isaret", "ISBN", "profilId", "cinsiyet"}) veritabaniGuncelleme(QLatin1String(stepName));
+    accountTrailUpgrade();
+
+    if (ticked(chkUpdate)) {
+        deleteTempFiles();
+        if (versionCheck && versionCheck()) {
+            // The update was accepted and the updater started: leave the usual way.
+            Form_Unload();
+            shell().quit(0);
+            return false;
+        }
+    } else {
+        pumpFor(startPauseMs);
+    }
+
+    if (Forms::loaded<frmSplash>()) {
+        form<frmSplash>().Timer1->stop();
+        form<frmSplash>().close();
+    }
+    setTab1Top(tab1ParkedTop);
+    if (QScreen* s = QGuiApplication::primaryScreen()) move((s->geometry().width() - frameGeometry().width()) / 2, y());
+
+    // First administrator: without an active one nobody could manage the library.
+    const QVariant admins =
+        appDb()->scalar(QStringLiteral("select count(*) as sayi from tbuser where yonetici=true and silindi=false"));
+    if (!admins.isValid()) {
+        showErrorCode(QStringLiteral("Yonetici01"));
+        shell().quit(1);
+        return false;
+    }
+    if (admins.toLongLong() == 0) {
+        writeLoginFailureCounter(kLoginFailureFull);
+        msgBox(QStringLiteral("Programda Yönetici Yetkilerine Sahip Kullanıcı Bulunamadı.\r\nLütfen Yeni Bir Kullanıcı Tanımlayınız"),
+               MsgIcon::Exclamation, MsgButtons::Ok);
+        frmUser& user = form<frmUser>();
+        user.btnKapat = true;
+        user.chkAdmin->setChecked(true);
+        runModal(user);
+        // Every way out of the window but a save has ended the program already.
+        if (user.btnKapat) return false;
+    }
+
+    frmLogin& login = form<frmLogin>();
+    login.formkapat = true;
+    runModal(login);
+    if (login.formkapat) return false; // no login: the program ends
+
+    exitDone = false;
+    keyHandled = false;
+    Listeler();
+    Yetkilendirme();
+
+    if (regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("news")) != runningVersion()) {
+        regWriteString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("news"), runningVersion());
+        if (showReleaseNotes) showReleaseNotes();
+    }
+    setWindowTitle(captionText());
+
+    if (hasPermission(2)) {
+        grid();
+        btnOduncGoster[0]->show();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Exit
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload() { prgKapat(); }
+
+void frmMain::prgKapat()
+{
+    if (!exitDone) {
+        autoBackupOnExit();
+        exitDone = true;
+    }
+    kapatCtrl();
+}
+
+void frmMain::autoBackupOnExit()
+{
+    const QString key = backupKey();
+    auto mode = [&] { return trimBlanks(regReadString(RegRoot::CurrentUser, key, QStringLiteral("Ayar"))); };
+    BackupService& backup = backupService();
+    if (mode() == QLatin1String("0")) backup.runBackup(QString(), false, backup.backupFileName(), true);
+    if (mode() != QLatin1String("1")) return;
+
+    const QDate today = Clock::today();
+    const QDate next = fromDateSerial(regReadDword(RegRoot::CurrentUser, key, QStringLiteral("DayLast")));
+    // A scheduled backup is due once the next scheduled day has come.
+    if (next > today) return;
+    backup.runBackup(QString(), false, backup.backupFileName(), true);
+    const int days = std::clamp(int(leadingNumber(regReadString(RegRoot::CurrentUser, key, QStringLiteral("DayNumber")))), 0, 255);
+    regWriteDword(RegRoot::CurrentUser, key, QStringLiteral("DayLast"), qint32(dateSerial(today.addDays(days))));
+    regWriteDword(RegRoot::CurrentUser, key, QStringLiteral("Day"), qint32(dateSerial(today)));
+}
+
+void frmMain::kapatCtrl()
+{
+    if (!ticked(chkKapat)) return;
+    const MsgResult answer = msgBox(QStringLiteral("Bilgisayarınız Kapatılacak.Devam etmek istiyormusunuz?\r\n"
+                                                   "Bilgisayarı ve Programı kapatman için EVET\r\n"
+                                                   "Bilgisayarı kapatmadan programı kapatmak için HAYIR ı seçiniz"),
+                                    MsgIcon::Question, MsgButtons::YesNo);
+    if (answer != MsgResult::No) shell().powerOff();
+}
+
+void frmMain::Form_KeyPress(int ch)
+{
+    if (keyHandled) {
+        keyHandled = false;
+        return;
+    }
+    if (ch != 27) return;
+    if (m_tab1Top == tab1OpenTop) {
+        btnGizle_Click();
+        keyHandled = true;
+    } else if (!frameBarkod->isHidden()) {
+        frameBarkod->hide();
+    } else {
+        prgKapat();
+        shell().quit(0);
+        return;
+    }
+    pumpFor(10);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblActive[1] && event->type() == QEvent::MouseButtonRelease) {
+        lblActive_Click(1);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Form_KeyPress(27);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
 
 } // namespace vk

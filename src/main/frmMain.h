@@ -1,9 +1,27 @@
 #pragma once
 #include <QMainWindow>
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
 
 namespace vk {
 
-// The main window: the librarian's home all day.
+// The main window: the librarian's home all day. This part holds its start-up
+// (Form_Load), the settings panel with its stored rows, and the exit routine.
+// The tool-bar tabs, commands, keys, today's lists and the due-today panel are
+// added on the seams marked below.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -13,6 +31,105 @@ public:
     static QString captionText();
     // "v.1.6.10"
     static QString runningVersion();
+
+    // ---- start-up and exit -------------------------------------------------------
+    // The load: settings, schema steps, version check, first administrator, login,
+    // then the main window is prepared. False when the program has ended on the way.
+    bool Form_Load();
+    void Form_Unload();      // the window closes: runs the exit routine
+    void prgKapat();         // the exit routine: the automatic backup once per run, then the shut-down question
+    void autoBackupOnExit();
+    void kapatCtrl();
+    // The character handler (with key preview); `ch` is the typed character's code.
+    void Form_KeyPress(int ch);
+
+    bool exitDone = false;
+    bool keyHandled = false;
+    int startPauseMs = 500;  // the pause of the start-up without version check
+
+    // Seams for what later parts of the program supply. Each may be left empty.
+    // The online check; true when the librarian accepted an update and the updater was started
+    // (the load then runs the exit routine and ends the program).
+    std::function<bool()> versionCheck;
+    std::function<void()> showReleaseNotes;    // frmNews, modal
+    std::function<void()> showLoanProfiles;    // frmUyeYetki, modal (cmdYetkiGrup)
+    void Listeler();       // today's lists
+    void Yetkilendirme();  // permission gating after the login
+    void grid();           // the due-today list's columns
+
+    // ---- slide-in panel (tab1): settings tab + today's three lists ------------------
+    QTabWidget* tab1 = nullptr;
+    static constexpr int tab1OpenTop = 1200;
+    static constexpr int tab1ParkedTop = 9600;
+    int tab1Top() const { return m_tab1Top; }
+    void goster(bool gizle);
+    void btnGizle_Click();
+
+    // ---- settings panel --------------------------------------------------------------
+    QTabWidget* SSTab1 = nullptr;
+    QGroupBox* fraAyar = nullptr;
+    std::array<QLineEdit*, 11> txtAyar{};
+    std::array<QLabel*, 13> lblKayit{};
+    std::array<QDateEdit*, 12> chkDtDonem{};   // indexes 10 and 11
+    std::array<QLabel*, 2> lblInfo{};          // lblİnfo(1): "TL"
+    QCheckBox* chkGecikme = nullptr;
+    QCheckBox* chkAcilis = nullptr;
+    QCheckBox* chkUpdate = nullptr;
+    QCheckBox* chkKapat = nullptr;
+    QCheckBox* chkSinif = nullptr;
+    std::array<QCheckBox*, 2> chkVip{};
+    QCheckBox* chkBloke = nullptr;
+    QCheckBox* chkBarkodKitap = nullptr;
+    QCheckBox* chkBarkodUye = nullptr;
+    QCheckBox* chkKayittar = nullptr;
+    QCheckBox* chkSureUzat = nullptr;
+    QCheckBox* chkOduncVerilmez = nullptr;
+    QLabel* lblBKharf = nullptr;
+    QComboBox* cmbBuyukKucuk = nullptr;
+    QPlainTextEdit* txtEk1 = nullptr;
+    QPushButton* cmdYetkiGrup = nullptr;
+    QToolBar* toolAyarKaydet = nullptr;
+    QAction* toolAyarKaydetKaydet = nullptr;
+    QAction* toolAyarKaydetKapat = nullptr;
+
+    // ---- warnings frame ----------------------------------------------------------------
+    QGroupBox* fraUyarilar = nullptr;
+    std::array<QLabel*, 2> lblActive{};        // 1: the settings-missing link
+    std::array<QLabel*, 2> lblKbarkod{};       // 1: book reader line, 0: member reader line
+    void uyariduzenle();
+
+    QFrame* frameBarkod = nullptr;              // the barcode frame (filled by the command part)
+    std::array<QPushButton*, 2> btnOduncGoster{}; // due-today panel buttons (hidden unless prepared)
+
+    // Loads the panel from the ayarlar rows, ek1.ini and the defaults.
+    void yukle();
+    // Saves the panel into the ayarlar rows, ek1.ini and the autostart entry.
+    void kaydet();
+    void toolAyarKaydet_ButtonClick(const QString& key);
+    void txtAyar_Change(int index);
+    void txtAyar_Validate(int index);
+    void chkGecikme_Click();
+    void chkBloke_Click();
+    void chkBarkod_Click();
+    void cmdYetkiGrup_Click();
+    void lblActive_Click(int index);
+
+    // The caption and stored value of settings row `position` (0..27; row 21 is reserved).
+    QString settingCaption(int position) const;
+    QString settingValue(int position) const;
+    static QString builtInPledgeText();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildSettingsTab(QWidget* page);
+    void pushLiveSettings();
+    void setTab1Top(int twips);
+    int m_tab1Top = tab1ParkedTop;
+    int m_settingsTab = 0;
 };
 
 } // namespace vk

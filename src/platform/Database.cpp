@@ -222,6 +222,16 @@ bool ResultSet::setFilter(const QString& expression)
     return true;
 }
 
+void ResultSet::setRowFilter(const std::function<bool(const QVariant* row)>& keep)
+{
+    if (!d) return;
+    d->visible.clear();
+    for (int r = 0; r < d->nrows; ++r)
+        if (keep(d->cells.data() + size_t(r) * size_t(d->ncols))) d->visible.push_back(r);
+    d->filtered = true;
+    d->cursor = 0;
+}
+
 void ResultSet::clearFilter()
 {
     if (!d) return;

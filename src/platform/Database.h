@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QDate>
 #include <QDateTime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     // =, <>, <, >, <= or >= and value is true, false, a number, 'text' or #m/d/yyyy#.
     // Text compares in Turkish order, case-insensitively. False on a malformed expression.
     bool setFilter(const QString& expression);
+    // A filter by any test of a row's values (indexed by column); replaces the previous filter.
+    void setRowFilter(const std::function<bool(const QVariant* row)>& keep);
     void clearFilter();
 
 private:

@@ -57,7 +57,7 @@ public:
     virtual bool finderChecked(FinderCheck check) const { (void)check; return false; }
 
     // The public `kno` of the record windows: id of the record to load.
-    virtual void setKno(qint32 id) { (void)id; }
+    virtual void setKno(qint64 id) { (void)id; }
     virtual void kayityukle() {}
     virtual void islemyap(quint8 islem) { (void)islem; }
     virtual void listeyeEkle(const QString& eklenecek) { (void)eklenecek; }

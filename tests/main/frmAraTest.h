@@ -24,12 +24,12 @@ public:
     QMap<FinderBox, QString> boxes;
     QMap<FinderCheck, bool> checks;
     QStringList calls;
-    qint32 kno = -1;
+    qint64 kno = -1;
 
     QString finderText(FinderBox box) const override { return boxes.value(box); }
     void setFinderText(FinderBox box, const QString& text) override { boxes[box] = text; }
     bool finderChecked(FinderCheck check) const override { return checks.value(check); }
-    void setKno(qint32 id) override { kno = id; }
+    void setKno(qint64 id) override { kno = id; }
     void kayityukle() override { calls << QStringLiteral("kayityukle(%1)").arg(kno); }
     void islemyap(quint8 islem) override { calls << QStringLiteral("islemyap(%1)").arg(islem); }
     void listeyeEkle(const QString& e) override { calls << QStringLiteral("listeyeEkle(%1)").arg(e); }

@@ -1,1 +1,0 @@
-// Catalogue: book entry, book search and the book lists.

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace vk {
+
+// What the start-up and the exit routine need of the backup engine and its two
+// windows. The backup subsystem installs the real engine; until then the calls
+// are recorded (and a backup "succeeds"), so the callers can be built and tested.
+class BackupService {
+public:
+    virtual ~BackupService() = default;
+    // One backup of the data folder. `folder` empty: the configured folder.
+    // Shows its own message on failure and returns false; never raises.
+    virtual bool runBackup(const QString& folder, bool beforeMaintenance, const QString& archiveName,
+                           bool automatic) = 0;
+    // The configured archive name ("File" of the schedule key, or "VivovorIzuviriruYedek").
+    virtual QString backupFileName() = 0;
+    // The database maintenance window, modal (a valid "Repair" request at start-up).
+    virtual void showMaintenanceWindow() = 0;
+    // The backup window in restore mode (dbgeriyukle true), modal (a valid "BackUp" request).
+    virtual void showRestoreWindow() = 0;
+};
+
+BackupService& backupService();
+void setBackupService(BackupService* service); // null restores the recorder
+
+// What the recorder was asked, one line per call, e.g.
+// "runBackup|<folder>|<beforeMaintenance 0/1>|<archive>|<automatic 0/1>", "maintenance", "restore".
+QStringList recordedBackupCalls();
+void clearRecordedBackupCalls();
+
+} // namespace vk

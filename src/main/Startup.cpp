@@ -1,0 +1,147 @@
+#include "main/Startup.h"
+#include "main/BackupService.h"
+#include "main/frmMain.h"
+#include "main/frmSplash.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Shell.h"
+#include "shared/Forms.h"
+#include "shared/Md5.h"
+#include "shared/Stores.h"
+#include "main/Passwords.h"
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLockFile>
+
+namespace vk {
+
+namespace {
+ModalRunner g_runner;
+std::unique_ptr<QLockFile> g_lock;
+
+QString openKey() { return registryRoot + QStringLiteral("\\Open"); }
+QString settingsKey() { return registryRoot + QStringLiteral("\\Settings"); }
+
+void endProgram() { shell().quit(0); }
+} // namespace
+
+void runModal(QDialog& dialog)
+{
+    if (g_runner) {
+        g_runner(dialog);
+        return;
+    }
+    dialog.exec();
+}
+
+void setModalRunner(ModalRunner runner) { g_runner = std::move(runner); }
+
+QString instanceLockFile() { return Paths::dataFile(QStringLiteral("vivovorizuviriru.lock")); }
+
+bool acquireInstanceLock(int waitMs)
+{
+    if (g_lock && g_lock->isLocked()) return true;
+    if (!Paths::ensureAppFolders()) return false;
+    g_lock = std::make_unique<QLockFile>(instanceLockFile());
+    // Held all day: never treat it as stale by age, only when its process has gone.
+    g_lock->setStaleLockTime(0);
+    if (g_lock->tryLock(waitMs)) return true;
+    g_lock.reset();
+    return false;
+}
+
+void releaseInstanceLock()
+{
+    if (g_lock) g_lock->unlock();
+    g_lock.reset();
+}
+
+bool restartRequestValid(const QString& word)
+{
+    const QString value = regReadString(RegRoot::CurrentUser, openKey(), word);
+    if (value.isEmpty()) return false;
+    const QString partner = regReadString(RegRoot::CurrentUser, openKey(), md5Hex(word));
+    return trimBlanks(partner) == md5Hex(trimBlanks(value));
+}
+
+void writeRestartRequest(const QString& word)
+{
+    const QString value = QString::number(Random::bounded(0, 9999));
+    regWriteString(RegRoot::CurrentUser, openKey(), word, value);
+    regWriteString(RegRoot::CurrentUser, openKey(), md5Hex(word), md5Hex(value));
+}
+
+void requestRestart(const QString& word)
+{
+    writeRestartRequest(word);
+    // The lock is given back only when this instance has closed the database; the
+    // new instance waits for it before it carries out the request.
+    shell().restartSelf();
+}
+
+bool formInitialize()
+{
+    // 1-2. The settings root and the digest tables come before everything else.
+    registryRoot = QStringLiteral("Velmora\\Kütüphane");
+    initMd5Tables();
+
+    // 3. The splash stays up until the main window's load closes it.
+    form<frmSplash>().show();
+
+    // 4. One backup before the first start of an upgraded installation.
+    const QString backupQuery = regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("BackupQuery"));
+    const QString news = regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("news"));
+    if (backupQuery.isEmpty() && !news.isEmpty()) {
+        backupService().runBackup(QString(), false, QStringLiteral("VivovorIzuviriru150OncesiYedek"), false);
+        regWriteString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("BackupQuery"), QStringLiteral("Yes"));
+    }
+
+    // 5-6. A restart request is carried out instead of a normal start. The instance
+    // that wrote it may still be ending: wait for it to release the data lock, so the
+    // database is never repaired or replaced under a running program. When it does not
+    // let go, this instance ends and the request stays for the next start.
+    const int handOverWaitMs = 15000;
+    if (restartRequestValid(QStringLiteral("Repair"))) {
+        if (!acquireInstanceLock(handOverWaitMs)) {
+            endProgram();
+            return false;
+        }
+        regDeleteValue(RegRoot::CurrentUser, openKey(), QStringLiteral("Repair"));
+        regDeleteValue(RegRoot::CurrentUser, openKey(), md5Hex(QStringLiteral("Repair")));
+        backupService().showMaintenanceWindow();
+        endProgram();
+        return false;
+    }
+    if (restartRequestValid(QStringLiteral("BackUp"))) {
+        if (!acquireInstanceLock(handOverWaitMs)) {
+            endProgram();
+            return false;
+        }
+        // The restore removes the request values itself once it has run.
+        backupService().showRestoreWindow();
+        endProgram();
+        return false;
+    }
+
+    // 7. A second instance ends silently.
+    if (!acquireInstanceLock(0)) {
+        QCoreApplication::processEvents();
+        endProgram();
+        return false;
+    }
+
+    // The administrator-rights probe of the old platform has no counterpart: the
+    // program runs with the user's own rights and keeps its files in per-user folders.
+    return true;
+}
+
+bool startProgram()
+{
+    if (!formInitialize()) return false;
+    frmMain& main = form<frmMain>();
+    if (!main.Form_Load()) return false;
+    main.show();
+    return true;
+}
+
+} // namespace vk

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QDialog;
+
+namespace vk {
+
+// Shows a window modally. The program waits in the window's own loop; tests
+// install a runner that acts on the window (fills it, calls its handlers) and
+// returns, so that nothing ever waits on a modal window headless.
+using ModalRunner = std::function<void(QDialog&)>;
+void runModal(QDialog& dialog);
+void setModalRunner(ModalRunner runner); // empty restores the real modal loop
+
+// The initialisation that runs before the main window exists and before anything
+// opens the database: the settings root, the digest tables, the splash window, the
+// one-time backup of an upgraded installation, a pending restart request (carried
+// out instead of a normal start), and the single-instance lock.
+// True when the normal start goes on; false when the program has ended.
+bool formInitialize();
+
+// The whole start: formInitialize, the main window's load, then the main window is
+// shown. False when the program ended on the way (the caller then leaves without
+// entering the event loop).
+bool startProgram();
+
+// Restart requests: "Repair" (database maintenance) or "BackUp" (restore a backup).
+// A request is the word value (a random number 0..9999 as text) and its partner
+// named md5Hex(word) holding md5Hex of that text, under registryRoot + "\Open".
+bool restartRequestValid(const QString& word);
+void writeRestartRequest(const QString& word);
+// Writes the request and starts this program again by its absolute path; this
+// instance then ends (no batch file is written).
+void requestRestart(const QString& word);
+
+// The single-instance lock in the data folder, held for the whole run.
+bool acquireInstanceLock(int waitMs);
+void releaseInstanceLock();
+QString instanceLockFile();
+
+} // namespace vk

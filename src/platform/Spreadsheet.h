@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+namespace vk {
+
+// Writes one worksheet of an .xlsx workbook. Every text goes in as a text cell
+// (never a formula, whatever it begins with); numbers only where the caller asks.
+// Nothing is on disk until close(), whose result tells whether the file was written.
+struct SheetStyle {
+    bool bold = false;
+    bool border = false;     // thin continuous border all round
+    bool textFormat = false; // number format "@": the cell stays text when edited
+    bool center = false;     // centred horizontally
+};
+
+class SpreadsheetWriter {
+public:
+    using Style = SheetStyle;
+
+    SpreadsheetWriter();
+    ~SpreadsheetWriter();
+    SpreadsheetWriter(const SpreadsheetWriter&) = delete;
+    SpreadsheetWriter& operator=(const SpreadsheetWriter&) = delete;
+
+    // Starts a workbook at `path` with one sheet. False when the workbook cannot be started.
+    bool create(const QString& path, const QString& sheetName = QStringLiteral("Sayfa1"));
+    bool isOpen() const;
+    QString path() const { return m_path; }
+
+    // Rows and columns count from 0 (A1 is 0,0). Widths in the spreadsheet's character units.
+    bool setColumnWidth(int column, double width);
+    bool writeText(int row, int column, const QString& text, const Style& style = {});
+    bool writeNumber(int row, int column, double value, const Style& style = {});
+    bool writeBlank(int row, int column, const Style& style);
+    // Merges the range, writes `text` into it and formats every cell of it.
+    bool merge(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text, const Style& style = {});
+
+    // Writes the file. False when it could not be written (the partial file is removed).
+    bool close();
+    // Drops the workbook without leaving a file.
+    void discard();
+
+    // Where an export named `title` goes: the folder "Velmora Kütüphane" in the user's
+    // documents folder, the title made safe as a file name and a time stamp.
+    static QString exportPath(const QString& title);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+    QString m_path;
+};
+
+} // namespace vk

@@ -1,0 +1,114 @@
+#include "shared/ExcelExport.h"
+#include "platform/Shell.h"
+#include "platform/Spreadsheet.h"
+#include "shared/Messages.h"
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <cmath>
+
+namespace vk {
+
+ExportProgressFrame::ExportProgressFrame(QWidget* parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::StyledPanel);
+    auto* lay = new QHBoxLayout(this);
+    pbarBilgi = new QProgressBar(this);
+    pbarBilgi->setTextVisible(false);
+    lblyuzdeBar = new QLabel(this);
+    lblInfoBar = new QLabel(this);
+    cmdBarBul1 = new QPushButton(QStringLiteral("Durdur [ESC]"), this);
+    cmdBarBul1->setObjectName(QStringLiteral("durdur"));
+    cmdBarBul1->setFocusPolicy(Qt::NoFocus);
+    lay->addWidget(lblInfoBar);
+    lay->addWidget(pbarBilgi, 1);
+    lay->addWidget(lblyuzdeBar);
+    lay->addWidget(cmdBarBul1);
+    hide();
+}
+
+namespace {
+const QString kProgressText = QStringLiteral("Excel' e Gönderiliyor, Lütfen bekleyiniz ");
+}
+
+ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& frame, bool& stopRequested,
+                       const std::function<void(bool)>& enableDrm, QString* writtenPath)
+{
+    SpreadsheetWriter sheet;
+    const int last = layout.columnCount - 1;
+    auto fail = [&]() {
+        sheet.discard();
+        if (enableDrm) enableDrm(true);
+        frame.hide();
+        showErrorCode(layout.errorCode);
+        return ExportOutcome::Failed;
+    };
+    auto finish = [&](ExportOutcome outcome) {
+        frame.hide();
+        if (enableDrm) enableDrm(true);
+        const QString path = sheet.path();
+        if (!sheet.close()) {
+            showErrorCode(layout.errorCode);
+            return ExportOutcome::Failed;
+        }
+        if (writtenPath) *writtenPath = path;
+        shell().openFile(path);
+        return outcome;
+    };
+
+    if (layout.columnCount < 1 || !sheet.create(SpreadsheetWriter::exportPath(layout.title))) return fail();
+
+    SpreadsheetWriter::Style title;
+    title.bold = true;
+    title.center = true;
+    if (!sheet.merge(0, 0, 0, last, layout.title, title)) return fail();
+
+    SpreadsheetWriter::Style head;
+    head.bold = true;
+    head.border = true;
+    if (!sheet.writeText(1, 0, QStringLiteral("Sıra No"), head)) return fail();
+    for (int c = 1; c <= last; ++c)
+        if (!sheet.writeText(1, c, layout.headings.value(c - 1), head)) return fail();
+    for (int c = 0; c <= last && c < layout.widths.size(); ++c)
+        if (!sheet.setColumnWidth(c, layout.widths[c])) return fail();
+
+    if (layout.rows <= 0 || !layout.rowValues) return fail();
+
+    stopRequested = false;
+    frame.pbarBilgi->setRange(0, layout.rows);
+    frame.pbarBilgi->setValue(0);
+    frame.lblyuzdeBar->clear();
+    frame.lblInfoBar->clear();
+    frame.show();
+    frame.raise();
+    if (enableDrm) enableDrm(false);
+
+    SpreadsheetWriter::Style cell;
+    cell.border = true;
+    SpreadsheetWriter::Style textCell = cell;
+    textCell.textFormat = true;
+
+    for (int i = 1; i <= layout.rows; ++i) {
+        const int r = i + 1; // sheet row of list row i (0-based: title 0, headings 1)
+        if (!sheet.writeNumber(r, 0, i, layout.textColumns.contains(0) ? textCell : cell)) return fail();
+        const QStringList values = layout.rowValues(i - 1);
+        for (int c = 1; c <= last; ++c) {
+            const auto& style = layout.textColumns.contains(c) ? textCell : cell;
+            if (!sheet.writeText(r, c, values.value(c - 1), style)) return fail();
+        }
+        frame.pbarBilgi->setValue(i);
+        const double percent = double(i) * 100.0 / double(layout.rows);
+        const long whole = layout.percentRounded ? std::lround(percent) : long(std::floor(percent));
+        frame.lblyuzdeBar->setText(QStringLiteral("%") + QString::number(whole));
+        frame.lblInfoBar->setText(kProgressText);
+        QCoreApplication::processEvents();
+        QThread::yieldCurrentThread();
+        if (stopRequested) return finish(ExportOutcome::Stopped);
+    }
+    return finish(ExportOutcome::Completed);
+}
+
+} // namespace vk

@@ -1,0 +1,49 @@
+#pragma once
+#include <QFrame>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace vk {
+
+// The progress frame of a list export: bar, percentage, info text and the stop key.
+// A window places it (hidden) and connects the stop key to its own stop flag.
+class ExportProgressFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit ExportProgressFrame(QWidget* parent = nullptr);
+    QProgressBar* pbarBilgi;
+    QLabel* lblyuzdeBar;
+    QLabel* lblInfoBar;
+    QPushButton* cmdBarBul1; // "Durdur [ESC]", key "durdur"
+};
+
+// What one list window exports: a title row, a heading row that begins with
+// "Sıra No", then one numbered row per list row.
+struct ExcelSheetLayout {
+    QString title;               // A1, merged over the title range
+    int columnCount = 0;         // sheet columns, A included
+    QStringList headings;        // from B2 on
+    QList<double> widths;        // column widths from A on (character units)
+    QSet<int> textColumns;       // sheet columns (0 = A) stored with the text format "@"
+    int rows = 0;                // rows to export
+    std::function<QStringList(int row)> rowValues; // the values from column B on
+    QString errorCode;           // shown by the standard error box on failure
+    bool percentRounded = true;  // the percentage rounded (true) or cut to its whole part
+};
+
+enum class ExportOutcome { Completed, Stopped, Failed };
+
+// Writes the sheet row by row with progress; Esc or the stop key set `stopRequested`,
+// which is read after every row (the rows written so far stay). A finished or stopped
+// sheet is saved into the documents folder and opened with the desktop's program.
+// A failure (no row, the file not written) shows the standard error box with the
+// layout's code and leaves no file. `enableDrm` disables the window while it runs.
+ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& frame, bool& stopRequested,
+                       const std::function<void(bool)>& enableDrm, QString* writtenPath = nullptr);
+
+} // namespace vk

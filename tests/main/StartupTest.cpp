@@ -1,0 +1,365 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTimer>
+#include "platform/Paths.h"
+#include <QLineEdit>
+#include <QLockFile>
+#include <QTabWidget>
+#include "main/frmMain.h"
+#include "main/frmSplash.h"
+#include "main/frmUser.h"
+#include "platform/Clock.h"
+#include "shared/Db.h"
+#include "shared/Forms.h"
+#include "shared/Session.h"
+#include "StartupFixture.h"
+
+using namespace vk;
+
+namespace {
+
+class StartupTest : public test::MainTest {
+protected:
+    void SetUp() override
+    {
+        MainTest::SetUp();
+        form<frmMain>().startPauseMs = 0;
+    }
+    QStringList modalOrder;
+
+    // Answers the two start-up windows as a librarian would.
+    void script(std::function<void(frmUser&)> user, std::function<void(frmLogin&)> login)
+    {
+        setModalRunner([this, user, login](QDialog& d) {
+            modalOrder << d.objectName();
+            d.show(); // the window's own load runs as it would in its modal loop
+            if (auto* u = qobject_cast<frmUser*>(&d)) user(*u);
+            else if (auto* l = qobject_cast<frmLogin*>(&d)) login(*l);
+            d.hide();
+        });
+    }
+    static void logIn(frmLogin& l, const QString& name, const QString& password)
+    {
+        l.rumuzu->setText(name);
+        l.sifre->setText(password);
+        l.cmdOK_Click();
+    }
+};
+
+TEST_F(StartupTest, FirstStartForcesAnAdministratorWhoLogsInAndSeesTheMainWindow)
+{
+    int versionChecks = 0;
+    form<frmMain>().versionCheck = [&] { ++versionChecks; return false; };
+    ASSERT_TRUE(Paths::ensureDir(Paths::tempDir()));
+    const QString leftover = QDir(Paths::tempDir()).filePath(QStringLiteral("kutuphanesurum.txt"));
+    QFile f(leftover);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    dialogs.expectMessage(MsgResult::Ok); // no administrator yet
+    script(
+        [](frmUser& u) {
+            EXPECT_TRUE(u.btnKapat);
+            EXPECT_TRUE(u.newAccountMode);
+            EXPECT_TRUE(u.chkAdmin->isChecked());
+            EXPECT_FALSE(u.chkAdmin->isEnabled());
+            EXPECT_TRUE(u.Frame2->isHidden());
+            EXPECT_FALSE(u.barYeni->isVisible());
+            u.txtAdi->setText(QStringLiteral("Gülşen Işıkçı"));
+            u.txtUsername->setText(QStringLiteral("gülşen"));
+            u.txtSifre->setText(QStringLiteral("Çınar-2026"));
+            u.txtSifre2->setText(QStringLiteral("Çınar-2026"));
+            u.handleKey(Qt::Key_F10);
+        },
+        [&](frmLogin& l) { logIn(l, QStringLiteral("GÜLŞEN"), QStringLiteral("Çınar-2026")); });
+
+    ASSERT_TRUE(startProgram());
+
+    EXPECT_EQ(modalOrder, (QStringList{QStringLiteral("frmUser"), QStringLiteral("frmLogin")}));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QStringLiteral("Programda Yönetici Yetkilerine Sahip Kullanıcı Bulunamadı.\r\nLütfen Yeni Bir Kullanıcı Tanımlayınız"));
+    EXPECT_EQ(dialogs.messages()[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(versionChecks, 1); // a new database has no settings: the check counts as ticked
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_TRUE(shell.quits.isEmpty());
+
+    // The administrator was stored with a salted digest and is the logged-in user.
+    EXPECT_EQ(scalar("select count(*) from tbuser where yonetici=1 and silindi=0").toInt(), 1);
+    const QString secret = scalar("select sifre from tbuser").toString();
+    EXPECT_GT(secret.size(), 32);
+    EXPECT_TRUE(verifyPassword(QStringLiteral("Çınar-2026"), secret));
+    EXPECT_EQ(scalar("select olusturan from tbuser").toString(), QString());
+    EXPECT_TRUE(isAdmin);
+    EXPECT_EQ(currentUserLogin, QStringLiteral("gülşen"));
+    EXPECT_EQ(currentUserLabel, QStringLiteral("Gülşen Işıkçı(gülşen)"));
+    for (int slot = 0; slot < 10; ++slot) EXPECT_TRUE(permissions[size_t(slot)]) << slot;
+    EXPECT_FALSE(permissions[10]);
+    EXPECT_EQ(counter(), 50);
+
+    frmMain& m = form<frmMain>();
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Velmora Kütüphane V.1.6.10"));
+    EXPECT_EQ(m.tab1Top(), frmMain::tab1ParkedTop);
+    EXPECT_TRUE(m.tab1->isTabVisible(0));
+    EXPECT_FALSE(m.btnOduncGoster[0]->isHidden());
+    EXPECT_FALSE(form<frmSplash>().isVisible());
+    EXPECT_EQ(reg(settings(), QStringLiteral("news")), QStringLiteral("v.1.6.10"));
+    EXPECT_TRUE(reg(settings(), QStringLiteral("BackupQuery")).isEmpty());
+    EXPECT_FALSE(m.exitDone);
+}
+
+TEST_F(StartupTest, UserWithoutSettingsRightGetsNoSettingsTabNorDuePanel)
+{
+    addAccount(QStringLiteral("Yönetici"), QStringLiteral("admin"), QStringLiteral("1"), true);
+    addAccount(QStringLiteral("Ali Veli"), QStringLiteral("ali"), QStringLiteral("p"), false, QStringLiteral("0000000100"));
+    setReg(settings(), QStringLiteral("news"), QStringLiteral("v.1.6.10"));
+    setCounter(50);
+    int notes = 0;
+    form<frmMain>().showReleaseNotes = [&] { ++notes; };
+    form<frmMain>().versionCheck = [] { return false; };
+    script({}, [](frmLogin& l) { logIn(l, QStringLiteral("ali"), QStringLiteral("p")); });
+
+    ASSERT_TRUE(startProgram());
+    frmMain& m = form<frmMain>();
+    EXPECT_FALSE(m.tab1->isTabVisible(0));
+    EXPECT_TRUE(m.tab1->isTabVisible(1));
+    EXPECT_TRUE(m.btnOduncGoster[0]->isHidden());
+    EXPECT_EQ(notes, 0); // same version as last time
+    EXPECT_TRUE(permissions[7]);
+    EXPECT_FALSE(permissions[6]);
+}
+
+TEST_F(StartupTest, CancellingTheLoginEndsThroughTheExitRoutine)
+{
+    addAccount(QStringLiteral("Yönetici"), QStringLiteral("admin"), QStringLiteral("1"), true);
+    setReg(backupKey(), QStringLiteral("Ayar"), QStringLiteral("0"));
+    form<frmMain>().versionCheck = [] { return false; };
+    script({}, [](frmLogin& l) { l.cmdCancel_Click(); });
+
+    EXPECT_FALSE(startProgram());
+    EXPECT_EQ(shell.quits, QList<int>{0});
+    EXPECT_EQ(recordedBackupCalls(), QStringList{QStringLiteral("runBackup||0|VivovorIzuviriruYedek|1")});
+    EXPECT_FALSE(form<frmMain>().isVisible());
+    EXPECT_EQ(currentUserId, 0);
+}
+
+TEST_F(StartupTest, LeavingTheFirstAdministratorWindowEndsTheProgram)
+{
+    setReg(backupKey(), QStringLiteral("Ayar"), QStringLiteral("0"));
+    struct Case {
+        int key;                 // key pressed in the window, or 0 for the "kapat" key
+        int backups;             // the exit routine runs only through "kapat"
+    } cases[] = {{Qt::Key_Escape, 0}, {Qt::Key_F12, 0}, {0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Forms::reset();
+        releaseInstanceLock();
+        clearRecordedBackupCalls();
+        shell.quits.clear();
+        form<frmMain>().startPauseMs = 0;
+        form<frmMain>().versionCheck = [] { return false; };
+        dialogs.expectMessage(MsgResult::Ok);
+        script(
+            [&](frmUser& u) {
+                if (c.key) u.handleKey(c.key);
+                else u.bar_ButtonClick(QStringLiteral("kapat"));
+            },
+            [](frmLogin&) { ADD_FAILURE() << "the login must not open"; });
+        EXPECT_FALSE(startProgram());
+        EXPECT_FALSE(shell.quits.isEmpty());
+        EXPECT_EQ(recordedBackupCalls().size(), c.backups);
+        EXPECT_EQ(scalar("select count(*) from tbuser").toInt(), 0);
+    }
+}
+
+TEST_F(StartupTest, AnAcceptedUpdateEndsTheStartThroughTheExitRoutine)
+{
+    setReg(backupKey(), QStringLiteral("Ayar"), QStringLiteral("0"));
+    form<frmMain>().versionCheck = [] { return true; };
+    EXPECT_FALSE(startProgram());
+    EXPECT_EQ(recordedBackupCalls().size(), 1);
+    EXPECT_EQ(shell.quits, QList<int>{0});
+    EXPECT_FALSE(form<frmMain>().isVisible());
+}
+
+TEST_F(StartupTest, OneTimeBackupBeforeTheFirstStartOfAnUpgrade)
+{
+    EXPECT_TRUE(formInitialize());
+    EXPECT_TRUE(recordedBackupCalls().isEmpty()); // a fresh installation
+    EXPECT_TRUE(reg(settings(), QStringLiteral("BackupQuery")).isEmpty());
+    releaseInstanceLock();
+
+    setReg(settings(), QStringLiteral("news"), QStringLiteral("v.1.5.0"));
+    EXPECT_TRUE(formInitialize());
+    EXPECT_EQ(recordedBackupCalls(), QStringList{QStringLiteral("runBackup||0|VivovorIzuviriru150OncesiYedek|0")});
+    EXPECT_EQ(reg(settings(), QStringLiteral("BackupQuery")), QStringLiteral("Yes"));
+    releaseInstanceLock();
+    EXPECT_TRUE(formInitialize());
+    EXPECT_EQ(recordedBackupCalls().size(), 1);
+}
+
+TEST_F(StartupTest, RestartRequestsAreCarriedOutInsteadOfAStart)
+{
+    const QString repairPartner = md5Hex(QStringLiteral("Repair"));
+    const QString backupPartner = md5Hex(QStringLiteral("BackUp"));
+    struct Case {
+        const char* what;
+        QString repair, repairPartnerValue, backup, backupPartnerValue;
+        bool starts;
+        QStringList calls;
+        bool repairLeft, backupLeft;
+    } cases[] = {
+        {"maintenance", QStringLiteral("42"), md5Hex(QStringLiteral("42")), {}, {}, false, {QStringLiteral("maintenance")}, false, false},
+        {"restore", {}, {}, QStringLiteral("7"), md5Hex(QStringLiteral("7")), false, {QStringLiteral("restore")}, false, true},
+        {"both: maintenance first", QStringLiteral("1"), md5Hex(QStringLiteral("1")), QStringLiteral("2"),
+         md5Hex(QStringLiteral("2")), false, {QStringLiteral("maintenance")}, false, true},
+        {"blanks around", QStringLiteral(" 9 "), QStringLiteral("  ") + md5Hex(QStringLiteral("9")) + QStringLiteral(" "), {}, {},
+         false, {QStringLiteral("maintenance")}, false, false},
+        {"no partner", QStringLiteral("42"), {}, {}, {}, true, {}, true, false},
+        {"wrong partner", QStringLiteral("42"), md5Hex(QStringLiteral("43")), {}, {}, true, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& n : {QStringLiteral("Repair"), repairPartner, QStringLiteral("BackUp"), backupPartner})
+            regDeleteValue(RegRoot::CurrentUser, openKey(), n);
+        if (!c.repair.isEmpty()) setReg(openKey(), QStringLiteral("Repair"), c.repair);
+        if (!c.repairPartnerValue.isEmpty()) setReg(openKey(), repairPartner, c.repairPartnerValue);
+        if (!c.backup.isEmpty()) setReg(openKey(), QStringLiteral("BackUp"), c.backup);
+        if (!c.backupPartnerValue.isEmpty()) setReg(openKey(), backupPartner, c.backupPartnerValue);
+        clearRecordedBackupCalls();
+        shell.quits.clear();
+
+        EXPECT_EQ(formInitialize(), c.starts);
+        EXPECT_EQ(recordedBackupCalls(), c.calls);
+        EXPECT_EQ(shell.quits.isEmpty(), c.starts);
+        EXPECT_EQ(!reg(openKey(), QStringLiteral("Repair")).isEmpty(), c.repairLeft);
+        EXPECT_EQ(!reg(openKey(), QStringLiteral("BackUp")).isEmpty(), c.backupLeft);
+        releaseInstanceLock();
+    }
+    EXPECT_FALSE(form<frmMain>().isVisible());
+}
+
+TEST_F(StartupTest, ARestartRequestIsWrittenAndTheProgramStartsAgain)
+{
+    requestRestart(QStringLiteral("Repair"));
+    EXPECT_EQ(shell.restarts, 1);
+    EXPECT_TRUE(restartRequestValid(QStringLiteral("Repair")));
+    EXPECT_FALSE(restartRequestValid(QStringLiteral("BackUp")));
+    const int n = reg(openKey(), QStringLiteral("Repair")).toInt();
+    EXPECT_GE(n, 0);
+    EXPECT_LE(n, 9999);
+}
+
+TEST_F(StartupTest, ASecondInstanceEndsSilently)
+{
+    ASSERT_TRUE(Paths::ensureAppFolders());
+    QLockFile other(instanceLockFile());
+    other.setStaleLockTime(0);
+    ASSERT_TRUE(other.tryLock(0));
+    EXPECT_FALSE(formInitialize());
+    EXPECT_EQ(shell.quits, QList<int>{0});
+    EXPECT_TRUE(dialogs.messages().empty());
+    other.unlock();
+    EXPECT_TRUE(formInitialize());
+}
+
+TEST_F(StartupTest, SplashMarkerRunsAlongTheTrackAndStartsOver)
+{
+    frmSplash& s = form<frmSplash>();
+    s.Timer1->stop();
+    EXPECT_EQ(s.barLeft(), frmSplash::trackLeft + 100);
+    s.Timer1_Timer();
+    EXPECT_EQ(s.barLeft(), frmSplash::trackLeft + 110);
+    for (int i = 1; i < 42; ++i) s.Timer1_Timer();
+    EXPECT_EQ(s.barLeft(), frmSplash::trackLeft + 110 + 41 * 90);
+    s.Timer1_Timer();
+    EXPECT_EQ(s.barLeft(), frmSplash::trackLeft + 110);
+}
+
+// ---- exit routine ---------------------------------------------------------------------
+
+class ExitTest : public test::MainTest {};
+
+TEST_F(ExitTest, AutomaticBackupByTheSchedule)
+{
+    const qint32 todaySerial = qint32(QDate(1899, 12, 30).daysTo(Clock::today()));
+    struct Case {
+        const char* what;
+        QString ayar, dayNumber;
+        qint32 dayLast;
+        int backups;
+        qint32 dayLastAfter, dayAfter; // -1: unchanged
+    } cases[] = {
+        {"every exit", QStringLiteral("0"), QStringLiteral("3"), 5, 1, -1, -1},
+        {"every exit with blanks", QStringLiteral(" 0 "), {}, 5, 1, -1, -1},
+        {"by hand only", QStringLiteral("2"), {}, 5, 0, -1, -1},
+        {"other text", QStringLiteral("x"), {}, 5, 0, -1, -1},
+        {"missing", {}, {}, 5, 0, -1, -1},
+        {"schedule due", QStringLiteral(" 1 "), QStringLiteral("3"), todaySerial, 1, todaySerial + 3, todaySerial},
+        {"schedule overdue, no day count", QStringLiteral("1"), {}, todaySerial - 9, 1, todaySerial, todaySerial},
+        {"schedule not yet due", QStringLiteral("1"), QStringLiteral("3"), todaySerial + 1, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Forms::reset();
+        clearRecordedBackupCalls();
+        if (c.ayar.isEmpty()) regDeleteValue(RegRoot::CurrentUser, backupKey(), QStringLiteral("Ayar"));
+        else setReg(backupKey(), QStringLiteral("Ayar"), c.ayar);
+        setReg(backupKey(), QStringLiteral("DayNumber"), c.dayNumber);
+        regWriteDword(RegRoot::CurrentUser, backupKey(), QStringLiteral("DayLast"), c.dayLast);
+        regWriteDword(RegRoot::CurrentUser, backupKey(), QStringLiteral("Day"), 5);
+
+        form<frmMain>().prgKapat();
+        EXPECT_EQ(recordedBackupCalls().size(), c.backups);
+        if (c.backups) EXPECT_EQ(recordedBackupCalls()[0], QStringLiteral("runBackup||0|VivovorIzuviriruYedek|1"));
+        EXPECT_EQ(regReadDword(RegRoot::CurrentUser, backupKey(), QStringLiteral("DayLast")),
+                  c.dayLastAfter < 0 ? c.dayLast : c.dayLastAfter);
+        EXPECT_EQ(regReadDword(RegRoot::CurrentUser, backupKey(), QStringLiteral("Day")), c.dayAfter < 0 ? 5 : c.dayAfter);
+    }
+}
+
+TEST_F(ExitTest, BackupOncePerRunShutDownQuestionEveryTime)
+{
+    setReg(backupKey(), QStringLiteral("Ayar"), QStringLiteral("0"));
+    frmMain& m = form<frmMain>();
+    m.chkKapat->setChecked(true);
+    dialogs.expectMessage(MsgResult::No);
+    dialogs.expectMessage(MsgResult::Yes);
+    m.prgKapat();
+    m.close(); // the window's close runs the routine too
+    EXPECT_EQ(recordedBackupCalls().size(), 1);
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("Bilgisayarınız Kapatılacak.Devam etmek istiyormusunuz?\r\n"
+                                                        "Bilgisayarı ve Programı kapatman için EVET\r\n"
+                                                        "Bilgisayarı kapatmadan programı kapatmak için HAYIR ı seçiniz"));
+    EXPECT_EQ(dialogs.messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs.messages()[0].icon, MsgIcon::Question);
+    EXPECT_EQ(shell.powerOffs, 1); // No keeps the computer on, Yes shuts it down
+
+    m.chkKapat->setChecked(false);
+    m.prgKapat();
+    EXPECT_EQ(shell.powerOffs, 1);
+}
+
+TEST_F(ExitTest, EscClosesThePanelThenTheBarcodeFrameThenTheProgram)
+{
+    frmMain& m = form<frmMain>();
+    m.goster(false);
+    m.frameBarkod->show();
+    m.Form_KeyPress(27);
+    EXPECT_EQ(m.tab1Top(), frmMain::tab1ParkedTop);
+    EXPECT_TRUE(m.keyHandled);
+    m.Form_KeyPress(27); // swallowed once
+    EXPECT_FALSE(m.keyHandled);
+    EXPECT_FALSE(m.frameBarkod->isHidden());
+    m.Form_KeyPress(27);
+    EXPECT_TRUE(m.frameBarkod->isHidden());
+    EXPECT_TRUE(shell.quits.isEmpty());
+    m.Form_KeyPress(27);
+    EXPECT_EQ(shell.quits, QList<int>{0});
+    EXPECT_TRUE(m.exitDone);
+}
+
+} // namespace
