@@ -8,6 +8,7 @@
 #include "shared/Messages.h"
 #include "shared/Session.h"
 #include "shared/Stores.h"
+#include "main/Startup.h"
 
 namespace vk {
 
@@ -213,17 +214,16 @@ void MainCommands::databaseMaintenance()
                               "Devam etmek istiyormununuz?"),
                MsgIcon::Critical, MsgButtons::YesNo) != MsgResult::Yes)
         return;
-    const QString openKey = registryRoot + QStringLiteral("\\Open");
-    const QString value = QString::number(Random::bounded(0, 9999));
-    regWriteString(RegRoot::CurrentUser, openKey, QStringLiteral("Repair"), value);
-    regWriteString(RegRoot::CurrentUser, openKey, md5Hex(QStringLiteral("Repair")), md5Hex(value));
+    writeRestartRequest(QStringLiteral("Repair"));
     benicalistir();
 }
 
 void MainCommands::benicalistir()
 {
     // The program starts itself again by its own path and this instance ends; the
-    // exit routine does not run. The new instance carries out the request.
+    // exit routine does not run. The new instance carries out the request once this
+    // one has let the data go.
+    releaseInstanceLock();
     shell().restartSelf();
 }
 
