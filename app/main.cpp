@@ -4,6 +4,11 @@
 #include "main/frmMain.h"
 #include "main/frmNews.h"
 #include "main/frmSplash.h"
+#include "catalogue/WindowLinks.h"
+#include "catalogue/frmKitapAra.h"
+#include "catalogue/frmKitapKayit.h"
+#include "catalogue/frmKitapLst.h"
+#include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
 
@@ -14,6 +19,27 @@ void connectMainWindow()
     vk::frmMain& main = vk::form<vk::frmMain>();
     main.versionCheck = [] { return vk::startupVersionCheck([] { vk::form<vk::frmSplash>().close(); }); };
     main.showReleaseNotes = [] { vk::runModal(vk::form<vk::frmNews>()); };
+
+    // The catalogue's windows that the main window's commands open.
+    vk::WindowServices& windows = vk::windowServices();
+    windows.setHandler(QStringLiteral("frmKitapKayit"), [](const vk::WindowRequest& r) {
+        vk::frmKitapKayit& w = vk::form<vk::frmKitapKayit>();
+        w.frmTip = r.value(QStringLiteral("frmTip")).toString();
+        w.show();
+        w.raise();
+    });
+    windows.setHandler(QStringLiteral("frmKitapAra"),
+                       [](const vk::WindowRequest&) { vk::runModal(vk::form<vk::frmKitapAra>()); });
+    windows.setHandler(QStringLiteral("frmKitapLst"), [](const vk::WindowRequest& r) {
+        vk::frmKitapLst& w = vk::form<vk::frmKitapLst>();
+        w.ListNo = r.value(QStringLiteral("ListNo")).toInt();
+        w.show();
+        w.raise();
+    });
+    vk::WindowLinks::showMainWindow = [](bool visible) {
+        if (visible) vk::windowServices().showMainWindow();
+        else vk::form<vk::frmMain>().hide();
+    };
 }
 } // namespace
 
