@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "shared/Db.h"
 #include "shared/Ean13.h"
+#include "shared/Format.h"
 #include "shared/LiveSettings.h"
 #include "shared/Session.h"
 #include "shared/WindowServices.h"
@@ -53,17 +54,30 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
 
     dtOduncKitaplar = new QCalendarWidget(frmeOdunc);
     dtOduncKitaplar->setObjectName(QStringLiteral("dtOduncKitaplar"));
-    dtOduncKitaplar->setGeometry(px(120), px(240) + 12, px(2805), px(6600) - 12);
+    dtOduncKitaplar->setGeometry(px(120), px(240) + 12, px(2805), px(6600) - 48);
     dtOduncKitaplar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    dtOduncKitaplar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    QFont small = frmeOdunc->font();
+    small.setBold(false);
+    dtOduncKitaplar->setFont(small);
+    // "Bugün:" under the calendar: a click goes back to today.
     Label5 = new QLabel(QStringLiteral("Bugün:"), frmeOdunc);
     Label5->setFont(bold);
-    Label5->setGeometry(px(560), px(6590), px(615), px(210));
+    Label5->setCursor(Qt::PointingHandCursor);
+    Label5->move(px(120), px(6600) - 30);
+    Label5->adjustSize();
+    Label5->resize(Label5->width(), 18);
+    // The calendar's own line of today's date, which the caption stands before.
+    lblBugun = new QLabel(frmeOdunc);
+    lblBugun->setGeometry(Label5->geometry().right() + 4, px(6600) - 30, px(2805) - Label5->width() - 4, 18);
+    lblBugun->setCursor(Qt::PointingHandCursor);
+    lblBugun->installEventFilter(this);
     Label5->setAutoFillBackground(true);
     Label5->installEventFilter(this);
 
     liste = new QTableWidget(frmeOdunc);
     liste->setObjectName(QStringLiteral("liste"));
-    liste->setGeometry(px(3000), px(240) + 12, px(10785), px(6615) - 12);
+    liste->setGeometry(px(3000), px(240) + 12, px(10785), px(6615) - 36);
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste->verticalHeader()->hide();
     liste->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -109,7 +123,11 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
 
 void DueBooksPanel::placeFrame()
 {
-    frmeOdunc->setGeometry(px(m_left), px(3120), px(14175), px(6975));
+    // 14175 × 6975 twips, cut to the window's height.
+    const int top = px(3120);
+    const QWidget* host = frmeOdunc->parentWidget();
+    const int height = host && host->height() > top + 40 ? std::min(px(6975), host->height() - top) : px(6975);
+    frmeOdunc->setGeometry(px(m_left), top, px(14175), height);
 }
 
 void DueBooksPanel::prepare()
@@ -120,6 +138,7 @@ void DueBooksPanel::prepare()
         return;
     }
     grid();
+    lblBugun->setText(displayDate(Clock::today()));
     const QSignalBlocker block(dtOduncKitaplar);
     dtOduncKitaplar->setSelectedDate(Clock::today());
     m_left = kLeftOut;
@@ -260,7 +279,7 @@ int DueBooksPanel::dataRows() const { return liste->rowCount(); }
 
 bool DueBooksPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Label5 && event->type() == QEvent::MouseButtonPress) Label5_Click();
+    if ((watched == Label5 || watched == lblBugun) && event->type() == QEvent::MouseButtonPress) Label5_Click();
     return QObject::eventFilter(watched, event);
 }
 

@@ -29,6 +29,7 @@ public:
     std::array<QPushButton*, 2> btnOduncGoster{};   // 0 brings the panel in, 1 takes it out
     QCalendarWidget* dtOduncKitaplar = nullptr;
     QLabel* Label5 = nullptr;                      // "Bugün:"
+    QLabel* lblBugun = nullptr;                    // today's date beside it
     QTableWidget* liste = nullptr;
     QComboBox* cmbKolon = nullptr;
     QFrame* frmeOduncBilgi = nullptr;              // "Bu Gün Geri Gelecek Kitap Bulunamadı"

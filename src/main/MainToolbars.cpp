@@ -16,6 +16,8 @@ MainToolbars::MainToolbars(QWidget* parent, std::function<void(const QString&)> 
 {
     TabMain = new QTabWidget(parent);
     TabMain->setObjectName(QStringLiteral("TabMain"));
+    // Eight tabs side by side in the window's width.
+    TabMain->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     const auto& tabs = toolTabs();
     for (int i = 0; i < tabs.size(); ++i) {
         auto* page = new QWidget;
