@@ -162,7 +162,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // Warnings frame "Uyarılar".
     fraUyarilar = new QGroupBox(QStringLiteral("Uyarılar"), central);
     fraUyarilar->setGeometry(px(3600), px(7320), px(8655), px(1815));
-    auto* wl = new QVBoxLayout(fraUyarilar);
     lblActive[0] = new QLabel(fraUyarilar);
     lblActive[0]->hide();
     lblActive[1] = new QLabel(
@@ -170,14 +169,19 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     lblActive[1]->setStyleSheet(QStringLiteral("color: #0000C0;"));
     lblActive[1]->setCursor(Qt::PointingHandCursor);
     lblActive[1]->installEventFilter(this);
+    lblActive[1]->resize(px(6720), px(255));
     lblKbarkod[1] = new QLabel(QStringLiteral("Kitap İşlemlerinde barkod okuyucu kullanıyorsunuz."), fraUyarilar);
     lblKbarkod[0] = new QLabel(QStringLiteral("Üye İşlemlerinde barkod okuyucu kullanıyorsunuz"), fraUyarilar);
+    lblKbarkod[1]->resize(px(6255), px(255));
+    lblKbarkod[0]->resize(px(5415), px(255));
     for (QLabel* l : {lblActive[1], lblKbarkod[1], lblKbarkod[0]}) {
         if (l != lblActive[1]) l->setStyleSheet(QStringLiteral("color: #0000C0;"));
         l->hide();
-        wl->addWidget(l);
     }
-    wl->addStretch();
+    btnuyariGizle = new QPushButton(QStringLiteral("x"), fraUyarilar);
+    btnuyariGizle->setObjectName(QStringLiteral("btnuyariGizle"));
+    btnuyariGizle->setGeometry(px(8280) - 8, px(120), px(375), px(255));
+    connect(btnuyariGizle, &QPushButton::clicked, this, [this] { btnuyariGizle_Click(); });
     fraUyarilar->hide();
 
     // The panel slides over the window's other contents; the tabs stay on top.
@@ -435,10 +439,19 @@ void frmMain::toolAyarKaydet_ButtonClick(const QString& key)
 void frmMain::uyariduzenle()
 {
     const bool link = !lblActive[1]->isHidden();
-    fraUyarilar->setVisible(ticked(chkBarkodKitap) || ticked(chkBarkodUye) || link);
-    lblKbarkod[1]->setVisible(ticked(chkBarkodKitap));
+    const bool book = ticked(chkBarkodKitap);
+    fraUyarilar->setVisible(book || ticked(chkBarkodUye) || link);
+    lblKbarkod[1]->setVisible(book);
     lblKbarkod[0]->setVisible(ticked(chkBarkodUye));
+    // The visible lines stack from the top: the settings link, the book line, the member line.
+    constexpr int lineLeft = 1080 + 480;
+    lblActive[1]->move(px(1080), px(240));
+    const int bookTop = link ? 720 : 240;
+    lblKbarkod[1]->move(px(lineLeft), px(bookTop));
+    lblKbarkod[0]->move(px(lineLeft), px(book ? bookTop + 255 + 40 : bookTop));
 }
+
+void frmMain::btnuyariGizle_Click() { fraUyarilar->hide(); }
 
 QString frmMain::settingCaption(int position) const
 {

@@ -125,6 +125,8 @@ public:
     std::array<QLabel*, 2> lblActive{};        // 1: the settings-missing link
     std::array<QLabel*, 2> lblKbarkod{};       // 1: book reader line, 0: member reader line
     void uyariduzenle();
+    QPushButton* btnuyariGizle = nullptr;      // closes the frame until the next uyariduzenle
+    void btnuyariGizle_Click();
 
     QFrame* frameBarkod = nullptr;              // the barcode frame (filled by the command part)
     std::array<QPushButton*, 2> btnOduncGoster{}; // due-today panel buttons (hidden unless prepared)

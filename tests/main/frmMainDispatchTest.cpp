@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFrame>
@@ -220,6 +222,46 @@ TEST_F(frmMainDispatchTest, AWindowBesideTheMainWindowHidesItAndShowsItAgain)
     windowServices().showMainWindow();                 // the list window closes
     EXPECT_FALSE(m->isHidden());
     m->hide();
+}
+
+TEST_F(frmMainDispatchTest, WarningsStackTheirLinesAndCloseUntilTheNextLayout)
+{
+    struct Case {
+        bool book, member, link;
+        bool frame;
+        int bookTop, memberTop;   // twips, for the visible lines
+    };
+    const QList<Case> cases{
+        {true, true, true, true, 720, 1015},
+        {false, true, false, true, -1, 240},
+        {true, false, false, true, 240, -1},
+        {false, false, false, false, -1, -1},
+        {false, false, true, true, -1, -1},
+    };
+    for (const Case& c : cases) {
+        m->chkBarkodKitap->setChecked(c.book);
+        m->chkBarkodUye->setChecked(c.member);
+        m->lblActive[1]->setVisible(c.link);
+        m->uyariduzenle();
+        EXPECT_EQ(!m->fraUyarilar->isHidden(), c.frame);
+        EXPECT_EQ(!m->lblKbarkod[1]->isHidden(), c.book);
+        EXPECT_EQ(!m->lblKbarkod[0]->isHidden(), c.member);
+        if (c.link) EXPECT_EQ(m->lblActive[1]->y(), 240 / 15);
+        if (c.bookTop >= 0) EXPECT_EQ(m->lblKbarkod[1]->y(), c.bookTop / 15);
+        if (c.memberTop >= 0) EXPECT_EQ(m->lblKbarkod[0]->y(), c.memberTop / 15);
+    }
+    m->chkBarkodUye->setChecked(true);
+    m->uyariduzenle();
+    m->btnuyariGizle_Click();
+    EXPECT_TRUE(m->fraUyarilar->isHidden());
+    m->chkBarkod_Click();
+    EXPECT_FALSE(m->fraUyarilar->isHidden());
+
+    // The settings link brings the panel in, and does nothing once it is in view.
+    m->lblActive_Click(1);
+    EXPECT_EQ(m->tab1Top(), frmMain::tab1OpenTop);
+    m->lblActive_Click(1);
+    EXPECT_EQ(m->tab1Top(), frmMain::tab1OpenTop);
 }
 
 } // namespace
