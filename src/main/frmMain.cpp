@@ -422,7 +422,9 @@ void frmMain::chkBarkod_Click()
 
 void frmMain::cmdYetkiGrup_Click()
 {
+    // The loan-profile window of the members' subsystem, modal; nothing is handed over.
     if (showLoanProfiles) showLoanProfiles();
+    else windowServices().open(WindowRequest(QStringLiteral("frmUyeYetki"), WindowMode::Modal));
 }
 
 void frmMain::lblActive_Click(int index)

@@ -262,6 +262,12 @@ TEST_F(frmMainDispatchTest, WarningsStackTheirLinesAndCloseUntilTheNextLayout)
     EXPECT_EQ(m->tab1Top(), frmMain::tab1OpenTop);
     m->lblActive_Click(1);
     EXPECT_EQ(m->tab1Top(), frmMain::tab1OpenTop);
+
+    // The loan profiles open modally over the settings.
+    m->cmdYetkiGrup_Click();
+    const WindowRequest* profiles = windowServices().last(QStringLiteral("frmUyeYetki"));
+    ASSERT_NE(profiles, nullptr);
+    EXPECT_EQ(profiles->mode, WindowMode::Modal);
 }
 
 } // namespace
