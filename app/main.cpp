@@ -4,6 +4,8 @@
 #include "main/frmMain.h"
 #include "main/frmNews.h"
 #include "main/frmSplash.h"
+#include "catalogue/WindowLinks.h"
+#include "catalogue/frmKitapKayit.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
 
@@ -14,6 +16,16 @@ void connectMainWindow()
     vk::frmMain& main = vk::form<vk::frmMain>();
     main.versionCheck = [] { return vk::startupVersionCheck([] { vk::form<vk::frmSplash>().close(); }); };
     main.showReleaseNotes = [] { vk::runModal(vk::form<vk::frmNews>()); };
+
+    vk::WindowLinks::openBookEntry = [](qint64 titleId, const QString& frmTip) {
+        vk::frmKitapKayit& entry = vk::form<vk::frmKitapKayit>();
+        entry.kayitDuzenle = true;
+        entry.kno = titleId;
+        entry.frmTip = frmTip;
+        entry.kayityukle();
+        vk::runModal(entry);
+    };
+    vk::WindowLinks::showMainWindow = [](bool visible) { vk::form<vk::frmMain>().setVisible(visible); };
 }
 } // namespace
 
