@@ -20,10 +20,21 @@ void connectMainWindow()
     main.versionCheck = [] { return vk::startupVersionCheck([] { vk::form<vk::frmSplash>().close(); }); };
     main.showReleaseNotes = [] { vk::runModal(vk::form<vk::frmNews>()); };
 
+    vk::WindowLinks::openBookEntry = [](qint64 titleId, const QString& frmTip) {
+        vk::frmKitapKayit& entry = vk::form<vk::frmKitapKayit>();
+        entry.kayitDuzenle = true;
+        entry.kno = titleId;
+        entry.frmTip = frmTip;
+        entry.kayityukle();
+        vk::runModal(entry);
+    };
+    vk::WindowLinks::showMainWindow = [](bool visible) { vk::form<vk::frmMain>().setVisible(visible); };
+
     // The catalogue's windows that the main window's commands open.
     vk::WindowServices& windows = vk::windowServices();
     windows.setHandler(QStringLiteral("frmKitapKayit"), [](const vk::WindowRequest& r) {
         vk::frmKitapKayit& w = vk::form<vk::frmKitapKayit>();
+        w.kayitDuzenle = false;
         w.frmTip = r.value(QStringLiteral("frmTip")).toString();
         w.show();
         w.raise();
@@ -36,10 +47,6 @@ void connectMainWindow()
         w.show();
         w.raise();
     });
-    vk::WindowLinks::showMainWindow = [](bool visible) {
-        if (visible) vk::windowServices().showMainWindow();
-        else vk::form<vk::frmMain>().hide();
-    };
 }
 } // namespace
 

@@ -381,8 +381,8 @@ void frmKitapAra::listing(bool searchOnly)
     const QString pattern = trLower(booklist::searchPattern(typed, criterion));
     ResultSet rs = adoAra->result();
     const int column = rs.columnIndex(QString::fromLatin1(kPlaces[place].field));
-    rs.setRowFilter([&](const QVariant* row) {
-        const QVariant& v = row[size_t(column)];
+    rs.setRowFilter([&](const ResultSet::Row& row) {
+        const QVariant v = row[size_t(column)];
         return !v.isNull() && likeMatchFolded(pattern, trLower(v.toString()));
     });
     layoutBookGrid();

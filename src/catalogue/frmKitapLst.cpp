@@ -592,7 +592,7 @@ void frmKitapLst::narrow()
         for (int r = 0; r < all.count(); ++r) shelves.insert(all.at(r, 0).toLongLong(), all.at(r, 1).toString());
     }
     const bool viaShelf = column < 0 && !shelves.isEmpty();
-    rs.setRowFilter([&](const QVariant* row) {
+    rs.setRowFilter([&](const ResultSet::Row& row) {
         QVariant v;
         if (viaShelf) {
             const qint64 id = row[size_t(idColumn)].toLongLong();

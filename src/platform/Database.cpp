@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <cstring>
 
 namespace vk {
 
@@ -78,24 +79,52 @@ QString Database::rewriteJetDates(const QString& sql)
 
 // ---------------------------------------------------------------- result
 
+// Rows are kept compactly: one small cell per value and one byte arena for every
+// text, so a list of a hundred thousand rows costs no allocation per value. Values
+// become QVariants only when they are read.
 struct ResultSet::Data {
+    struct Cell {
+        qint64 number = 0;      // integer value, double bits, or arena offset
+        quint32 length = 0;     // text or blob length
+        quint8 type = 0;        // 0 null, 1 integer, 2 double, 3 text, 4 blob, 5 boxed
+    };
     QStringList columns;
     QHash<QString, int> index;              // lower-case column name -> column
     int ncols = 0;
     int nrows = 0;
-    std::vector<QVariant> cells;            // row-major, nrows × ncols
+    std::vector<Cell> cells;                // row-major, nrows × ncols
+    QByteArray arena;                       // UTF-8 texts and blobs
+    std::vector<QVariant> boxed;            // values written back with setAt that fit no cell
     std::vector<int> visible;               // rows passing the filter
     bool filtered = false;
     int cursor = 0;
 
     int rowCount() const { return filtered ? int(visible.size()) : nrows; }
     int source(int r) const { return filtered ? visible[size_t(r)] : r; }
-    const QVariant* row(int r) const
+
+    QVariant value(int sourceRow, int column) const
     {
-        if (r < 0 || r >= rowCount()) return nullptr;
-        return cells.data() + size_t(source(r)) * size_t(ncols);
+        const Cell& c = cells[size_t(sourceRow) * size_t(ncols) + size_t(column)];
+        switch (c.type) {
+        case 1: return QVariant(qlonglong(c.number));
+        case 2: {
+            double v;
+            std::memcpy(&v, &c.number, sizeof v);
+            return QVariant(v);
+        }
+        case 3: return QVariant(QString::fromUtf8(arena.constData() + c.number, qsizetype(c.length)));
+        case 4: return QVariant(QByteArray(arena.constData() + c.number, qsizetype(c.length)));
+        case 5: return boxed[size_t(c.number)];
+        default: return QVariant();
+        }
     }
 };
+
+QVariant ResultSet::Row::operator[](size_t column) const
+{
+    if (!m_d || int(column) >= m_d->ncols) return {};
+    return m_d->value(m_source, int(column));
+}
 
 int ResultSet::count() const { return d ? d->rowCount() : 0; }
 int ResultSet::columnCount() const { return d ? int(d->columns.size()) : 0; }
@@ -133,16 +162,19 @@ bool ResultSet::flag(const QString& column) const { return integer(column) != 0;
 
 QVariant ResultSet::at(int row, int column) const
 {
-    if (!d) return {};
-    const QVariant* r = d->row(row);
-    if (!r || column < 0 || column >= d->ncols) return {};
-    return r[column];
+    if (!d || row < 0 || row >= d->rowCount() || column < 0 || column >= d->ncols) return {};
+    return d->value(d->source(row), column);
 }
 
 void ResultSet::setAt(int row, int column, const QVariant& value)
 {
     if (!d || row < 0 || row >= d->rowCount() || column < 0 || column >= int(d->columns.size())) return;
-    d->cells[size_t(d->source(row)) * size_t(d->ncols) + size_t(column)] = value;
+    Data::Cell& c = d->cells[size_t(d->source(row)) * size_t(d->ncols) + size_t(column)];
+    c = Data::Cell();
+    if (value.isNull() || !value.isValid()) return;
+    c.type = 5;
+    c.number = qint64(d->boxed.size());
+    d->boxed.push_back(value);
 }
 
 namespace {
@@ -211,10 +243,9 @@ bool ResultSet::setFilter(const QString& expression)
     }
     d->visible.clear();
     for (int r = 0; r < d->nrows; ++r) {
-        const QVariant* row = d->cells.data() + size_t(r) * size_t(d->ncols);
         bool ok = true;
         for (const auto& c : conds)
-            if (!test(c, row[c.column])) { ok = false; break; }
+            if (!test(c, d->value(r, c.column))) { ok = false; break; }
         if (ok) d->visible.push_back(r);
     }
     d->filtered = true;
@@ -222,12 +253,12 @@ bool ResultSet::setFilter(const QString& expression)
     return true;
 }
 
-void ResultSet::setRowFilter(const std::function<bool(const QVariant* row)>& keep)
+void ResultSet::setRowFilter(const std::function<bool(const Row& row)>& keep)
 {
     if (!d) return;
     d->visible.clear();
     for (int r = 0; r < d->nrows; ++r)
-        if (keep(d->cells.data() + size_t(r) * size_t(d->ncols))) d->visible.push_back(r);
+        if (keep(Row(d.get(), r))) d->visible.push_back(r);
     d->filtered = true;
     d->cursor = 0;
 }
@@ -322,18 +353,35 @@ void valFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
     else sqlite3_result_int(ctx, 0);
 }
 
-QVariant columnValue(sqlite3_stmt* st, int i)
+void appendCell(ResultSet::Data& data, sqlite3_stmt* st, int i)
 {
+    ResultSet::Data::Cell c;
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
-    default: return QVariant();
+    case SQLITE_INTEGER:
+        c.type = 1;
+        c.number = sqlite3_column_int64(st, i);
+        break;
+    case SQLITE_FLOAT: {
+        c.type = 2;
+        const double v = sqlite3_column_double(st, i);
+        std::memcpy(&c.number, &v, sizeof v);
+        break;
     }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        const bool text = sqlite3_column_type(st, i) == SQLITE_TEXT;
+        const char* p = text ? reinterpret_cast<const char*>(sqlite3_column_text(st, i))
+                             : static_cast<const char*>(sqlite3_column_blob(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        c.type = text ? 3 : 4;
+        c.number = data.arena.size();
+        c.length = quint32(n);
+        if (n > 0) data.arena.append(p, n);
+        break;
+    }
+    default: break;
+    }
+    data.cells.push_back(c);
 }
 } // namespace
 
@@ -463,7 +511,7 @@ ResultSet Database::query(const QString& sql, const QVariantList& params)
     data->ncols = cols;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int i = 0; i < cols; ++i) data->cells.push_back(columnValue(st, i));
+        for (int i = 0; i < cols; ++i) appendCell(*data, st, i);
         ++data->nrows;
     }
     if (rc != SQLITE_DONE) {

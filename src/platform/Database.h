@@ -19,6 +19,8 @@ namespace vk {
 // A closed result (a failed statement, an action statement) has no rows.
 class ResultSet {
 public:
+    struct Data; // the buffered rows (opaque)
+
     ResultSet() = default;
 
     bool isOpen() const { return d != nullptr; }
@@ -51,13 +53,22 @@ public:
     // =, <>, <, >, <= or >= and value is true, false, a number, 'text' or #m/d/yyyy#.
     // Text compares in Turkish order, case-insensitively. False on a malformed expression.
     bool setFilter(const QString& expression);
+    // One row of the result, read by column index.
+    class Row {
+    public:
+        QVariant operator[](size_t column) const;
+    private:
+        friend class ResultSet;
+        Row(const ResultSet::Data* d, int source) : m_d(d), m_source(source) {}
+        const ResultSet::Data* m_d;
+        int m_source;
+    };
     // A filter by any test of a row's values (indexed by column); replaces the previous filter.
-    void setRowFilter(const std::function<bool(const QVariant* row)>& keep);
+    void setRowFilter(const std::function<bool(const Row& row)>& keep);
     void clearFilter();
 
 private:
     friend class Database;
-    struct Data;
     std::shared_ptr<Data> d;
 };
 

@@ -142,35 +142,71 @@ CREATE TABLE ayarlar (
 -- ayarlar starts empty: the first save of the settings panel appends its 28 rows.
 
 -- Indexes (equality lookups use the column collation TR_CI; LIKE/prefix filters do not use them).
-CREATE INDEX kitap_barkod      ON kitap(barkod);
-CREATE INDEX kitap_adi         ON kitap(adi);
-CREATE INDEX kitap_basket      ON kitap(isaretli) WHERE isaretli <> 0;
-CREATE INDEX kodlist_kitap     ON kodlist(kitapId, kodnum);
-CREATE INDEX kodlist_out       ON kodlist(odunc) WHERE odunc <> 0;
-CREATE INDEX kodlist_gecici    ON kodlist(gecici) WHERE gecici <> 0;
-CREATE INDEX odunc_copy        ON odunc(kodlistId, geldi);
-CREATE INDEX odunc_member      ON odunc(uyeId, geldi);
-CREATE INDEX odunc_verilis     ON odunc(verilis);
-CREATE INDEX odunc_alinma      ON odunc(alinma);
-CREATE INDEX odunc_gelecek     ON odunc(gelecek);
-CREATE INDEX uye_numara        ON uye(numara);
-CREATE INDEX uye_profil        ON uye(profilId);
-CREATE INDEX uye_sinif         ON uye(sinif);
-CREATE INDEX uye_basket        ON uye(isaretli) WHERE isaretli <> 0;
-CREATE INDEX uyeprofil_profil  ON uyeprofil(profil);
-CREATE INDEX tbuser_username   ON tbuser(username);
-CREATE INDEX kasa_tarih        ON kasa(tarih);
+
 )SQL";
+
+// Indexes for every lookup by number or id, and partial indexes for the flags that
+// lists filter on (written as the statements write them, "=TRUE", so that the
+// planner can use them). Checked at every opening, so older files get new ones too.
+struct IndexDef {
+    const char* name;
+    const char* table;
+    const char* columns;
+    const char* where;
+};
+
+const IndexDef kIndexes[] = {
+    {"kitap_barkod", "kitap", "barkod", ""},
+    {"kitap_adi", "kitap", "adi", ""},
+    {"kitap_marked", "kitap", "isaretli", "isaretli=TRUE"},
+    {"kodlist_kitap", "kodlist", "kitapId, kodnum", ""},
+    {"kodlist_onloan", "kodlist", "odunc", "odunc=TRUE"},
+    {"kodlist_lost", "kodlist", "kayip", "kayip=TRUE"},
+    {"kodlist_worn", "kodlist", "yipranmis", "yipranmis=TRUE"},
+    {"kodlist_temporary", "kodlist", "gecici", "gecici=TRUE"},
+    {"odunc_copy", "odunc", "kodlistId, geldi", ""},
+    {"odunc_member", "odunc", "uyeId, geldi", ""},
+    {"odunc_verilis", "odunc", "verilis", ""},
+    {"odunc_alinma", "odunc", "alinma", ""},
+    {"odunc_gelecek", "odunc", "gelecek", ""},
+    {"uye_numara", "uye", "numara", ""},
+    {"uye_profil", "uye", "profilId", ""},
+    {"uye_sinif", "uye", "sinif", ""},
+    {"uye_marked", "uye", "isaretli", "isaretli=TRUE"},
+    {"uyeprofil_profil", "uyeprofil", "profil", ""},
+    {"tbuser_username", "tbuser", "username", ""},
+    {"kasa_tarih", "kasa", "tarih", ""},
+};
 
 } // namespace
 
+bool ensureIndexes(Database& db, QString* error)
+{
+    for (const IndexDef& ix : kIndexes) {
+        const QString table = QString::fromLatin1(ix.table);
+        // An older file gets its tables and columns first; its index follows at a later opening.
+        bool present = db.hasTable(table);
+        for (const QString& column : QString::fromLatin1(ix.columns).split(QLatin1Char(',')))
+            present = present && db.hasColumn(table, column.trimmed());
+        if (!present) continue;
+        QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
+                          .arg(QLatin1String(ix.name), table, QLatin1String(ix.columns));
+        if (*ix.where) sql += QStringLiteral(" WHERE ") + QLatin1String(ix.where);
+        if (!db.exec(sql)) {
+            if (error) *error = db.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool createSchema(Database& db, QString* error)
 {
-    if (db.hasTable(QStringLiteral("kitap"))) return true;
+    if (db.hasTable(QStringLiteral("kitap"))) return ensureIndexes(db, error);
     Transaction tx(db);
     if (!tx.ok() || !db.execScript(QString::fromUtf8(kSchema)) ||
         !db.exec(QStringLiteral("INSERT INTO sira (id, sira) VALUES (1, 0)")) ||
-        !db.execScript(QStringLiteral("PRAGMA user_version = 1")) || !tx.commit()) {
+        !ensureIndexes(db, error) || !db.execScript(QStringLiteral("PRAGMA user_version = 1")) || !tx.commit()) {
         if (error) *error = db.lastError();
         return false;
     }

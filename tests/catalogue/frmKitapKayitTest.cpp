@@ -573,6 +573,7 @@ TEST_F(KitapKayitTest, WithoutTheBookPermissionNothingIsSaved)
 
 TEST_F(KitapKayitTest, OpeningAnOlderDatabaseAddsCopyFlagsAndTheCounterRow)
 {
+    sql(QStringLiteral("drop index kodlist_worn")); // an older file has neither the column nor its index
     for (const char* c : {"yipranmis", "fotokopi", "vip", "sabit"})
         sql(QStringLiteral("alter table kodlist drop column %1").arg(QString::fromLatin1(c)));
     sql(QStringLiteral("delete from sira"));

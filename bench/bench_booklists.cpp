@@ -1,0 +1,124 @@
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include "LibraryGenerator.h"
+#include "catalogue/frmKitapAra.h"
+#include "catalogue/frmKitapLst.h"
+#include "platform/Dialogs.h"
+#include "shared/Db.h"
+#include "shared/Forms.h"
+#include "shared/Session.h"
+#include "shared/Stores.h"
+
+using namespace vk;
+
+namespace {
+
+// Answers every box with its first button: the benchmarks must never wait.
+class SilentDialogs final : public Dialogs {
+public:
+    MsgResult message(const MessageRequest& r, QWidget*) override
+    {
+        return r.buttons == MsgButtons::YesNo || r.buttons == MsgButtons::YesNoCancel ? MsgResult::Yes : MsgResult::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override { return std::nullopt; }
+    QString file(const FileRequest&, QWidget*) override { return {}; }
+    bool print(QPrinter*, QWidget*) override { return false; }
+};
+
+SilentDialogs g_silent;
+
+void prepare()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    bench::benchLibrary();
+    setDialogs(&g_silent);
+    if (!openAppDb()) std::abort();
+    isAdmin = true;
+    currentUserLabel = QStringLiteral("Kütüphaneci(admin)");
+    regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Auto List"), 1);
+}
+
+// Opening a list kind until its first screen is filled.
+void BM_BookListFirstScreen(benchmark::State& state)
+{
+    prepare();
+    const int kind = int(state.range(0));
+    int rows = 0;
+    for (auto _ : state) {
+        Forms::reset();
+        frmKitapLst& w = form<frmKitapLst>();
+        w.ListNo = kind;
+        w.show();
+        w.btnGoster_Click();
+        rows = w.rowCount();
+    }
+    state.counters["rows"] = rows;
+    Forms::reset();
+}
+BENCHMARK(BM_BookListFirstScreen)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One keystroke in the search box of the all-books list: "k", "ki", "kit", ... narrows.
+void BM_BookListKeystroke(benchmark::State& state)
+{
+    prepare();
+    Forms::reset();
+    frmKitapLst& w = form<frmKitapLst>();
+    w.ListNo = 0;
+    w.show();
+    w.btnGoster_Click();
+    const QString word = QStringLiteral("kitap 12");
+    int i = 0;
+    for (auto _ : state) {
+        w.txtAra->setText(word.left(1 + i % word.size()));
+        benchmark::DoNotOptimize(w.rowCount());
+        ++i;
+    }
+    Forms::reset();
+}
+BENCHMARK(BM_BookListKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_BookSearchFirstScreen(benchmark::State& state)
+{
+    prepare();
+    for (auto _ : state) {
+        Forms::reset();
+        frmKitapAra& w = form<frmKitapAra>();
+        w.show();
+        benchmark::DoNotOptimize(w.rowCount());
+    }
+    Forms::reset();
+}
+BENCHMARK(BM_BookSearchFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BookSearchKeystroke(benchmark::State& state)
+{
+    prepare();
+    Forms::reset();
+    frmKitapAra& w = form<frmKitapAra>();
+    w.show();
+    const QString word = QStringLiteral("ışık 3");
+    int i = 0;
+    for (auto _ : state) {
+        w.txtAra->setText(word.left(1 + i % word.size()));
+        benchmark::DoNotOptimize(w.rowCount());
+        ++i;
+    }
+    Forms::reset();
+}
+BENCHMARK(BM_BookSearchKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
