@@ -1,13 +1,10 @@
 #include "main/MainCommands.h"
 #include <QKeyEvent>
 #include <tuple>
-#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
-#include "shared/Md5.h"
 #include "shared/Messages.h"
 #include "shared/Session.h"
-#include "shared/Stores.h"
 #include "main/Startup.h"
 
 namespace vk {
