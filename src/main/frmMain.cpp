@@ -5,6 +5,12 @@
 #include "main/frmLogin.h"
 #include "main/frmSplash.h"
 #include "main/frmUser.h"
+#include "main/hakkinda.h"
+#include "main/DueBooksPanel.h"
+#include "main/MainToolbars.h"
+#include "main/QuickSearch.h"
+#include "main/TodayLists.h"
+#include "shared/WindowServices.h"
 #include "main/Passwords.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -27,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGridLayout>
+#include <QApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -113,16 +120,48 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     auto* settingsPage = new QWidget;
     buildSettingsTab(settingsPage);
     m_settingsTab = tab1->addTab(settingsPage, QStringLiteral("Ayarlar[Ctrl+1]"));
-    // Today's lists are filled by the dashboard part.
-    tab1->addTab(new QWidget, QStringLiteral("Bugün Verilen Kitaplar[Ctrl+2]"));
-    tab1->addTab(new QWidget, QStringLiteral("Bugün Kitap Alanlar[Ctrl+3]"));
-    tab1->addTab(new QWidget, QStringLiteral("Bugün Geri Alınan Kitaplar[Ctrl+4]"));
+    // Today's three lists, each page with its tool bar.
+    todayLists = new TodayLists(this);
+    todayLists->onKapat = [this] { btnGizle_Click(); };
+    tab1->addTab(todayLists->page[0], QStringLiteral("Bugün Verilen Kitaplar[Ctrl+2]"));
+    tab1->addTab(todayLists->page[1], QStringLiteral("Bugün Kitap Alanlar[Ctrl+3]"));
+    tab1->addTab(todayLists->page[2], QStringLiteral("Bugün Geri Alınan Kitaplar[Ctrl+4]"));
     setTab1Top(tab1ParkedTop);
+    connect(tab1, &QTabWidget::currentChanged, this, [this] { tab1_Click(); });
+
+    // The tool-bar tabs over everything else, with the barcode frame under them.
+    toolbars = new MainToolbars(central, [this](const QString& key) { runCommand(key); });
+    toolbars->menuClick = [this](int index) { menu_Click(index); };
+    TabMain = toolbars->TabMain;
+    TabMain->setGeometry(0, 0, width(), px(tab1OpenTop));
+    for (int i = 0; i < 8; ++i) menubars[size_t(i)] = toolbars->menubars[size_t(i)];
+    frameBarkod = toolbars->frameBarkod;
+    frameBarkod->setGeometry(px(7200), px(tab1OpenTop), px(7000), px(600));
+
+    // The quick search under the tabs.
+    quickSearch = new QuickSearch(central);
+    quickSearch->box->setGeometry(px(11040), px(1320), px(3240), px(700));
+    txtAra = quickSearch->txtAra;
+
+    // The books-due panel and its two buttons at the left edge.
+    dueBooks = new DueBooksPanel(central);
+    btnOduncGoster = dueBooks->btnOduncGoster;
+
+    btnGizle = new QPushButton(QStringLiteral("x"), central);
+    btnGizle->setObjectName(QStringLiteral("btnGizle"));
+    btnGizle->setToolTip(QStringLiteral("Kapat[ESC]"));
+    btnGizle->setGeometry(width() - 24, px(tab1OpenTop) + 2, 20, 20);
+    btnGizle->hide();
+    connect(btnGizle, &QPushButton::clicked, this, [this] { btnGizle_Click(); });
+
+    // Windows opened beside the main window show it again when they close.
+    windowServices().setMainWindowShower([this] { show(); });
+    // Key preview: the main window sees each key before the control with the focus.
+    qApp->installEventFilter(this);
 
     // Warnings frame "Uyarılar".
     fraUyarilar = new QGroupBox(QStringLiteral("Uyarılar"), central);
     fraUyarilar->setGeometry(px(3600), px(7320), px(8655), px(1815));
-    auto* wl = new QVBoxLayout(fraUyarilar);
     lblActive[0] = new QLabel(fraUyarilar);
     lblActive[0]->hide();
     lblActive[1] = new QLabel(
@@ -130,24 +169,25 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     lblActive[1]->setStyleSheet(QStringLiteral("color: #0000C0;"));
     lblActive[1]->setCursor(Qt::PointingHandCursor);
     lblActive[1]->installEventFilter(this);
+    lblActive[1]->resize(px(6720), px(255));
     lblKbarkod[1] = new QLabel(QStringLiteral("Kitap İşlemlerinde barkod okuyucu kullanıyorsunuz."), fraUyarilar);
     lblKbarkod[0] = new QLabel(QStringLiteral("Üye İşlemlerinde barkod okuyucu kullanıyorsunuz"), fraUyarilar);
+    lblKbarkod[1]->resize(px(6255), px(255));
+    lblKbarkod[0]->resize(px(5415), px(255));
     for (QLabel* l : {lblActive[1], lblKbarkod[1], lblKbarkod[0]}) {
         if (l != lblActive[1]) l->setStyleSheet(QStringLiteral("color: #0000C0;"));
         l->hide();
-        wl->addWidget(l);
     }
-    wl->addStretch();
+    btnuyariGizle = new QPushButton(QStringLiteral("x"), fraUyarilar);
+    btnuyariGizle->setObjectName(QStringLiteral("btnuyariGizle"));
+    btnuyariGizle->setGeometry(px(8280) - 8, px(120), px(375), px(255));
+    connect(btnuyariGizle, &QPushButton::clicked, this, [this] { btnuyariGizle_Click(); });
     fraUyarilar->hide();
 
-    frameBarkod = new QFrame(central);
-    frameBarkod->hide();
-    for (int i = 0; i < 2; ++i) {
-        btnOduncGoster[size_t(i)] = new QPushButton(central);
-        btnOduncGoster[size_t(i)]->hide();
-    }
-    // The panel slides over the window's other contents.
+    // The panel slides over the window's other contents; the tabs stay on top.
     tab1->raise();
+    btnGizle->raise();
+    frameBarkod->raise();
     pushLiveSettings();
 }
 
@@ -382,7 +422,9 @@ void frmMain::chkBarkod_Click()
 
 void frmMain::cmdYetkiGrup_Click()
 {
+    // The loan-profile window of the members' subsystem, modal; nothing is handed over.
     if (showLoanProfiles) showLoanProfiles();
+    else windowServices().open(WindowRequest(QStringLiteral("frmUyeYetki"), WindowMode::Modal));
 }
 
 void frmMain::lblActive_Click(int index)
@@ -399,10 +441,19 @@ void frmMain::toolAyarKaydet_ButtonClick(const QString& key)
 void frmMain::uyariduzenle()
 {
     const bool link = !lblActive[1]->isHidden();
-    fraUyarilar->setVisible(ticked(chkBarkodKitap) || ticked(chkBarkodUye) || link);
-    lblKbarkod[1]->setVisible(ticked(chkBarkodKitap));
+    const bool book = ticked(chkBarkodKitap);
+    fraUyarilar->setVisible(book || ticked(chkBarkodUye) || link);
+    lblKbarkod[1]->setVisible(book);
     lblKbarkod[0]->setVisible(ticked(chkBarkodUye));
+    // The visible lines stack from the top: the settings link, the book line, the member line.
+    constexpr int lineLeft = 1080 + 480;
+    lblActive[1]->move(px(1080), px(240));
+    const int bookTop = link ? 720 : 240;
+    lblKbarkod[1]->move(px(lineLeft), px(bookTop));
+    lblKbarkod[0]->move(px(lineLeft), px(book ? bookTop + 255 + 40 : bookTop));
 }
+
+void frmMain::btnuyariGizle_Click() { fraUyarilar->hide(); }
 
 QString frmMain::settingCaption(int position) const
 {
@@ -577,8 +628,22 @@ void frmMain::setTab1Top(int twips)
 
 void frmMain::goster(bool gizle)
 {
-    setTab1Top(gizle ? tab1ParkedTop : tab1OpenTop);
-    if (!gizle && tab1->currentIndex() == m_settingsTab) txtAyar[0]->setFocus();
+    if (gizle) btnGizle->hide();
+    // 42 steps of 200 twips between the tops 9600 and 1200, letting the window repaint.
+    for (int i = 0; i < 42; ++i) {
+        setTab1Top(m_tab1Top + (gizle ? 200 : -200));
+        if (slidePauseMs > 0) QThread::msleep(ulong(slidePauseMs));
+        QCoreApplication::processEvents();
+    }
+    btnGizle->setVisible(!gizle);
+    if (!gizle) btnGizle->raise();
+    if (!gizle && tab1->currentIndex() == m_settingsTab && !tab1->isHidden()) txtAyar[0]->setFocus();
+    if (!gizle) yenile();
+}
+
+void frmMain::tab1_Click()
+{
+    if (m_tab1Top == tab1ParkedTop) goster(false);
 }
 
 void frmMain::btnGizle_Click() { goster(true); }
@@ -586,16 +651,79 @@ void frmMain::btnGizle_Click() { goster(true); }
 // ---------------------------------------------------------------------------------------
 // Start-up
 
-void frmMain::Listeler() {}
-void frmMain::grid() {}
+void frmMain::Listeler() { todayLists->Listeler(); }
+void frmMain::yenile() { todayLists->yenile(); }
+void frmMain::grid() { dueBooks->grid(); }
 
 void frmMain::Yetkilendirme()
 {
-    const bool settings = hasPermission(6);
-    const bool lists = hasPermission(7);
-    tab1->setTabVisible(m_settingsTab, settings);
-    for (int i = 1; i < tab1->count(); ++i) tab1->setTabVisible(i, lists);
-    tab1->setVisible(settings || lists);
+    const GatingPlan plan = planGating();
+    toolbars->applyGating(plan);
+    if (!plan.tab1Visible) {
+        tab1->setVisible(false);
+        return;
+    }
+    tab1->setVisible(true);
+    for (int page = 0; page < 4; ++page) tab1->setTabVisible(page, plan.tab1Pages[size_t(page)]);
+    todayLists->setPrintVisible(plan.yazdirVisible);
+    todayLists->setUndoVisible(plan.iptalVisible);
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands, keys and what the dispatch asks of the window
+
+void frmMain::runCommand(const QString& key) { commands.runCommand(key); }
+void frmMain::menu_Click(int index) { commands.menu_Click(index); }
+void frmMain::Form_KeyDown(int keyCode, int shift) { commands.Form_KeyDown(keyCode, shift); }
+
+bool frmMain::tab1Visible() const { return !tab1->isHidden(); }
+bool frmMain::tab1PageVisible(int page) const { return tab1->isTabVisible(page); }
+
+void frmMain::selectTab1Page(int page)
+{
+    // A change of page raises the panel's page change, which slides a parked panel in.
+    tab1->setCurrentIndex(page);
+}
+
+void frmMain::presetWorkPeriod()
+{
+    const QDate start = Clock::today();
+    chkDtDonem[10]->setDate(start);
+    // A fresh database keeps no period: the end lies a year after the start.
+    QDate end = chkDtDonem[11]->date().addMonths(12);
+    if (end <= start) end = start.addMonths(12);
+    chkDtDonem[11]->setDate(end);
+}
+
+void frmMain::saveSettings() { toolAyarKaydet_ButtonClick(QStringLiteral("kaydet")); }
+void frmMain::selectMainTab(int tab) { TabMain->setCurrentIndex(tab); }
+void frmMain::setBarcodeFrameVisible(bool visible) { toolbars->setBarcodeFrameVisible(visible); }
+bool frmMain::quickSearchHasFocus() const { return txtAra->hasFocus(); }
+bool frmMain::dueBooksPanelShown() const { return dueBooks->shown(); }
+void frmMain::hideMainWindow() { hide(); }
+
+bool frmMain::openWindow(const WindowRequest& request)
+{
+    // The windows of the main window's own subsystem; the rest through the services.
+    if (request.window == QLatin1String("frmUser")) {
+        frmUser& user = form<frmUser>();
+        user.btnKapat = request.value(QStringLiteral("btnKapat")).toBool();
+        runModal(user);
+        return true;
+    }
+    if (request.window == QLatin1String("hakkinda")) {
+        runModal(form<hakkinda>());
+        return true;
+    }
+    return windowServices().open(request);
+}
+
+void frmMain::previewKey(QKeyEvent* event)
+{
+    Form_KeyDown(virtualKeyCode(event), shiftState(event));
+    // The character that follows the key (VB's KeyPress): Esc, letters, digits.
+    const QString text = event->text();
+    if (!text.isEmpty()) Form_KeyPress(text.at(0).unicode());
 }
 
 bool frmMain::Form_Load()
@@ -662,6 +790,7 @@ bool frmMain::Form_Load()
     keyHandled = false;
     Listeler();
     Yetkilendirme();
+    TabMain->setCurrentIndex(0);
 
     if (regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("news")) != runningVersion()) {
         regWriteString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("news"), runningVersion());
@@ -669,10 +798,8 @@ bool frmMain::Form_Load()
     }
     setWindowTitle(captionText());
 
-    if (hasPermission(2)) {
-        grid();
-        btnOduncGoster[0]->show();
-    }
+    // The books-due panel, for librarians who may take books back.
+    dueBooks->prepare();
     return true;
 }
 
@@ -746,6 +873,16 @@ void frmMain::Form_KeyPress(int ch)
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        // Key preview: each key once, at its first receiver (the control with the
+        // focus, or the window itself), and only for keys of this window; the key
+        // still goes on to the control.
+        auto* w = static_cast<QWidget*>(watched);
+        QWidget* first = QApplication::focusWidget();
+        if (!first || first->window() != this) first = this;
+        if (w == first && w->window() == this) previewKey(static_cast<QKeyEvent*>(event));
+        return false;
+    }
     if (watched == lblActive[1] && event->type() == QEvent::MouseButtonRelease) {
         lblActive_Click(1);
         return true;
@@ -755,10 +892,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 
 void frmMain::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        Form_KeyPress(27);
-        return;
-    }
+    // Keys are handled by the key preview (eventFilter); Esc must not go further.
+    if (event->key() == Qt::Key_Escape) return;
     QMainWindow::keyPressEvent(event);
 }
 

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include "main/MainCommands.h"
 
 class QAction;
 class QCheckBox;
@@ -18,11 +19,16 @@ class QToolBar;
 
 namespace vk {
 
+class DueBooksPanel;
+class MainToolbars;
+class QuickSearch;
+class TodayLists;
+
 // The main window: the librarian's home all day. This part holds its start-up
-// (Form_Load), the settings panel with its stored rows, and the exit routine.
-// The tool-bar tabs, commands, keys, today's lists and the due-today panel are
-// added on the seams marked below.
-class frmMain : public QMainWindow {
+// (Form_Load), the settings panel with its stored rows, the exit routine, the
+// tool-bar tabs with their commands and hot keys, today's lists, the books-due
+// panel and the quick search.
+class frmMain : public QMainWindow, public MainWindowHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -37,7 +43,7 @@ public:
     // then the main window is prepared. False when the program has ended on the way.
     bool Form_Load();
     void Form_Unload();      // the window closes: runs the exit routine
-    void prgKapat();         // the exit routine: the automatic backup once per run, then the shut-down question
+    void prgKapat() override; // the exit routine: the automatic backup once per run, then the shut-down question
     void autoBackupOnExit();
     void kapatCtrl();
     // The character handler (with key preview); `ch` is the typed character's code.
@@ -57,13 +63,35 @@ public:
     void Yetkilendirme();  // permission gating after the login
     void grid();           // the due-today list's columns
 
+    // ---- tool-bar tabs, commands and hot keys ---------------------------------------
+    MainToolbars* toolbars = nullptr;
+    QTabWidget* TabMain = nullptr;               // the eight tool-bar tabs
+    std::array<QToolBar*, 8> menubars{};         // one tool bar on each tab
+    MainCommands commands{*this};
+    void runCommand(const QString& key);
+    void menu_Click(int index);
+    // The key handler with key preview: the hot keys (KeyDown) and Esc (KeyPress).
+    void Form_KeyDown(int keyCode, int shift);
+    // Runs a key event as the window's key preview sees it (tests call it too).
+    void previewKey(QKeyEvent* event);
+
+    // ---- today's lists, books due, quick search -------------------------------------
+    TodayLists* todayLists = nullptr;
+    DueBooksPanel* dueBooks = nullptr;
+    QuickSearch* quickSearch = nullptr;
+    QLineEdit* txtAra = nullptr;
+    void yenile();
+    int slidePauseMs = 5;                        // pause after each step of the panel slide
+
     // ---- slide-in panel (tab1): settings tab + today's three lists ------------------
     QTabWidget* tab1 = nullptr;
     static constexpr int tab1OpenTop = 1200;
     static constexpr int tab1ParkedTop = 9600;
-    int tab1Top() const { return m_tab1Top; }
-    void goster(bool gizle);
+    int tab1Top() const override { return m_tab1Top; }
+    void goster(bool gizle) override;
     void btnGizle_Click();
+    QPushButton* btnGizle = nullptr;             // visible only while the panel is in view
+    void tab1_Click();                            // the panel's page changed
 
     // ---- settings panel --------------------------------------------------------------
     QTabWidget* SSTab1 = nullptr;
@@ -97,12 +125,14 @@ public:
     std::array<QLabel*, 2> lblActive{};        // 1: the settings-missing link
     std::array<QLabel*, 2> lblKbarkod{};       // 1: book reader line, 0: member reader line
     void uyariduzenle();
+    QPushButton* btnuyariGizle = nullptr;      // closes the frame until the next uyariduzenle
+    void btnuyariGizle_Click();
 
     QFrame* frameBarkod = nullptr;              // the barcode frame (filled by the command part)
     std::array<QPushButton*, 2> btnOduncGoster{}; // due-today panel buttons (hidden unless prepared)
 
     // Loads the panel from the ayarlar rows, ek1.ini and the defaults.
-    void yukle();
+    void yukle() override;
     // Saves the panel into the ayarlar rows, ek1.ini and the autostart entry.
     void kaydet();
     void toolAyarKaydet_ButtonClick(const QString& key);
@@ -118,6 +148,20 @@ public:
     QString settingCaption(int position) const;
     QString settingValue(int position) const;
     static QString builtInPledgeText();
+
+    // ---- what the command and key dispatch asks of the window ------------------------
+    bool& keyHandledFlag() override { return keyHandled; }
+    bool tab1Visible() const override;
+    bool tab1PageVisible(int page) const override;
+    void selectTab1Page(int page) override;
+    void presetWorkPeriod() override;
+    void saveSettings() override;
+    void selectMainTab(int tab) override;
+    void setBarcodeFrameVisible(bool visible) override;
+    bool quickSearchHasFocus() const override;
+    bool dueBooksPanelShown() const override;
+    void hideMainWindow() override;
+    bool openWindow(const WindowRequest& request) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
