@@ -103,9 +103,13 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
     frmeOduncBilgi->hide();
 
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QPushButton(i == 0 ? QStringLiteral("u") : QStringLiteral("t"), host);
+        // The arrows the symbol font draws for "u" and "t", as plain characters: no
+        // symbol font is installed here, and its letters would show as letters.
+        auto* b = new QPushButton(i == 0 ? QStringLiteral("►") : QStringLiteral("◄"), host);
         b->setObjectName(QStringLiteral("btnOduncGoster%1").arg(i));
-        b->setFont(QFont(QStringLiteral("Wingdings 3"), -1, i == 1 ? QFont::Bold : QFont::Normal));
+        QFont arrowFont = b->font();
+        arrowFont.setBold(i == 1);
+        b->setFont(arrowFont);
         b->setToolTip(i == 0 ? QStringLiteral("Bugün Geri Gelecek Kitaplar") : QString());
         b->setGeometry(0, px(4680), px(255), px(4455));
         b->hide();

@@ -162,22 +162,29 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // Warnings frame "Uyarılar".
     fraUyarilar = new QGroupBox(QStringLiteral("Uyarılar"), central);
     fraUyarilar->setGeometry(px(3600), px(7320), px(8655), px(1815));
-    lblActive[0] = new QLabel(fraUyarilar);
+    // The warning lines sit in a body below the frame's caption, however tall this
+    // machine's font draws it; inside it they keep their places.
+    auto* uyariBody = new QWidget(fraUyarilar);
+    const int captionBottom = fraUyarilar->fontMetrics().height() + 6;
+    const int bodyTop = std::max(0, captionBottom - px(240));
+    uyariBody->setGeometry(0, bodyTop, px(8655), px(1815) - bodyTop);
+    lblActive[0] = new QLabel(uyariBody);
     lblActive[0]->hide();
     lblActive[1] = new QLabel(
-        QStringLiteral("Programızın ayarları girilmedi ayarlarınızı şimdi yapmak için buraya tıklayınız"), fraUyarilar);
+        QStringLiteral("Programızın ayarları girilmedi ayarlarınızı şimdi yapmak için buraya tıklayınız"), uyariBody);
     lblActive[1]->setStyleSheet(QStringLiteral("color: #0000C0;"));
     lblActive[1]->setCursor(Qt::PointingHandCursor);
     lblActive[1]->installEventFilter(this);
     lblActive[1]->resize(px(6720), px(255));
-    lblKbarkod[1] = new QLabel(QStringLiteral("Kitap İşlemlerinde barkod okuyucu kullanıyorsunuz."), fraUyarilar);
-    lblKbarkod[0] = new QLabel(QStringLiteral("Üye İşlemlerinde barkod okuyucu kullanıyorsunuz"), fraUyarilar);
+    lblKbarkod[1] = new QLabel(QStringLiteral("Kitap İşlemlerinde barkod okuyucu kullanıyorsunuz."), uyariBody);
+    lblKbarkod[0] = new QLabel(QStringLiteral("Üye İşlemlerinde barkod okuyucu kullanıyorsunuz"), uyariBody);
     lblKbarkod[1]->resize(px(6255), px(255));
     lblKbarkod[0]->resize(px(5415), px(255));
     for (QLabel* l : {lblActive[1], lblKbarkod[1], lblKbarkod[0]}) {
         if (l != lblActive[1]) l->setStyleSheet(QStringLiteral("color: #0000C0;"));
         l->hide();
     }
+    for (QLabel* l : {lblActive[1], lblKbarkod[1], lblKbarkod[0]}) l->resize(l->sizeHint().width(), l->height());
     btnuyariGizle = new QPushButton(QStringLiteral("x"), fraUyarilar);
     btnuyariGizle->setObjectName(QStringLiteral("btnuyariGizle"));
     btnuyariGizle->setGeometry(px(8280) - 8, px(120), px(375), px(255));
@@ -517,6 +524,7 @@ void frmMain::yukle()
     const bool empty = rows.count() == 0;
     lblActive[1]->setVisible(empty);
     fraUyarilar->setVisible(empty);
+    if (empty) lblActive[1]->move(px(1080), px(240)); // the notice's place, before any re-arranging
     cmbBuyukKucuk->setCurrentIndex(0);
     if (empty) {
         chkUpdate->setChecked(true);
