@@ -1,4 +1,5 @@
 #include "catalogue/frmKitapAra.h"
+#include "catalogue/SearchCriteria.h"
 #include "catalogue/BookListQueries.h"
 #include "catalogue/WindowLinks.h"
 #include "platform/Dialogs.h"
@@ -105,29 +106,12 @@ frmKitapAra::frmKitapAra(QWidget* parent) : QDialog(parent)
 
     fraArama = new QGroupBox(QStringLiteral("Arama Kriterleri"), this);
     auto* g = new QGridLayout(fraArama);
-    g->addWidget(new QLabel(QStringLiteral("Arama İfadesi"), fraArama), 0, 0);
-    txtAra = new QLineEdit(fraArama);
-    g->addWidget(txtAra, 1, 0);
-    g->addWidget(new QLabel(QStringLiteral("Arama Ölçütü"), fraArama), 0, 1);
-    cmbOlcut = new QComboBox(fraArama);
-    cmbOlcut->addItems({QStringLiteral("Arama ifadesi ile başlayan"), QStringLiteral("İçinde arama İfadesi geçen"),
-                        QStringLiteral("Arama İfadesi ile eşleşen")});
-    g->addWidget(cmbOlcut, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Aranacak Yer"), fraArama), 0, 2);
-    cmbYer = new QComboBox(fraArama);
-    g->addWidget(cmbYer, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Sırala"), fraArama), 0, 3);
-    cmbAlan = new QComboBox(fraArama);
-    g->addWidget(cmbAlan, 1, 3);
-    auto* dir = new QHBoxLayout;
-    optOlcut[0] = new QRadioButton(QStringLiteral("A-Z"), fraArama);
-    optOlcut[0]->setToolTip(QStringLiteral("Artan Sıralama"));
-    optOlcut[1] = new QRadioButton(QStringLiteral("Z-A"), fraArama);
-    optOlcut[1]->setToolTip(QStringLiteral("Azalan Sıralama"));
-    optOlcut[0]->setChecked(true);
-    dir->addWidget(optOlcut[0]);
-    dir->addWidget(optOlcut[1]);
-    g->addLayout(dir, 1, 4);
+    const SearchCriteria criteriaControls = addSearchCriteria(g, fraArama, 0);
+    txtAra = criteriaControls.txtAra;
+    cmbOlcut = criteriaControls.cmbOlcut;
+    cmbYer = criteriaControls.cmbYer;
+    cmbAlan = criteriaControls.cmbAlan;
+    optOlcut = criteriaControls.optOlcut;
     chkotoList = new QCheckBox(QStringLiteral("Otomatik Listele"), fraArama);
     g->addWidget(chkotoList, 0, 5);
     btnGoster = new QPushButton(QStringLiteral("Listele [F5]"), fraArama);

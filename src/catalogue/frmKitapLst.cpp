@@ -1,4 +1,5 @@
 #include "catalogue/frmKitapLst.h"
+#include "catalogue/SearchCriteria.h"
 #include "catalogue/WindowLinks.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -105,29 +106,12 @@ frmKitapLst::frmKitapLst(QWidget* parent) : QDialog(parent)
     cmbListtip->addItems(kindNames());
     cmbListtip->setCurrentIndex(-1);
     criteria->addWidget(cmbListtip, 1, 0);
-    criteria->addWidget(new QLabel(QStringLiteral("Arama İfadesi"), picForm), 0, 1);
-    txtAra = new QLineEdit(picForm);
-    criteria->addWidget(txtAra, 1, 1);
-    criteria->addWidget(new QLabel(QStringLiteral("Arama Ölçütü"), picForm), 0, 2);
-    cmbOlcut = new QComboBox(picForm);
-    cmbOlcut->addItems({QStringLiteral("Arama ifadesi ile başlayan"), QStringLiteral("İçinde arama İfadesi geçen"),
-                        QStringLiteral("Arama İfadesi ile eşleşen")});
-    criteria->addWidget(cmbOlcut, 1, 2);
-    criteria->addWidget(new QLabel(QStringLiteral("Aranacak Yer"), picForm), 0, 3);
-    cmbYer = new QComboBox(picForm);
-    criteria->addWidget(cmbYer, 1, 3);
-    criteria->addWidget(new QLabel(QStringLiteral("Sırala"), picForm), 0, 4);
-    cmbAlan = new QComboBox(picForm);
-    criteria->addWidget(cmbAlan, 1, 4);
-    auto* direction = new QHBoxLayout;
-    optOlcut[0] = new QRadioButton(QStringLiteral("A-Z"), picForm);
-    optOlcut[0]->setToolTip(QStringLiteral("Artan Sıralama"));
-    optOlcut[1] = new QRadioButton(QStringLiteral("Z-A"), picForm);
-    optOlcut[1]->setToolTip(QStringLiteral("Azalan Sıralama"));
-    optOlcut[0]->setChecked(true);
-    direction->addWidget(optOlcut[0]);
-    direction->addWidget(optOlcut[1]);
-    criteria->addLayout(direction, 1, 5);
+    const SearchCriteria criteriaControls = addSearchCriteria(criteria, picForm, 1);
+    txtAra = criteriaControls.txtAra;
+    cmbOlcut = criteriaControls.cmbOlcut;
+    cmbYer = criteriaControls.cmbYer;
+    cmbAlan = criteriaControls.cmbAlan;
+    optOlcut = criteriaControls.optOlcut;
     chkSinifSec = new QPushButton(QStringLiteral("Filtrele [F3]"), picForm);
     chkSinifSec->setCheckable(true);
     chkSinifSec->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
