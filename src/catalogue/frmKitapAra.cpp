@@ -133,13 +133,8 @@ frmKitapAra::frmKitapAra(QWidget* parent) : QDialog(parent)
     lblGridCaption->setAlignment(Qt::AlignCenter);
     lblGridCaption->setStyleSheet(QStringLiteral("font-weight: bold; background: palette(mid);"));
     main->addWidget(lblGridCaption);
-    gridListe = new QTableView(this);
     adoAra = new ResultModel(this);
-    gridListe->setModel(adoAra);
-    gridListe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridListe->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridListe->verticalHeader()->setDefaultSectionSize(20);
+    gridListe = makeResultGrid(this, adoAra);
     gridListe->setContextMenuPolicy(Qt::CustomContextMenu);
     main->addWidget(gridListe, 1);
 

@@ -163,13 +163,8 @@ frmKitapLst::frmKitapLst(QWidget* parent) : QDialog(parent)
     lblGridCaption->setAlignment(Qt::AlignCenter);
     lblGridCaption->setStyleSheet(QStringLiteral("font-weight: bold; background: palette(mid);"));
     main->addWidget(lblGridCaption);
-    gridListe = new QTableView(picForm);
     adoAra = new ResultModel(this);
-    gridListe->setModel(adoAra);
-    gridListe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridListe->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridListe->verticalHeader()->setDefaultSectionSize(20);
+    gridListe = makeResultGrid(picForm, adoAra);
     gridListe->horizontalHeader()->setSectionsClickable(true);
     main->addWidget(gridListe, 1);
     auto* fraBilgi = new QGroupBox(QStringLiteral("Bilgi"), picForm);

@@ -75,11 +75,7 @@ QList<ResultModel::Column> memberColumns()
 
 QTableView* makeGrid(QWidget* parent)
 {
-    auto* g = new QTableView(parent);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->setDefaultSectionSize(18);
+    auto* g = makeResultGrid(parent, nullptr, 18);
     g->setMinimumSize(px(12255) / 2, px(6975) / 2);
     return g;
 }

@@ -83,14 +83,9 @@ frmAra::frmAra(QWidget* parent) : QDialog(parent)
     toolIsaretKaldir->setData(QStringLiteral("kaldir"));
 
     lblListe = new QLabel(this);
-    gridListe = new QTableView(this);
-    gridListe->setObjectName(QStringLiteral("gridListe"));
     adoAra = new ResultModel(this);
-    gridListe->setModel(adoAra);
-    gridListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gridListe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridListe->setSelectionMode(QAbstractItemView::SingleSelection);
-    gridListe->verticalHeader()->setDefaultSectionSize(20);
+    gridListe = makeResultGrid(this, adoAra);
+    gridListe->setObjectName(QStringLiteral("gridListe"));
     gridListe->setFixedSize(px(kGridWidth), px(5400));
     lblInfo = new QLabel(this);
 

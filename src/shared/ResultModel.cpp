@@ -1,4 +1,5 @@
 #include "shared/ResultModel.h"
+#include <QHeaderView>
 #include <QTableView>
 
 namespace vk {
@@ -58,6 +59,17 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     return section < m_columns.size() ? m_columns[section].caption : QVariant();
+}
+
+QTableView* makeResultGrid(QWidget* parent, QAbstractItemModel* model, int rowHeight)
+{
+    auto* grid = new QTableView(parent);
+    if (model) grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    return grid;
 }
 
 void applyColumns(QTableView* view, const ResultModel& model)

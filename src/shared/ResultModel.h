@@ -47,6 +47,9 @@ private:
     QString m_checkField;
 };
 
+// A read-only grid of whole rows, one selected at a time, showing `model`.
+QTableView* makeResultGrid(QWidget* parent, QAbstractItemModel* model, int rowHeight = 20);
+
 // Applies the widths and hidden flags of the model's columns to a table view.
 void applyColumns(QTableView* view, const ResultModel& model);
 
