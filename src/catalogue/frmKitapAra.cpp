@@ -317,7 +317,7 @@ void frmKitapAra::layoutBookGrid()
         c.width = k.width / kTwipsPerPixel;
         c.hidden = k.width == 0;
         if (c.field == QLatin1String("isaretli")) {
-            c.format = [](const QVariant& v) { return v.toLongLong() != 0 ? QStringLiteral("[X]") : QStringLiteral("[  ]"); };
+            c.format = basketMark;
             c.align = Qt::AlignCenter;
         }
         cols << c;
@@ -404,10 +404,7 @@ void frmKitapAra::gridListe_RowColChange()
         {id.toLongLong()});
     if (!copies.isOpen()) return;
     auto column = [](const char* field, const char* caption) {
-        ResultModel::Column c;
-        c.field = QString::fromLatin1(field);
-        c.caption = QString::fromUtf8(caption);
-        return c;
+        return ResultModel::Column::make(QString::fromLatin1(field), QString::fromUtf8(caption));
     };
     QList<ResultModel::Column> cols{column("kitapId", "id"), column("kodnum", "Raf Sıra No"), column("odunc", "Durum"),
                                     column("gelecek", "Getirileceği Tarih")};

@@ -53,7 +53,6 @@ bool isDateField(const QString& field)
     return field == QLatin1String("verilis") || field == QLatin1String("gelecek");
 }
 
-QString basketText(const QVariant& v) { return v.toLongLong() != 0 ? QStringLiteral("[X]") : QStringLiteral("[  ]"); }
 
 bool isTextBox(QWidget* w)
 {
@@ -496,7 +495,7 @@ void frmKitapLst::layoutBookListGrid()
         if (isDateField(c.field)) c.format = [](const QVariant& v) { return displayDate(v); };
         const bool last = i == kindCols.size() - 1;
         if (last && hasBasketColumn(kind)) {
-            c.format = basketText;
+            c.format = basketMark;
             c.align = Qt::AlignCenter;
         }
         if (last && kind == Deleted) c.hidden = true;

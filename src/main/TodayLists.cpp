@@ -33,16 +33,14 @@ const QString kBookColumns = QStringLiteral(
 const QString kBookGridCaption = QStringLiteral("Bugün Ödünç Verilen Kitap Listesi");
 const QString kMemberGridCaption = QStringLiteral("Bugün Kitap Alan Üyelerin Listesi");
 
+ResultModel::Column col(const char* field, const char* caption, int twips, bool hidden = false)
+{
+    return ResultModel::Column::make(QString::fromLatin1(field), QString::fromUtf8(caption), twips < 0 ? -1 : px(twips),
+                                     hidden);
+}
+
 QList<ResultModel::Column> bookColumns()
 {
-    auto col = [](const char* field, const char* caption, int twips, bool hidden = false) {
-        ResultModel::Column c;
-        c.field = QString::fromLatin1(field);
-        c.caption = QString::fromUtf8(caption);
-        c.width = twips < 0 ? -1 : px(twips);
-        c.hidden = hidden;
-        return c;
-    };
     QList<ResultModel::Column> cols{col("id", "", -1, true),
                                     col("adi", "Kitap Adı", 2700),
                                     col("yazari", "Kitap Yazarı", 1500),
@@ -59,14 +57,6 @@ QList<ResultModel::Column> bookColumns()
 
 QList<ResultModel::Column> memberColumns()
 {
-    auto col = [](const char* field, const char* caption, int twips, bool hidden = false) {
-        ResultModel::Column c;
-        c.field = QString::fromLatin1(field);
-        c.caption = QString::fromUtf8(caption);
-        c.width = twips < 0 ? -1 : px(twips);
-        c.hidden = hidden;
-        return c;
-    };
     return {col("id", "", -1, true),           col("numara", "Numarası", 900),
             col("isim", "Adı Soyadı", 2700),    col("sinif", "Sınıfı", 900),
             col("adi", "Kitap Adı", 3100),      col("yazari", "Kitap Yazarı", 1500),

@@ -288,7 +288,7 @@ void frmAra::bindList()
             c.width = px(700);
             c.hidden = false;
             c.align = Qt::AlignCenter;
-            c.format = [](const QVariant& v) { return v.toLongLong() != 0 ? QStringLiteral("[X]") : QStringLiteral("[  ]"); };
+            c.format = basketMark;
         } else if (frmTip == 1) {
             if (f == QLatin1String("barkod")) { c.caption = QStringLiteral("Barkod numarası"); c.width = px(1500); c.hidden = false; }
             else if (f == QLatin1String("adi")) { c.caption = QStringLiteral("Kitap Adı"); c.width = px(w - 3050); c.hidden = false; }

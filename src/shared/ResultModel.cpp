@@ -48,8 +48,6 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     const QVariant v = m_rs.at(index.row(), m_source[index.column()]);
     if (role == Qt::EditRole) return v;
-    if (!m_checkField.isEmpty() && c.field.compare(m_checkField, Qt::CaseInsensitive) == 0)
-        return v.toLongLong() != 0 ? QStringLiteral("[X]") : QString();
     if (c.format) return c.format(v);
     return v.toString();
 }
@@ -59,6 +57,11 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     return section < m_columns.size() ? m_columns[section].caption : QVariant();
+}
+
+QString basketMark(const QVariant& isaretli)
+{
+    return isaretli.toLongLong() != 0 ? QStringLiteral("[X]") : QStringLiteral("[  ]");
 }
 
 QTableView* makeResultGrid(QWidget* parent, QAbstractItemModel* model, int rowHeight)

@@ -19,6 +19,16 @@ public:
         bool hidden = false;
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
         std::function<QString(const QVariant&)> format; // display text; default: the value as text
+
+        static Column make(const QString& field, const QString& caption, int widthPx = -1, bool hidden = false)
+        {
+            Column c;
+            c.field = field;
+            c.caption = caption;
+            c.width = widthPx;
+            c.hidden = hidden;
+            return c;
+        }
     };
 
     explicit ResultModel(QObject* parent = nullptr);
@@ -28,9 +38,6 @@ public:
     ResultSet& result() { return m_rs; }
     const QList<Column>& columns() const { return m_columns; }
     int columnOf(const QString& field) const;
-
-    // A column whose non-zero values show as "[X]" (the basket mark).
-    void setCheckColumn(const QString& field) { m_checkField = field; }
 
     QVariant value(int row, const QString& field) const { return m_rs.at(row, field); }
     void setValue(int row, const QString& field, const QVariant& v);
@@ -44,8 +51,10 @@ private:
     ResultSet m_rs;
     QList<Column> m_columns;
     QList<int> m_source; // result column of each model column
-    QString m_checkField;
 };
+
+// The basket mark of a grid cell: "[X]" when marked, "[  ]" when not.
+QString basketMark(const QVariant& isaretli);
 
 // A read-only grid of whole rows, one selected at a time, showing `model`.
 QTableView* makeResultGrid(QWidget* parent, QAbstractItemModel* model, int rowHeight = 20);
