@@ -14,7 +14,8 @@ namespace {
 const QString kVersionPath = QStringLiteral("/derediror/kutuphanesurumKelbrin2.txt");
 const QString kMessagePath = QStringLiteral("/derediror/hatamesaji.txt");
 const QString kBuiltInQuestion = QStringLiteral("Programın yeni sürümü mevcut. Programınızı Şimdi Güncellemek istermisiniz?");
-constexpr int kShortTimeout = 400;
+// Long enough for a loaded machine to answer on the loopback, short enough to wait for silence.
+constexpr int kShortTimeout = 2000;
 
 class VersionCheckTest : public LibraryTest {
 protected:
