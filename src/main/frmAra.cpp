@@ -429,54 +429,55 @@ void frmAra::handBack()
     const QString barkod = frmTip == 1 ? adoAra->value(row, QStringLiteral("barkod")).toString() : QString();
     const QString numara = frmTip == 2 ? adoAra->value(row, QStringLiteral("numara")).toString() : QString();
     FinderTarget* t = opener;
-    const int pair = frmTip * 100 + frmtipAlt;
+    // One number per (kind, target) pair, so an unknown target never reads as a known one.
+    const int pair = frmTip * 1000 + frmtipAlt;
     if (t) {
         switch (pair) {
-        case 100: // book window
-        case 200: // member window
-        case 203: // debt collection
-        case 300: // librarian accounts
+        case 1000: // book window
+        case 2000: // member window
+        case 2003: // debt collection
+        case 3000: // librarian accounts
             t->setKno(id);
             t->kayityukle();
             break;
-        case 101: // loan desk, book
+        case 1001: // loan desk, book
             t->setFinderText(FinderBox::txtBarkod,
                              bookBarcodeDisplay(barkod, t->finderChecked(FinderCheck::chkBarkodKitap)));
             t->setFinderText(FinderBox::txtSira, QString());
             t->islemyap(0);
             break;
-        case 102: // bulk book update
+        case 1002: // bulk book update
             t->setFinderText(FinderBox::txtBarkod, barkod);
             t->listeyeEkle(barkod.trimmed(), true);
             break;
-        case 103: // book record history
+        case 1003: // book record history
             t->setFinderText(FinderBox::txtAra, bookBarcodeDisplay(barkod, liveSettings().chkBarkodKitap));
             t->btnGoster_Click();
             break;
-        case 104: // book labels
+        case 1004: // book labels
             t->setFinderText(FinderBox::txtBarkod, barkod);
             if (!quantityAccepted(true)) return;
             t->listeyeEkle(t->finderText(FinderBox::txtBarkod));
             break;
-        case 201: // loan desk, lending page
+        case 2001: // loan desk, lending page
             t->setFinderText(FinderBox::txtNumara0, numara);
             t->islemyap(1);
             break;
-        case 202: // loan desk, return page
+        case 2002: // loan desk, return page
             t->setFinderText(FinderBox::txtNumara1, numara);
             t->islemyap(2);
             break;
-        case 204: // bulk member update
-        case 209: // bulk photo import
+        case 2004: // bulk member update
+        case 2009: // bulk photo import
             t->setFinderText(FinderBox::txtNumara, numara);
             t->listeyeEkle(t->finderText(FinderBox::txtNumara));
             break;
-        case 205: // member record history
+        case 2005: // member record history
             t->setFinderText(FinderBox::txtAra, numara);
             t->btnGoster_Click();
             break;
-        case 206: // member labels
-        case 208: // member ID cards
+        case 2006: // member labels
+        case 2008: // member ID cards
             t->setFinderText(FinderBox::txtBarkod, numara);
             if (!quantityAccepted(false)) return;
             t->listeyeEkle(t->finderText(FinderBox::txtBarkod));
@@ -692,9 +693,16 @@ bool frmAra::Form_KeyDown(int key)
     case Qt::Key_F9:
         if (shownInMode(btnSil)) btnSil_Click();
         return true;
-    case Qt::Key_F10:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // As with any default button: Enter on another focused button presses that one.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+            focused && focused != btnTamam && focused->isVisibleTo(this) && focused->isEnabled()) {
+            focused->click();
+            return true;
+        }
+        [[fallthrough]];
+    case Qt::Key_F10:
         if (shownInMode(btnTamam)) btnTamam_Click();
         return true;
     case Qt::Key_F11:

@@ -61,6 +61,7 @@ TEST_F(FinderProtocolTest, HandBackToEveryOpener)
         {2, 9, "456", none, {"listeyeEkle(456)"}, {{FinderBox::txtNumara, "456"}}},
         {3, 0, "can", none, {QString("kayityukle(%1)").arg(userOther)}, {}},
         {2, 10, "456", none, {}, {}}, // an unknown target hands nothing back
+        {1, 100, "01234", none, {}, {}}, // nor one that merely looks like another kind's
     };
     for (const HandBackCase& c : cases) {
         SCOPED_TRACE(QStringLiteral("(%1, %2)").arg(c.kind).arg(c.target).toStdString());
@@ -347,6 +348,33 @@ TEST_F(FinderProtocolTest, DoubleClickInDeleteModeLoadsForEditing)
     Q_EMIT f.gridListe->doubleClicked(f.adoAra->index(1, 1));
     EXPECT_EQ(opener.calls, QStringList{QString("kayityukle(%1)").arg(bookA)});
     EXPECT_FALSE(f.isOpen());
+}
+
+TEST_F(FinderProtocolTest, EnterPressesTheFocusedButton)
+{
+    // Cancel focused: Enter closes and hands nothing back.
+    frmAra& f = prepare(2, 1);
+    f.btniptal->setFocus();
+    ASSERT_EQ(f.focusWidget(), f.btniptal);
+    EXPECT_TRUE(f.Form_KeyDown(Qt::Key_Return));
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_TRUE(opener.calls.isEmpty());
+
+    // Delete mode, "[F9] Sil" focused: Enter deletes.
+    prepare(2, 0, true);
+    f.txtAra->setText("456");
+    f.btnSil->setFocus();
+    dialogs.expectMessage(MsgResult::No);
+    f.Form_KeyDown(Qt::Key_Enter);
+    EXPECT_EQ(dialogs.lastMessage().text, "Bu Üyenin kaydını silmek istediğinize emin misiniz?");
+    EXPECT_TRUE(f.isOpen());
+
+    // Anywhere else Enter stays the default button.
+    prepare(2, 1);
+    f.txtAra->setText("456");
+    f.gridListe->setFocus();
+    f.Form_KeyDown(Qt::Key_Return);
+    EXPECT_EQ(opener.calls, QStringList{"islemyap(1)"});
 }
 
 // ---------------------------------------------------------------------------------
