@@ -72,6 +72,10 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
     lblBugun->setGeometry(Label5->geometry().right() + 4, px(6600) - 30, px(2805) - Label5->width() - 4, 18);
     lblBugun->setCursor(Qt::PointingHandCursor);
     lblBugun->installEventFilter(this);
+    // A small box in the system window colour, not the panel's own colour.
+    QPalette lp = Label5->palette();
+    lp.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+    Label5->setPalette(lp);
     Label5->setAutoFillBackground(true);
     Label5->installEventFilter(this);
 

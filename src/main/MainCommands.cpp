@@ -218,9 +218,9 @@ void MainCommands::databaseMaintenance()
 void MainCommands::benicalistir()
 {
     // The program starts itself again by its own path and this instance ends; the
-    // exit routine does not run. The new instance carries out the request once this
-    // one has let the data go.
-    releaseInstanceLock();
+    // exit routine does not run. The data lock stays held until this instance has
+    // closed the database on its way out: the new instance waits for it before it
+    // repairs anything.
     shell().restartSelf();
 }
 

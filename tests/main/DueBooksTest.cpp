@@ -110,6 +110,15 @@ TEST_F(DueBooksTest, TheColumnChooserShowsOneBookColumn)
     EXPECT_EQ(panel.liste->horizontalHeaderItem(6)->text(), QStringLiteral("Türü"));
 }
 
+TEST_F(DueBooksTest, TheTodayCaptionStandsBoldOnTheSystemWindowColour)
+{
+    EXPECT_EQ(panel.Label5->text(), QStringLiteral("Bugün:"));
+    EXPECT_TRUE(panel.Label5->font().bold());
+    EXPECT_TRUE(panel.Label5->autoFillBackground());
+    EXPECT_EQ(panel.Label5->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Base));
+    EXPECT_NE(panel.Label5->palette().color(QPalette::Window), panel.frmeOdunc->palette().color(QPalette::Window));
+}
+
 TEST_F(DueBooksTest, GeriAlOpensTheDeskSearchedOnThatCopy)
 {
     panel.slidePauseMs = 0;

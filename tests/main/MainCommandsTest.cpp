@@ -1,8 +1,10 @@
 #include <QAction>
 #include <QFrame>
+#include <QLockFile>
 #include <QTabWidget>
 #include "main/MainCommands.h"
 #include "main/MainToolbars.h"
+#include "main/Startup.h"
 #include "platform/SettingsStore.h"
 #include "shared/Md5.h"
 #include "shared/Session.h"
@@ -185,6 +187,22 @@ TEST_F(MainCommandsTest, MaintenanceAsksThenLeavesAValidRequestAndRestarts)
     EXPECT_EQ(regReadString(RegRoot::CurrentUser, openKey, md5Hex(QStringLiteral("Repair"))), md5Hex(value));
     EXPECT_EQ(shell.restarts, 1);
     EXPECT_FALSE(host.calls.contains(QStringLiteral("prgKapat")));   // no exit routine
+}
+
+TEST_F(MainCommandsTest, MaintenanceKeepsTheDataLockUntilThisInstanceHasEnded)
+{
+    // The new instance repairs the database only once the old one has let it go: the
+    // lock must stay held until the old instance has closed the database on its way out.
+    login({QStringLiteral("admin"), -2});
+    ASSERT_TRUE(acquireInstanceLock(0));
+    dialogs.expectMessage(MsgResult::Yes);
+    commands.runCommand(QStringLiteral("bakim"));
+    EXPECT_EQ(shell.restarts, 1);
+    QLockFile next(instanceLockFile());
+    EXPECT_FALSE(next.tryLock(0));
+    releaseInstanceLock();
+    EXPECT_TRUE(next.tryLock(0));
+    next.unlock();
 }
 
 // ---- keys ---------------------------------------------------------------------------------
