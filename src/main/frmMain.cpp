@@ -436,7 +436,8 @@ void frmMain::cmdYetkiGrup_Click()
 
 void frmMain::lblActive_Click(int index)
 {
-    if (index == 1 && m_tab1Top != tab1OpenTop) goster(false);
+    // Only a parked panel slides in: a click while it is moving must not start a second slide.
+    if (index == 1 && m_tab1Top == tab1ParkedTop) goster(false);
 }
 
 void frmMain::toolAyarKaydet_ButtonClick(const QString& key)

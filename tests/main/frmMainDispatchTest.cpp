@@ -1,3 +1,4 @@
+#include <QTimer>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -261,6 +262,18 @@ TEST_F(frmMainDispatchTest, WarningsStackTheirLinesAndCloseUntilTheNextLayout)
     m->lblActive_Click(1);
     EXPECT_EQ(m->tab1Top(), frmMain::tab1OpenTop);
     m->lblActive_Click(1);
+    EXPECT_EQ(m->tab1Top(), frmMain::tab1OpenTop);
+
+    // A click on the link while the panel is still sliding in starts no second slide.
+    m->btnGizle_Click();
+    ASSERT_EQ(m->tab1Top(), frmMain::tab1ParkedTop);
+    bool clickedDuringSlide = false;
+    QTimer::singleShot(0, m, [&] {
+        clickedDuringSlide = true;
+        m->lblActive_Click(1);
+    });
+    m->lblActive_Click(1);
+    EXPECT_TRUE(clickedDuringSlide);
     EXPECT_EQ(m->tab1Top(), frmMain::tab1OpenTop);
 
     // The loan profiles open modally over the settings.
