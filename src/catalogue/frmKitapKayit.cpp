@@ -537,6 +537,9 @@ void frmKitapKayit::Form_Load()
     }
     comboLoad();
     hizliAyarYukle();
+    // The idle window is a cleared one: the loan flags the quick-entry options ask for hold
+    // for the first new title after opening as they do after every save or cancel.
+    temizle();
     // Marks left by an edit that was neither saved nor cancelled.
     if (Database* db = appDb()) db->exec(QStringLiteral("update kodlist set gecici=false where gecici=true"));
     {

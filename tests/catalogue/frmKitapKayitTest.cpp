@@ -458,6 +458,21 @@ TEST_F(KitapKayitTest, QuickEntryShapesTheNextTitle)
     EXPECT_TRUE(w().chkFotokopi->isChecked());
 }
 
+// The loan-flag options hold for the first title after opening, not only after a save.
+TEST_F(KitapKayitTest, QuickEntryLoanFlagsHoldForTheFirstNewTitle)
+{
+    for (size_t i : {4u, 6u}) writeIni(QStringLiteral("KitapHızlıGiris"), frmKitapKayit::hizliCaptions()[i], QStringLiteral("1"), Paths::settingsIni());
+    startNew();
+    EXPECT_TRUE(w().chkSabit->isChecked());
+    EXPECT_FALSE(w().chkFotokopi->isChecked());
+    EXPECT_TRUE(w().ChkVIP->isChecked());
+    w().txtBarkod->setText(QStringLiteral("1"));
+    w().txtKitapAdi->setPlainText(QStringLiteral("Bir"));
+    typeCopy(QStringLiteral("1"));
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_EQ(scalar(QStringLiteral("select sabit + 2 * vip + 4 * fotokopi from kitap")).toInt(), 3);
+}
+
 TEST_F(KitapKayitTest, KeysActOnlyWhileTheirActionIsAvailable)
 {
     const qint64 t = addTitle(QStringLiteral("0000000000001"), QStringLiteral("Bir"));
