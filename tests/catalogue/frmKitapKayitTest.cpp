@@ -660,5 +660,38 @@ TEST_F(KitapKayitTest, NewTitleWithTheKeyboardAlone)
     EXPECT_FALSE(w().isVisible());
 }
 
+// The list of shelves opens by itself in the shelf box and takes the keys while it is open:
+// Esc closes the list only, the window's keys still act.
+TEST_F(KitapKayitTest, WindowKeysReachTheOpenShelfList)
+{
+    sql(QStringLiteral("insert into kitap (barkod, adi, dolap) values ('0000000000001', 'Eski', 'A1')"));
+    w().show();
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    auto keyToOpenList = [](int k) {
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(list, Qt::Key(k));
+    };
+    auto focusShelf = [this] {
+        w().cmbYazar->setFocus();
+        w().cmbDolap->setFocus();
+        QTest::qWait(20);
+    };
+    w().bar_ButtonClick(QStringLiteral("yeni"));
+    w().txtBarkod->setText(QStringLiteral("5"));
+    w().txtKitapAdi->setPlainText(QStringLiteral("Yeni"));
+    w().txtSira->setText(QStringLiteral("1"));
+    focusShelf();
+    keyToOpenList(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(w().isVisible());
+    focusShelf();
+    keyToOpenList(Qt::Key_F10);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from kitap")).toInt(), 2);
+    EXPECT_FALSE(w().newRecordMode());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 } // namespace
 } // namespace vk::test
