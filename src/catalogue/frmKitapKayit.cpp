@@ -100,6 +100,20 @@ void limitPlainText(QPlainTextEdit* box, int maxLength)
     });
 }
 
+// The keys of the window's key table other than Esc (see Form_KeyDown).
+bool isWindowKey(int key, Qt::KeyboardModifiers mods)
+{
+    switch (key) {
+    case Qt::Key_F1: case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F5: case Qt::Key_F6: case Qt::Key_F7:
+    case Qt::Key_F8: case Qt::Key_F9: case Qt::Key_F10: case Qt::Key_F11: case Qt::Key_F12:
+        return true;
+    case Qt::Key_5: case Qt::Key_A: case Qt::Key_E: case Qt::Key_R: case Qt::Key_Y:
+        return bool(mods & Qt::ControlModifier);
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 const std::array<QString, 9>& frmKitapKayit::hizliCaptions()
@@ -129,6 +143,10 @@ frmKitapKayit::frmKitapKayit(QWidget* parent)
     };
     buildUi();
     installKeyPreview(this);
+    // A list dropped down from a box takes the keys while it is open (the shelf list opens by
+    // itself); the window's keys must reach it too.
+    m_listPopups = {m_shelfList->popup(), cmbDolap->view(), cmbKitaptur->view(), cmbYazar->view(), cmbYayinevi->view()};
+    for (QWidget* p : m_listPopups) p->installEventFilter(this);
 }
 
 frmKitapKayit::~frmKitapKayit() = default;
@@ -411,6 +429,19 @@ bool frmKitapKayit::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
+        const bool inList = m_listPopups.contains(qobject_cast<QWidget*>(watched));
+        if (inList && ke->key() == Qt::Key_Escape) break; // Esc closes the open list first
+        if (inList) {
+            // Closed before the key acts, so that an action which disables the box finds no list open.
+            const int key = ke->key();
+            const Qt::KeyboardModifiers mods = ke->modifiers();
+            if (!isWindowKey(key, mods)) break;
+            m_shelfList->popup()->hide();
+            for (QComboBox* c : {cmbDolap, cmbKitaptur, cmbYazar, cmbYayinevi})
+                if (c->view()->isVisible()) c->hidePopup();
+            Form_KeyDown(key, mods);
+            return true;
+        }
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             if (watched == txtSira) { // "Listeye Ekle" is the default button of the copy number box
@@ -537,6 +568,9 @@ void frmKitapKayit::Form_Load()
     }
     comboLoad();
     hizliAyarYukle();
+    // The idle window is a cleared one: the loan flags the quick-entry options ask for hold
+    // for the first new title after opening as they do after every save or cancel.
+    temizle();
     // Marks left by an edit that was neither saved nor cancelled.
     if (Database* db = appDb()) db->exec(QStringLiteral("update kodlist set gecici=false where gecici=true"));
     {

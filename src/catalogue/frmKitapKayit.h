@@ -181,6 +181,7 @@ private:
     int m_suppressFocus = 0;    // > 0 while the window itself moves focus or fills its fields
     std::unique_ptr<ImageSurface> m_peanSurface;
     QCompleter* m_shelfList = nullptr; // the shelf box's drop-down list
+    QList<QWidget*> m_listPopups;      // the lists that drop down from the boxes: windows of their own
 };
 
 } // namespace vk

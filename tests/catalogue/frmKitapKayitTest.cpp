@@ -458,6 +458,21 @@ TEST_F(KitapKayitTest, QuickEntryShapesTheNextTitle)
     EXPECT_TRUE(w().chkFotokopi->isChecked());
 }
 
+// The loan-flag options hold for the first title after opening, not only after a save.
+TEST_F(KitapKayitTest, QuickEntryLoanFlagsHoldForTheFirstNewTitle)
+{
+    for (size_t i : {4u, 6u}) writeIni(QStringLiteral("KitapHızlıGiris"), frmKitapKayit::hizliCaptions()[i], QStringLiteral("1"), Paths::settingsIni());
+    startNew();
+    EXPECT_TRUE(w().chkSabit->isChecked());
+    EXPECT_FALSE(w().chkFotokopi->isChecked());
+    EXPECT_TRUE(w().ChkVIP->isChecked());
+    w().txtBarkod->setText(QStringLiteral("1"));
+    w().txtKitapAdi->setPlainText(QStringLiteral("Bir"));
+    typeCopy(QStringLiteral("1"));
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_EQ(scalar(QStringLiteral("select sabit + 2 * vip + 4 * fotokopi from kitap")).toInt(), 3);
+}
+
 TEST_F(KitapKayitTest, KeysActOnlyWhileTheirActionIsAvailable)
 {
     const qint64 t = addTitle(QStringLiteral("0000000000001"), QStringLiteral("Bir"));
@@ -643,6 +658,39 @@ TEST_F(KitapKayitTest, NewTitleWithTheKeyboardAlone)
     EXPECT_TRUE(dialogs.messages().empty());
     key(Qt::Key_Escape);
     EXPECT_FALSE(w().isVisible());
+}
+
+// The list of shelves opens by itself in the shelf box and takes the keys while it is open:
+// Esc closes the list only, the window's keys still act.
+TEST_F(KitapKayitTest, WindowKeysReachTheOpenShelfList)
+{
+    sql(QStringLiteral("insert into kitap (barkod, adi, dolap) values ('0000000000001', 'Eski', 'A1')"));
+    w().show();
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    auto keyToOpenList = [](int k) {
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(list, Qt::Key(k));
+    };
+    auto focusShelf = [this] {
+        w().cmbYazar->setFocus();
+        w().cmbDolap->setFocus();
+        QTest::qWait(20);
+    };
+    w().bar_ButtonClick(QStringLiteral("yeni"));
+    w().txtBarkod->setText(QStringLiteral("5"));
+    w().txtKitapAdi->setPlainText(QStringLiteral("Yeni"));
+    w().txtSira->setText(QStringLiteral("1"));
+    focusShelf();
+    keyToOpenList(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(w().isVisible());
+    focusShelf();
+    keyToOpenList(Qt::Key_F10);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from kitap")).toInt(), 2);
+    EXPECT_FALSE(w().newRecordMode());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 } // namespace
