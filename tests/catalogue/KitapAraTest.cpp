@@ -146,6 +146,25 @@ TEST_F(KitapAraTest, CopiesPanelShowsTheCurrentTitlesCopies)
     EXPECT_TRUE(w.Frame1->isHidden());
 }
 
+TEST_F(KitapAraTest, ReopeningStartsFromTheDesignedState)
+{
+    frmKitapAra& w = open();
+    search(w, QStringLiteral("ali"), 1, 0);
+    w.mnuSira_Click(1);
+    ASSERT_EQ(titles(w), u8({"Ali'nin Günlüğü", "Ali Baba"}));
+    w.close();
+
+    // A stored value the box cannot take is ignored: "Show Detay" stays ticked as designed.
+    regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Show Detay"), 7);
+    open();
+    EXPECT_TRUE(w.txtAra->text().isEmpty());
+    EXPECT_TRUE(w.optOlcut[0]->isChecked());
+    EXPECT_EQ(w.lblAranan->text(), QStringLiteral("Tüm Kayıtlar Listeleniyor"));
+    EXPECT_EQ(titles(w), u8({"Ali Baba", "Çalıkuşu", "İnce Memed", "Ali'nin Günlüğü"}));
+    EXPECT_TRUE(w.chkDetay->isChecked());
+    EXPECT_FALSE(w.chkotoList->isChecked());
+}
+
 TEST_F(KitapAraTest, BasketMarkIsWrittenAtOnce)
 {
     frmKitapAra& w = open();

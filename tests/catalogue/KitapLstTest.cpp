@@ -150,6 +150,28 @@ TEST_F(KitapLstTest, PeriodAndLimitNarrowTheMostReadList)
     EXPECT_EQ(rows(w, {"okunma"}).first(), QStringLiteral("3"));
 }
 
+TEST_F(KitapLstTest, ReopeningStartsFromTheDesignedState)
+{
+    frmKitapLst& w = open(8);
+    ASSERT_TRUE(w.optOlcut[1]->isChecked());
+    w.cmbListtip->setCurrentIndex(0);
+    w.chkOdunc->setChecked(true);
+    w.txtAra->setText(QStringLiteral("ali"));
+    w.tarih->tektrh_Click(false);
+    w.btnGoster_Click();
+    ASSERT_EQ(w.rowCount(), 0);
+    w.close();
+
+    open(0);
+    EXPECT_TRUE(w.txtAra->text().isEmpty());
+    EXPECT_TRUE(w.optOlcut[0]->isChecked());
+    EXPECT_FALSE(w.chkOdunc->isChecked());
+    EXPECT_EQ(w.txtSinir->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w.tarih->tektrh->isChecked());
+    EXPECT_EQ(w.tarih->cmbsinirtur->itemText(4), QStringLiteral("Bu Dönem Kayıtları"));
+    EXPECT_EQ(rows(w, {"adi"}), u8({"Ali Baba", "Çalıkuşu", "İnce Memed", "Ali'nin Günlüğü"}));
+}
+
 TEST_F(KitapLstTest, AutomaticListingFollowsThePeriodAndTheStoredSetting)
 {
     regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Auto List"), 1);
