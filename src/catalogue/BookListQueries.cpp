@@ -292,7 +292,9 @@ Statement printSQL(const Options& o)
 {
     Statement s;
     if (!isLoanList(o.kind)) return s;
-    s.sql = QStringLiteral("SELECT uye.sinif AS sinif, Count(uye.sinif) AS Saysinif ") + kLoanFrom + QStringLiteral("WHERE ");
+    // Members without a class form one group (as in the class list), counted by their rows.
+    s.sql = QStringLiteral("SELECT ifnull(uye.sinif,'') AS sinif, Count(*) AS Saysinif ") + kLoanFrom +
+            QStringLiteral("WHERE ");
     switch (o.kind) {
     case Overdue:
         s.sql += QStringLiteral("kodlist.gelecek < ") + sqlDate(o.today) +
@@ -313,7 +315,7 @@ Statement printSQL(const Options& o)
         s.sql += QStringLiteral(" AND ") + search.sql;
         s.params += search.params;
     }
-    s.sql += QStringLiteral(" GROUP BY uye.sinif");
+    s.sql += QStringLiteral(" GROUP BY ifnull(uye.sinif,'') COLLATE TR_CI");
     return s;
 }
 

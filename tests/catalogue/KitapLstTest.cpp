@@ -366,6 +366,27 @@ TEST_F(KitapLstTest, PrintingHandsTheRowsToThePreview)
     EXPECT_EQ(dialogs.lastMessage().title, QStringLiteral("Hata"));
 }
 
+TEST_F(KitapLstTest, GroupedPrintCountsMembersWithoutAClassAsOneGroup)
+{
+    permissions[8] = true;
+    for (const QVariant& sinif : {QVariant(), QVariant(QString())}) {
+        const qint64 member = insert(QStringLiteral("insert into uye (numara, ad, soyadi, sinif) values ('9', 'Ada', 'Kaya', ?)"),
+                                     {sinif});
+        const qint64 copy = insert(QStringLiteral("insert into kodlist (kitapId, kodnum, odunc, gelecek) values (?, '9', 1, ?)"),
+                                   {t1, QStringLiteral("2026-03-20 00:00:00")});
+        insert(QStringLiteral("insert into odunc (kodlistId, uyeId, verilis, gelecek, geldi) values (?,?,?,?,0)"),
+               {copy, member, QStringLiteral("2026-03-06 00:00:00"), QStringLiteral("2026-03-20 00:00:00")});
+    }
+    frmKitapLst& w = open(4);
+    w.chkGrupla->setChecked(true);
+    w.handleKey(Qt::Key_P, Qt::ControlModifier);
+    const ReportRequest& g = recordedReports().back();
+    ASSERT_EQ(g.groups.size(), 3);
+    EXPECT_EQ(g.groups[0].caption, QString());
+    EXPECT_EQ(g.groups[0].rows.size(), 2);
+    EXPECT_EQ(g.params.value(QStringLiteral("Saysinif")).toList(), (QVariantList{2, 1, 2}));
+}
+
 TEST_F(KitapLstTest, BookCardIsThatOfTheSelectedRow)
 {
     permissions[8] = true;
