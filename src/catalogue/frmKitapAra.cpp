@@ -220,6 +220,7 @@ frmKitapAra::frmKitapAra(QWidget* parent) : QDialog(parent)
     });
     connect(gridListe->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { gridListe_HeadClick(c); });
     connect(gridListe->verticalScrollBar(), &QAbstractSlider::valueChanged, Frame1, &QWidget::hide);
+    connect(gridListe->horizontalScrollBar(), &QAbstractSlider::valueChanged, Frame1, &QWidget::hide);
     connect(gridListe->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this]() { gridListe_RowColChange(); });
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 
@@ -144,6 +145,16 @@ TEST_F(KitapAraTest, CopiesPanelShowsTheCurrentTitlesCopies)
     // X closes the panel and still reaches the search box.
     EXPECT_FALSE(w.handleKey(Qt::Key_X, Qt::NoModifier));
     EXPECT_TRUE(w.Frame1->isHidden());
+
+    // Scrolling the list either way closes the panel too.
+    for (QScrollBar* bar : {w.gridListe->verticalScrollBar(), w.gridListe->horizontalScrollBar()}) {
+        w.setCurrentRow(1);
+        w.setCurrentRow(0);
+        ASSERT_FALSE(w.Frame1->isHidden());
+        bar->setRange(0, 100);
+        bar->setValue(bar->value() == 50 ? 60 : 50);
+        EXPECT_TRUE(w.Frame1->isHidden());
+    }
 }
 
 TEST_F(KitapAraTest, ReopeningStartsFromTheDesignedState)
