@@ -170,7 +170,8 @@ Statement tSql(const Options& o)
     Statement s;
     if (!isLoanList(o.kind) || o.classes.isEmpty()) return s;
     // A member without a class is ticked under the empty text.
-    s.sql = QStringLiteral(" AND ifnull(uye.sinif,'') IN (");
+    // Compared as the class list groups the classes: Turkish, without regard to case.
+    s.sql = QStringLiteral(" AND ifnull(uye.sinif,'') COLLATE TR_CI IN (");
     for (int i = 0; i < o.classes.size(); ++i) {
         s.sql += i ? QStringLiteral(",?") : QStringLiteral("?");
         s.params << o.classes[i];

@@ -172,6 +172,22 @@ TEST_F(KitapLstTest, ReopeningStartsFromTheDesignedState)
     EXPECT_EQ(rows(w, {"adi"}), u8({"Ali Baba", "Çalıkuşu", "İnce Memed", "Ali'nin Günlüğü"}));
 }
 
+TEST_F(KitapLstTest, ClassConditionTakesTheClassAsTheClassListShowsIt)
+{
+    // "5-ç" and "5-Ç" are one item of the class list; ticking it lists the loans of both.
+    const qint64 member = insert(QStringLiteral("insert into uye (numara, ad, soyadi, sinif) values ('9', 'Ada', 'Kaya', ?)"),
+                                 {QString::fromUtf8("5-ç")});
+    const qint64 copy = insert(QStringLiteral("insert into kodlist (kitapId, kodnum, odunc, gelecek) values (?, '9', 1, ?)"),
+                               {t1, QStringLiteral("2026-03-20 00:00:00")});
+    insert(QStringLiteral("insert into odunc (kodlistId, uyeId, verilis, gelecek, geldi) values (?,?,?,?,0)"),
+           {copy, member, QStringLiteral("2026-03-06 00:00:00"), QStringLiteral("2026-03-20 00:00:00")});
+    frmKitapLst& w = open(4);
+    ASSERT_EQ(w.lstSinif->count(), 3);
+    tickOnly(w, u8({"5-Ç", "5-ç"}));
+    w.btnGoster_Click();
+    EXPECT_EQ(rows(w, {"numara"}), u8({"9", "102", "102"}));
+}
+
 TEST_F(KitapLstTest, AutomaticListingFollowsThePeriodAndTheStoredSetting)
 {
     regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Auto List"), 1);
