@@ -170,7 +170,8 @@ Statement tSql(const Options& o)
     Statement s;
     if (!isLoanList(o.kind) || o.classes.isEmpty()) return s;
     // A member without a class is ticked under the empty text.
-    s.sql = QStringLiteral(" AND ifnull(uye.sinif,'') IN (");
+    // Compared as the class list groups the classes: Turkish, without regard to case.
+    s.sql = QStringLiteral(" AND ifnull(uye.sinif,'') COLLATE TR_CI IN (");
     for (int i = 0; i < o.classes.size(); ++i) {
         s.sql += i ? QStringLiteral(",?") : QStringLiteral("?");
         s.params << o.classes[i];
@@ -292,7 +293,9 @@ Statement printSQL(const Options& o)
 {
     Statement s;
     if (!isLoanList(o.kind)) return s;
-    s.sql = QStringLiteral("SELECT uye.sinif AS sinif, Count(uye.sinif) AS Saysinif ") + kLoanFrom + QStringLiteral("WHERE ");
+    // Members without a class form one group (as in the class list), counted by their rows.
+    s.sql = QStringLiteral("SELECT ifnull(uye.sinif,'') AS sinif, Count(*) AS Saysinif ") + kLoanFrom +
+            QStringLiteral("WHERE ");
     switch (o.kind) {
     case Overdue:
         s.sql += QStringLiteral("kodlist.gelecek < ") + sqlDate(o.today) +
@@ -313,7 +316,7 @@ Statement printSQL(const Options& o)
         s.sql += QStringLiteral(" AND ") + search.sql;
         s.params += search.params;
     }
-    s.sql += QStringLiteral(" GROUP BY uye.sinif");
+    s.sql += QStringLiteral(" GROUP BY ifnull(uye.sinif,'') COLLATE TR_CI");
     return s;
 }
 

@@ -220,6 +220,7 @@ frmKitapAra::frmKitapAra(QWidget* parent) : QDialog(parent)
     });
     connect(gridListe->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { gridListe_HeadClick(c); });
     connect(gridListe->verticalScrollBar(), &QAbstractSlider::valueChanged, Frame1, &QWidget::hide);
+    connect(gridListe->horizontalScrollBar(), &QAbstractSlider::valueChanged, Frame1, &QWidget::hide);
     connect(gridListe->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this]() { gridListe_RowColChange(); });
 
@@ -251,8 +252,15 @@ void frmKitapAra::Form_Load()
     m_loaded = true;
     formReady = false;
     m_lastHeader = -1;
+    stopRequested = false;
     frameBar->hide();
     Frame1->hide();
+    // The window opens as designed: nothing typed, ascending order, no summary.
+    txtAra->clear();
+    optOlcut[0]->setChecked(true);
+    lblAranan->setText(QStringLiteral("Tüm Kayıtlar Listeleniyor"));
+    lblDetayCaption->clear();
+    txtInfo->clear();
     cmbOlcut->setCurrentIndex(0);
     olcutYukle();
 
@@ -263,8 +271,13 @@ void frmKitapAra::Form_Load()
 
     layoutBookGrid(); // the first choice of the sort list below fetches the list
 
-    chkDetay->setChecked(regReadDword(RegRoot::CurrentUser, settingsKey(), QStringLiteral("Show Detay")) == 1);
-    chkotoList->setChecked(regReadDword(RegRoot::CurrentUser, settingsKey(), QStringLiteral("Auto List")) == 1);
+    // A stored value other than 0 or 1 is ignored: the box keeps its designed state.
+    auto readBox = [](QCheckBox* box, const char* name, bool designed) {
+        const qint32 v = regReadDword(RegRoot::CurrentUser, settingsKey(), QString::fromLatin1(name));
+        box->setChecked(v == 0 || v == 1 ? v == 1 : designed);
+    };
+    readBox(chkDetay, "Show Detay", true);
+    readBox(chkotoList, "Auto List", false);
 
     {
         const QSignalBlocker block(cmbAlan);

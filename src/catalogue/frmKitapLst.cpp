@@ -265,6 +265,16 @@ void frmKitapLst::Form_Load()
     frameBar->hide();
     fraSinif->hide();
     chkSinifSec->setChecked(false);
+    // The window opens as designed: nothing typed, ascending order, no book option,
+    // no limit, no grouping, and the span box ticked with its designed item text.
+    txtAra->clear();
+    m_fillingSort = true;
+    optOlcut[0]->setChecked(true);
+    m_fillingSort = false;
+    for (QCheckBox* box : {chkOdunc, chkFotokopi, ChkVIP, chkGrupla, chkSinir}) box->setChecked(false);
+    txtSinir->setText(QStringLiteral("0"));
+    tarih->tektrh->setChecked(true);
+    tarih->cmbsinirtur->setItemText(4, QStringLiteral("Bu Dönem Kayıtları"));
 
     const LiveSettings& s = liveSettings();
     const QDate today = Clock::today();

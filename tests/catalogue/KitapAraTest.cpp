@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 
@@ -144,6 +145,35 @@ TEST_F(KitapAraTest, CopiesPanelShowsTheCurrentTitlesCopies)
     // X closes the panel and still reaches the search box.
     EXPECT_FALSE(w.handleKey(Qt::Key_X, Qt::NoModifier));
     EXPECT_TRUE(w.Frame1->isHidden());
+
+    // Scrolling the list either way closes the panel too.
+    for (QScrollBar* bar : {w.gridListe->verticalScrollBar(), w.gridListe->horizontalScrollBar()}) {
+        w.setCurrentRow(1);
+        w.setCurrentRow(0);
+        ASSERT_FALSE(w.Frame1->isHidden());
+        bar->setRange(0, 100);
+        bar->setValue(bar->value() == 50 ? 60 : 50);
+        EXPECT_TRUE(w.Frame1->isHidden());
+    }
+}
+
+TEST_F(KitapAraTest, ReopeningStartsFromTheDesignedState)
+{
+    frmKitapAra& w = open();
+    search(w, QStringLiteral("ali"), 1, 0);
+    w.mnuSira_Click(1);
+    ASSERT_EQ(titles(w), u8({"Ali'nin Günlüğü", "Ali Baba"}));
+    w.close();
+
+    // A stored value the box cannot take is ignored: "Show Detay" stays ticked as designed.
+    regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Show Detay"), 7);
+    open();
+    EXPECT_TRUE(w.txtAra->text().isEmpty());
+    EXPECT_TRUE(w.optOlcut[0]->isChecked());
+    EXPECT_EQ(w.lblAranan->text(), QStringLiteral("Tüm Kayıtlar Listeleniyor"));
+    EXPECT_EQ(titles(w), u8({"Ali Baba", "Çalıkuşu", "İnce Memed", "Ali'nin Günlüğü"}));
+    EXPECT_TRUE(w.chkDetay->isChecked());
+    EXPECT_FALSE(w.chkotoList->isChecked());
 }
 
 TEST_F(KitapAraTest, BasketMarkIsWrittenAtOnce)

@@ -150,6 +150,44 @@ TEST_F(KitapLstTest, PeriodAndLimitNarrowTheMostReadList)
     EXPECT_EQ(rows(w, {"okunma"}).first(), QStringLiteral("3"));
 }
 
+TEST_F(KitapLstTest, ReopeningStartsFromTheDesignedState)
+{
+    frmKitapLst& w = open(8);
+    ASSERT_TRUE(w.optOlcut[1]->isChecked());
+    w.cmbListtip->setCurrentIndex(0);
+    w.chkOdunc->setChecked(true);
+    w.txtAra->setText(QStringLiteral("ali"));
+    w.tarih->tektrh_Click(false);
+    w.btnGoster_Click();
+    ASSERT_EQ(w.rowCount(), 0);
+    w.close();
+
+    open(0);
+    EXPECT_TRUE(w.txtAra->text().isEmpty());
+    EXPECT_TRUE(w.optOlcut[0]->isChecked());
+    EXPECT_FALSE(w.chkOdunc->isChecked());
+    EXPECT_EQ(w.txtSinir->text(), QStringLiteral("0"));
+    EXPECT_TRUE(w.tarih->tektrh->isChecked());
+    EXPECT_EQ(w.tarih->cmbsinirtur->itemText(4), QStringLiteral("Bu Dönem Kayıtları"));
+    EXPECT_EQ(rows(w, {"adi"}), u8({"Ali Baba", "Çalıkuşu", "İnce Memed", "Ali'nin Günlüğü"}));
+}
+
+TEST_F(KitapLstTest, ClassConditionTakesTheClassAsTheClassListShowsIt)
+{
+    // "5-ç" and "5-Ç" are one item of the class list; ticking it lists the loans of both.
+    const qint64 member = insert(QStringLiteral("insert into uye (numara, ad, soyadi, sinif) values ('9', 'Ada', 'Kaya', ?)"),
+                                 {QString::fromUtf8("5-ç")});
+    const qint64 copy = insert(QStringLiteral("insert into kodlist (kitapId, kodnum, odunc, gelecek) values (?, '9', 1, ?)"),
+                               {t1, QStringLiteral("2026-03-20 00:00:00")});
+    insert(QStringLiteral("insert into odunc (kodlistId, uyeId, verilis, gelecek, geldi) values (?,?,?,?,0)"),
+           {copy, member, QStringLiteral("2026-03-06 00:00:00"), QStringLiteral("2026-03-20 00:00:00")});
+    frmKitapLst& w = open(4);
+    ASSERT_EQ(w.lstSinif->count(), 3);
+    tickOnly(w, u8({"5-Ç", "5-ç"}));
+    w.btnGoster_Click();
+    EXPECT_EQ(rows(w, {"numara"}), u8({"9", "102", "102"}));
+}
+
 TEST_F(KitapLstTest, AutomaticListingFollowsThePeriodAndTheStoredSetting)
 {
     regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Auto List"), 1);
@@ -342,6 +380,27 @@ TEST_F(KitapLstTest, PrintingHandsTheRowsToThePreview)
     w.handleKey(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Yazdırılacak Kayıt Yok"));
     EXPECT_EQ(dialogs.lastMessage().title, QStringLiteral("Hata"));
+}
+
+TEST_F(KitapLstTest, GroupedPrintCountsMembersWithoutAClassAsOneGroup)
+{
+    permissions[8] = true;
+    for (const QVariant& sinif : {QVariant(), QVariant(QString())}) {
+        const qint64 member = insert(QStringLiteral("insert into uye (numara, ad, soyadi, sinif) values ('9', 'Ada', 'Kaya', ?)"),
+                                     {sinif});
+        const qint64 copy = insert(QStringLiteral("insert into kodlist (kitapId, kodnum, odunc, gelecek) values (?, '9', 1, ?)"),
+                                   {t1, QStringLiteral("2026-03-20 00:00:00")});
+        insert(QStringLiteral("insert into odunc (kodlistId, uyeId, verilis, gelecek, geldi) values (?,?,?,?,0)"),
+               {copy, member, QStringLiteral("2026-03-06 00:00:00"), QStringLiteral("2026-03-20 00:00:00")});
+    }
+    frmKitapLst& w = open(4);
+    w.chkGrupla->setChecked(true);
+    w.handleKey(Qt::Key_P, Qt::ControlModifier);
+    const ReportRequest& g = recordedReports().back();
+    ASSERT_EQ(g.groups.size(), 3);
+    EXPECT_EQ(g.groups[0].caption, QString());
+    EXPECT_EQ(g.groups[0].rows.size(), 2);
+    EXPECT_EQ(g.params.value(QStringLiteral("Saysinif")).toList(), (QVariantList{2, 1, 2}));
 }
 
 TEST_F(KitapLstTest, BookCardIsThatOfTheSelectedRow)
