@@ -42,7 +42,7 @@ void prepare()
     regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Auto List"), 1);
 }
 
-// Opening a list kind until its first screen is filled.
+// Opening a list kind until its first screen is filled (the window lists itself as it opens).
 void BM_BookListFirstScreen(benchmark::State& state)
 {
     prepare();
@@ -53,7 +53,6 @@ void BM_BookListFirstScreen(benchmark::State& state)
         frmKitapLst& w = form<frmKitapLst>();
         w.ListNo = kind;
         w.show();
-        w.btnGoster_Click();
         rows = w.rowCount();
     }
     state.counters["rows"] = rows;
@@ -69,7 +68,6 @@ void BM_BookListKeystroke(benchmark::State& state)
     frmKitapLst& w = form<frmKitapLst>();
     w.ListNo = 0;
     w.show();
-    w.btnGoster_Click();
     const QString word = QStringLiteral("kitap 12");
     int i = 0;
     for (auto _ : state) {
