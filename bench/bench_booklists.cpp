@@ -60,15 +60,9 @@ void BM_BookListFirstScreen(benchmark::State& state)
 }
 BENCHMARK(BM_BookListFirstScreen)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One keystroke in the search box of the all-books list: "k", "ki", "kit", ... narrows.
-void BM_BookListKeystroke(benchmark::State& state)
+// Types `word` into the window's search box one letter more per keystroke ("k", "ki", ...).
+template <class Window> void typeKeystrokes(benchmark::State& state, Window& w, const QString& word)
 {
-    prepare();
-    Forms::reset();
-    frmKitapLst& w = form<frmKitapLst>();
-    w.ListNo = 0;
-    w.show();
-    const QString word = QStringLiteral("kitap 12");
     int i = 0;
     for (auto _ : state) {
         w.txtAra->setText(word.left(1 + i % word.size()));
@@ -76,6 +70,17 @@ void BM_BookListKeystroke(benchmark::State& state)
         ++i;
     }
     Forms::reset();
+}
+
+// One keystroke in the search box of the all-books list narrows it.
+void BM_BookListKeystroke(benchmark::State& state)
+{
+    prepare();
+    Forms::reset();
+    frmKitapLst& w = form<frmKitapLst>();
+    w.ListNo = 0;
+    w.show();
+    typeKeystrokes(state, w, QStringLiteral("kitap 12"));
 }
 BENCHMARK(BM_BookListKeystroke)->Unit(benchmark::kMillisecond);
 
@@ -98,14 +103,7 @@ void BM_BookSearchKeystroke(benchmark::State& state)
     Forms::reset();
     frmKitapAra& w = form<frmKitapAra>();
     w.show();
-    const QString word = QStringLiteral("ışık 3");
-    int i = 0;
-    for (auto _ : state) {
-        w.txtAra->setText(word.left(1 + i % word.size()));
-        benchmark::DoNotOptimize(w.rowCount());
-        ++i;
-    }
-    Forms::reset();
+    typeKeystrokes(state, w, QStringLiteral("ışık 3"));
 }
 BENCHMARK(BM_BookSearchKeystroke)->Unit(benchmark::kMillisecond);
 
