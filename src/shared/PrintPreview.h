@@ -2,10 +2,25 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QSizeF>
 #include <QVariantMap>
+#include <memory>
 #include <vector>
 
+class QPainter;
+
 namespace vk {
+
+// Whole pages that their own window lays out (label sheets, ID cards): the preview
+// shows, prints and saves them page by page. The painter handed to drawPage works in
+// twips (1440 to the inch) with its origin at the paper's top-left corner.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual int pageCount() const = 0;
+    virtual QSizeF paperSizeTwips() const = 0;   // width and height of one sheet
+    virtual void drawPage(int index, QPainter& painter) const = 0;
+};
 
 // What a window hands to the print preview: the report kind (the preview's
 // frmTip) and the data the report prints. The preview and its layouts decide
@@ -22,6 +37,7 @@ struct ReportRequest {
     QList<QStringList> rows;     // plain reports
     QList<ReportGroup> groups;   // grouped reports (rows per group)
     QVariantMap params;          // anything else the layout needs (ids, dates, texts)
+    std::shared_ptr<const PageSource> pages; // page kinds: the window draws the pages itself
 };
 
 class PrintPreviewService {
