@@ -1,0 +1,85 @@
+#include "import/ImportRun.h"
+
+#include "platform/Database.h"
+#include "platform/SpreadsheetReader.h"
+#include "platform/TurkishText.h"
+#include "shared/TextRules.h"
+
+namespace vk {
+
+bool isYesWord(const QString& cell)
+{
+    static const QStringList yes = {QStringLiteral("EVET"), QStringLiteral("X"),   QStringLiteral("E"),
+                                    QStringLiteral("Y"),    QStringLiteral("1"),   QStringLiteral("YES"),
+                                    QStringLiteral("DOĞRU"), QStringLiteral("D"), QStringLiteral("VERİLEMEZ")};
+    return yes.contains(trUpper(cell.trimmed()));
+}
+
+QString cutAndCase(const QString& cell, int size, int caseMode)
+{
+    QString text = cell.trimmed();
+    if (size > 0 && text.size() > size) text = text.left(size).trimmed();
+    return applyTextCase(text, caseMode);
+}
+
+QStringList importCells(const WorkbookReader& reader, const ImportLayout& layout, int sheetRow)
+{
+    QStringList cells;
+    cells.reserve(layout.columns.size());
+    for (int column : layout.columns) cells << reader.cell(sheetRow, column);
+    return cells;
+}
+
+ImportOutcome runImport(Database& db, const WorkbookReader& reader, const ImportLayout& layout, RowImporter& importer,
+                        bool testRun, const std::function<bool(const ImportProgress&)>& tick)
+{
+    ImportOutcome out;
+    // A test run keeps every write of its rows inside this transaction and undoes them all.
+    std::optional<Transaction> trial;
+    if (testRun) {
+        trial.emplace(db);
+        if (!trial->ok()) {
+            out.ok = false;
+            out.error = db.lastError();
+            return out;
+        }
+    }
+    const int lastRow = reader.lastRow();
+    for (int row = layout.firstDataRow(); row <= lastRow; ++row) {
+        const QStringList cells = importCells(reader, layout, row);
+        if (importer.endsRun(cells)) break;
+        ++out.counts.read;
+        out.counts.key = importer.keyText(cells);
+        out.counts.name = importer.nameText(cells);
+
+        int code = RowImporter::Accepted;
+        QString reason;
+        {
+            Transaction rowTransaction(db);
+            if (!rowTransaction.ok()) {
+                code = DatabaseFailure;
+                reason = db.lastError();
+            } else {
+                code = importer.importRow(cells, &reason);
+                if (code == RowImporter::Accepted && !rowTransaction.commit()) {
+                    code = DatabaseFailure;
+                    reason = db.lastError();
+                }
+            }
+        }
+        if (code == RowImporter::Accepted) {
+            ++out.counts.accepted;
+        } else {
+            ++out.counts.failed;
+            out.failed.append({row, code, reason});
+        }
+        if (tick && !tick(out.counts)) {
+            out.stopped = true;
+            break;
+        }
+    }
+    if (trial) trial->rollback();
+    return out;
+}
+
+} // namespace vk

@@ -1,0 +1,99 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vk {
+
+class Database;
+class WorkbookReader;
+
+// Size classes of an import field: a positive number is the most characters a text
+// field holds; the others mark numbers, yes/no fields and fields with a conversion
+// of their own.
+enum ImportSize { SizeNumber = 0, SizeYesNo = -1, SizeOwn = -2, SizeBarcode = -3 };
+
+struct ImportField {
+    QString title;
+    int size = 0;
+};
+
+// The words a yes/no cell may hold to mean yes (compared in Turkish capitals); any
+// other text, the empty one included, means no. One list for the import and for the
+// failed-row list, so both read a cell alike.
+bool isYesWord(const QString& cell);
+// The text a cell of a text field is stored as: trimmed, cut to `size` characters
+// when it is longer, in the letter case the librarian chose (applyTextCase modes).
+QString cutAndCase(const QString& cell, int size, int caseMode);
+
+// Where the rows of a sheet lie: the first row read, whether it holds the column
+// titles (the data then begin below it), and the column (1 = A) of each field.
+struct ImportLayout {
+    int startRow = 1;
+    bool headerRow = true;
+    QList<int> columns;
+
+    int firstDataRow() const { return headerRow ? startRow + 1 : startRow; }
+};
+
+// What one kind of import (books, members) adds to the common loop.
+class RowImporter {
+public:
+    static constexpr int Accepted = -1;
+
+    virtual ~RowImporter() = default;
+    virtual QList<ImportField> fields() const = 0;
+    // The text of a failure code (empty for an unknown code).
+    virtual QString failureText(int code) const = 0;
+    // True when the row ends the run (its key cells are empty).
+    virtual bool endsRun(const QStringList& cells) const = 0;
+    // The texts the status panel shows for the row being read.
+    virtual QString keyText(const QStringList& cells) const = 0;
+    virtual QString nameText(const QStringList& cells) const = 0;
+    // Checks the row and writes it inside the transaction the loop has opened for it.
+    // Accepted, or the row's failure code. A failure of the database is reported as
+    // DatabaseFailure with the reason in `error`.
+    virtual int importRow(const QStringList& cells, QString* error) = 0;
+};
+
+// The failure code of a row that the database refused; its text says why.
+constexpr int DatabaseFailure = 90;
+
+struct ImportProgress {
+    qint64 read = 0;
+    qint64 accepted = 0;
+    qint64 failed = 0;
+    QString key;
+    QString name;
+};
+
+struct FailedImportRow {
+    int sheetRow = 0;
+    int code = 0;
+    QString reason; // the database's reason, for DatabaseFailure
+};
+
+struct ImportOutcome {
+    ImportProgress counts;
+    QList<FailedImportRow> failed;
+    bool stopped = false; // the librarian stopped the run
+    bool ok = true;       // false when the run itself could not be carried out
+    QString error;
+};
+
+// Reads the current sheet of `reader` row by row from the layout's first data row
+// until the first row that ends the run, and hands each row's cells (in field
+// order, untrimmed) to the importer. Every row is one transaction: a row that fails is
+// rolled back whole. A test run does everything an import does inside one outer
+// transaction that is rolled back at the end, so it predicts the import exactly
+// (duplicates among its own rows included) and leaves the database as it was.
+// `tick` is called after every row; returning false stops the run before the next row.
+ImportOutcome runImport(Database& db, const WorkbookReader& reader, const ImportLayout& layout, RowImporter& importer,
+                        bool testRun, const std::function<bool(const ImportProgress&)>& tick = {});
+
+// The cells of one sheet row in field order, as the sheet holds them (a cell of
+// blanks is not an empty cell: only an empty key cell ends a run).
+QStringList importCells(const WorkbookReader& reader, const ImportLayout& layout, int sheetRow);
+
+} // namespace vk

@@ -1,0 +1,142 @@
+#include "import/MemberImport.h"
+
+#include "platform/Database.h"
+#include "platform/TurkishText.h"
+#include "shared/Numbers.h"
+
+namespace vk {
+
+namespace {
+enum Field { Number, Name, Surname, Gender, Class, End, Permanent, Vip, Active, Blocked };
+const QString kNone = QStringLiteral("YOK");
+} // namespace
+
+QList<ImportField> MemberImport::fieldTable()
+{
+    return {
+        {QStringLiteral("Numarası"), 10},      {QStringLiteral("Adı"), 30},
+        {QStringLiteral("Soyadı"), 30},        {QStringLiteral("Cinsiyeti"), SizeOwn},
+        {QStringLiteral("Sınıfı"), 10},        {QStringLiteral("Üyelik Bitişi"), SizeOwn},
+        {QStringLiteral("Süresiz Üye"), SizeYesNo}, {QStringLiteral("VIP Üye"), SizeYesNo},
+        {QStringLiteral("Aktif Üye"), SizeYesNo},   {QStringLiteral("Bloke"), SizeYesNo},
+    };
+}
+
+QString MemberImport::failureTextOf(int code)
+{
+    const QString ending = QStringLiteral(" karakterden daha uzun olduğu için kaydedilemedi");
+    switch (code) {
+    case NumberTooLong: return QStringLiteral("Üye Numarası Alanı 10") + ending;
+    case NameTooLong: return QStringLiteral("Üye Adı Alanı 30") + ending;
+    case SurnameTooLong: return QStringLiteral("Üye Soyadı Alanı30") + ending;
+    case ClassTooLong: return QStringLiteral("Üye Sınıfı Alanı 10") + ending;
+    case NotADate: return QStringLiteral("Üyelik Bitiş Tarihi  Alanı geçerli bir tarih olmadığı için kaydedilemedi");
+    case NumberTaken: return QStringLiteral("Aynı Numaraya sahip başka bir üye mevcut olduğu için kaydedilemedi");
+    case NumberEmpty: return QStringLiteral("Üye Numarası Alanı boş olduğu için kaydedilemedi");
+    case NumberNotANumber:
+        return QStringLiteral("Üye Numarası Alanı barkod okuyucu seçeneğiyle bir sayı olmadığı için kaydedilemedi");
+    case DatabaseFailure: return QStringLiteral("Veritabanı kaydı kabul etmediği için kaydedilemedi");
+    default: return {};
+    }
+}
+
+bool isWomanWord(const QString& cell)
+{
+    const QString u = trUpper(cell.trimmed());
+    return u == u"B" || u == u"BAYAN" || u == u"K" || u == u"KIZ";
+}
+
+QDate importDate(const QString& cell)
+{
+    const QString t = cell.trimmed().section(u' ', 0, 0);
+    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "dd.MM.yy"}) {
+        QDate d = QDate::fromString(t, QString::fromLatin1(format));
+        if (d.isValid()) {
+            if (d.year() < 1930) d = d.addYears(100); // two-digit years are this century's
+            return d;
+        }
+    }
+    return {};
+}
+
+bool MemberImport::endsRun(const QStringList& cells) const { return cells.value(Number).isEmpty(); }
+
+QString MemberImport::keyText(const QStringList& cells) const { return cells.value(Number).trimmed(); }
+
+QString MemberImport::nameText(const QStringList& cells) const
+{
+    return cells.value(Name).trimmed() + u' ' + cells.value(Surname).trimmed();
+}
+
+QString MemberImport::text(const QString& cell, int size) const
+{
+    QString t = cell.trimmed();
+    if (t.size() > size) t = t.left(size).trimmed();
+    if (t.isEmpty()) t = kNone;
+    return cutAndCase(t, size, m_options.caseMode);
+}
+
+int MemberImport::importRow(const QStringList& cells, QString* error)
+{
+    const QString typed = cells.value(Number).trimmed();
+    if (typed.isEmpty()) return NumberEmpty;
+    const std::optional<QString> number = memberCardNumber(typed, m_options.readerOption);
+    if (!number || number->isEmpty()) return NumberNotANumber;
+
+    const ResultSet found =
+        m_db.query(QStringLiteral("SELECT id FROM uye WHERE silindi=0 AND numara=? ORDER BY id LIMIT 1"), {*number});
+    if (!found.isOpen()) {
+        *error = m_db.lastError();
+        return DatabaseFailure;
+    }
+    const qint64 existing = found.count() ? found.at(0, 0).toLongLong() : 0;
+    if (existing && !m_options.overwrite) return NumberTaken;
+
+    const QDate end = importDate(cells.value(End));
+    if (m_options.refuseTooLong) {
+        if (number->size() > 10) return NumberTooLong;
+        if (cells.value(Name).trimmed().size() > 30) return NameTooLong;
+        if (cells.value(Surname).trimmed().size() > 30) return SurnameTooLong;
+        if (cells.value(Class).trimmed().size() > 10) return ClassTooLong;
+        if (!existing && !end.isValid()) return NotADate;
+    }
+
+    const QString numara = cutAndCase(*number, 10, m_options.caseMode);
+    const QString ad = text(cells.value(Name), 30);
+    const QString soyadi = text(cells.value(Surname), 30);
+    const QString sinif = text(cells.value(Class), 10);
+    const QVariantList flags = {isWomanWord(cells.value(Gender)), isYesWord(cells.value(Permanent)),
+                                isYesWord(cells.value(Vip)), isYesWord(cells.value(Active)),
+                                isYesWord(cells.value(Blocked))};
+    const QString stamp = dbDateTime(m_options.now);
+    const QString user = m_options.user.trimmed().left(30);
+    bool ok;
+    if (!existing) {
+        QVariantList params = {numara, ad, soyadi, numara, ad, soyadi, sinif,
+                               end.isValid() ? QVariant(dbDate(end)) : QVariant()};
+        params += flags;
+        params += {user, stamp};
+        ok = m_db.exec(QStringLiteral("INSERT INTO uye (numara, ad, soyadi, numara2, ad2, soyadi2, sinif, bitis, bayan, "
+                                      "suresiz, vip, aktif, bloke, olusturan, kayittar) "
+                                      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                       params);
+    } else {
+        // The edit trail keeps the member's previous number and names.
+        QVariantList params = {numara, ad, soyadi, sinif};
+        params += flags;
+        params += {user, stamp, user, dbDate(m_options.now.date())};
+        params += {end.isValid() ? QVariant(dbDate(end)) : QVariant(), existing};
+        ok = m_db.exec(QStringLiteral("UPDATE uye SET numara2=numara, ad2=ad, soyadi2=soyadi, numara=?, ad=?, soyadi=?, "
+                                      "sinif=?, bayan=?, suresiz=?, vip=?, aktif=?, bloke=?, olusturan=?, kayittar=?, "
+                                      "silen=?, silinme=?, bitis=coalesce(?, bitis) WHERE id=?"),
+                       params);
+        ok = ok && m_db.changes() == 1;
+    }
+    if (!ok) {
+        *error = m_db.lastError();
+        return DatabaseFailure;
+    }
+    return Accepted;
+}
+
+} // namespace vk
