@@ -1,0 +1,139 @@
+#include "import/frmExcelUyeAl.h"
+#include "import/MemberImport.h"
+#include "import/SheetFixture.h"
+#include "shared/Db.h"
+#include "shared/Forms.h"
+#include "shared/LiveSettings.h"
+#include "shared/Session.h"
+#include "support/LibraryTest.h"
+#include "support/XlsxReadBack.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+namespace vk::test {
+namespace {
+
+class ExcelImportWizardTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        isAdmin = true;
+        currentUserLabel = QStringLiteral("Yönetici (admin)");
+    }
+    // Opens the member wizard on a sheet and walks it to the last step by its keys.
+    frmExcelUyeAl& openOn(const QList<QStringList>& rows)
+    {
+        auto sheet = sheetOf(dir, rows, QStringLiteral("uyeler.xlsx"));
+        EXPECT_TRUE(sheet);
+        frmExcelUyeAl& w = form<frmExcelUyeAl>();
+        w.show();
+        dialogs.expectFile(dir.filePath(QStringLiteral("uyeler.xlsx")));
+        QTest::keyClick(&w, Qt::Key_F3);
+        EXPECT_TRUE(w.btnAdim[0]->isEnabled());
+        QTest::keyClick(&w, Qt::Key_F12);
+        EXPECT_TRUE(w.btnAdim[1]->isEnabled());
+        QTest::keyClick(&w, Qt::Key_F12);
+        w.chkOnay->click();
+        QTest::keyClick(&w, Qt::Key_F12);
+        EXPECT_EQ(w.tabAdim->currentIndex(), 3);
+        return w;
+    }
+    QTemporaryDir dir;
+};
+
+const QStringList header = {"Numara", "Ad", "Soyad", "Cinsiyet", "Sınıf", "Bitiş", "Süresiz", "VIP", "Aktif", "Bloke"};
+
+TEST_F(ExcelImportWizardTest, TestRunThenImportFromTheKeyboard)
+{
+    sql("INSERT INTO uye (numara, ad, soyadi) VALUES ('7', 'Var', 'Olan')");
+    frmExcelUyeAl& w = openOn({header, {"1", "Çağla", "Işık", "K", "9-A", "30.06.2027", "", "", "evet"},
+                               {"7", "İkinci", "Kez", "E", "9-A"}, {"2", "Ümit", "Öz", "E", "10-B"}});
+    EXPECT_EQ(w.cmbBuyukKucuk->currentIndex(), int(textCaseMode));
+
+    QTest::keyClick(&w, Qt::Key_F5); // test run
+    EXPECT_TRUE(w.lastOutcome().ok);
+    EXPECT_EQ(w.lastOutcome().counts.accepted, 2);
+    EXPECT_EQ(scalar("SELECT count(*) FROM uye").toInt(), 1);
+    EXPECT_EQ(w.lblBilgi[2]->text(), QStringLiteral(": 1"));
+    EXPECT_EQ(w.liste[0]->item(2, 1)->text(), QStringLiteral("7"));
+    EXPECT_TRUE(w.barBaslat->isVisible());
+
+    dialogs.expectMessage(MsgResult::Ok);
+    w.liste[0]->setCurrentCell(2, 1);
+    w.liste_DblClick(0);
+    EXPECT_EQ(dialogs.lastMessage().text, MemberImport::failureTextOf(MemberImport::NumberTaken));
+
+    QTest::keyClick(&w, Qt::Key_F2); // the import
+    EXPECT_EQ(w.lastOutcome().counts.accepted, 2);
+    EXPECT_EQ(scalar("SELECT count(*) FROM uye").toInt(), 3);
+    EXPECT_FALSE(w.cmdBarBul1->isVisible()) << "after an import the run keys wait for step 4 to be entered again";
+    EXPECT_EQ(w.lblOkunuyor->text(), QStringLiteral("Aktarma  İşlemi Tamamlandı"));
+
+    // The failed rows go back to a workbook in the columns they were read from.
+    ASSERT_TRUE(w.ExcelYaz(true));
+    ASSERT_EQ(shell.files.size(), 1);
+    const XlsxSheet back = readXlsx(shell.files.last());
+    EXPECT_EQ(back.text(QStringLiteral("A1")), QStringLiteral("Numarası"));
+    EXPECT_EQ(back.text(QStringLiteral("A2")), QStringLiteral("7"));
+    EXPECT_EQ(back.text(QStringLiteral("B2")), QStringLiteral("İkinci"));
+}
+
+// Runs start only from the last step; a mapping with two fields on one column is refused.
+TEST_F(ExcelImportWizardTest, RunsOnlyFromTheLastStepAndMappingIsChecked)
+{
+    auto sheet = sheetOf(dir, {header, {"1", "A", "B"}}, QStringLiteral("uyeler.xlsx"));
+    ASSERT_TRUE(sheet);
+    frmExcelUyeAl& w = form<frmExcelUyeAl>();
+    w.show();
+    EXPECT_FALSE(w.tabAdim->isTabVisible(1));
+    dialogs.expectFile(dir.filePath(QStringLiteral("uyeler.xlsx")));
+    QTest::keyClick(&w, Qt::Key_F3);
+    QTest::keyClick(&w, Qt::Key_F2);
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(scalar("SELECT count(*) FROM uye").toInt(), 0);
+    EXPECT_EQ(w.lastOutcome().counts.read, 0);
+
+    w.cmbSutunAdi[4]->setCurrentIndex(1); // "Sınıfı" on B, as "Adı"
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_FALSE(w.btnAdim[1]->isEnabled());
+    EXPECT_TRUE(w.lblInfo1->isVisible());
+    dialogs.expectMessage(MsgResult::Ok);
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(dialogs.lastMessage().text,
+              QStringLiteral("Adı alanı ile Sınıfı alanlarda aynı sütunlar seçilmiş durumda.\n Lütfen birbirinden farklı "
+                             "sütunları seçiniz"));
+
+    // The fill key beside "Adı" puts the following fields on the following letters.
+    w.btnDoldur_Click(1);
+    EXPECT_EQ(w.cmbSutunAdi[4]->currentText(), QStringLiteral("E"));
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(w.liste[1]->item(2, 2)->text(), QStringLiteral("A"));
+}
+
+TEST_F(ExcelImportWizardTest, AFileThatIsNoWorkbookIsRefusedWithAMessage)
+{
+    QFile bad(dir.filePath(QStringLiteral("bozuk.xlsx")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("düz metin");
+    bad.close();
+    frmExcelUyeAl& w = form<frmExcelUyeAl>();
+    w.show();
+    dialogs.expectFile(bad.fileName());
+    dialogs.expectMessage(MsgResult::Ok);
+    QTest::keyClick(&w, Qt::Key_F3);
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("ExcelU001")));
+    EXPECT_FALSE(w.btnAdim[0]->isEnabled());
+    EXPECT_EQ(scalar("SELECT count(*) FROM uye").toInt(), 0);
+}
+
+} // namespace
+} // namespace vk::test
