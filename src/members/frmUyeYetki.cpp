@@ -171,11 +171,11 @@ void frmUyeYetki::bindList()
     if (Database* db = appDb())
         rs = db->query(QStringLiteral("select id, profil, gun, gecikme, sayi from uyeprofil where silindi=false "
                                       "order by profil"));
-    ResultModel::Column fee = ResultModel::Column::make(QStringLiteral("gecikme"), QStringLiteral("Gecikme Bedeli(TL)"));
+    ResultModel::Column fee = ResultModel::Column::make(QStringLiteral("gecikme"), QStringLiteral("Gecikme Bedeli(TL)"), 130);
     fee.format = [](const QVariant& v) { return feeText(v.toLongLong()); };
     adoForm->setResult(rs, {ResultModel::Column::make(QStringLiteral("id"), QStringLiteral("id"), -1, true),
                             ResultModel::Column::make(QStringLiteral("profil"), QStringLiteral("Profil Adı"), 133),
-                            ResultModel::Column::make(QStringLiteral("gun"), QStringLiteral("Gün")), fee,
+                            ResultModel::Column::make(QStringLiteral("gun"), QStringLiteral("Gün"), 50), fee,
                             ResultModel::Column::make(QStringLiteral("sayi"), QStringLiteral("Kitap Sayısı"))});
     applyColumns(gridListe, *adoForm);
 }
