@@ -8,6 +8,7 @@
 #include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapKayit.h"
 #include "catalogue/frmKitapLst.h"
+#include "circulation/CirculationWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -47,6 +48,7 @@ void connectMainWindow()
         w.show();
         w.raise();
     });
+    vk::connectCirculationWindows();
 }
 } // namespace
 
