@@ -177,6 +177,7 @@ void frmOdunc::buildUi()
     // Lower part: the member and the lending frame, with the member's books panel over it.
     txtNumara[0] = new QLineEdit;
     txtNumara[0]->setMaxLength(13);
+    txtNumara[0]->setMinimumWidth(90);
     btnGoster[1] = new QPushButton(QStringLiteral("Üye Göster"));
     btnDuzenle[1] = new QPushButton(QStringLiteral("[F2] Düzenle"));
     cmdBarBul[1] = oneButtonBar(QStringLiteral("Üye Bul...[F5]"), QStringLiteral("uye"), &cmdBarBulButton[1]);
@@ -360,7 +361,10 @@ void frmOdunc::grid()
         QStringList labels;
         for (const char* h : headers) labels << QString::fromUtf8(h);
         t->setHorizontalHeaderLabels(labels);
-        for (int c = 0; c < 11; ++c) t->setColumnWidth(c, std::max(1, widths[c] / kTwip));
+        // The twips widths, widened where a Linux font would clip the heading.
+        const QFontMetrics fm(t->horizontalHeader()->font());
+        for (int c = 0; c < 11; ++c)
+            t->setColumnWidth(c, std::max(widths[c] >= 900 ? fm.horizontalAdvance(labels[c]) + 16 : 1, widths[c] / kTwip));
         t->setColumnHidden(0, true);
         t->setColumnHidden(9, true);
         t->verticalHeader()->hide();
@@ -374,6 +378,8 @@ void frmOdunc::grid()
         g->setColumnCount(8);
         for (int c = 0; c < 8; ++c) g->setColumnWidth(c, std::max(1, cardWidths[c] / kTwip));
         g->setColumnHidden(0, true);
+        // Sized to what the member's row holds, so that the card fits beside the lending frame.
+        g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         g->verticalHeader()->hide();
         g->setSelectionMode(QAbstractItemView::NoSelection);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
