@@ -9,6 +9,7 @@
 #include "catalogue/frmKitapKayit.h"
 #include "catalogue/frmKitapLst.h"
 #include "members/MembersWindows.h"
+#include "circulation/CirculationWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -49,6 +50,7 @@ void connectMainWindow()
         w.show();
         w.raise();
     });
+    vk::connectCirculationWindows();
 }
 } // namespace
 
