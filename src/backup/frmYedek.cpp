@@ -193,7 +193,7 @@ frmYedek::frmYedek(QWidget* parent) : QDialog(parent)
     outer->addWidget(frameGeri);
     // The window sees every key before its controls.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
-    resize(560, 640);
+    resize(680, 640);
 }
 
 void frmYedek::ayaral()

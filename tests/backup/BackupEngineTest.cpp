@@ -6,6 +6,9 @@
 #include "platform/IniFile.h"
 #include <QFileInfo>
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -217,16 +220,30 @@ TEST_F(BackupEngineTest, AFullDiskKeepsThePreviousArchiveOfTheSameName)
               (QStringList{QStringLiteral("BackUp.ini"), QStringLiteral("Yedek.zip")}));
 }
 
+// A folder nobody may write into: read-only for a user, immutable for the superuser.
+bool setReadOnly(const QString& dir, bool on)
+{
+    if (::geteuid() != 0)
+        return QFile::setPermissions(dir, on ? QFile::ReadOwner | QFile::ExeOwner
+                                             : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    const bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                    (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+
 TEST_F(BackupEngineTest, AReadOnlyFolderKeepsThePreviousArchive)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
     const QString archive = backUp();
     const QByteArray previous = readFile(archive);
-    QFile::setPermissions(backupDir, QFile::ReadOwner | QFile::ExeOwner);
-    dialogs.expectMessage(MsgResult::Ok);
-    dialogs.expectMessage(MsgResult::Ok);
-    EXPECT_FALSE(BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false).made);
-    QFile::setPermissions(backupDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!setReadOnly(backupDir, true)) GTEST_SKIP() << "this file system cannot make a folder read-only";
+    dialogs.expectMessage(MsgResult::Ok); // "Hata Kodu:ZipFile:..."
+    dialogs.expectMessage(MsgResult::Ok); // the engine's failure box
+    const bool made = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false).made;
+    setReadOnly(backupDir, false);
+    EXPECT_FALSE(made);
     EXPECT_EQ(readFile(archive), previous);
 }
 
