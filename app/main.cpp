@@ -9,6 +9,7 @@
 #include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapKayit.h"
 #include "catalogue/frmKitapLst.h"
+#include "members/MembersWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -42,6 +43,7 @@ void connectMainWindow()
     });
     windows.setHandler(QStringLiteral("frmKitapAra"),
                        [](const vk::WindowRequest&) { vk::runModal(vk::form<vk::frmKitapAra>()); });
+    vk::connectMembersWindows();
     vk::connectBackupWindows();
     windows.setHandler(QStringLiteral("frmKitapLst"), [](const vk::WindowRequest& r) {
         vk::frmKitapLst& w = vk::form<vk::frmKitapLst>();
