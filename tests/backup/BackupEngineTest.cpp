@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include <QFileInfo>
 #include <csignal>
+#include <tuple>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -112,6 +113,22 @@ TEST_F(BackupEngineTest, FaultyArchivesAreRefusedAndLeaveTheLiveDataAsItWas)
     closeAppDb();
     const LiveState before = live();
 
+    // An archive whose headers claim a small entry that really inflates to 3 MB.
+    QByteArray lying;
+    {
+        const QString path = QDir(root()).filePath(QStringLiteral("lying.zip"));
+        ASSERT_TRUE(makeZip(path, {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("ek1.ini"), QByteArray(3 << 20, '\0')}}));
+        lying = readFile(path);
+        const QByteArray name("ek1.ini");
+        for (const auto& [signature, sizeAt, nameAt] : {std::tuple{QByteArray("PK\x03\x04"), 22, 30}, std::tuple{QByteArray("PK\x01\x02"), 24, 46}}) {
+            for (int at = lying.indexOf(signature); at >= 0; at = lying.indexOf(signature, at + 4)) {
+                if (lying.mid(at + nameAt, name.size()) != name) continue;
+                lying[at + sizeAt] = 100;
+                lying[at + sizeAt + 1] = lying[at + sizeAt + 2] = lying[at + sizeAt + 3] = 0;
+            }
+        }
+    }
+
     struct Case {
         const char* what;
         std::vector<ZipEntry> entries;
@@ -126,6 +143,8 @@ TEST_F(BackupEngineTest, FaultyArchivesAreRefusedAndLeaveTheLiveDataAsItWas)
         {"backslash entry", {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("..\\ek1.ini"), "x"}}, {}},
         {"symlink entry", {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("ek1.ini"), "/etc/passwd", true}}, {}},
         {"inflates past the cap", {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("ek1.ini"), QByteArray(3 << 20, '\0')}}, {}},
+        {"inflates past what its header says", {}, lying},
+        {"the same name twice", {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("ek1.ini"), "a"}, {QStringLiteral("EK1.ini"), "b"}}, {}},
         {"old Access backup", {{QStringLiteral("vivovorizuviriru.mdb"), "Standard Jet DB"}}, {}},
         {"another program's database", {{QStringLiteral("vivovorizuviriru.db"), foreignDb}}, {}},
         {"text file named as the database", {{QStringLiteral("vivovorizuviriru.db"), "merhaba"}}, {}},
