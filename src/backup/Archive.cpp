@@ -90,13 +90,9 @@ bool ZipWriter::write(ArchiveError* error, const std::function<void(double)>& pr
     const QString folder = target.absolutePath();
     // A name of our own beside the target: libzip writes its own temporary file next
     // to it and renames it into place only after everything was written.
-    QString temp;
-    for (int i = 0; i < 100 && temp.isEmpty(); ++i) {
-        const QString candidate = folder + QStringLiteral("/.") + target.fileName() +
-                                  QStringLiteral(".%1.part").arg(quint32(::getpid()) * 1000u + quint32(i));
-        if (!QFileInfo::exists(candidate)) temp = candidate;
-    }
-    if (temp.isEmpty()) temp = folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+    static quint32 serial = 0;
+    const QString temp = folder + QStringLiteral("/.") + target.fileName() +
+                         QStringLiteral(".%1-%2.part").arg(::getpid()).arg(++serial);
     const QByteArray tempName = QFile::encodeName(temp);
 
     int code = 0;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <sqlite3.h>
@@ -370,6 +371,12 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
 
 BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const QString& name, bool automatic)
 {
+    // Events are pumped while an archive is written: a second request meanwhile (a
+    // second close of the main window) is not started on top of the first.
+    static bool running = false;
+    if (running) return {};
+    running = true;
+    const auto done = qScopeGuard([] { running = false; });
     createPhotoFolder();
     QString folder = folderIn.trimmed().isEmpty() ? backupFolder() : folderIn.trimmed();
     BackupOutcome outcome;

@@ -416,7 +416,9 @@ void frmYedek::yedekle()
         return;
     const QString name = txtFileName->text();
     setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const BackupOutcome o = BackupEngine::runBackup(m_folder, false, name, false);
+    QApplication::restoreOverrideCursor();
     setEnabled(true);
     if (!o.made) return;
     writeDword("Day", dateSerial(Clock::today()));
