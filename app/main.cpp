@@ -4,6 +4,7 @@
 #include "main/frmMain.h"
 #include "main/frmNews.h"
 #include "main/frmSplash.h"
+#include "backup/BackupWindows.h"
 #include "catalogue/WindowLinks.h"
 #include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapKayit.h"
@@ -44,6 +45,7 @@ void connectMainWindow()
     windows.setHandler(QStringLiteral("frmKitapAra"),
                        [](const vk::WindowRequest&) { vk::runModal(vk::form<vk::frmKitapAra>()); });
     vk::connectMembersWindows();
+    vk::connectBackupWindows();
     windows.setHandler(QStringLiteral("frmKitapLst"), [](const vk::WindowRequest& r) {
         vk::frmKitapLst& w = vk::form<vk::frmKitapLst>();
         w.ListNo = r.value(QStringLiteral("ListNo")).toInt();

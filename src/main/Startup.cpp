@@ -9,6 +9,7 @@
 #include "shared/Md5.h"
 #include "shared/Stores.h"
 #include "main/Passwords.h"
+#include "main/RestoreRequestCheck.h"
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLockFile>
@@ -117,10 +118,14 @@ bool formInitialize()
             endProgram();
             return false;
         }
-        // The restore removes the request values itself once it has run.
-        backupService().showRestoreWindow();
-        endProgram();
-        return false;
+        // A request that no longer matches the archive it named is refused (and
+        // removed) by the check, and the start goes on as a normal one.
+        if (restoreRequestAccepted()) {
+            // The restore removes the request values itself once it has run.
+            backupService().showRestoreWindow();
+            endProgram();
+            return false;
+        }
     }
 
     // 7. A second instance ends silently.
