@@ -498,8 +498,9 @@ void frmUye::hizliAyarYukle()
 void frmUye::kayityukle()
 {
     const std::optional<MemberRecord> m = MemberStore::load(kno);
+    if (!m) return; // no such member: the window stays as it was
     ++m_filling;
-    if (m) {
+    {
         txtAdi->setText(m->ad);
         txtSoyadi->setText(m->soyadi);
         txtTelefon->setText(m->telefon);
