@@ -2,6 +2,8 @@
 #include "main/Startup.h"
 #include "main/frmAra.h"
 #include "members/MemberStore.h"
+#include "members/frmFoto.h"
+#include "members/PhotoSource.h"
 #include "members/PhotoStore.h"
 #include "members/ProfileStore.h"
 #include "members/frmUyeYetki.h"
@@ -97,7 +99,7 @@ frmUye::frmUye(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Üye Kayıtları"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     openFinder = [this](bool deleteMode) { frmAra::open(this, 2, 0, deleteMode); };
-    openCamera = [] { windowServices().open(WindowRequest(QStringLiteral("frmFoto"), WindowMode::Modal)); };
+    openCamera = [] { frmFoto::openCapture(); };
     buildUi();
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -496,8 +498,9 @@ void frmUye::hizliAyarYukle()
 void frmUye::kayityukle()
 {
     const std::optional<MemberRecord> m = MemberStore::load(kno);
+    if (!m) return; // no such member: the window stays as it was
     ++m_filling;
-    if (m) {
+    {
         txtAdi->setText(m->ad);
         txtSoyadi->setText(m->soyadi);
         txtTelefon->setText(m->telefon);
@@ -776,12 +779,7 @@ void frmUye::barFoto_ButtonClick(const QString& key)
         setPhoto(QImage(), QString());
         m_photoBytes.clear();
     } else if (key == QLatin1String("bul")) {
-        FileRequest rq;
-        rq.kind = FileRequest::Open;
-        rq.title = QStringLiteral("Fotoğraf Aç");
-        rq.filter = QStringLiteral("JPG Dosyaları (*.jpg);;Gif Dosyaları (*.gif);;Tif Dosyaları (*.tif);;"
-                                   "BMP Dosyaları (*.bmp)");
-        const QString path = dialogs().file(rq, this);
+        const QString path = choosePhotoFile(this);
         if (path.isEmpty()) return;
         const QFileInfo info(path);
         const QString folder = info.absoluteDir().canonicalPath();

@@ -39,7 +39,7 @@ public:
 
     // Opens the record finder for members (kind 2, hand-back 0), in delete mode when asked.
     std::function<void(bool deleteMode)> openFinder;
-    // Opens the capture window, which hands its picture back through setCameraPhoto.
+    // Opens the capture window, which hands its picture back through setCameraPhoto (tests replace it).
     std::function<void()> openCamera;
 
     // ---- procedures other windows call ----
