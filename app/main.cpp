@@ -8,6 +8,7 @@
 #include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapKayit.h"
 #include "catalogue/frmKitapLst.h"
+#include "labels/LabelWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -41,6 +42,7 @@ void connectMainWindow()
     });
     windows.setHandler(QStringLiteral("frmKitapAra"),
                        [](const vk::WindowRequest&) { vk::runModal(vk::form<vk::frmKitapAra>()); });
+    vk::connectLabelWindows();
     windows.setHandler(QStringLiteral("frmKitapLst"), [](const vk::WindowRequest& r) {
         vk::frmKitapLst& w = vk::form<vk::frmKitapLst>();
         w.ListNo = r.value(QStringLiteral("ListNo")).toInt();
