@@ -84,6 +84,7 @@ frmBarkodUye::frmBarkodUye(QWidget* parent) : LabelWindow(LabelKind::Member, par
     txtEtktMetin->setLineWrapMode(QTextEdit::WidgetWidth);
     cmdKeyEkle = new QToolBar(picForm);
     cmdKeyEkle->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    cmdKeyEkle->setOrientation(Qt::Vertical); // the three buttons stay whole beside a narrow text box
     for (auto [caption, key] : {std::pair{"[U] Üye Adı Ekle     ", "[U]"}, std::pair{"[S] Üye Sınıfı Ekle   ", "[S]"},
                                 std::pair{"[K] Kurum Adı Ekle", "[K]"}})
         cmdKeyEkle->addAction(QString::fromUtf8(caption))->setData(QString::fromLatin1(key));
