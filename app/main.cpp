@@ -11,6 +11,7 @@
 #include "catalogue/frmKitapLst.h"
 #include "members/MembersWindows.h"
 #include "circulation/CirculationWindows.h"
+#include "labels/LabelWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -46,6 +47,7 @@ void connectMainWindow()
                        [](const vk::WindowRequest&) { vk::runModal(vk::form<vk::frmKitapAra>()); });
     vk::connectMembersWindows();
     vk::connectBackupWindows();
+    vk::connectLabelWindows();
     windows.setHandler(QStringLiteral("frmKitapLst"), [](const vk::WindowRequest& r) {
         vk::frmKitapLst& w = vk::form<vk::frmKitapLst>();
         w.ListNo = r.value(QStringLiteral("ListNo")).toInt();
