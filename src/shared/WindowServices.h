@@ -9,8 +9,6 @@ class QWidget;
 
 namespace vk {
 
-class FinderTarget;
-
 // How a window is opened from another one: modal over the opener, or beside it
 // (the opener hides itself and the opened window shows it again when it closes).
 enum class WindowMode { Modal, Beside };
@@ -28,8 +26,6 @@ struct WindowRequest {
     QString window;                 // "frmOdunc", "frmKitapLst", "hakkinda" …
     WindowMode mode = WindowMode::Modal;
     QList<WindowStep> steps;
-    // The window that takes a chosen record back (the record finder's requests).
-    FinderTarget* opener = nullptr;
 
     WindowRequest() = default;
     WindowRequest(QString name, WindowMode m) : window(std::move(name)), mode(m) {}
@@ -41,11 +37,6 @@ struct WindowRequest {
     WindowRequest& call(const QString& member, const QVariant& argument)
     {
         steps.append({member, argument, true});
-        return *this;
-    }
-    WindowRequest& from(FinderTarget* target)
-    {
-        opener = target;
         return *this;
     }
     // The last value set on `member`, or an invalid value.
