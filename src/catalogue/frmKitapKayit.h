@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -158,10 +159,10 @@ public:
 private:
     void buildUi();
     void installKeyPreview(QWidget* w);
-    QString settingsKey() const;
     void drawBarcodeSymbol();
     void drawSymbolText(const QString& thirteen);
-    bool findDuplicateTitle(const QString& sql, const QVariantList& params, qint64* id, const QString& errorCode);
+    // True when a lookup found a title (its id in *id); a failed lookup shows errorCode.
+    bool foundTitle(const std::optional<qint64>& found, qint64* id, const QString& errorCode);
     void askSwitchToTitle(const QString& firstLine, qint64 id, bool titleBox);
     void addCopyItem(const QString& text, int code, qint64 rowId = 0);
     void setItemCode(int row, int code);

@@ -1,4 +1,5 @@
 #pragma once
+#include "shared/TextRules.h" // trimBlanks
 #include <QString>
 
 namespace vk {
@@ -20,7 +21,5 @@ bool verifyPassword(const QString& typed, const QString& record);
 // False when nobody is logged in or the account cannot be read.
 bool verifyCurrentUserPassword(const QString& typed);
 
-// VB's Trim: removes leading and trailing blanks only (not tabs or line ends).
-QString trimBlanks(const QString& text);
 
 } // namespace vk

@@ -17,25 +17,12 @@
 namespace vk {
 
 namespace {
-ModalRunner g_runner;
 std::unique_ptr<QLockFile> g_lock;
 
-QString openKey() { return registryRoot + QStringLiteral("\\Open"); }
-QString settingsKey() { return registryRoot + QStringLiteral("\\Settings"); }
+QString openKey() { return settingsKey(QStringLiteral("Open")); }
 
 void endProgram() { shell().quit(0); }
 } // namespace
-
-void runModal(QDialog& dialog)
-{
-    if (g_runner) {
-        g_runner(dialog);
-        return;
-    }
-    dialog.exec();
-}
-
-void setModalRunner(ModalRunner runner) { g_runner = std::move(runner); }
 
 QString instanceLockFile() { return Paths::dataFile(QStringLiteral("vivovorizuviriru.lock")); }
 

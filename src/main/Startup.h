@@ -1,17 +1,9 @@
 #pragma once
 #include <QString>
 #include <functional>
-
-class QDialog;
+#include "shared/Forms.h" // runModal, setModalRunner
 
 namespace vk {
-
-// Shows a window modally. The program waits in the window's own loop; tests
-// install a runner that acts on the window (fills it, calls its handlers) and
-// returns, so that nothing ever waits on a modal window headless.
-using ModalRunner = std::function<void(QDialog&)>;
-void runModal(QDialog& dialog);
-void setModalRunner(ModalRunner runner); // empty restores the real modal loop
 
 // The initialisation that runs before the main window exists and before anything
 // opens the database: the settings root, the digest tables, the splash window, the

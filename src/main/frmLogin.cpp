@@ -27,7 +27,7 @@ QString loginFailureCopyName() { return QStringLiteral("CLSID:{") + md5Hex(QStri
 
 void writeLoginFailureCounter(int value)
 {
-    regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), loginFailureCounterName(), value);
+    regWriteDword(RegRoot::CurrentUser, settingsKey(), loginFailureCounterName(), value);
     regWriteString(RegRoot::CurrentUser, QStringLiteral("Software\\Register"), loginFailureCopyName(),
                    md5Hex(QString::number(value)));
 }
@@ -35,7 +35,7 @@ void writeLoginFailureCounter(int value)
 int readLoginFailureCounter()
 {
     const qint32 stored =
-        regReadDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), loginFailureCounterName());
+        regReadDword(RegRoot::CurrentUser, settingsKey(), loginFailureCounterName());
     const QString copy = regReadString(RegRoot::CurrentUser, QStringLiteral("Software\\Register"), loginFailureCopyName());
     if (copy != md5Hex(QString::number(stored))) return -1;
     // Only 0..50 is ever written; anything else was edited by hand and counts as used up.

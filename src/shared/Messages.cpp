@@ -18,13 +18,13 @@ void showErrorCode(const QString& errorCode)
 
 QString makerSiteAddress()
 {
-    const QString v = regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("MakerSite"));
+    const QString v = regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("MakerSite"));
     return v.isEmpty() ? QStringLiteral("https://www.velmora.com.tr") : v;
 }
 
 QString updaterFile()
 {
-    QString name = regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Updater"));
+    QString name = regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("Updater"));
     if (name.isEmpty()) name = QStringLiteral("velmora-guncelle");
     // Only a plain file name inside the program folder is accepted.
     name = QFileInfo(name).fileName();

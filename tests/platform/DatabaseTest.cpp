@@ -80,6 +80,17 @@ TEST_F(DatabaseTest, JetDateLiteralsSelectWhatJetWould)
     // A '#' inside quoted text is left alone.
     EXPECT_EQ(Database::rewriteJetDates("SELECT '#1/2/2011#', #1/2/2011#"),
               QString("SELECT '#1/2/2011#', '2011-01-02 00:00:00'"));
+    // So is one inside a comment, and a quote in a comment opens no quoted text.
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"SELECT 1 -- since #1/2/2011#\n, #1/3/2011#", "SELECT 1 -- since #1/2/2011#\n, '2011-01-03 00:00:00'"},
+        {"SELECT /* it's #1/2/2011# */ #1/3/2011#", "SELECT /* it's #1/2/2011# */ '2011-01-03 00:00:00'"},
+        {"SELECT #1/3/2011# -- #1/2/2011#", "SELECT '2011-01-03 00:00:00' -- #1/2/2011#"},
+        {"SELECT 1 /* #1/2/2011#", "SELECT 1 /* #1/2/2011#"},
+        {"SELECT 4-#1/3/2011#", "SELECT 4-'2011-01-03 00:00:00'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Database::rewriteJetDates(QString::fromLatin1(c.in)), QString::fromLatin1(c.out));
+    EXPECT_EQ(column("SELECT ad FROM t WHERE tarih = #10/2/2011# -- not #10/1/2011#\n ORDER BY id"), QStringList{"ertesi"});
 }
 
 TEST(JetLiterals, Format)

@@ -8,6 +8,7 @@
 #include "shared/Messages.h"
 #include "shared/Session.h"
 #include "shared/Stores.h"
+#include "shared/WindowServices.h"
 #include "support/LibraryTest.h"
 
 using namespace vk;
@@ -240,3 +241,37 @@ TEST_F(ServicesTest, UnexpectedBoxFailsTheTest)
 }
 
 } // namespace
+
+TEST(WindowServicesTest, TheResultSaysWhetherTheTargetOpened)
+{
+    WindowServices services;
+    services.setTellNotBuilt(false);
+    services.setHandler(QStringLiteral("a"), [](const WindowRequest&) {});
+    services.setOpener(QStringLiteral("b"), [](const WindowRequest& r) { return r.value(QStringLiteral("ok")).toBool(); });
+    const WindowRequest a(QStringLiteral("a"), WindowMode::Modal);
+    WindowRequest b(QStringLiteral("b"), WindowMode::Beside);
+    const WindowRequest c(QStringLiteral("c"), WindowMode::Modal);
+
+    EXPECT_TRUE(services.open(a)) << "a handler that reports nothing has opened its window";
+    EXPECT_EQ(services.open(b).outcome(), WindowResult::Declined);
+    b.set(QStringLiteral("ok"), true);
+    EXPECT_EQ(services.open(b).outcome(), WindowResult::Opened);
+    const WindowResult missing = services.open(c);
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.notBuilt());
+    // Every request is kept; only the unserved one counts as recorded.
+    EXPECT_EQ(services.requests().size(), 4u);
+    ASSERT_EQ(services.recorded().size(), 1u);
+    EXPECT_EQ(services.recorded()[0].window, QStringLiteral("c"));
+    services.setHandler(QStringLiteral("a"), nullptr);
+    EXPECT_FALSE(services.hasHandler(QStringLiteral("a")));
+}
+
+TEST_F(ServicesTest, AWindowNotBuiltTellsTheLibrarian)
+{
+    WindowServices services;
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_FALSE(services.open(WindowRequest(QStringLiteral("frmYok"), WindowMode::Beside)));
+    EXPECT_EQ(lastText(), QStringLiteral("Bu pencere henüz kullanılamıyor."));
+    EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Information);
+}

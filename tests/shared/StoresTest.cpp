@@ -111,10 +111,29 @@ TEST_F(StoresTest, DeleteTempFilesOnlyInTheProgramsFolder)
     EXPECT_TRUE(QFile::exists(tmp.filePath("alt/kutuphane.txt")));
 }
 
-TEST(WindowsVersion, TwoDecimalsWithTheTurkishComma)
+TEST_F(StoresTest, TheTemporaryFolderIsPrivateAndNeverALink)
 {
-    const QString v = windowsVersion();
-    EXPECT_TRUE(QRegularExpression("^[0-9]+,[0-9]{2}$").match(v).hasMatch()) << v.toStdString();
+    const QString tmp = Paths::tempDir();
+    const auto privateOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
+    ASSERT_TRUE(Paths::privateTempDir(true));
+    EXPECT_EQ(QFile::permissions(tmp) & others, 0);
+    QFile::setPermissions(tmp, privateOnly | QFile::ReadOther | QFile::ExeOther);
+    EXPECT_TRUE(Paths::privateTempDir(false));
+    EXPECT_EQ(QFile::permissions(tmp) & others, 0) << "a folder others may enter is closed first";
+
+    // A link in its place (to a folder with a name the clean-up would remove) is refused.
+    ASSERT_TRUE(QDir(tmp).removeRecursively());
+    const QString elsewhere = QDir(root()).filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QFile f(QDir(elsewhere).filePath("kutuphane.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(QFile::link(elsewhere, tmp));
+    EXPECT_FALSE(Paths::privateTempDir(true));
+    deleteTempFiles();
+    EXPECT_TRUE(f.exists());
 }
 
 } // namespace

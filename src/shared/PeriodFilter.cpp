@@ -1,4 +1,4 @@
-#include "shared/zamanAyarla.h"
+#include "shared/PeriodFilter.h"
 #include "platform/Clock.h"
 #include "shared/Format.h"
 #include <QCheckBox>
