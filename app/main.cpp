@@ -4,6 +4,7 @@
 #include "main/frmMain.h"
 #include "main/frmNews.h"
 #include "main/frmSplash.h"
+#include "bulk/BulkWindows.h"
 #include "catalogue/WindowLinks.h"
 #include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapKayit.h"
@@ -31,6 +32,7 @@ void connectMainWindow()
     vk::WindowLinks::showMainWindow = [](bool visible) { vk::form<vk::frmMain>().setVisible(visible); };
 
     // The catalogue's windows that the main window's commands open.
+    vk::connectBulkWindows();
     vk::WindowServices& windows = vk::windowServices();
     windows.setHandler(QStringLiteral("frmKitapKayit"), [](const vk::WindowRequest& r) {
         vk::frmKitapKayit& w = vk::form<vk::frmKitapKayit>();
