@@ -9,6 +9,8 @@
 #include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapKayit.h"
 #include "catalogue/frmKitapLst.h"
+#include "members/MembersWindows.h"
+#include "circulation/CirculationWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -43,12 +45,14 @@ void connectMainWindow()
     });
     windows.setHandler(QStringLiteral("frmKitapAra"),
                        [](const vk::WindowRequest&) { vk::runModal(vk::form<vk::frmKitapAra>()); });
+    vk::connectMembersWindows();
     windows.setHandler(QStringLiteral("frmKitapLst"), [](const vk::WindowRequest& r) {
         vk::frmKitapLst& w = vk::form<vk::frmKitapLst>();
         w.ListNo = r.value(QStringLiteral("ListNo")).toInt();
         w.show();
         w.raise();
     });
+    vk::connectCirculationWindows();
 }
 } // namespace
 

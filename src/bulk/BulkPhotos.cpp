@@ -2,10 +2,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <optional>
 #include "bulk/BulkUpdates.h"
-#include "platform/Paths.h"
+#include "members/PhotoStore.h"
 #include "shared/Numbers.h"
 
 namespace vk {
@@ -47,17 +46,9 @@ PhotoMatch PhotoFolder::find(const QString& number, const QStringList& extension
 
 bool writeMemberPhoto(qint64 memberId, const QByteArray& bytes, QString* error)
 {
-    if (!Paths::ensureDir(Paths::fotoDir())) {
-        if (error) *error = QStringLiteral("Fotoğraf klasörü oluşturulamadı");
-        return false;
-    }
-    QSaveFile file(memberPhotoPath(memberId));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    QFile::setPermissions(memberPhotoPath(memberId), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    if (PhotoStore::writeBytes(memberId, bytes)) return true;
+    if (error) *error = QStringLiteral("Fotoğraf dosyası yazılamadı");
+    return false;
 }
 
 PhotoResult storeMemberPhotos(const QList<PhotoCopy>& copies, const PhotoWriter& writer)
@@ -89,7 +80,7 @@ PhotoResult storeMemberPhotos(const QList<PhotoCopy>& copies, const PhotoWriter&
         if (writer(copies[i].memberId, sources[i], &error)) continue;
         for (qsizetype j = i - 1; j >= 0; --j) {
             if (previous[j]) writer(copies[j].memberId, *previous[j], nullptr);
-            else QFile::remove(memberPhotoPath(copies[j].memberId));
+            else PhotoStore::remove(copies[j].memberId);
         }
         r.error = error;
         return r;

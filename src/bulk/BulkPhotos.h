@@ -35,7 +35,7 @@ private:
 
 // Stores a member's photo; false with a reason when it could not be written.
 using PhotoWriter = std::function<bool(qint64 memberId, const QByteArray& bytes, QString* error)>;
-// Writes data/Foto/<md5 of the id>.jpg through a temporary file.
+// Stores the bytes whole as the member's photo file (the members' photo store).
 bool writeMemberPhoto(qint64 memberId, const QByteArray& bytes, QString* error);
 
 struct PhotoCopy {
