@@ -77,7 +77,7 @@ frmSinifAtla::frmSinifAtla(QWidget* parent)
     gridSiniflar->setHorizontalHeaderLabels(
         {QStringLiteral("Sınıflar/Gruplar"), QStringLiteral("Sınıf/Grup Düzeyi"), QStringLiteral("Değişiklik Sonrası")});
     gridSiniflar->setColumnWidth(0, 2500 / 15);
-    gridSiniflar->setColumnWidth(1, 1500 / 15);
+    gridSiniflar->setColumnWidth(1, 130); // wide enough for its heading
     gridSiniflar->setColumnWidth(2, 2200 / 15);
     gridSiniflar->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gridSiniflar->setSelectionMode(QAbstractItemView::ContiguousSelection);

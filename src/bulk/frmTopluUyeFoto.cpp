@@ -281,6 +281,15 @@ void frmTopluUyeFoto::duzelt()
     rowChanged();
 }
 
+bool frmTopluUyeFoto::Form_KeyDown(int key)
+{
+    if (key == Qt::Key_F10 && !busy()) {
+        btnDegistir_Click();
+        return true;
+    }
+    return WorkListWindow::Form_KeyDown(key);
+}
+
 void frmTopluUyeFoto::SepetYukle()
 {
     previewEnabled = false;

@@ -31,6 +31,8 @@ public:
     void btnDegistir_Click();
     bool fotogoster(bool stored, const QString& path);
     void SepetYukle() override;
+    // The work-list keys, and F10 for the hand choice its button names.
+    bool Form_KeyDown(int key) override;
     // The photo cell of a row: empty, a file path, or "Bulunamadı" with its reason.
     QString photoCell(int row) const;
 

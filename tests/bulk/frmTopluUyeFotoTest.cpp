@@ -150,7 +150,7 @@ TEST_F(frmTopluUyeFotoTest, ChecksHandChoiceAndUntickedRows)
     QTest::keyClick(w.liste, Qt::Key_F6);
     EXPECT_EQ(dialogs.lastMessage().text, "Lütfen resimlerin bulunduğu klasörü seçiniz");
     dialogs.expectMessage(MsgResult::Ok);
-    w.btnDegistir->click();
+    QTest::keyClick(w.liste, Qt::Key_F10);
     EXPECT_EQ(dialogs.lastMessage().text, "Lütfen kayıt ekleyiniz");
 
     file("1.jpg", picture("JPG", Qt::red));
