@@ -5,6 +5,7 @@
 #include "main/frmNews.h"
 #include "main/frmSplash.h"
 #include "backup/BackupWindows.h"
+#include "bulk/BulkWindows.h"
 #include "catalogue/CatalogueWindows.h"
 #include "circulation/CirculationWindows.h"
 #include "labels/LabelWindows.h"
@@ -25,6 +26,7 @@ void connectMainWindow()
     vk::connectCirculationWindows();
     vk::connectBackupWindows();
     vk::connectLabelWindows();
+    vk::connectBulkWindows();
 }
 } // namespace
 
