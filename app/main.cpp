@@ -8,6 +8,7 @@
 #include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapKayit.h"
 #include "catalogue/frmKitapLst.h"
+#include "preview/PreviewWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -29,6 +30,8 @@ void connectMainWindow()
         vk::runModal(entry);
     };
     vk::WindowLinks::showMainWindow = [](bool visible) { vk::form<vk::frmMain>().setVisible(visible); };
+
+    vk::connectPreviewWindows();
 
     // The catalogue's windows that the main window's commands open.
     vk::WindowServices& windows = vk::windowServices();
