@@ -70,6 +70,23 @@ void BM_PreviewFirstPage(benchmark::State& state)
 }
 BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The preview's own share: from a request already made until its first page is painted.
+void BM_PreviewFirstPageFromRequest(benchmark::State& state)
+{
+    frmKitapLst& list = allBooks();
+    setPrintPreview(nullptr); // the recorder keeps the list's request
+    clearRecordedReports();
+    list.toolform_ButtonClick(QStringLiteral("yazdir"));
+    const ReportRequest request = recordedReports().back();
+    clearRecordedReports();
+    connectPreviewWindows();
+    for (auto _ : state) {
+        showPreview(request);
+        benchmark::DoNotOptimize(openPreview()->grab());
+    }
+}
+BENCHMARK(BM_PreviewFirstPageFromRequest)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Moving to a page far into the report and painting it.
 void BM_PreviewLaterPage(benchmark::State& state)
 {

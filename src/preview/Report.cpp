@@ -92,14 +92,19 @@ void PainterCanvas::text(const QRectF& rect, const QString& text, const FontSpec
     if (text.isEmpty()) return;
     static FontSpec lastSpec;
     static QFont lastFont = twipsFont(lastSpec);
+    static double lineHeight = QFontMetricsF(lastFont).lineSpacing();
     if (lastSpec.family != font.family || lastSpec.size != font.size || lastSpec.bold != font.bold) {
         lastSpec = font;
         lastFont = twipsFont(font);
+        lineHeight = QFontMetricsF(lastFont).lineSpacing();
     }
     if (m_p.font() != lastFont) m_p.setFont(lastFont);
     QString t = text;
     if (t.contains(QLatin1Char('\r'))) t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const int flags = int(Qt::AlignTop | qtAlign(align)) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+    int flags = int(Qt::AlignTop | qtAlign(align));
+    if (!wrap) flags |= Qt::TextSingleLine;                          // a field keeps to its column
+    else if (rect.height() >= 2 * lineHeight) flags |= Qt::TextWordWrap; // a tall label wraps inside its box
+    else flags |= Qt::TextDontClip;                                   // a one-line label is never cut short
     m_p.drawText(rect, flags, t);
 }
 

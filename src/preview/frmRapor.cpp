@@ -119,8 +119,8 @@ frmRapor::frmRapor(QWidget* parent) : QMainWindow(parent)
         connect(a, &QAction::triggered, this, [this, key] { bar_ButtonClick(key); });
         return a;
     };
-    add(QStringLiteral("yazdir"), QStringLiteral("Yazdır"), QStringLiteral("Raporu Yazdır"));
-    add(QStringLiteral("kaydet"), QStringLiteral("Kaydet"), QString());
+    add(QStringLiteral("yazdir"), QStringLiteral("Yazdır"), QStringLiteral("Raporu Yazdır"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    add(QStringLiteral("kaydet"), QStringLiteral("Kaydet"), QString(), QKeySequence(Qt::CTRL | Qt::Key_S));
     add(QStringLiteral("kapat"), QStringLiteral("Kapat "), QStringLiteral("Baskı Önizlemeyi Kapat"));
     bar->addSeparator();
     add(QStringLiteral("ilk"), QStringLiteral("|<"), QStringLiteral("İlk Sayfa"), QKeySequence(Qt::CTRL | Qt::Key_Home));
