@@ -8,6 +8,8 @@
 #include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapKayit.h"
 #include "catalogue/frmKitapLst.h"
+#include "members/MembersWindows.h"
+#include "circulation/CirculationWindows.h"
 #include "preview/PreviewWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
@@ -31,8 +33,6 @@ void connectMainWindow()
     };
     vk::WindowLinks::showMainWindow = [](bool visible) { vk::form<vk::frmMain>().setVisible(visible); };
 
-    vk::connectPreviewWindows();
-
     // The catalogue's windows that the main window's commands open.
     vk::WindowServices& windows = vk::windowServices();
     windows.setHandler(QStringLiteral("frmKitapKayit"), [](const vk::WindowRequest& r) {
@@ -44,12 +44,15 @@ void connectMainWindow()
     });
     windows.setHandler(QStringLiteral("frmKitapAra"),
                        [](const vk::WindowRequest&) { vk::runModal(vk::form<vk::frmKitapAra>()); });
+    vk::connectMembersWindows();
     windows.setHandler(QStringLiteral("frmKitapLst"), [](const vk::WindowRequest& r) {
         vk::frmKitapLst& w = vk::form<vk::frmKitapLst>();
         w.ListNo = r.value(QStringLiteral("ListNo")).toInt();
         w.show();
         w.raise();
     });
+    vk::connectCirculationWindows();
+    vk::connectPreviewWindows();
 }
 } // namespace
 

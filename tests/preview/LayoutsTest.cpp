@@ -266,5 +266,17 @@ TEST_F(LayoutsTest, BookCardPrintsTheInstitutionAndTheBook)
     EXPECT_EQ(rules, 21 + 23);
 }
 
+TEST_F(LayoutsTest, KindsWithoutTheirOwnLayoutYetPrintAPlainRuledList)
+{
+    ReportRequest r = request("Üye", {"numara", "ad", "soyadi"}, {{"15", "Ayşe", "Yıldız"}, {"16", "Can", "Öz"}}, "Üye Listesi(Tüm Üyeler)");
+    r.headers = QStringList{"Numarası", "Adı", "Soyadı"};
+    const QStringList pages = renderPdf(r);
+    ASSERT_EQ(pages.size(), 1);
+    const QString t = words(pages[0]);
+    for (const char* s : {"Üye Listesi(Tüm Üyeler)", "Numarası", "Adı", "Soyadı", "Ayşe", "Yıldız", "16", "Öz",
+                          "Toplam 2 adet kayıt listelendi", "Sayfa No: 1 / 1"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+}
+
 } // namespace
 } // namespace vk::test
