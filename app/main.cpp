@@ -10,6 +10,7 @@
 #include "circulation/CirculationWindows.h"
 #include "labels/LabelWindows.h"
 #include "members/MembersWindows.h"
+#include "preview/PreviewWindows.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
 
@@ -27,6 +28,7 @@ void connectMainWindow()
     vk::connectBackupWindows();
     vk::connectLabelWindows();
     vk::connectBulkWindows();
+    vk::connectPreviewWindows();
 }
 } // namespace
 
