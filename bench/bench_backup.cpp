@@ -77,7 +77,7 @@ void BM_BackupEngine(benchmark::State& state)
     static PrintingDialogs boxes;
     setDialogs(&boxes);
     registryRoot = QStringLiteral("Velmora\\Kütüphane");
-    regWriteDword(RegRoot::CurrentUser, BackupEngine::settingsKey(), QStringLiteral("OWrite"), 0);
+    regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), 0);
     const QString out = QDir(root).filePath(QStringLiteral("out"));
     for (auto _ : state) {
         if (!BackupEngine::runBackup(out, false, QStringLiteral("Bench"), false).made) state.SkipWithError("backup failed");

@@ -222,7 +222,7 @@ void rollBack(const std::vector<Swap>& done)
 
 } // namespace
 
-QString settingsKey() { return registryRoot + QStringLiteral("\\Yedekleme"); }
+QString backupSettingsKey() { return settingsKey(QStringLiteral("Yedekleme")); }
 
 std::function<bool(const QString&)>& restoreInterruption()
 {
@@ -232,7 +232,7 @@ std::function<bool(const QString&)>& restoreInterruption()
 
 QString backupFileName()
 {
-    const QString name = regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("File"));
+    const QString name = regReadString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("File"));
     return name.isEmpty() ? QString::fromLatin1(defaultFileName) : name;
 }
 
@@ -240,14 +240,14 @@ void createBackupFolder()
 {
     const QString folder = QDir(Paths::appRoot()).filePath(QStringLiteral("Yedekler"));
     Paths::ensureDir(folder);
-    regWriteString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("Path"), folder.trimmed());
+    regWriteString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("Path"), folder.trimmed());
 }
 
 QString backupFolder()
 {
-    if (regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("Path")).trimmed().isEmpty())
+    if (regReadString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("Path")).trimmed().isEmpty())
         createBackupFolder();
-    const QString folder = regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("Path")).trimmed();
+    const QString folder = regReadString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("Path")).trimmed();
     // A configured folder that has gone is neither made nor replaced: the backup fails.
     if (QFileInfo(folder).isDir())
         writeIni(Clock::today().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("Path"), folder,
@@ -387,7 +387,7 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
                    QStringLiteral("\"\r\nÖzel karakterler kullanmayınız (en fazla 50 karakter)."),
                MsgIcon::Critical);
     } else {
-        if (regReadDword(RegRoot::CurrentUser, settingsKey(), QStringLiteral("OWrite")) != 0 &&
+        if (regReadDword(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("OWrite")) != 0 &&
             QFileInfo(folder).isDir()) {
             // Dated mode: a new folder per backup. Overwrite mode needs nothing first:
             // the new archive replaces the old one only once it is complete.

@@ -28,7 +28,7 @@ inline constexpr const char* defaultFileName = "VivovorIzuviriruYedek";
 inline constexpr const char* photoArchiveName = "VivovorIzuviriruFotoYedek.zip";
 inline constexpr const char* indexFileName = "BackUp.ini";
 
-QString settingsKey(); // registryRoot + "\Yedekleme"
+QString backupSettingsKey(); // registryRoot + "\Yedekleme"
 
 // The stored "File", or "VivovorIzuviriruYedek" when it is empty.
 QString backupFileName();

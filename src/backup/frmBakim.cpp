@@ -99,7 +99,7 @@ void frmBakim::Command1_Click()
     const BackupOutcome backup = BackupEngine::runBackup(QString(), true, QString(), true);
     stepBar(pbarYedek);
     if (backup.made) {
-        regWriteDword(RegRoot::CurrentUser, BackupEngine::settingsKey(), QStringLiteral("Day"),
+        regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Day"),
                       qint32(QDate(1899, 12, 30).daysTo(Clock::today())));
         lblYedekBilgi->setText(QStringLiteral("Dosyalarınız ") + backup.folder +
                                QStringLiteral(" klasörüne başarıyla yedeklendi"));

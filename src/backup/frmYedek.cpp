@@ -37,7 +37,7 @@ namespace {
 const QString kDefaultName = QString::fromLatin1(BackupEngine::defaultFileName);
 const QString kParent = QStringLiteral("..");
 
-QString key() { return BackupEngine::settingsKey(); }
+QString key() { return BackupEngine::backupSettingsKey(); }
 QString readString(const char* name) { return regReadString(RegRoot::CurrentUser, key(), QString::fromLatin1(name)); }
 void writeString(const char* name, const QString& v) { regWriteString(RegRoot::CurrentUser, key(), QString::fromLatin1(name), v); }
 qint32 readDword(const char* name) { return regReadDword(RegRoot::CurrentUser, key(), QString::fromLatin1(name)); }

@@ -25,10 +25,6 @@
 
 namespace vk {
 
-namespace {
-QString settingsKey() { return registryRoot + QStringLiteral("\\Settings"); }
-} // namespace
-
 frmSinifAtla::frmSinifAtla(QWidget* parent)
     : BulkDialog(QStringLiteral("Sınıf Atlatma Sihirbazı"),
                  {{"Değişiklikleri Göster[F2]", "duzelt"},

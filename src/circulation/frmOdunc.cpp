@@ -1,5 +1,5 @@
 #include "circulation/frmOdunc.h"
-#include "catalogue/WindowLinks.h"
+#include "catalogue/CatalogueWindows.h"
 #include "catalogue/frmKitapKayit.h"
 #include "circulation/LendingChecks.h"
 #include "circulation/LoanDesk.h"
@@ -912,7 +912,7 @@ void frmOdunc::btnDuzenle_Click(int index)
     LoanDesk desk(*appDb());
     if (index == 0) {
         if (!hasPermission(0)) return;
-        if (WindowLinks::openBookEntry) WindowLinks::openBookEntry(loanDeskBookId, form<frmKitapKayit>().frmTip);
+        windowServices().open(bookEntryRequest(loanDeskBookId, form<frmKitapKayit>().frmTip), this);
         const QString stored = desk.titleBarcode(loanDeskBookId);
         txtBarkod->setText(chkBarkodKitap->isChecked() ? ean13(stored) : stored);
         txtSira->setText(loanDeskLookupCopyNo);

@@ -271,7 +271,7 @@ TEST_F(BackupEngineTest, FirstExitBackupMakesTheDefaultFolderAndItsIndex)
     const BackupOutcome o = BackupEngine::runBackup(QString(), false, BackupEngine::backupFileName(), true);
     const QString folder = QDir(Paths::appRoot()).filePath(QStringLiteral("Yedekler"));
     ASSERT_TRUE(o.made);
-    EXPECT_EQ(regReadString(RegRoot::CurrentUser, BackupEngine::settingsKey(), QStringLiteral("Path")), folder);
+    EXPECT_EQ(regReadString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path")), folder);
     // OWrite missing reads 0: overwrite mode, the archive directly in the folder.
     EXPECT_EQ(o.archive, QDir(folder).filePath(QStringLiteral("VivovorIzuviriruYedek.zip")));
     EXPECT_EQ(QFileInfo(folder).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -285,8 +285,8 @@ TEST_F(BackupEngineTest, FirstExitBackupMakesTheDefaultFolderAndItsIndex)
 
 TEST_F(BackupEngineTest, DatedModeWritesOneFolderPerBackup)
 {
-    regWriteString(RegRoot::CurrentUser, BackupEngine::settingsKey(), QStringLiteral("Path"), backupDir);
-    regWriteDword(RegRoot::CurrentUser, BackupEngine::settingsKey(), QStringLiteral("OWrite"), 1);
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), 1);
     const BackupOutcome first = BackupEngine::runBackup(QString(), false, QStringLiteral("  Ara Yedek "), false);
     Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(10, 0, 1)));
     const BackupOutcome second = BackupEngine::runBackup(QString(), false, QStringLiteral("Ara Yedek"), false);
@@ -302,7 +302,7 @@ TEST_F(BackupEngineTest, DatedModeWritesOneFolderPerBackup)
 
 TEST_F(BackupEngineTest, MaintenanceBackupGoesToItsOwnFolderWhateverIsConfigured)
 {
-    regWriteString(RegRoot::CurrentUser, BackupEngine::settingsKey(), QStringLiteral("Path"), backupDir);
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
     const BackupOutcome o = BackupEngine::runBackup(QString(), true, QString(), true);
     ASSERT_TRUE(o.made);
     EXPECT_EQ(o.archive, QDir(Paths::appRoot()).filePath(QStringLiteral("Velmora Kütüphane Bakım Öncesi Yedek_10_03_2026-10_00_00/BakımOncesiYedek.zip")));
@@ -316,7 +316,7 @@ TEST_F(BackupEngineTest, MaintenanceBackupGoesToItsOwnFolderWhateverIsConfigured
 TEST_F(BackupEngineTest, AMissingFolderOrABadNameFailsWithTheFailureBox)
 {
     const QString gone = QDir(root()).filePath(QStringLiteral("cikarilan-disk"));
-    regWriteString(RegRoot::CurrentUser, BackupEngine::settingsKey(), QStringLiteral("Path"), gone);
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), gone);
     for (const QString& name : {QStringLiteral("Yedek"), QStringLiteral("../../disari"), QStringLiteral("a]b"), QString()}) {
         SCOPED_TRACE(name.toStdString());
         if (name != QLatin1String("Yedek")) dialogs.expectMessage(MsgResult::Ok); // the name's refusal
@@ -325,7 +325,7 @@ TEST_F(BackupEngineTest, AMissingFolderOrABadNameFailsWithTheFailureBox)
         EXPECT_EQ(dialogs.lastMessage().text.left(20), QStringLiteral("Yedekleme belirlenme"));
     }
     EXPECT_FALSE(QFileInfo::exists(gone));
-    EXPECT_EQ(regReadString(RegRoot::CurrentUser, BackupEngine::settingsKey(), QStringLiteral("Path")), gone);
+    EXPECT_EQ(regReadString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path")), gone);
     EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(gone + QStringLiteral("/../../disari.zip"))));
 }
 

@@ -73,7 +73,7 @@ protected:
     // A manual backup into backupDir in overwrite mode; the archive's path.
     QString backUp(const QString& name = QStringLiteral("Yedek"))
     {
-        regWriteDword(RegRoot::CurrentUser, BackupEngine::settingsKey(), QStringLiteral("OWrite"), 0);
+        regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), 0);
         const BackupOutcome o = BackupEngine::runBackup(backupDir, false, name, false);
         EXPECT_TRUE(o.made);
         return o.archive;

@@ -45,8 +45,8 @@ protected:
         releaseInstanceLock();
         LibraryTest::TearDown();
     }
-    static QString reg(const char* name) { return regReadString(RegRoot::CurrentUser, BackupEngine::settingsKey(), QString::fromLatin1(name)); }
-    static qint32 dword(const char* name) { return regReadDword(RegRoot::CurrentUser, BackupEngine::settingsKey(), QString::fromLatin1(name)); }
+    static QString reg(const char* name) { return regReadString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QString::fromLatin1(name)); }
+    static qint32 dword(const char* name) { return regReadDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QString::fromLatin1(name)); }
     static QString openValue(const QString& name) { return regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Open"), name); }
 
     frmYedek& open()
@@ -123,7 +123,7 @@ TEST_F(BackupWindowTest, ManualBackupGoesToTheBrowsedFolder)
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Lütfen bir dosya adı giriniz. Dosya adı vearsayılan ayarlanacak"));
     EXPECT_EQ(w.txtFileName->text(), QStringLiteral("VivovorIzuviriruYedek"));
 
-    regWriteDword(RegRoot::CurrentUser, BackupEngine::settingsKey(), QStringLiteral("Day"), 100);
+    regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Day"), 100);
     w.txtFileName->setText(QStringLiteral("Elle"));
     dialogs.expectMessage(MsgResult::Yes);
     dialogs.expectMessage(MsgResult::Ok);
@@ -288,7 +288,7 @@ protected:
 
 TEST_F(MaintenanceTest, ARunBacksUpThenCompactsKeepingEveryRow)
 {
-    regWriteString(RegRoot::CurrentUser, BackupEngine::settingsKey(), QStringLiteral("Path"), backupDir);
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
     for (int i = 0; i < 300; ++i) sql(QStringLiteral("INSERT INTO uye (numara, ad) VALUES (?, 'Geçici')"), {1000 + i});
     sql(QStringLiteral("DELETE FROM uye WHERE ad = 'Geçici'"));
     const auto before = tables(Paths::databaseFile());

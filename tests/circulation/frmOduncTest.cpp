@@ -9,7 +9,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include "DeskFixture.h"
-#include "catalogue/WindowLinks.h"
 #include "circulation/CirculationWindows.h"
 #include "main/frmAra.h"
 #include "main/Startup.h"
@@ -525,11 +524,12 @@ TEST_F(DeskTest, EditButtonsFollowAChangedNumber)
     EXPECT_EQ(cellOf(d.grdUye[0], 0, 2), QStringLiteral("Ali Rıza"));
     EXPECT_EQ(d.loanDeskMemberId[0], ali);
 
-    WindowLinks::openBookEntry = [this](qint64 id, const QString&) {
-        sql(QStringLiteral("UPDATE kitap SET barkod = '0000000000042', adi = 'Yeni Ad' WHERE id = ?"), {id});
-    };
+    windowServices().setHandler(QStringLiteral("frmKitapKayit"), [this](const WindowRequest& r) {
+        EXPECT_TRUE(r.value(QStringLiteral("kayitDuzenle")).toBool());
+        sql(QStringLiteral("UPDATE kitap SET barkod = '0000000000042', adi = 'Yeni Ad' WHERE id = ?"),
+            {r.value(QStringLiteral("kno"))});
+    });
     d.Form_KeyDown(Qt::Key_F4, Qt::NoModifier);
-    WindowLinks::reset();
     ASSERT_EQ(d.liste[0]->rowCount(), 2);
     EXPECT_EQ(cellOf(d.liste[0], 0, 1), QStringLiteral("(0000000000042)Yeni Ad"));
 }
