@@ -159,6 +159,12 @@ const IndexDef kIndexes[] = {
     {"kitap_barkod", "kitap", "barkod", ""},
     {"kitap_adi", "kitap", "adi", ""},
     {"kitap_marked", "kitap", "isaretli", "isaretli=TRUE"},
+    // The lookup lists of the book entry (distinct values in order) and the ISBN list.
+    {"kitap_yazari", "kitap", "yazari, silindi", ""},
+    {"kitap_yayinevi", "kitap", "yayinevi, silindi", ""},
+    {"kitap_turu", "kitap", "turu, silindi", ""},
+    {"kitap_dolap", "kitap", "dolap, silindi", ""},
+    {"kitap_isbn", "kitap", "isbn", ""},
     {"kodlist_kitap", "kodlist", "kitapId, kodnum", ""},
     {"kodlist_onloan", "kodlist", "odunc", "odunc=TRUE"},
     {"kodlist_lost", "kodlist", "kayip", "kayip=TRUE"},
