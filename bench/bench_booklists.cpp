@@ -8,6 +8,7 @@
 #include "platform/Dialogs.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
+#include "shared/LiveSettings.h"
 #include "shared/Session.h"
 #include "shared/Stores.h"
 
@@ -59,6 +60,29 @@ void BM_BookListFirstScreen(benchmark::State& state)
     Forms::reset();
 }
 BENCHMARK(BM_BookListFirstScreen)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Okunanlar" (2) and "En Fazla Okunan Kitaplar" (3) over a working period that holds
+// the last year of loans (about a fifth of the library's loans).
+void BM_BookListYearOfLoans(benchmark::State& state)
+{
+    prepare();
+    const QDate today = QDate::currentDate();
+    liveSettings().donemBaslangic = today.addYears(-1);
+    liveSettings().donemBitis = today;
+    const int kind = int(state.range(0));
+    int rows = 0;
+    for (auto _ : state) {
+        Forms::reset();
+        frmKitapLst& w = form<frmKitapLst>();
+        w.ListNo = kind;
+        w.show();
+        rows = w.rowCount();
+    }
+    state.counters["rows"] = rows;
+    Forms::reset();
+    resetLiveSettings();
+}
+BENCHMARK(BM_BookListYearOfLoans)->DenseRange(2, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Types `word` into the window's search box one letter more per keystroke ("k", "ki", ...).
 template <class Window> void typeKeystrokes(benchmark::State& state, Window& w, const QString& word)
