@@ -16,32 +16,7 @@ using namespace vk;
 
 namespace {
 
-// Answers every box with its first button: the benchmarks must never wait.
-class SilentDialogs final : public Dialogs {
-public:
-    MsgResult message(const MessageRequest& r, QWidget*) override
-    {
-        return r.buttons == MsgButtons::YesNo || r.buttons == MsgButtons::YesNoCancel ? MsgResult::No : MsgResult::Ok;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override { return std::nullopt; }
-    QString file(const FileRequest&, QWidget*) override { return {}; }
-    bool print(QPrinter*, QWidget*) override { return false; }
-};
-
-SilentDialogs g_silent;
-
-void prepare()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    bench::benchLibrary();
-    setDialogs(&g_silent);
-    if (!openAppDb()) std::abort();
-    isAdmin = true;
-    permissions.fill(true);
-    currentUserLabel = QStringLiteral("Kütüphaneci(admin)");
-}
+void prepare() { bench::prepareWindowBench(false); }
 
 // A number no title holds yet: the benchmarks add titles to the library.
 QString freshNumber()

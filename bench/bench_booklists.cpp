@@ -16,31 +16,25 @@ using namespace vk;
 
 namespace {
 
-// Answers every box with its first button: the benchmarks must never wait.
-class SilentDialogs final : public Dialogs {
-public:
-    MsgResult message(const MessageRequest& r, QWidget*) override
-    {
-        return r.buttons == MsgButtons::YesNo || r.buttons == MsgButtons::YesNoCancel ? MsgResult::Yes : MsgResult::Ok;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override { return std::nullopt; }
-    QString file(const FileRequest&, QWidget*) override { return {}; }
-    bool print(QPrinter*, QWidget*) override { return false; }
-};
-
-SilentDialogs g_silent;
-
 void prepare()
 {
     static bool done = false;
     if (done) return;
     done = true;
-    bench::benchLibrary();
-    setDialogs(&g_silent);
-    if (!openAppDb()) std::abort();
+    bench::prepareWindowBench(true);
     isAdmin = true;
-    currentUserLabel = QStringLiteral("Kütüphaneci(admin)");
+    permissions.fill(false);
     regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Auto List"), 1);
+}
+
+// Opens list `kind` and returns its rows once its first screen is filled.
+int openList(int kind)
+{
+    Forms::reset();
+    frmKitapLst& w = form<frmKitapLst>();
+    w.ListNo = kind;
+    w.show();
+    return w.rowCount();
 }
 
 // Opening a list kind until its first screen is filled (the window lists itself as it opens).
@@ -49,13 +43,7 @@ void BM_BookListFirstScreen(benchmark::State& state)
     prepare();
     const int kind = int(state.range(0));
     int rows = 0;
-    for (auto _ : state) {
-        Forms::reset();
-        frmKitapLst& w = form<frmKitapLst>();
-        w.ListNo = kind;
-        w.show();
-        rows = w.rowCount();
-    }
+    for (auto _ : state) rows = openList(kind);
     state.counters["rows"] = rows;
     Forms::reset();
 }
@@ -71,13 +59,7 @@ void BM_BookListYearOfLoans(benchmark::State& state)
     liveSettings().donemBitis = today;
     const int kind = int(state.range(0));
     int rows = 0;
-    for (auto _ : state) {
-        Forms::reset();
-        frmKitapLst& w = form<frmKitapLst>();
-        w.ListNo = kind;
-        w.show();
-        rows = w.rowCount();
-    }
+    for (auto _ : state) rows = openList(kind);
     state.counters["rows"] = rows;
     Forms::reset();
     resetLiveSettings();

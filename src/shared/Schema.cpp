@@ -173,6 +173,8 @@ const IndexDef kIndexes[] = {
     {"odunc_copy", "odunc", "kodlistId, geldi", ""},
     {"odunc_member", "odunc", "uyeId, geldi", ""},
     {"odunc_verilis", "odunc", "verilis", ""},
+    // The loans of a period with their copies, read from the index alone (the read lists).
+    {"odunc_verilis_copy", "odunc", "verilis, kodlistId", ""},
     {"odunc_alinma", "odunc", "alinma", ""},
     {"odunc_gelecek", "odunc", "gelecek", ""},
     {"uye_numara", "uye", "numara", ""},
