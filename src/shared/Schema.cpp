@@ -165,6 +165,8 @@ const IndexDef kIndexes[] = {
     {"kitap_turu", "kitap", "turu, silindi", ""},
     {"kitap_dolap", "kitap", "dolap, silindi", ""},
     {"kitap_isbn", "kitap", "isbn", ""},
+    // The count of titles on the book entry's status bar.
+    {"kitap_live", "kitap", "silindi", "silindi=FALSE"},
     {"kodlist_kitap", "kodlist", "kitapId, kodnum", ""},
     {"kodlist_onloan", "kodlist", "odunc", "odunc=TRUE"},
     {"kodlist_lost", "kodlist", "kayip", "kayip=TRUE"},
