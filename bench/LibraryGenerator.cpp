@@ -1,4 +1,6 @@
 #include "LibraryGenerator.h"
+#include "shared/Session.h"
+#include "platform/Dialogs.h"
 #include <sqlite3.h>
 #include <QDir>
 #include <QFileInfo>
@@ -157,6 +159,36 @@ bool generateLibrary(const QString& root, const LibrarySize& size, QString* erro
     }
     db->execScript(QStringLiteral("PRAGMA synchronous=FULL; ANALYZE;"));
     return true;
+}
+
+namespace {
+class SilentDialogs final : public Dialogs {
+public:
+    bool yes = true;
+    MsgResult message(const MessageRequest& r, QWidget*) override
+    {
+        if (r.buttons != MsgButtons::YesNo && r.buttons != MsgButtons::YesNoCancel) return MsgResult::Ok;
+        return yes ? MsgResult::Yes : MsgResult::No;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override { return std::nullopt; }
+    QString file(const FileRequest&, QWidget*) override { return {}; }
+    bool print(QPrinter*, QWidget*) override { return false; }
+};
+} // namespace
+
+void prepareWindowBench(bool yes)
+{
+    static SilentDialogs silent;
+    static bool done = false;
+    if (done) return;
+    done = true;
+    benchLibrary();
+    silent.yes = yes;
+    setDialogs(&silent);
+    if (!openAppDb()) std::abort();
+    isAdmin = true;
+    permissions.fill(true);
+    currentUserLabel = QStringLiteral("Kütüphaneci(admin)");
 }
 
 QString benchLibrary()

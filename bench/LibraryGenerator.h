@@ -23,4 +23,9 @@ bool generateLibrary(const QString& root, const LibrarySize& size, QString* erro
 // on first use with the full size.
 QString benchLibrary();
 
+// For the benchmarks that drive windows: the benchmark library opened as the program's
+// database, every box answered at once with `yes` or No for a question (nothing ever
+// waits), and an administrator logged in. Runs once.
+void prepareWindowBench(bool yes);
+
 } // namespace vk::bench

@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/TurkishText.h"
 #include "platform/TwipsSurface.h"
 #include "shared/Db.h"
 #include "shared/Ean13.h"
@@ -638,6 +639,25 @@ void frmKitapKayit::yenile()
     }
 }
 
+void frmKitapKayit::addToLookupLists(const TitleRecord& title)
+{
+    const std::pair<QComboBox*, QString> values[] = {{cmbYayinevi, title.yayinevi.trimmed()},
+                                                     {cmbYazar, title.yazari.trimmed()},
+                                                     {cmbKitaptur, title.turu.trimmed()},
+                                                     {cmbDolap, title.dolap.trimmed()}};
+    for (const auto& [combo, value] : values) {
+        if (value.isEmpty()) continue;
+        // The lists hold each value once, in Turkish order without regard to case (TR_CI).
+        int at = 0;
+        while (at < combo->count() && trCompare(combo->itemText(at), value) < 0) ++at;
+        if (at < combo->count() && trCompare(combo->itemText(at), value) == 0) continue;
+        const QString keep = combo->currentText();
+        QSignalBlocker block(combo);
+        combo->insertItem(at, value);
+        combo->setEditText(keep);
+    }
+}
+
 void frmKitapKayit::aktiflik(bool durum)
 {
     m_editingOn = durum;
@@ -966,7 +986,6 @@ void frmKitapKayit::kayityukle()
     aktiflik(true);
     m_editMode = true;
     m_newRecordMode = false;
-    yenile();
     lblKayit18->hide();
     dtKayitTar->hide();
     setSaveCaption(true);
@@ -1257,11 +1276,11 @@ bool frmKitapKayit::kaydet()
     }
     const qint64 titleId = saved.titleId;
 
-    // 12. Finish.
+    // 12. Finish. The lookup lists take the saved values in their places; no list is read again.
     kno = titleId;
+    addToLookupLists(title);
     aktiflik(false);
     temizle();
-    yenile();
     setSaveCaption(false);
     if (chkHizli[0]->isChecked()) bar_ButtonClick(QStringLiteral("yeni"));
     return true;

@@ -29,6 +29,7 @@ class QToolBar;
 namespace vk {
 
 class ImageSurface;
+struct TitleRecord;
 
 // The book entry window: a librarian enters a new title with its copies, or edits a
 // stored one. Idle after loading; "yeni" starts a new title, loading a stored title
@@ -165,6 +166,7 @@ private:
     bool foundTitle(const std::optional<qint64>& found, qint64* id, const QString& errorCode);
     void askSwitchToTitle(const QString& firstLine, qint64 id, bool titleBox);
     void addCopyItem(const QString& text, int code, qint64 rowId = 0);
+    void addToLookupLists(const TitleRecord& title); // the saved values join their lists
     void setItemCode(int row, int code);
     void applyWornToggle();
     void setSaveCaption(bool edit);

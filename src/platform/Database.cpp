@@ -9,9 +9,63 @@ namespace vk {
 
 // The connection: opening, statements with bound values, transactions, schema probes.
 
+// Statements are prepared once and kept by their text: a lookup run again is only
+// reset and bound. A statement in use is out of the cache, so a statement run while
+// another is stepping gets its own. The least recently used one goes first.
+struct Database::StatementCache {
+    struct Entry {
+        QString sql;
+        sqlite3_stmt* stmt;
+    };
+    std::vector<Entry> entries; // most recently used last
+
+    sqlite3_stmt* take(const QString& sql)
+    {
+        for (auto it = entries.end(); it != entries.begin();) {
+            --it;
+            if (it->sql == sql) {
+                sqlite3_stmt* st = it->stmt;
+                entries.erase(it);
+                return st;
+            }
+        }
+        return nullptr;
+    }
+    void give(const QString& sql, sqlite3_stmt* st)
+    {
+        if (int(entries.size()) >= kStatementCacheSize) {
+            sqlite3_finalize(entries.front().stmt);
+            entries.erase(entries.begin());
+        }
+        entries.push_back({sql, st});
+    }
+    void clear()
+    {
+        for (const Entry& e : entries) sqlite3_finalize(e.stmt);
+        entries.clear();
+    }
+};
+
+Database::Database() : m_cache(std::make_unique<StatementCache>()) {}
+
 Database::~Database()
 {
+    m_cache->clear();
     if (m_db) sqlite3_close_v2(m_db);
+}
+
+int Database::cachedStatements() const { return int(m_cache->entries.size()); }
+
+void Database::release(const QString& sql, sqlite3_stmt* stmt, bool ok)
+{
+    if (!stmt) return;
+    if (!ok) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    m_cache->give(sql, stmt);
 }
 
 std::unique_ptr<Database> Database::open(const QString& path, QString* error, bool create)
@@ -46,11 +100,14 @@ void Database::setError(const QString& where)
 
 bool Database::prepareAndBind(const QString& sql, const QVariantList& params, sqlite3_stmt** stmt)
 {
-    *stmt = nullptr;
-    const QByteArray text = rewriteJetDates(sql).toUtf8();
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), stmt, nullptr) != SQLITE_OK) {
-        setError(QStringLiteral("prepare"));
-        return false;
+    *stmt = m_cache->take(sql);
+    if (!*stmt) {
+        const QByteArray text = rewriteJetDates(sql).toUtf8();
+        if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, stmt, nullptr) !=
+            SQLITE_OK) {
+            setError(QStringLiteral("prepare"));
+            return false;
+        }
     }
     if (!*stmt) { // empty statement
         m_lastError = QStringLiteral("empty statement");
@@ -59,7 +116,7 @@ bool Database::prepareAndBind(const QString& sql, const QVariantList& params, sq
     const int expected = sqlite3_bind_parameter_count(*stmt);
     if (expected != params.size()) {
         m_lastError = QStringLiteral("parameter count %1, values %2").arg(expected).arg(params.size());
-        sqlite3_finalize(*stmt);
+        release(sql, *stmt, true); // the statement itself is sound: keep it
         *stmt = nullptr;
         return false;
     }
@@ -134,10 +191,10 @@ ResultSet Database::query(const QString& sql, const QVariantList& params)
     }
     if (rc != SQLITE_DONE) {
         setError(QStringLiteral("step"));
-        sqlite3_finalize(st);
+        release(sql, st, false);
         return rs;
     }
-    sqlite3_finalize(st);
+    release(sql, st, true);
     m_lastError.clear();
     if (cols == 0) return rs; // an action statement leaves no result
     rs.d = std::move(data);
@@ -152,10 +209,10 @@ bool Database::exec(const QString& sql, const QVariantList& params)
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) {
         setError(QStringLiteral("step"));
-        sqlite3_finalize(st);
+        release(sql, st, false);
         return false;
     }
-    sqlite3_finalize(st);
+    release(sql, st, true);
     m_lastError.clear();
     return true;
 }

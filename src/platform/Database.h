@@ -108,11 +108,19 @@ public:
     // Rewrites #m/d/yyyy# and #m/d/yyyy hh:mm# outside quoted text into the stored date text.
     static QString rewriteJetDates(const QString& sql);
 
+    // Prepared statements kept for reuse (by their text), at most this many.
+    static constexpr int kStatementCacheSize = 64;
+    int cachedStatements() const;
+
 private:
-    Database() = default;
+    Database();
     bool prepareAndBind(const QString& sql, const QVariantList& params, ::sqlite3_stmt** stmt);
+    // A statement that ran to its end goes back to the cache, reset; one that failed is finalized.
+    void release(const QString& sql, ::sqlite3_stmt* stmt, bool ok);
     void setError(const QString& where);
 
+    struct StatementCache;
+    std::unique_ptr<StatementCache> m_cache;
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_lastError;

@@ -160,3 +160,38 @@ TEST_F(DatabaseTest, BufferedResultCountsFiltersAndReadsByName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DatabaseTest, PreparedStatementsAreKeptAndReusedSafely)
+{
+    Database& db = *appDb();
+    names({"Ali", "Veli"});
+    const int before = db.cachedStatements();
+    const QString q = QStringLiteral("SELECT ad FROM t WHERE id = ?");
+    for (int id : {1, 2, 1}) EXPECT_EQ(db.scalar(q, {id}).toString(), id == 1 ? "Ali" : "Veli");
+    EXPECT_EQ(db.cachedStatements(), before + 1) << "one statement kept for the three runs";
+    // A kept statement leaves no read open: a write from elsewhere and a schema change go through.
+    ASSERT_TRUE(db.exec("ALTER TABLE t ADD COLUMN yeni INTEGER NOT NULL DEFAULT 7"));
+    EXPECT_EQ(db.scalar(q, {2}).toString(), "Veli");
+    EXPECT_EQ(db.scalar("SELECT yeni FROM t WHERE id = ?", {2}).toInt(), 7);
+    // Failures are not kept, and wrong parameter counts still fail.
+    const int kept = db.cachedStatements();
+    EXPECT_FALSE(db.exec("INSERT INTO t (id, ad) VALUES (?, ?)", {1, "Çift"}));
+    EXPECT_FALSE(db.query(q, {}).isOpen());
+    EXPECT_EQ(db.cachedStatements(), kept);
+    EXPECT_EQ(db.scalar(q, {1}).toString(), "Ali");
+    // The cache has a bound.
+    for (int i = 0; i < Database::kStatementCacheSize + 10; ++i) db.scalar(QStringLiteral("SELECT %1").arg(i));
+    EXPECT_EQ(db.cachedStatements(), Database::kStatementCacheSize);
+    // A statement rolled back with its transaction is kept and runs again.
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(db.exec("INSERT INTO t (ad) VALUES (?)", {"Geçici"}));
+    }
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t").toInt(), 2);
+    ASSERT_TRUE(db.exec("INSERT INTO t (ad) VALUES (?)", {"Kalıcı"}));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t").toInt(), 3);
+}
+
+} // namespace
