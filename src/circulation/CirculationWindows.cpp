@@ -1,5 +1,6 @@
 #include "circulation/CirculationWindows.h"
 #include "circulation/frmOdunc.h"
+#include "circulation/frmTahsilat.h"
 #include "main/Startup.h"
 #include "shared/Forms.h"
 #include "shared/WindowServices.h"
@@ -32,11 +33,24 @@ void openDesk(const WindowRequest& request)
     runModal(desk);
 }
 
+// The collection window, empty or with the member the caller names.
+void openCollection(const WindowRequest& request)
+{
+    frmTahsilat& w = form<frmTahsilat>();
+    w.Form_Load();
+    for (const WindowStep& step : request.steps) {
+        if (!step.call && step.member == QLatin1String("kno")) w.kno = step.value.toLongLong();
+        else if (step.call && step.member == QLatin1String("kayityukle")) w.kayityukle();
+    }
+    runModal(w);
+}
+
 } // namespace
 
 void connectCirculationWindows()
 {
     windowServices().setHandler(QStringLiteral("frmOdunc"), openDesk);
+    windowServices().setHandler(QStringLiteral("frmTahsilat"), openCollection);
 }
 
 } // namespace vk
