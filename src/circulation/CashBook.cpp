@@ -43,4 +43,38 @@ Money CashBook::balance(bool* ok)
     return Money::fromKurus(sum.toLongLong());
 }
 
+DeskResult CashBook::reset(const QString& librarian, const QDate& today, Money* written)
+{
+    m_error.clear();
+    Transaction tx(m_db);
+    bool ok = tx.ok();
+    const Money sum = ok ? balance(&ok) : Money();
+    if (ok && sum != Money())
+        ok = m_db.exec(QStringLiteral("INSERT INTO kasa (miktar, girdi, tahsileden, tarih, bilgi) "
+                                      "VALUES (?, 'Çıktı', ?, ?, 'Kasa Sıfırlama İşlemi')"),
+                       {(-sum).kurus(), librarian.left(30), dbDate(today)});
+    if (!ok || !tx.commit()) {
+        m_error = m_db.lastError();
+        return DeskResult::Failed;
+    }
+    if (written) *written = -sum;
+    return DeskResult::Done;
+}
+
+ResultSet CashBook::entries(const QDate& from, const QDate& to, bool newestFirst)
+{
+    QString sql = QStringLiteral("SELECT id, miktar, girdi, tahsileden, tarih, bilgi FROM kasa WHERE 1 = 1");
+    QVariantList params;
+    if (from.isValid()) {
+        sql += QStringLiteral(" AND tarih >= ?");
+        params << dbDate(from);
+    }
+    if (to.isValid()) {
+        sql += QStringLiteral(" AND tarih <= ?");
+        params << dbDate(to);
+    }
+    sql += newestFirst ? QStringLiteral(" ORDER BY tarih DESC, id DESC") : QStringLiteral(" ORDER BY tarih, id");
+    return m_db.query(sql, params);
+}
+
 } // namespace vk

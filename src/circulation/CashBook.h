@@ -30,6 +30,12 @@ public:
 
     // The sum of every entry; 0 for an empty book.
     Money balance(bool* ok = nullptr);
+    // Brings the balance to 0 with one "Çıktı" entry of minus the balance (none when
+    // it is 0 already); `written` gets that entry's amount.
+    DeskResult reset(const QString& librarian, const QDate& today, Money* written = nullptr);
+    // The entries dated from `from` to `to` (both included; invalid dates leave that
+    // end open), in the columns of the cash grids.
+    ResultSet entries(const QDate& from, const QDate& to, bool newestFirst);
 
     QString lastError() const { return m_error; }
 

@@ -1,6 +1,7 @@
 #include "circulation/CirculationWindows.h"
 #include "circulation/frmOdunc.h"
 #include "circulation/frmTahsilat.h"
+#include "circulation/frmkasa.h"
 #include "main/Startup.h"
 #include "shared/Forms.h"
 #include "shared/WindowServices.h"
@@ -51,6 +52,13 @@ void connectCirculationWindows()
 {
     windowServices().setHandler(QStringLiteral("frmOdunc"), openDesk);
     windowServices().setHandler(QStringLiteral("frmTahsilat"), openCollection);
+    // The cash box opens beside the main window, which it shows again when it closes.
+    windowServices().setHandler(QStringLiteral("frmkasa"), [](const WindowRequest&) {
+        frmkasa& w = form<frmkasa>();
+        w.Form_Load();
+        w.show();
+        w.raise();
+    });
 }
 
 } // namespace vk
