@@ -3,12 +3,14 @@
 #include "platform/Database.h"
 #include "shared/Format.h"
 #include "shared/Money.h"
+#include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace vk {
@@ -64,6 +66,21 @@ ReportRequest cashReport(const QString& kind, const QTableWidget* grid)
         request.rows << row;
     }
     return request;
+}
+
+QToolBar* keyedToolBar(std::initializer_list<BarKey> keys, QHash<QString, QAction*>& actions, QObject* context,
+                       const std::function<void(const QString&)>& onClick)
+{
+    auto* bar = new QToolBar;
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const BarKey& k : keys) {
+        const QString key = QString::fromLatin1(k.key);
+        QAction* a = bar->addAction(QString::fromUtf8(k.caption));
+        a->setToolTip(QString::fromUtf8(k.tip));
+        actions.insert(key, a);
+        QObject::connect(a, &QAction::triggered, context, [onClick, key] { onClick(key); });
+    }
+    return bar;
 }
 
 std::optional<QString> askPassword(const QString& title, const QString& text, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "circulation/CirculationWindows.h"
 #include "circulation/frmOdunc.h"
 #include "circulation/frmTahsilat.h"
+#include "circulation/frmKasaListe.h"
 #include "circulation/frmkasa.h"
 #include "main/Startup.h"
 #include "shared/Forms.h"
@@ -58,6 +59,18 @@ void connectCirculationWindows()
         w.Form_Load();
         w.show();
         w.raise();
+    });
+    // The cash list: from the cash box over it, from the main window beside it.
+    windowServices().setHandler(QStringLiteral("frmKasaListe"), [](const WindowRequest& r) {
+        frmKasaListe& w = form<frmKasaListe>();
+        w.kasaGoster = r.value(QStringLiteral("kasaGoster")).toBool();
+        w.Form_Load();
+        if (w.kasaGoster) {
+            runModal(w);
+        } else {
+            w.show();
+            w.raise();
+        }
     });
 }
 

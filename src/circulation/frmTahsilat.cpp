@@ -1,5 +1,6 @@
 #include "circulation/frmTahsilat.h"
 #include "circulation/CashBook.h"
+#include "circulation/CashGrid.h"
 #include "circulation/MemberPhoto.h"
 #include "main/frmAra.h"
 #include "platform/Clock.h"
@@ -51,22 +52,10 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTahsilat"));
     setWindowTitle(QStringLiteral("Üye Borcu Tahsilatı-Geri Ödeme"));
-    bar = new QToolBar;
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct {
-        const char* key;
-        const char* caption;
-        const char* tip;
-    } keys[] = {{"bul", "Üye Bul [F3]", "Üye listesinden üye bulmak için  tıklayın"},
+    bar = keyedToolBar({{"bul", "Üye Bul [F3]", "Üye listesinden üye bulmak için  tıklayın"},
                 {"tahsilat", "Tahsil Et [F5]", "Tahsilat işlemini gerçekleştirmek için tıklayın"},
-                {"kapat", "Kapat[ESC]", "Formu kapatmak için tıklayın"}};
-    for (const auto& k : keys) {
-        const QString key = QString::fromLatin1(k.key);
-        QAction* a = bar->addAction(QString::fromUtf8(k.caption));
-        a->setToolTip(QString::fromUtf8(k.tip));
-        barButtons.insert(key, a);
-        connect(a, &QAction::triggered, this, [this, key] { bar_ButtonClick(key); });
-    }
+                {"kapat", "Kapat[ESC]", "Formu kapatmak için tıklayın"}},
+                          barButtons, this, [this](const QString& key) { bar_ButtonClick(key); });
 
     auto* Frame1 = new QGroupBox(QStringLiteral("Üye Bilgileri"));
     lblAdi = new QLabel;

@@ -29,23 +29,11 @@ frmkasa::frmkasa(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmkasa"));
     setWindowTitle(QStringLiteral("Kasa"));
-    toolAyarKaydet = new QToolBar;
-    toolAyarKaydet->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct {
-        const char* key;
-        const char* caption;
-        const char* tip;
-    } keys[] = {{"yazdir", "Yazdır [Ctrl+P]  ", "Kasa Bilgilerini Yazdırın"},
+    toolAyarKaydet = keyedToolBar({{"yazdir", "Yazdır [Ctrl+P]  ", "Kasa Bilgilerini Yazdırın"},
                 {"excel", "[F7] Excel'e Gönder", ""},
                 {"bosalt", "Kasa Hesabını Sıfırla[F10]", ""},
-                {"kapat", "Kapat[ESC]          ", "Formu Kapatmak İçin Tıklatın"}};
-    for (const auto& k : keys) {
-        const QString key = QString::fromLatin1(k.key);
-        QAction* a = toolAyarKaydet->addAction(QString::fromUtf8(k.caption));
-        a->setToolTip(QString::fromUtf8(k.tip));
-        toolButtons.insert(key, a);
-        connect(a, &QAction::triggered, this, [this, key] { toolAyarKaydet_ButtonClick(key); });
-    }
+                {"kapat", "Kapat[ESC]          ", "Formu Kapatmak İçin Tıklatın"}},
+                          toolButtons, this, [this](const QString& key) { toolAyarKaydet_ButtonClick(key); });
     const QString bigRed = QStringLiteral("color: #c00000; font-weight: bold; font-size: 14pt;");
     lblUser = new QLabel;
     lblUser->setStyleSheet(bigRed);
