@@ -3,6 +3,7 @@
 #include "catalogue/frmKitapKayit.h"
 #include "circulation/LendingChecks.h"
 #include "circulation/LoanDesk.h"
+#include "circulation/MemberPhoto.h"
 #include "main/frmAra.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -48,19 +49,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kLendCaption = QStringLiteral("Ödünç Verme İşlemini Tamamla [F12]");
 const QString kReturnCaption = QStringLiteral("Geri Alma İşlemini Tamamla [F12]");
 
-// The fixed picture that shows when a member has no photo.
-QPixmap placeholderPhoto()
-{
-    QPixmap p(120, 150);
-    p.fill(QColor(0xe8, 0xe8, 0xe8));
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(Qt::NoPen);
-    g.setBrush(QColor(0xb0, 0xb0, 0xb0));
-    g.drawEllipse(QPoint(60, 55), 26, 30);
-    g.drawRoundedRect(QRect(20, 95, 80, 70), 30, 30);
-    return p;
-}
 
 QTableWidgetItem* cell(const QString& text)
 {
@@ -198,7 +186,7 @@ void frmOdunc::buildUi()
         auto* frame = new QWidget;
         frame->setFixedSize(124, 154);
         lblFoto[size_t(t)] = new QLabel(frame);
-        lblFoto[size_t(t)]->setPixmap(placeholderPhoto());
+        lblFoto[size_t(t)]->setPixmap(memberPhotoPlaceholder());
         lblFoto[size_t(t)]->setGeometry(2, 2, 120, 150);
         imgFoto[size_t(t)] = new QLabel(frame);
         imgFoto[size_t(t)]->setGeometry(2, 2, 120, 150);
@@ -710,15 +698,8 @@ void frmOdunc::fillMemberCard(int t, const ResultSet& m, Money runningFine, bool
 
 void frmOdunc::showPhoto(int t, qint64 memberId)
 {
-    QLabel* img = imgFoto[size_t(t)];
-    img->clear();
-    img->hide();
     lblFoto[size_t(t)]->show();
-    const QImage photo(memberPhotoPath(memberId));
-    if (photo.isNull()) return;
-    img->setPixmap(QPixmap::fromImage(photo));
-    img->show();
-    img->raise();
+    showMemberPhoto(imgFoto[size_t(t)], memberId);
 }
 
 bool frmOdunc::hasPhoto(int tab) const { return !imgFoto[size_t(tab)]->isHidden(); }
