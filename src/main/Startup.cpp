@@ -1,5 +1,6 @@
 #include "main/Startup.h"
 #include "main/BackupService.h"
+#include "main/StartupChecks.h"
 #include "main/frmMain.h"
 #include "main/frmSplash.h"
 #include "platform/Clock.h"
@@ -84,6 +85,8 @@ bool formInitialize()
     // 1-2. The settings root and the digest tables come before everything else.
     registryRoot = QStringLiteral("Velmora\\Kütüphane");
     initMd5Tables();
+    // A settings file that could not be read was set aside at the first read: say so.
+    tellDamagedSettingsFile();
 
     // 3. The splash stays up until the main window's load closes it.
     form<frmSplash>().show();

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+namespace vk {
+
+// What the start-up checks of the library's own files before it trusts them: a
+// database or settings file the librarian has is never replaced or lost without an
+// explicit answer.
+
+// Tells the librarian when the per-user settings file could not be read and where it
+// was kept (the settings store set it aside at its first read).
+void tellDamagedSettingsFile();
+
+} // namespace vk

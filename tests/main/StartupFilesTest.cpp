@@ -1,0 +1,69 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include "main/frmMain.h"
+#include "platform/Paths.h"
+#include "shared/Db.h"
+#include "shared/Forms.h"
+#include "StartupFixture.h"
+
+using namespace vk;
+
+namespace {
+
+// The start on the library's own files when they are not as the program left them.
+class StartupFilesTest : public test::MainTest {
+protected:
+    void SetUp() override
+    {
+        MainTest::SetUp();
+        form<frmMain>().startPauseMs = 0;
+    }
+
+    static QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void write(const QString& path, const QByteArray& content)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    static bool databaseFilesGone()
+    {
+        return !QFile::exists(Paths::databaseFile()) && !QFile::exists(Paths::databaseFile() + "-wal");
+    }
+    // Closes the library and removes its database, as a librarian would find it gone.
+    static void loseTheDatabase()
+    {
+        closeAppDb();
+        for (const char* end : {"", "-wal", "-shm"}) QFile::remove(Paths::databaseFile() + QLatin1String(end));
+    }
+    void restartClean()
+    {
+        Forms::reset();
+        releaseInstanceLock();
+        clearRecordedBackupCalls();
+        shell.quits.clear();
+        dialogs.clear();
+        form<frmMain>().startPauseMs = 0;
+    }
+};
+
+TEST_F(StartupFilesTest, ASettingsFileSetAsideAtTheFirstReadIsToldAtTheStart)
+{
+    ASSERT_TRUE(Paths::ensureDir(QFileInfo(Paths::configFile()).absolutePath()));
+    write(Paths::configFile(), "{\"HKEY_CURRENT_USER\\\\Velmora\": {\"news\": ");
+    SettingsStore::reload();
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_TRUE(formInitialize());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString aside = Paths::configFile() + ".bozuk-20260310-100000";
+    EXPECT_TRUE(dialogs.messages()[0].text.contains("Dosya silinmedi, şu adla bir kenara kondu:\r\n" + aside))
+        << dialogs.messages()[0].text.toStdString();
+    EXPECT_TRUE(QFile::exists(aside));
+}
+
+} // namespace
