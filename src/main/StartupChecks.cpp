@@ -1,5 +1,6 @@
 #include "main/StartupChecks.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include <QDir>
 
@@ -28,6 +29,15 @@ void tellDamagedSettingsFile()
                QStringLiteral("Dosyaya dokunulmadı. Bu oturumda ayarlarda yapılan değişiklikler kaydedilmeyecek.");
     }
     msgBox(text, MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+void tellDataFolderProblem(const QString& cause)
+{
+    msgBox(QStringLiteral("Program veri klasörüne yazamıyor:") + kLines + shown(Paths::dataDir()) + kLines +
+               QStringLiteral("Nedeni: ") + cause + kLines + kLines +
+               QStringLiteral("Program bu klasöre yazamadan çalışamaz ve kapatılacak. Klasörün yazma izinlerini ve "
+                              "diskteki boş yeri denetleyiniz."),
+           MsgIcon::Critical, MsgButtons::Ok);
 }
 
 } // namespace vk

@@ -11,4 +11,8 @@ namespace vk {
 // was kept (the settings store set it aside at its first read).
 void tellDamagedSettingsFile();
 
+// The box for a data folder the program cannot write (`cause` as the folder probe
+// gives it).
+void tellDataFolderProblem(const QString& cause);
+
 } // namespace vk

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include "main/frmMain.h"
+#include "platform/FileChecks.h"
 #include "platform/Paths.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -51,6 +52,28 @@ protected:
         form<frmMain>().startPauseMs = 0;
     }
 };
+
+TEST_F(StartupFilesTest, ADataFolderThatTakesNoLockIsNamedWithItsCause)
+{
+    closeAppDb();
+    releaseInstanceLock();
+    ASSERT_TRUE(QDir(Paths::dataDir()).removeRecursively());
+    write(Paths::dataDir(), "a file where the data folder belongs");
+
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_FALSE(formInitialize());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const MessageRequest& m = dialogs.messages()[0];
+    EXPECT_TRUE(m.text.startsWith("Program veri klasörüne yazamıyor:\r\n" + Paths::dataDir() + "\r\nNedeni: ")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains("bir klasörün değil, bir dosyanın: " + Paths::dataDir())) << m.text.toStdString();
+    EXPECT_EQ(m.icon, MsgIcon::Critical);
+    EXPECT_EQ(shell.quits, QList<int>{1});
+    EXPECT_EQ(startExitCode(), 1);
+
+    // A folder that takes files has no problem to name.
+    EXPECT_TRUE(folderWriteProblem(root() + "/yeni/alt").isEmpty());
+    EXPECT_TRUE(QDir(root() + "/yeni/alt").isEmpty());
+}
 
 TEST_F(StartupFilesTest, ASettingsFileSetAsideAtTheFirstReadIsToldAtTheStart)
 {
