@@ -15,4 +15,9 @@ void tellDamagedSettingsFile();
 // gives it).
 void tellDataFolderProblem(const QString& cause);
 
+// Opens the library database at start-up (creating it when it is missing); a damaged
+// or unreadable one is reported and left as it was. False when the program has ended
+// (with the start's exit code set).
+bool openLibraryDatabase();
+
 } // namespace vk

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "main/StartupChecks.h"
 #include "main/frmMain.h"
 #include "platform/FileChecks.h"
 #include "platform/Paths.h"
@@ -52,6 +53,67 @@ protected:
         form<frmMain>().startPauseMs = 0;
     }
 };
+
+TEST_F(StartupFilesTest, ADamagedDatabaseIsReportedAndLeftAsItWas)
+{
+    // A library of several hundred pages, closed as the program closes it.
+    {
+        Transaction tx(*appDb());
+        for (int i = 0; i < 3000; ++i)
+            sql("insert into kitap (adi, yazari) values (?, ?)", {QString("Kitap adı %1 ").arg(i).repeated(4), "Yazar"});
+        ASSERT_TRUE(tx.commit());
+    }
+    closeAppDb();
+    const QByteArray sound = bytes(Paths::databaseFile());
+    const int pageSize = (uchar(sound[16]) << 8) | uchar(sound[17]);
+    ASSERT_GT(sound.size() / pageSize, 100);
+    ASSERT_EQ(checkDatabaseFile(Paths::databaseFile()).state, DatabaseFileState::Sound);
+
+    QByteArray malformed = sound;
+    const qsizetype middle = qsizetype(sound.size() / pageSize / 2) * pageSize;
+    malformed.replace(middle, 12, QByteArray(12, '\x7f')); // the page's header: no such page kind
+    struct Case {
+        const char* what;
+        QByteArray content;
+        DatabaseFileState state;
+    } cases[] = {
+        {"another program's file", "Standard Jet DB\nnot a library", DatabaseFileState::NotDatabase},
+        {"an empty file", QByteArray(), DatabaseFileState::NotDatabase},
+        {"cut short", sound.left(sound.size() / 2), DatabaseFileState::Truncated},
+        {"a malformed page", malformed, DatabaseFileState::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeAppDb();
+        write(Paths::databaseFile(), c.content);
+        EXPECT_EQ(checkDatabaseFile(Paths::databaseFile()).state, c.state);
+        restartClean();
+
+        dialogs.expectMessage(MsgResult::Cancel);
+        EXPECT_FALSE(startProgram());
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const MessageRequest& m = dialogs.messages()[0];
+        EXPECT_TRUE(m.text.startsWith("Kütüphane veritabanı hasarlı, açılamıyor:\r\n" + Paths::databaseFile())) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains("Dosyada hiçbir değişiklik yapılmadı."));
+        EXPECT_TRUE(m.text.contains("yedeğinizi geri yüklemek"));
+        EXPECT_TRUE(m.text.contains("bakım penceresi"));
+        EXPECT_EQ(m.icon, MsgIcon::Critical);
+        EXPECT_EQ(shell.quits, QList<int>{1});
+        EXPECT_EQ(startExitCode(), 1);
+        EXPECT_EQ(appDb(), nullptr);
+        EXPECT_EQ(bytes(Paths::databaseFile()), c.content) << "the damaged file was changed";
+    }
+
+    // The two ways out that the box offers; the program still ends as not started.
+    for (auto [answer, call] : {std::pair{MsgResult::Yes, "restore"}, std::pair{MsgResult::No, "maintenance"}}) {
+        restartClean();
+        dialogs.expectMessage(answer);
+        EXPECT_FALSE(startProgram());
+        EXPECT_EQ(recordedBackupCalls(), QStringList{call});
+        EXPECT_EQ(shell.quits, QList<int>{1});
+        EXPECT_EQ(bytes(Paths::databaseFile()), malformed);
+    }
+}
 
 TEST_F(StartupFilesTest, ADataFolderThatTakesNoLockIsNamedWithItsCause)
 {
