@@ -8,6 +8,8 @@
 #include "shared/Db.h"
 #include "shared/Stores.h"
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 
 namespace vk {
 
@@ -15,6 +17,28 @@ namespace {
 const QString kLines = QStringLiteral("\r\n");
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The database was not found although the library was used before.
+bool askForAnEmptyLibrary(const QString& path)
+{
+    const MsgResult answer = msgBox(
+        QStringLiteral("Kütüphane veritabanı bulunamadı.") + kLines + QStringLiteral("Aranan dosya: ") + shown(path) +
+            kLines + kLines +
+            QStringLiteral("Program bu bilgisayarda daha önce kullanılmış: veritabanı silinmiş, taşınmış ya da "
+                           "bulunduğu disk takılı olmayabilir. Hiçbir dosya oluşturulmadı, hiçbir şey değiştirilmedi.") +
+            kLines + kLines + QStringLiteral("Boş yeni bir kütüphane başlatmak için EVET") + kLines +
+            QStringLiteral("Bir yedeği geri yüklemek için HAYIR") + kLines +
+            QStringLiteral("Programı kapatmak için İPTAL düğmesine basınız."),
+        MsgIcon::Exclamation, MsgButtons::YesNoCancel, appTitle(), 2);
+    if (answer == MsgResult::Yes) return true;
+    if (answer == MsgResult::No) {
+        backupService().showRestoreWindow();
+        endStart(0);
+    } else {
+        endStart(1);
+    }
+    return false;
+}
 
 void tellDamagedDatabase(const QString& path, const QString& detail)
 {
@@ -60,12 +84,27 @@ void tellDataFolderProblem(const QString& cause)
            MsgIcon::Critical, MsgButtons::Ok);
 }
 
+bool libraryUsedBefore()
+{
+    if (SettingsStore::keyExists(RegRoot::CurrentUser, registryRoot)) return true;
+    const QString lock = QFileInfo(instanceLockFile()).fileName();
+    QDirIterator it(Paths::dataDir(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (!it.fileName().startsWith(lock)) return true;
+    }
+    return false;
+}
+
 bool openLibraryDatabase()
 {
     const QString path = connectionString();
     const DatabaseFileCheck check = checkDatabaseFile(path);
     switch (check.state) {
     case DatabaseFileState::Missing:
+        if (libraryUsedBefore() && !askForAnEmptyLibrary(path)) return false;
+        break;
     case DatabaseFileState::Sound:
         break;
     case DatabaseFileState::Unreadable:

@@ -15,9 +15,14 @@ void tellDamagedSettingsFile();
 // gives it).
 void tellDataFolderProblem(const QString& cause);
 
-// Opens the library database at start-up (creating it when it is missing); a damaged
-// or unreadable one is reported and left as it was. False when the program has ended
-// (with the start's exit code set).
+// True when this user has run the program before: the settings store holds values
+// of the program, or the data folder holds files besides the instance lock.
+bool libraryUsedBefore();
+
+// Opens the library database at start-up. A missing database is created only on a
+// first start, or after the librarian has answered that an empty library should
+// begin; a damaged or unreadable one is reported and left as it was. False when the
+// program has ended (with the start's exit code set).
 bool openLibraryDatabase();
 
 } // namespace vk

@@ -54,6 +54,70 @@ protected:
     }
 };
 
+TEST_F(StartupFilesTest, AUsedLibraryWithoutItsDatabaseIsNeverReplacedUnasked)
+{
+    struct Trace {
+        const char* what;
+        std::function<void()> leave;
+    } traces[] = {
+        {"settings of an earlier run", [] { regWriteString(RegRoot::CurrentUser, registryRoot + "\\Settings", "news", "v.1.6.10"); }},
+        {"a file in the data folder", [] { write(Paths::settingsIni(), "[KitapGridWith]\r\nAdı=2000\r\n"); }},
+        {"a member photo", [] { write(QDir(Paths::fotoDir()).filePath("a.jpg"), "jpg"); }},
+    };
+    for (const Trace& t : traces) {
+        SCOPED_TRACE(t.what);
+        loseTheDatabase();
+        QDir(Paths::dataDir()).removeRecursively();
+        Paths::ensureAppFolders();
+        SettingsStore::reload();
+        QFile::remove(Paths::configFile());
+        SettingsStore::reload();
+        t.leave();
+        restartClean();
+
+        dialogs.expectMessage(MsgResult::Cancel);
+        EXPECT_FALSE(startProgram());
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const MessageRequest& m = dialogs.messages()[0];
+        EXPECT_TRUE(m.text.startsWith("Kütüphane veritabanı bulunamadı.\r\nAranan dosya: " + Paths::databaseFile())) << m.text.toStdString();
+        EXPECT_EQ(m.buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(m.defaultButton, 2); // Enter alone never starts an empty library
+        EXPECT_EQ(shell.quits, QList<int>{1});
+        EXPECT_EQ(startExitCode(), 1);
+        EXPECT_TRUE(databaseFilesGone());
+        EXPECT_EQ(appDb(), nullptr);
+    }
+
+    // "No": the restore window instead of a start.
+    restartClean();
+    dialogs.expectMessage(MsgResult::No);
+    EXPECT_FALSE(startProgram());
+    EXPECT_EQ(recordedBackupCalls(), QStringList{"restore"});
+    EXPECT_EQ(shell.quits, QList<int>{0});
+    EXPECT_TRUE(databaseFilesGone());
+
+    // "Yes": an empty library, then the first administrator as on a first start.
+    restartClean();
+    dialogs.expectMessage(MsgResult::Yes);
+    dialogs.expectMessage(MsgResult::Ok); // no administrator yet
+    setModalRunner([](QDialog& d) { EXPECT_EQ(d.objectName(), "frmUser"); }); // left without saving
+    EXPECT_FALSE(startProgram());
+    EXPECT_EQ(dialogs.messages().back().text.left(30), QString("Programda Yönetici Yetkilerine"));
+    ASSERT_NE(appDb(), nullptr);
+    EXPECT_TRUE(appDb()->hasTable("kitap"));
+}
+
+TEST_F(StartupFilesTest, AFirstStartCreatesTheLibraryWithoutAQuestion)
+{
+    loseTheDatabase();
+    releaseInstanceLock();
+    ASSERT_TRUE(acquireInstanceLock(0)); // the lock file alone is no trace of an earlier run
+    EXPECT_FALSE(libraryUsedBefore());
+    EXPECT_TRUE(openLibraryDatabase());
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(QFile::exists(Paths::databaseFile()));
+}
+
 TEST_F(StartupFilesTest, ADamagedDatabaseIsReportedAndLeftAsItWas)
 {
     // A library of several hundred pages, closed as the program closes it.
