@@ -43,6 +43,7 @@ int main(int argc, char** argv)
     // The start either shows the main window or has already ended the program
     // (a restart request carried out, a second instance, no login).
     if (vk::startProgram()) code = app.exec();
+    else code = vk::startExitCode();
     vk::Forms::reset();
     vk::closeAppDb();
     vk::releaseInstanceLock();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cstdio>
+#include "main/Passwords.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
@@ -141,6 +142,14 @@ bool generateLibrary(const QString& root, const LibrarySize& size, QString* erro
         }
         db->exec(QStringLiteral("UPDATE kodlist SET odunc = 1, gelecek = (SELECT gelecek FROM odunc o WHERE o.kodlistId = kodlist.id"
                                 " AND o.geldi = 0) WHERE id IN (SELECT kodlistId FROM odunc WHERE geldi = 0)"));
+
+        // The one administrator, so the library can be opened by hand (bench/README.md).
+        Stmt admin(h, "INSERT INTO tbuser (adi, username, sifre, yonetici, bloke, yetkiler, silindi) VALUES (?,?,?,1,0,?,0)");
+        admin.text(1, QStringLiteral("Kütüphaneci"));
+        admin.text(2, QString::fromLatin1(kBenchAdminLogin));
+        admin.text(3, hashPassword(QString::fromLatin1(kBenchAdminPassword)));
+        admin.text(4, QStringLiteral("1111111111"));
+        if (!admin.step()) return false;
 
         Stmt cash(h, "INSERT INTO kasa (miktar, girdi, tahsileden, tarih, bilgi) VALUES (?,?,?,?,?)");
         for (int k = 0; k < size.cashEntries; ++k) {

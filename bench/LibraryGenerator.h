@@ -13,6 +13,10 @@ struct LibrarySize {
     int cashEntries = 4000;
 };
 
+// The generated library's administrator (also written in bench/README.md).
+inline constexpr const char* kBenchAdminLogin = "admin";
+inline constexpr const char* kBenchAdminPassword = "kutuphane";
+
 // Fills the program folder `root` with a large library: titles with Turkish words,
 // copies, members with Turkish names in classes, loans over the years (the newest
 // still open), cash entries and one administrator. Deterministic for a given size.

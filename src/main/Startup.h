@@ -26,8 +26,14 @@ void writeRestartRequest(const QString& word);
 // instance then ends (no batch file is written).
 void requestRestart(const QString& word);
 
-// The single-instance lock in the data folder, held for the whole run.
-bool acquireInstanceLock(int waitMs);
+// Ends the program while it starts; main() returns `code` as the exit code.
+void endStart(int code);
+int startExitCode();
+
+// The single-instance lock in the data folder, held for the whole run. False when
+// another instance holds it, or when it cannot be made at all: then `problem` says
+// why (the data folder cannot be written), else it is left empty.
+bool acquireInstanceLock(int waitMs, QString* problem = nullptr);
 void releaseInstanceLock();
 QString instanceLockFile();
 

@@ -132,7 +132,11 @@ void frmLogin::cmdOK_Click()
     }
 
     account.moveFirst();
-    if (account.count() == 0 || !verifyPassword(sifre->text(), account.text(QStringLiteral("sifre")))) {
+    // The password is stored without its leading and trailing blanks, so it is checked
+    // so too. A name without an account is checked against a decoy of the same cost.
+    const bool known = account.count() > 0;
+    const QString record = known ? account.text(QStringLiteral("sifre")) : decoyPasswordRecord();
+    if (!verifyPassword(trimBlanks(sifre->text()), record) || !known) {
         msgBox(QStringLiteral("Hatalı Giriş. Lütfen Tekrar Deneyiniz"), warn, MsgButtons::Ok, QStringLiteral("Giriş Hatası"));
         if (counter > 0) --counter;
         writeLoginFailureCounter(counter);

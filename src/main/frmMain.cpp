@@ -1,6 +1,7 @@
 #include "main/frmMain.h"
 #include "shared/Twips.h"
 #include "main/BackupSchedule.h"
+#include "main/StartupChecks.h"
 #include "main/BackupService.h"
 #include "main/SchemaUpgrade.h"
 #include "main/Startup.h"
@@ -644,15 +645,8 @@ void frmMain::previewKey(QKeyEvent* event)
 bool frmMain::Form_Load()
 {
     initMd5Tables();
-    if (!appDb()) {
-        QString error;
-        if (!openAppDb(&error)) {
-            msgBox(QStringLiteral("Veritabanı açılamadı:\r\n") + error, MsgIcon::Critical, MsgButtons::Ok,
-                   QStringLiteral("Hata"));
-            shell().quit(1);
-            return false;
-        }
-    }
+    // A missing, damaged or unreadable database is reported, never replaced unasked.
+    if (!appDb() && !openLibraryDatabase()) return false;
     yukle();
     for (const char* stepName : {"isaret", "ISBN", "profilId", "cinsiyet"}) veritabaniGuncelleme(QLatin1String(stepName));
     accountTrailUpgrade();

@@ -96,6 +96,7 @@ std::unique_ptr<Database> Database::open(const QString& path, QString* error, bo
 void Database::setError(const QString& where)
 {
     m_lastError = where + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_db));
+    m_failedReadOnly = (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_READONLY;
 }
 
 bool Database::prepareAndBind(const QString& sql, const QVariantList& params, sqlite3_stmt** stmt)
@@ -223,6 +224,7 @@ bool Database::execScript(const QString& sql)
     const QByteArray text = rewriteJetDates(sql).toUtf8();
     if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         m_lastError = QStringLiteral("exec: ") + QString::fromUtf8(err ? err : "?");
+        m_failedReadOnly = (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_READONLY;
         sqlite3_free(err);
         return false;
     }

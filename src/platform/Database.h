@@ -92,6 +92,10 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
     QString lastError() const { return m_lastError; }
+    // True when the latest statement that failed was refused because the database
+    // file cannot be written (its or its folder's permissions, a read-only disk).
+    // Kept through later successes, such as the rollback after the failure.
+    bool lastFailureWasReadOnly() const { return m_failedReadOnly; }
     QString path() const { return m_path; }
 
     // Transactions nest: the outermost is a real transaction, inner ones savepoints.
@@ -125,6 +129,7 @@ private:
     QString m_path;
     QString m_lastError;
     int m_depth = 0;
+    bool m_failedReadOnly = false;
 };
 
 // Commits on commit(), rolls back when destroyed without it.

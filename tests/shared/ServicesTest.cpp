@@ -63,6 +63,31 @@ TEST_F(ServicesTest, ErrorBoxHelpAndUpdater)
     EXPECT_EQ(shell.started, QStringList{updaterFile()});
 }
 
+TEST_F(ServicesTest, AWriteRefusedByAReadOnlyDatabaseSaysSoInsteadOfTheGenericBox)
+{
+    // The connection refuses writes as a read-only file does (the tests run with rights
+    // that file permissions do not stop).
+    ASSERT_TRUE(appDb()->execScript("PRAGMA query_only=1"));
+    {
+        Transaction tx(*appDb());
+        EXPECT_FALSE(appDb()->exec("insert into kitap (adi) values ('Sefiller')"));
+    } // rolled back before the box, as a save does
+    dialogs.expectMessage(MsgResult::Ok);
+    showErrorCode("KitapKaydet01");
+    const MessageRequest& m = dialogs.lastMessage();
+    EXPECT_TRUE(m.text.startsWith("Veritabanı dosyası salt okunur olduğu için değişiklik kaydedilemedi:\r\n" +
+                                  Paths::databaseFile() + "\r\n")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.endsWith("Hata Kodu:KitapKaydet01"));
+    EXPECT_EQ(m.icon, MsgIcon::Critical);
+
+    // A failure of another kind keeps the usual box.
+    ASSERT_TRUE(appDb()->execScript("PRAGMA query_only=0"));
+    EXPECT_FALSE(appDb()->exec("insert into kitap (yok) values (1)"));
+    dialogs.expectMessage(MsgResult::Ok);
+    showErrorCode("KitapKaydet01");
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith("Hata Kodu:KitapKaydet01\r\nBeklenmeyen"));
+}
+
 TEST_F(ServicesTest, QueryPairs)
 {
     EXPECT_TRUE(runQuery("select * from kitap where id < 0", false));
