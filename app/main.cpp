@@ -10,6 +10,7 @@
 #include "catalogue/frmKitapLst.h"
 #include "members/MembersWindows.h"
 #include "circulation/CirculationWindows.h"
+#include "preview/PreviewWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -31,6 +32,8 @@ void connectMainWindow()
         vk::runModal(entry);
     };
     vk::WindowLinks::showMainWindow = [](bool visible) { vk::form<vk::frmMain>().setVisible(visible); };
+
+    vk::connectPreviewWindows();
 
     // The catalogue's windows that the main window's commands open.
     vk::WindowServices& windows = vk::windowServices();
