@@ -11,6 +11,7 @@
 #include "members/MembersWindows.h"
 #include "circulation/CirculationWindows.h"
 #include "preview/PreviewWindows.h"
+#include "memberlists/MemberListsWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -54,6 +55,7 @@ void connectMainWindow()
         w.raise();
     });
     vk::connectCirculationWindows();
+    vk::connectMemberListsWindows();
 }
 } // namespace
 
