@@ -9,6 +9,8 @@
 #include "platform/Dialogs.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
+#include "shared/LiveSettings.h"
+#include "platform/Clock.h"
 #include "shared/Session.h"
 #include "shared/Stores.h"
 
@@ -112,6 +114,9 @@ BENCHMARK(BM_BookSearchKeystroke)->Unit(benchmark::kMillisecond);
 void BM_MemberListFirstScreen(benchmark::State& state)
 {
     prepare();
+    // A school term as the work period, which the top readers' list opens on.
+    liveSettings().donemBaslangic = Clock::today().addMonths(-5);
+    liveSettings().donemBitis = Clock::today();
     const int kind = int(state.range(0));
     int rows = 0;
     for (auto _ : state) {

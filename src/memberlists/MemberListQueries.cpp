@@ -60,8 +60,8 @@ Statement searchCondition(const Options& o)
 QString sortExpression(const QString& field)
 {
     const QString f = field.toLower();
-    if (f == QLatin1String("kitapsay")) return QStringLiteral("Count(odunc.kodlistId)");
-    if (f == QLatin1String("toplamsayfa")) return QStringLiteral("Sum(kitap.sayfa)");
+    if (f == QLatin1String("kitapsay")) return QStringLiteral("loans.kitapsay");
+    if (f == QLatin1String("toplamsayfa")) return QStringLiteral("loans.toplamsayfa");
     // The membership end sorts by its date, not by the "dd.mm.yyyy" text it shows.
     if (f == QLatin1String("bitis") || f == QLatin1String("bitistar")) return QStringLiteral("uye.bitis");
     if (f == QLatin1String("isaretli")) return QStringLiteral("uye.isaretli");
@@ -79,7 +79,7 @@ QString orderBy(const Options& o)
     const QString dir = o.ascending ? QStringLiteral(" Asc") : QStringLiteral(" Desc");
     QStringList keys;
     if (o.kind == TopReaders && (o.topCriterion == 0 || o.topCriterion == 1))
-        keys << (o.topCriterion == 0 ? QStringLiteral("Count(odunc.kodlistId)") : QStringLiteral("Sum(kitap.sayfa)")) + dir;
+        keys << (o.topCriterion == 0 ? QStringLiteral("loans.kitapsay") : QStringLiteral("loans.toplamsayfa")) + dir;
     const QString sort = sortExpression(o.sortField);
     if (sort.isEmpty()) keys << QStringLiteral("uye.numara") << QStringLiteral("uye.sinif");
     else keys << sort;
@@ -217,22 +217,28 @@ Statement sqlYap(const Options& o, bool filtrevar)
         append(s, tSql(o));
         addSearch();
         break;
-    case TopReaders:
-        // Returned loans, of deleted members, titles and copies too; lent and returned inside the range.
-        s.sql = QStringLiteral("SELECT ") + kColumns +
-                QStringLiteral(", Count(odunc.kodlistId) AS kitapsay, Sum(kitap.sayfa) AS toplamsayfa "
-                               "FROM odunc INNER JOIN kodlist ON kodlist.id = odunc.kodlistId "
-                               "INNER JOIN kitap ON kitap.id = kodlist.kitapId "
-                               "INNER JOIN uye ON uye.id = odunc.uyeId WHERE odunc.geldi=TRUE");
-        append(s, tSql(o));
-        append(s, turSql(o));
-        addSearch();
+    case TopReaders: {
+        // Returned loans, of deleted members, titles and copies too, lent and returned inside
+        // the range, counted per member first; the member's own conditions apply to the counts.
+        Statement loans;
+        loans.sql = QStringLiteral("SELECT odunc.uyeId AS uyeId, Count(odunc.kodlistId) AS kitapsay, Sum(kitap.sayfa) AS toplamsayfa "
+                                   "FROM odunc INNER JOIN kodlist ON kodlist.id = odunc.kodlistId "
+                                   "INNER JOIN kitap ON kitap.id = kodlist.kitapId WHERE odunc.geldi=TRUE");
+        append(loans, turSql(o));
         if (o.periodKind >= 0 && o.periodKind <= 4 && o.periodStart.isValid() && o.periodEnd.isValid()) {
-            s.sql += QStringLiteral(" AND odunc.verilis >= ? AND odunc.alinma <= ?");
-            s.params << dbDate(o.periodStart) << dbDate(o.periodEnd);
+            loans.sql += QStringLiteral(" AND odunc.verilis >= ? AND odunc.alinma <= ?");
+            loans.params << dbDate(o.periodStart) << dbDate(o.periodEnd);
         }
-        s.sql += QStringLiteral(" GROUP BY uye.id");
+        // Grouped as the range gives the rows (through the lend date), never by a walk of every loan.
+        loans.sql += QStringLiteral(" GROUP BY +odunc.uyeId");
+        s.sql = QStringLiteral("SELECT ") + kColumns + QStringLiteral(", loans.kitapsay AS kitapsay, loans.toplamsayfa AS toplamsayfa "
+                                                                   "FROM (") + loans.sql +
+                QStringLiteral(") AS loans INNER JOIN uye ON uye.id = loans.uyeId WHERE 1=1");
+        s.params = loans.params;
+        append(s, tSql(o));
+        addSearch();
         break;
+    }
     default:
         return {};
     }
