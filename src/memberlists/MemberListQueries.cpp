@@ -226,7 +226,7 @@ Statement sqlYap(const Options& o, bool filtrevar)
                                    "INNER JOIN kitap ON kitap.id = kodlist.kitapId WHERE odunc.geldi=TRUE");
         append(loans, turSql(o));
         if (o.periodKind >= 0 && o.periodKind <= 4 && o.periodStart.isValid() && o.periodEnd.isValid()) {
-            loans.sql += QStringLiteral(" AND odunc.verilis >= ? AND odunc.alinma <= ?");
+            loans.sql += QStringLiteral(" AND odunc.verilis >= ? AND +odunc.alinma <= ?");
             loans.params << dbDate(o.periodStart) << dbDate(o.periodEnd);
         }
         // Grouped as the range gives the rows (through the lend date), never by a walk of every loan.
