@@ -112,6 +112,8 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
     cmbYer = sc.cmbYer;
     cmbAlan = sc.cmbAlan;
     optOlcut = sc.optOlcut;
+    cmbYer->setMinimumContentsLength(22);
+    cmbAlan->setMinimumContentsLength(12);
     btnGoster = new QPushButton(QStringLiteral("Listele [F5]"), frame2);
     btnGoster->setDefault(true);
     btnGoster->setAutoDefault(true);
@@ -523,6 +525,10 @@ void frmUyeliste::layoutMemberGrid()
     const ResultSet rs = adoAra->result();
     adoAra->setResult(rs, cols);
     applyColumns(gridListe, *adoAra);
+    // A default width never cuts the column's caption short in this system's fonts.
+    for (int c = 0; c < cols.size(); ++c)
+        if (!cols[c].hidden && gridListe->columnWidth(c) < gridListe->horizontalHeader()->sectionSizeHint(c))
+            gridListe->setColumnWidth(c, gridListe->horizontalHeader()->sectionSizeHint(c));
     m_layingOut = false;
     if (rowCount() > 0) setCurrentRow(row >= 0 && row < rowCount() ? row : 0);
     lblbilgi->setText(QStringLiteral("Toplam ") + QString::number(rowCount()) + QStringLiteral(" Adet Kayıt Listelendi"));
