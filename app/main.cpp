@@ -10,6 +10,7 @@
 #include "circulation/CirculationWindows.h"
 #include "labels/LabelWindows.h"
 #include "members/MembersWindows.h"
+#include "memberlists/MemberListsWindows.h"
 #include "preview/PreviewWindows.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -29,6 +30,7 @@ void connectMainWindow()
     vk::connectLabelWindows();
     vk::connectBulkWindows();
     vk::connectPreviewWindows();
+    vk::connectMemberListsWindows();
 }
 } // namespace
 

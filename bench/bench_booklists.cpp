@@ -5,10 +5,12 @@
 #include "LibraryGenerator.h"
 #include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapLst.h"
+#include "memberlists/frmUyeliste.h"
 #include "platform/Dialogs.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
 #include "shared/LiveSettings.h"
+#include "platform/Clock.h"
 #include "shared/Session.h"
 #include "shared/Stores.h"
 
@@ -112,6 +114,41 @@ void BM_BookSearchKeystroke(benchmark::State& state)
     typeKeystrokes(state, w, QStringLiteral("ışık 3"));
 }
 BENCHMARK(BM_BookSearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// Opening a member list kind until its first screen is filled.
+void BM_MemberListFirstScreen(benchmark::State& state)
+{
+    prepare();
+    // A school term as the work period, which the top readers' list opens on.
+    liveSettings().donemBaslangic = Clock::today().addMonths(-5);
+    liveSettings().donemBitis = Clock::today();
+    const int kind = int(state.range(0));
+    int rows = 0;
+    for (auto _ : state) {
+        Forms::reset();
+        frmUyeliste& w = form<frmUyeliste>();
+        w.ListNo = kind;
+        w.show();
+        rows = w.rowCount();
+    }
+    state.counters["rows"] = rows;
+    Forms::reset();
+}
+BENCHMARK(BM_MemberListFirstScreen)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One keystroke in the search box of a member list narrows it (by surname, "contains").
+void BM_MemberListKeystroke(benchmark::State& state)
+{
+    prepare();
+    Forms::reset();
+    frmUyeliste& w = form<frmUyeliste>();
+    w.ListNo = int(state.range(0));
+    w.show();
+    w.cmbYer->setCurrentIndex(1);
+    w.cmbOlcut->setCurrentIndex(1);
+    typeKeystrokes(state, w, QStringLiteral("yılmaz"));
+}
+BENCHMARK(BM_MemberListKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "shared/Stores.h"
 #include "shared/TextRules.h"
 #include "shared/PeriodFilter.h"
+#include "shared/TickList.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -365,25 +366,7 @@ void frmKitapLst::cmbListtip_Click()
     fillSortList();
 }
 
-void frmKitapLst::listeYukle()
-{
-    const QSignalBlocker block(lstSinif);
-    lstSinif->clear();
-    const ResultSet rs =
-        appDb()->query(QStringLiteral("select distinct(sinif) AS sinif from uye where silindi=FALSE order by sinif"));
-    bool emptyAdded = false;
-    for (int r = 0; r < rs.count(); ++r) {
-        const QString c = rs.at(r, 0).toString();
-        if (c.isEmpty()) { // no class and an empty class are one item
-            if (emptyAdded) continue;
-            emptyAdded = true;
-        }
-        auto* item = new QListWidgetItem(c, lstSinif);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-    }
-    if (lstSinif->count() > 0) lstSinif->setCurrentRow(0);
-}
+void frmKitapLst::listeYukle() { fillTickList(lstSinif, memberClasses()); }
 
 // ------------------------------------------------------------------ state
 
@@ -432,13 +415,7 @@ QString frmKitapLst::cellText(int row, int column) const
 
 bool frmKitapLst::classListOpen() const { return !fraSinif->isHidden(); }
 
-QStringList frmKitapLst::tickedClasses() const
-{
-    QStringList ticked;
-    for (int i = 0; i < lstSinif->count(); ++i)
-        if (lstSinif->item(i)->checkState() == Qt::Checked) ticked << lstSinif->item(i)->text();
-    return ticked;
-}
+QStringList frmKitapLst::tickedClasses() const { return tickedItems(lstSinif); }
 
 booklist::Options frmKitapLst::options() const
 {

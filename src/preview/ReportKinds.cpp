@@ -1,5 +1,6 @@
 #include "preview/ReportKinds.h"
 #include "preview/Layouts.h"
+#include "preview/MemberListReports.h"
 #include "shared/Db.h"
 #include "shared/LendingRules.h"
 #include "shared/LiveSettings.h"
@@ -270,6 +271,7 @@ std::unique_ptr<Report> buildReport(const ReportRequest& r)
     else if (layout == QLatin1String("rprKitapList2")) report = loanListReport(r);
     else if (layout.startsWith(QLatin1String("rprGrp"))) report = groupedReport(kind, r);
     else if (layout == QLatin1String("rprEk1")) report = memberCard(kind, r);
+    else if (layout == QLatin1String("rprUyeList") || layout == QLatin1String("rprOkuma")) report = memberListReport(kind, r);
     else if (layout == QLatin1String("rprEk5")) report = bookCard(kind, r);
     else {
         // Reports whose own layouts come later print as a plain ruled list of what the window sent.

@@ -72,7 +72,10 @@ PeriodFilter::PeriodFilter(QWidget* parent) : QWidget(parent)
     tektrh->hide();
     ay_yil->hide();
 
-    connect(cmbsinirtur, qOverload<int>(&QComboBox::activated), this, [this](int i) { zamanAyarla(i); });
+    connect(cmbsinirtur, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (i == Today && todayFromClock) setPickers(Clock::today(), QDate());
+        zamanAyarla(i);
+    });
     auto pickerChanged = [this]() {
         if (!m_quiet) zamanAyarla(cmbsinirtur->currentIndex());
     };

@@ -40,6 +40,8 @@ public:
 
     QDate periodStart;
     QDate periodEnd;
+    // Choosing "Bugünkü Kayıtları" first puts today into the day picker (else the picker's day stays).
+    bool todayFromClock = false;
 
     QGroupBox* fraOlcut;   // "Ölçüt Belirleme"
     QGroupBox* fraZaman;   // "Zaman Aralığı"
