@@ -12,6 +12,7 @@
 #include "members/MembersWindows.h"
 #include "circulation/CirculationWindows.h"
 #include "labels/LabelWindows.h"
+#include "cards/CardWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -48,6 +49,7 @@ void connectMainWindow()
     vk::connectMembersWindows();
     vk::connectBackupWindows();
     vk::connectLabelWindows();
+    vk::connectCardWindows();
     windows.setHandler(QStringLiteral("frmKitapLst"), [](const vk::WindowRequest& r) {
         vk::frmKitapLst& w = vk::form<vk::frmKitapLst>();
         w.ListNo = r.value(QStringLiteral("ListNo")).toInt();
