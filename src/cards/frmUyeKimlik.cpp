@@ -77,7 +77,7 @@ frmUyeKimlik::frmUyeKimlik(QWidget* parent) : frmBarkodUye(WorkListLayout::cards
     if (auto* main = qobject_cast<QVBoxLayout*>(layout())) main->insertWidget(2, design);
     for (QWidget* w : design->findChildren<QWidget*>()) w->installEventFilter(this);
     design->installEventFilter(this);
-    resize(10335 / 15, 9855 / 15);
+    resize(760, 740); // room for the list above the design frame on a 768-line screen
 }
 
 QWidget* frmUyeKimlik::buildDesignFrame()
