@@ -6,6 +6,7 @@
 #include "main/frmSplash.h"
 #include "backup/BackupWindows.h"
 #include "bulk/BulkWindows.h"
+#include "cards/CardWindows.h"
 #include "catalogue/CatalogueWindows.h"
 #include "circulation/CirculationWindows.h"
 #include "labels/LabelWindows.h"
@@ -31,6 +32,7 @@ void connectMainWindow()
     vk::connectBulkWindows();
     vk::connectPreviewWindows();
     vk::connectMemberListsWindows();
+    vk::connectCardWindows();
 }
 } // namespace
 

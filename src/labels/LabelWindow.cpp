@@ -142,7 +142,12 @@ void UpDown::step(int delta)
 // ---------------------------------------------------------------------------------
 // Building
 
-LabelWindow::LabelWindow(LabelKind kind, QWidget* parent) : QDialog(parent), m_kind(kind)
+LabelWindow::LabelWindow(LabelKind kind, QWidget* parent)
+    : LabelWindow(kind, kind == LabelKind::Book ? WorkListLayout::books() : WorkListLayout::members(groupLabel()), parent)
+{
+}
+
+LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent) : QDialog(parent), m_kind(kind)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -182,7 +187,7 @@ LabelWindow::LabelWindow(LabelKind kind, QWidget* parent) : QDialog(parent), m_k
     btnEkle->setAutoDefault(false);
     connect(btnEkle, &QPushButton::clicked, this, [this] { btnEkle_Click(); });
 
-    workList = new WorkList(m_kind == LabelKind::Book ? WorkListLayout::books() : WorkListLayout::members(groupLabel()), this);
+    workList = new WorkList(std::move(layout), this);
     liste = new QTableView(picForm);
     liste->setObjectName(QStringLiteral("liste"));
     liste->setModel(workList);
@@ -303,6 +308,7 @@ void LabelWindow::buildLayout(QWidget* entryArea, QWidget* designExtras)
     gp->addWidget(lblBilgi, 6, 0, 1, 3);
 
     auto* design = new QGroupBox(QStringLiteral("Barkod Tasarımı"), picForm);
+    m_labelDesign = design;
     auto* dl = new QHBoxLayout(design);
     dl->addLayout(sample);
     dl->addLayout(textBox, 1);
@@ -453,7 +459,7 @@ void LabelWindow::bar_ButtonClick(const QString& key)
         }
         updatePageInfo();
         if (baskimiktar == 0) {
-            refusal(QStringLiteral("Seçiminizde yazdırılacak barkod yok"));
+            refusal(nothingToPrintText());
             return;
         }
         showSheet(false);
@@ -724,6 +730,8 @@ std::shared_ptr<LabelSheet> LabelWindow::buildSheet(bool sample) const
     }
     return std::make_shared<LabelSheet>(g, std::move(labels));
 }
+
+QString LabelWindow::nothingToPrintText() const { return QStringLiteral("Seçiminizde yazdırılacak barkod yok"); }
 
 void LabelWindow::showSheet(bool sample)
 {

@@ -4,6 +4,7 @@
 #include "labels/LabelGeometry.h"
 #include "labels/LabelStore.h"
 #include "labels/LabelText.h"
+#include "labels/WorkList.h"
 #include "shared/FinderTarget.h"
 
 class QAction;
@@ -113,9 +114,9 @@ public:
     // The window's key table; true when the key was taken.
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
-    void updatePageInfo();
-    void kaydet();
-    void ayarYukle();
+    virtual void updatePageInfo();
+    virtual void kaydet();
+    virtual void ayarYukle();
     void ExcelYaz(bool tumu);
     void SepetYukle() override;
     void listeyeEkle(const QString& eklenecek) override;
@@ -132,6 +133,8 @@ public:
 
 protected:
     LabelWindow(LabelKind kind, QWidget* parent);
+    // A window whose list has a layout of its own (the member layout's columns first).
+    LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent);
     void buildLayout(QWidget* entryArea, QWidget* designExtras);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
@@ -168,7 +171,9 @@ protected:
     static bool hasValidCheckDigit(const QString& digits13);
     void runRange();
     // Hands the list's sheet (or the sample sheet) to the preview, unless no label fits.
-    void showSheet(bool sample);
+    virtual void showSheet(bool sample);
+    // The refusal of a preview when no marked row has anything to print.
+    virtual QString nothingToPrintText() const;
 
     const LabelKind m_kind;
     bool m_settingsLoaded = false;
@@ -177,6 +182,7 @@ protected:
     qint64 m_finderId = 0; // the record the finder is handing back
     QList<QLineEdit*> m_geometryBoxes;
     QString m_helpKey;
+    QWidget* m_labelDesign = nullptr; // the label design group that buildLayout places
 };
 
 // Messages the label windows share.

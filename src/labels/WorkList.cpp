@@ -35,6 +35,16 @@ WorkListLayout WorkListLayout::members(const QString& groupWord)
     return l;
 }
 
+WorkListLayout WorkListLayout::cards(const QString& groupWord)
+{
+    WorkListLayout l = members(groupWord);
+    l.headers.insert(6, QString());
+    l.widthsTwips.insert(6, 1);
+    l.markColumn = 7;
+    l.removeColumn = 8;
+    return l;
+}
+
 bool parseCopies(const QString& text, int* out)
 {
     const QString t = text.trimmed();

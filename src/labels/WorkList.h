@@ -17,6 +17,8 @@ struct WorkListLayout {
 
     static WorkListLayout books();
     static WorkListLayout members(const QString& groupWord);
+    // The member columns and, hidden after the copies, the member number as stored.
+    static WorkListLayout cards(const QString& groupWord);
 };
 
 // What kind of row: a record, a number that no record carries, or a blank label.

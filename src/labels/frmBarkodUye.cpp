@@ -31,7 +31,10 @@ const QString kEdit = QStringLiteral("Düzenle");
 QString padded(const QString& number) { return number.trimmed().rightJustified(13, QLatin1Char('0')); }
 } // namespace
 
-frmBarkodUye::frmBarkodUye(QWidget* parent) : LabelWindow(LabelKind::Member, parent)
+frmBarkodUye::frmBarkodUye(QWidget* parent) : frmBarkodUye(WorkListLayout::members(groupLabel()), parent) {}
+
+frmBarkodUye::frmBarkodUye(WorkListLayout listLayout, QWidget* parent)
+    : LabelWindow(LabelKind::Member, std::move(listLayout), parent)
 {
     setObjectName(QStringLiteral("frmBarkodUye"));
     setWindowTitle(QStringLiteral("Üye Barkodu"));
@@ -128,7 +131,7 @@ void frmBarkodUye::btnEkle_Click()
 void frmBarkodUye::openMemberSearch()
 {
     if (busy()) return;
-    frmAra::open(this, 2, 6);
+    frmAra::open(this, 2, finderMode());
     updatePageInfo();
 }
 
@@ -154,10 +157,23 @@ std::optional<QString> frmBarkodUye::memberNumber(const QString& typed)
     return number;
 }
 
+QStringList frmBarkodUye::rowCells(const MemberRecord* m) const
+{
+    if (!m) return {kDash, kDash, kDash, kDash};
+    return {padded(m->numara), m->ad, m->soyadi, m->sinif};
+}
+
 void frmBarkodUye::appendMember(const MemberRecord& m)
 {
-    appendRecordRow(m.id, {padded(m.numara), m.ad, m.soyadi, m.sinif}, typedCopies(), 1);
+    appendRecordRow(m.id, rowCells(&m), typedCopies(), 1);
     txtBarkod->clear();
+}
+
+bool frmBarkodUye::addUnregistered(const QString& code)
+{
+    appendRecordRow(kUnregisteredRow, {code, kEdit, kEdit, kEdit}, typedCopies(), 1);
+    txtBarkod->clear();
+    return true;
 }
 
 bool frmBarkodUye::addNumber(const QString& eklenecek)
@@ -171,7 +187,7 @@ bool frmBarkodUye::addNumber(const QString& eklenecek)
         return false;
     }
     if (chkBos->isChecked()) {
-        appendRecordRow(kBlankRow, {kDash, kDash, kDash, kDash}, typedCopies(), 1);
+        appendRecordRow(kBlankRow, rowCells(nullptr), typedCopies(), 1);
         txtBarkod->clear();
         return true;
     }
@@ -188,10 +204,7 @@ bool frmBarkodUye::addNumber(const QString& eklenecek)
     MemberRecord m;
     switch (LabelStore::findMember(*number, &m)) {
     case Lookup::Found: appendMember(m); return true;
-    case Lookup::NotFound:
-        appendRecordRow(kUnregisteredRow, {code, kEdit, kEdit, kEdit}, typedCopies(), 1);
-        txtBarkod->clear();
-        return true;
+    case Lookup::NotFound: return addUnregistered(code);
     case Lookup::Ambiguous: refusal(ambiguousNumberText()); return false;
     case Lookup::Failed: showErrorCode(QStringLiteral("BarkodUye001")); return false;
     }

@@ -26,6 +26,16 @@ public:
     std::optional<QString> memberNumber(const QString& typed);
 
 protected:
+    // A member window with a list layout of its own (the card window).
+    frmBarkodUye(WorkListLayout layout, QWidget* parent);
+
+    // The cells after the id of a member's row, or of a blank row when `m` is null.
+    virtual QStringList rowCells(const MemberRecord* m) const;
+    // A number that no member carries; true when a row was written for it.
+    virtual bool addUnregistered(const QString& code);
+    // The record finder's mode for picking one member of this window.
+    virtual quint8 finderMode() const { return 6; }
+
     QString settingsKey() const override { return QStringLiteral("\\Settings\\BarkodUye"); }
     void openFinder() override { openMemberSearch(); }
     void openBasketFinder() override;
