@@ -47,7 +47,6 @@ using namespace memberlist;
 namespace {
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-QString settingsKey() { return registryRoot + QStringLiteral("\\Settings"); }
 constexpr int kTwipsPerPixel = 15;
 const QString kWidthSection = QStringLiteral("UyeGridWith");
 
