@@ -12,6 +12,7 @@
 #include "members/MembersWindows.h"
 #include "circulation/CirculationWindows.h"
 #include "labels/LabelWindows.h"
+#include "preview/PreviewWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -55,6 +56,7 @@ void connectMainWindow()
         w.raise();
     });
     vk::connectCirculationWindows();
+    vk::connectPreviewWindows();
 }
 } // namespace
 

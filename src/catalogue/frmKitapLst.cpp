@@ -784,6 +784,7 @@ void frmKitapLst::print()
         if (!adoAra->columns()[c].hidden) {
             shown << c;
             req.headers << adoAra->columns()[c].caption;
+            req.fields << adoAra->columns()[c].field;
         }
     auto rowTexts = [&](const ResultModel& model, const QList<int>& cols, int row) {
         QStringList cells;

@@ -243,6 +243,7 @@ ReportRequest TodayLists::report(int index) const
         if (cols[c].hidden) continue;
         shown << c;
         r.headers << cols[c].caption;
+        r.fields << cols[c].field;
     }
     for (int row = 0; row < model->rowCount(); ++row) {
         QStringList cells;
