@@ -13,6 +13,7 @@
 #include "circulation/CirculationWindows.h"
 #include "labels/LabelWindows.h"
 #include "preview/PreviewWindows.h"
+#include "statistics/StatisticsWindows.h"
 #include "shared/WindowServices.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -57,6 +58,7 @@ void connectMainWindow()
     });
     vk::connectCirculationWindows();
     vk::connectPreviewWindows();
+    vk::connectStatisticsWindows();
 }
 } // namespace
 

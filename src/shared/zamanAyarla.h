@@ -30,13 +30,19 @@ public:
     void setPickers(const QDate& from, const QDate& to);
     void setMonthYear(const QDate& date);
 
+    // The statistics window's list of kinds: 4 is a span "Tarih Aralığındaki Kayıtlar",
+    // 5 the working period of the settings (shown greyed in both pickers), 6 everything;
+    // the sentence of a span speaks of statistics.
+    void useWorkPeriodKind();
+    bool isAll(int kind) const { return m_workPeriodKind ? kind == 6 : kind == All; }
+
     // Ticks or clears the span box as a click does.
     void tektrh_Click(bool ticked);
 
     // The kind the queries read: 0..5, or -1 when none is chosen.
     int periodKind() const;
     // True when the queries take the span (kinds 0 to 4).
-    bool limits() const { const int k = periodKind(); return k >= 0 && k <= 4; }
+    bool limits() const { const int k = periodKind(); return k >= 0 && !isAll(k); }
 
     QDate periodStart;
     QDate periodEnd;
@@ -59,6 +65,7 @@ Q_SIGNALS:
 
 private:
     bool m_quiet = false; // programmatic changes of the pickers run nothing
+    bool m_workPeriodKind = false;
 };
 
 } // namespace vk
