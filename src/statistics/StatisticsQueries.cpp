@@ -128,32 +128,56 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
     QVariantList params;
     addPeriodCondition(where, params, period);
     v << adet(count(QStringLiteral("SELECT count(id) FROM odunc") + whereClause(where), params));
-    v << adet(count(QStringLiteral("SELECT count(id) FROM odunc WHERE geldi=0")));
+    v << adet(count(QStringLiteral("SELECT count(id) FROM odunc WHERE geldi=FALSE")));
 
-    // The most-read rows count the loans of the period whether or not they came back.
+    // The most-read rows count the loans of the period whether or not they came back. The
+    // loans of the period are read once as whole numbers (title, member); the names are
+    // then grouped over the per-title and per-member counts in Turkish order.
     QStringList pw;
     QVariantList pp;
     addPeriodCondition(pw, pp, period);
-    const QString loansOfTitles = QStringLiteral("odunc JOIN kodlist ON kodlist.id = odunc.kodlistId JOIN kitap ON kitap.id = kodlist.kitapId");
+    m_db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_loans"));
+    m_db.exec(QStringLiteral("CREATE TEMP TABLE stat_loans AS SELECT kodlist.kitapId AS kitapId, odunc.uyeId AS uyeId"
+                             " FROM odunc JOIN kodlist ON kodlist.id = odunc.kodlistId") + whereClause(pw),
+              pp);
+    m_db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_titles"));
+    m_db.exec(QStringLiteral("CREATE TEMP TABLE stat_titles AS SELECT kitapId, count(*) AS n FROM stat_loans GROUP BY kitapId"));
+    const QString titles = QStringLiteral("stat_titles JOIN kitap ON kitap.id = stat_titles.kitapId");
     const QString defa = s(" defa)"), adetSuffix = s(" adet)");
-    v << mostRead(QStringLiteral("count(kitap.barkod) AS n"), loansOfTitles, QStringLiteral("kitap.barkod, kitap.adi"),
-                  QStringLiteral("kitap.adi"), whereClause(pw), pp, defa);
-    v << mostRead(QStringLiteral("count(kitap.turu) AS n"), loansOfTitles, QStringLiteral("kitap.turu"),
-                  QStringLiteral("kitap.turu"), whereClause(pw), pp, adetSuffix);
-    v << mostRead(QStringLiteral("count(kitap.yazari) AS n"), loansOfTitles, QStringLiteral("kitap.yazari"),
-                  QStringLiteral("kitap.yazari"), whereClause(pw), pp, defa);
-    v << mostRead(QStringLiteral("count(kitap.yayinevi) AS n"), loansOfTitles, QStringLiteral("kitap.yayinevi"),
-                  QStringLiteral("kitap.yayinevi"), whereClause(pw), pp, defa);
+    auto byColumn = [&](const char* column, const QString& suffix) {
+        const QString c = QStringLiteral("kitap.") + QLatin1String(column);
+        // Exact texts first, then the texts that the Turkish collation takes as one.
+        return mostRead(QStringLiteral("sum(n) AS n"),
+                        QStringLiteral("(SELECT ") + c + QStringLiteral(" AS v, sum(stat_titles.n) AS n FROM ") + titles +
+                            QStringLiteral(" WHERE ") + c + QStringLiteral(" IS NOT NULL GROUP BY ") + c +
+                            QStringLiteral(" COLLATE BINARY)"),
+                        QStringLiteral("v"), QStringLiteral("v"), QString(), {}, suffix);
+    };
+    v << mostRead(QStringLiteral("sum(n) AS n"),
+                  QStringLiteral("(SELECT kitap.barkod AS b, kitap.adi AS a, sum(stat_titles.n) AS n FROM ") + titles +
+                      QStringLiteral(" WHERE kitap.barkod IS NOT NULL GROUP BY kitap.barkod COLLATE BINARY, kitap.adi COLLATE BINARY)"),
+                  QStringLiteral("b, a"), QStringLiteral("a"), QString(), {}, defa);
+    v << byColumn("turu", adetSuffix);
+    v << byColumn("yazari", defa);
+    v << byColumn("yayinevi", defa);
 
-    QStringList mw = pw;
-    QVariantList mp = pp;
-    addTypeCondition(mw, mp, types);
-    const QString loansOfMembers = loansOfTitles + QStringLiteral(" JOIN uye ON uye.id = odunc.uyeId");
-    v << mostRead(QStringLiteral("count(odunc.uyeId) AS n"), loansOfMembers, QStringLiteral("odunc.uyeId"),
-                  QStringLiteral("ifnull(uye.numara,'') || '-' || ifnull(uye.ad,'') || ' ' || ifnull(uye.soyadi,'')"),
-                  whereClause(mw), mp, adetSuffix);
-    v << mostRead(QStringLiteral("count(odunc.uyeId) AS n"), loansOfMembers, QStringLiteral("uye.sinif"),
-                  QStringLiteral("ifnull(uye.sinif,'')"), whereClause(mw), mp, adetSuffix);
+    // Members and classes: loans of titles that exist, of the ticked types.
+    QStringList tw{QStringLiteral("1")};
+    QVariantList tp;
+    addTypeCondition(tw, tp, types);
+    m_db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_members"));
+    m_db.exec(QStringLiteral("CREATE TEMP TABLE stat_members AS SELECT uyeId, count(*) AS n FROM stat_loans"
+                             " WHERE kitapId IN (SELECT kitap.id FROM kitap") + whereClause(tw) +
+                  QStringLiteral(") GROUP BY uyeId"),
+              tp);
+    const QString members = QStringLiteral("stat_members JOIN uye ON uye.id = stat_members.uyeId");
+    v << mostRead(QStringLiteral("sum(stat_members.n) AS n"), members, QStringLiteral("stat_members.uyeId"),
+                  QStringLiteral("ifnull(uye.numara,'') || '-' || ifnull(uye.ad,'') || ' ' || ifnull(uye.soyadi,'')"), QString(), {},
+                  adetSuffix);
+    v << mostRead(QStringLiteral("sum(stat_members.n) AS n"), members, QStringLiteral("uye.sinif"), QStringLiteral("ifnull(uye.sinif,'')"),
+                  QString(), {}, adetSuffix);
+    for (const char* t : {"stat_loans", "stat_titles", "stat_members"})
+        m_db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + QLatin1String(t));
     return v;
 }
 
