@@ -119,7 +119,9 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
         QStringLiteral("SELECT count(barkod) AS kitapsay, coalesce(sum(adet),0) AS Toplaadet FROM kitap WHERE silindi=0"));
     v << adet(books.at(0, 1).toLongLong()) << adet(books.at(0, 0).toLongLong());
     for (const char* column : {"turu", "yazari", "yayinevi", "dolap"})
-        v << adet(count(QStringLiteral("SELECT count(*) FROM (SELECT DISTINCT %1 FROM kitap WHERE silindi=0 AND %1 IS NOT NULL)")
+        // Exact texts first, then those that the Turkish collation takes as one.
+        v << adet(count(QStringLiteral("SELECT count(*) FROM (SELECT v FROM (SELECT %1 AS v FROM kitap WHERE silindi=0"
+                                       " AND %1 IS NOT NULL GROUP BY %1 COLLATE BINARY) GROUP BY v)")
                             .arg(QLatin1String(column))));
     for (const char* cond : {"", " AND bayan=0", " AND bayan=1", " AND vip=1", " AND aktif=1", " AND aktif=0", " AND bloke=1"})
         v << adet(count(QStringLiteral("SELECT count(id) FROM uye WHERE silindi=0") + QLatin1String(cond)));
