@@ -362,8 +362,9 @@ void frmIstatistik::btnRefresh_Click()
 void frmIstatistik::tabMain_Click(int tab)
 {
     const bool yearly = tab == 3;
-    for (QWidget* w : period_->fraOlcut->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w != Label7 && w != cmbYil) w->setEnabled(!yearly);
+    // The year list stands where the period controls are.
+    for (QLabel* l : period_->fraOlcut->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l != Label7) l->setVisible(!yearly);
     period_->cmbsinirtur->setVisible(!yearly);
     if (yearly) {
         period_->alt->hide();
