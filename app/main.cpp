@@ -13,6 +13,7 @@
 #include "members/MembersWindows.h"
 #include "memberlists/MemberListsWindows.h"
 #include "preview/PreviewWindows.h"
+#include "statistics/StatisticsWindows.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
 
@@ -33,6 +34,7 @@ void connectMainWindow()
     vk::connectPreviewWindows();
     vk::connectMemberListsWindows();
     vk::connectCardWindows();
+    vk::connectStatisticsWindows();
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "shared/Db.h"
 #include "shared/LendingRules.h"
 #include "shared/LiveSettings.h"
+#include <QHash>
 
 namespace vk {
 
@@ -256,7 +257,19 @@ std::unique_ptr<Report> bookCard(const QString& kind, const ReportRequest& r)
     return std::make_unique<Report>(std::move(lay), ReportData());
 }
 
+QHash<QString, ReportBuilder>& builders()
+{
+    static QHash<QString, ReportBuilder> b;
+    return b;
+}
+
 } // namespace
+
+void setReportBuilder(const QString& layout, ReportBuilder builder)
+{
+    if (builder) builders().insert(layout, std::move(builder));
+    else builders().remove(layout);
+}
 
 std::unique_ptr<Report> buildReport(const ReportRequest& r)
 {
@@ -265,7 +278,8 @@ std::unique_ptr<Report> buildReport(const ReportRequest& r)
     const QString kind = r.kind;
     const QString layout = QString::fromLatin1(info->layout);
     std::unique_ptr<Report> report;
-    if (layout == QLatin1String("rprOduncKitap") || layout == QLatin1String("rprOduncUye")) report = todayReport(kind, r);
+    if (const auto b = builders().constFind(layout); b != builders().constEnd()) report = (*b)(r);
+    else if (layout == QLatin1String("rprOduncKitap") || layout == QLatin1String("rprOduncUye")) report = todayReport(kind, r);
     else if (layout == QLatin1String("rprUser")) report = std::make_unique<Report>(rprUser(), plainData(r));
     else if (layout == QLatin1String("rprKitapList")) report = bookListReport(r);
     else if (layout == QLatin1String("rprKitapList2")) report = loanListReport(r);
@@ -282,6 +296,7 @@ std::unique_ptr<Report> buildReport(const ReportRequest& r)
         d.rows = r.rows;
         report = std::make_unique<Report>(std::move(lay), std::move(d));
     }
+    if (!report) return nullptr;
     report->layout().orientation = info->orientation;
     return report;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "preview/Report.h"
@@ -25,6 +26,11 @@ const ReportKindInfo* findReportKind(const QString& kind); // null for any other
 // now, so the report is a snapshot of the moment of the request. Null for the page
 // kinds and for any other text.
 std::unique_ptr<vk::Report> buildReport(const ReportRequest& request);
+
+// A window whose report layouts live in its own folder hands the preview the builder of
+// one layout; buildReport then uses it for every kind printed with that layout.
+using ReportBuilder = std::function<std::unique_ptr<vk::Report>(const ReportRequest& request)>;
+void setReportBuilder(const QString& layout, ReportBuilder builder);
 
 // The sentence under the pages of the all-books list naming the options in force.
 QString bookOptionSentence(bool notForLoan, bool noCopy, bool vipOnly);

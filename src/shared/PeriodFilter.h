@@ -36,7 +36,13 @@ public:
     // The kind the queries read: 0..5, or -1 when none is chosen.
     int periodKind() const;
     // True when the queries take the span (kinds 0 to 4).
-    bool limits() const { const int k = periodKind(); return k >= 0 && k <= 4; }
+    bool limits() const { const int k = periodKind(); return k >= 0 && !isAll(k); }
+
+    // The statistics window's list of kinds: 4 is a span "Tarih Aralığındaki Kayıtlar",
+    // 5 the working period of the settings (shown greyed in both pickers), 6 everything;
+    // the sentence of a span speaks of statistics.
+    void useWorkPeriodKind();
+    bool isAll(int kind) const { return m_workPeriodKind ? kind == 6 : kind == All; }
 
     QDate periodStart;
     QDate periodEnd;
@@ -60,6 +66,7 @@ Q_SIGNALS:
     void periodChanged();
 
 private:
+    bool m_workPeriodKind = false;
     bool m_quiet = false; // programmatic changes of the pickers run nothing
 };
 
