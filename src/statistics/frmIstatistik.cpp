@@ -1,5 +1,5 @@
 #include "statistics/frmIstatistik.h"
-#include "catalogue/WindowLinks.h"
+#include "shared/WindowServices.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
@@ -642,7 +642,7 @@ void frmIstatistik::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
-    if (WindowLinks::showMainWindow) WindowLinks::showMainWindow(true);
+    windowServices().showMainWindow();
 }
 
 } // namespace vk

@@ -70,7 +70,7 @@ TEST_F(CashBoxTest, WrongPasswordWritesNothingAndTheProgramGoesOn)
     entry(50, QStringLiteral("2026-03-10 00:00:00"), QStringLiteral("a"));
     frmkasa& w = form<frmkasa>();
     w.Form_Load();
-    for (const char* wrong : {"yanlis", " gizli", "gizli "}) {
+    for (const char* wrong : {"yanlis", "giz li", "GIZLI"}) {
         answerPassword(QString::fromLatin1(wrong));
         dialogs.expectMessage(MsgResult::Ok);
         w.Form_KeyDown(Qt::Key_F10, Qt::NoModifier);

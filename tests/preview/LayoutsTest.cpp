@@ -268,7 +268,7 @@ TEST_F(LayoutsTest, BookCardPrintsTheInstitutionAndTheBook)
 
 TEST_F(LayoutsTest, KindsWithoutTheirOwnLayoutYetPrintAPlainRuledList)
 {
-    ReportRequest r = request("Üye", {"numara", "ad", "soyadi"}, {{"15", "Ayşe", "Yıldız"}, {"16", "Can", "Öz"}}, "Üye Listesi(Tüm Üyeler)");
+    ReportRequest r = request("Raporlama", {"numara", "ad", "soyadi"}, {{"15", "Ayşe", "Yıldız"}, {"16", "Can", "Öz"}}, "Üye Listesi(Tüm Üyeler)");
     r.headers = QStringList{"Numarası", "Adı", "Soyadı"};
     const QStringList pages = renderPdf(r);
     ASSERT_EQ(pages.size(), 1);
