@@ -4,12 +4,17 @@
 #include "main/frmMain.h"
 #include "main/frmNews.h"
 #include "main/frmSplash.h"
-#include "catalogue/WindowLinks.h"
-#include "catalogue/frmKitapAra.h"
-#include "catalogue/frmKitapKayit.h"
-#include "catalogue/frmKitapLst.h"
+#include "backup/BackupWindows.h"
+#include "bulk/BulkWindows.h"
+#include "cards/CardWindows.h"
+#include "catalogue/CatalogueWindows.h"
 #include "import/ImportWindows.h"
-#include "shared/WindowServices.h"
+#include "circulation/CirculationWindows.h"
+#include "labels/LabelWindows.h"
+#include "members/MembersWindows.h"
+#include "memberlists/MemberListsWindows.h"
+#include "preview/PreviewWindows.h"
+#include "statistics/StatisticsWindows.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
 
@@ -21,35 +26,17 @@ void connectMainWindow()
     main.versionCheck = [] { return vk::startupVersionCheck([] { vk::form<vk::frmSplash>().close(); }); };
     main.showReleaseNotes = [] { vk::runModal(vk::form<vk::frmNews>()); };
 
-    vk::WindowLinks::openBookEntry = [](qint64 titleId, const QString& frmTip) {
-        vk::frmKitapKayit& entry = vk::form<vk::frmKitapKayit>();
-        entry.kayitDuzenle = true;
-        entry.kno = titleId;
-        entry.frmTip = frmTip;
-        entry.kayityukle();
-        vk::runModal(entry);
-    };
-    vk::WindowLinks::showMainWindow = [](bool visible) { vk::form<vk::frmMain>().setVisible(visible); };
-
+    vk::connectCatalogueWindows();
+    vk::connectMembersWindows();
+    vk::connectCirculationWindows();
+    vk::connectBackupWindows();
+    vk::connectLabelWindows();
+    vk::connectBulkWindows();
+    vk::connectPreviewWindows();
+    vk::connectMemberListsWindows();
+    vk::connectCardWindows();
+    vk::connectStatisticsWindows();
     vk::connectImportWindows();
-
-    // The catalogue's windows that the main window's commands open.
-    vk::WindowServices& windows = vk::windowServices();
-    windows.setHandler(QStringLiteral("frmKitapKayit"), [](const vk::WindowRequest& r) {
-        vk::frmKitapKayit& w = vk::form<vk::frmKitapKayit>();
-        w.kayitDuzenle = false;
-        w.frmTip = r.value(QStringLiteral("frmTip")).toString();
-        w.show();
-        w.raise();
-    });
-    windows.setHandler(QStringLiteral("frmKitapAra"),
-                       [](const vk::WindowRequest&) { vk::runModal(vk::form<vk::frmKitapAra>()); });
-    windows.setHandler(QStringLiteral("frmKitapLst"), [](const vk::WindowRequest& r) {
-        vk::frmKitapLst& w = vk::form<vk::frmKitapLst>();
-        w.ListNo = r.value(QStringLiteral("ListNo")).toInt();
-        w.show();
-        w.raise();
-    });
 }
 } // namespace
 
@@ -64,6 +51,7 @@ int main(int argc, char** argv)
     // The start either shows the main window or has already ended the program
     // (a restart request carried out, a second instance, no login).
     if (vk::startProgram()) code = app.exec();
+    else code = vk::startExitCode();
     vk::Forms::reset();
     vk::closeAppDb();
     vk::releaseInstanceLock();

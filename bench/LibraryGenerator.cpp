@@ -1,9 +1,12 @@
 #include "LibraryGenerator.h"
+#include "shared/Session.h"
+#include "platform/Dialogs.h"
 #include <sqlite3.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cstdio>
+#include "main/Passwords.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
@@ -140,6 +143,14 @@ bool generateLibrary(const QString& root, const LibrarySize& size, QString* erro
         db->exec(QStringLiteral("UPDATE kodlist SET odunc = 1, gelecek = (SELECT gelecek FROM odunc o WHERE o.kodlistId = kodlist.id"
                                 " AND o.geldi = 0) WHERE id IN (SELECT kodlistId FROM odunc WHERE geldi = 0)"));
 
+        // The one administrator, so the library can be opened by hand (bench/README.md).
+        Stmt admin(h, "INSERT INTO tbuser (adi, username, sifre, yonetici, bloke, yetkiler, silindi) VALUES (?,?,?,1,0,?,0)");
+        admin.text(1, QStringLiteral("Kütüphaneci"));
+        admin.text(2, QString::fromLatin1(kBenchAdminLogin));
+        admin.text(3, hashPassword(QString::fromLatin1(kBenchAdminPassword)));
+        admin.text(4, QStringLiteral("1111111111"));
+        if (!admin.step()) return false;
+
         Stmt cash(h, "INSERT INTO kasa (miktar, girdi, tahsileden, tarih, bilgi) VALUES (?,?,?,?,?)");
         for (int k = 0; k < size.cashEntries; ++k) {
             const bool in = r.bounded(10) != 0;
@@ -157,6 +168,36 @@ bool generateLibrary(const QString& root, const LibrarySize& size, QString* erro
     }
     db->execScript(QStringLiteral("PRAGMA synchronous=FULL; ANALYZE;"));
     return true;
+}
+
+namespace {
+class SilentDialogs final : public Dialogs {
+public:
+    bool yes = true;
+    MsgResult message(const MessageRequest& r, QWidget*) override
+    {
+        if (r.buttons != MsgButtons::YesNo && r.buttons != MsgButtons::YesNoCancel) return MsgResult::Ok;
+        return yes ? MsgResult::Yes : MsgResult::No;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override { return std::nullopt; }
+    QString file(const FileRequest&, QWidget*) override { return {}; }
+    bool print(QPrinter*, QWidget*) override { return false; }
+};
+} // namespace
+
+void prepareWindowBench(bool yes)
+{
+    static SilentDialogs silent;
+    static bool done = false;
+    if (done) return;
+    done = true;
+    benchLibrary();
+    silent.yes = yes;
+    setDialogs(&silent);
+    if (!openAppDb()) std::abort();
+    isAdmin = true;
+    permissions.fill(true);
+    currentUserLabel = QStringLiteral("Kütüphaneci(admin)");
 }
 
 QString benchLibrary()

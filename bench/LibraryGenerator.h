@@ -13,6 +13,10 @@ struct LibrarySize {
     int cashEntries = 4000;
 };
 
+// The generated library's administrator (also written in bench/README.md).
+inline constexpr const char* kBenchAdminLogin = "admin";
+inline constexpr const char* kBenchAdminPassword = "kutuphane";
+
 // Fills the program folder `root` with a large library: titles with Turkish words,
 // copies, members with Turkish names in classes, loans over the years (the newest
 // still open), cash entries and one administrator. Deterministic for a given size.
@@ -22,5 +26,10 @@ bool generateLibrary(const QString& root, const LibrarySize& size, QString* erro
 // The folder of the benchmark library: $VK_BENCH_DIR or /tmp/velmora-bench; generated
 // on first use with the full size.
 QString benchLibrary();
+
+// For the benchmarks that drive windows: the benchmark library opened as the program's
+// database, every box answered at once with `yes` or No for a question (nothing ever
+// waits), and an administrator logged in. Runs once.
+void prepareWindowBench(bool yes);
 
 } // namespace vk::bench

@@ -5,9 +5,12 @@
 #include "LibraryGenerator.h"
 #include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapLst.h"
+#include "memberlists/frmUyeliste.h"
 #include "platform/Dialogs.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
+#include "shared/LiveSettings.h"
+#include "platform/Clock.h"
 #include "shared/Session.h"
 #include "shared/Stores.h"
 
@@ -15,31 +18,25 @@ using namespace vk;
 
 namespace {
 
-// Answers every box with its first button: the benchmarks must never wait.
-class SilentDialogs final : public Dialogs {
-public:
-    MsgResult message(const MessageRequest& r, QWidget*) override
-    {
-        return r.buttons == MsgButtons::YesNo || r.buttons == MsgButtons::YesNoCancel ? MsgResult::Yes : MsgResult::Ok;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override { return std::nullopt; }
-    QString file(const FileRequest&, QWidget*) override { return {}; }
-    bool print(QPrinter*, QWidget*) override { return false; }
-};
-
-SilentDialogs g_silent;
-
 void prepare()
 {
     static bool done = false;
     if (done) return;
     done = true;
-    bench::benchLibrary();
-    setDialogs(&g_silent);
-    if (!openAppDb()) std::abort();
+    bench::prepareWindowBench(true);
     isAdmin = true;
-    currentUserLabel = QStringLiteral("Kütüphaneci(admin)");
+    permissions.fill(false);
     regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Auto List"), 1);
+}
+
+// Opens list `kind` and returns its rows once its first screen is filled.
+int openList(int kind)
+{
+    Forms::reset();
+    frmKitapLst& w = form<frmKitapLst>();
+    w.ListNo = kind;
+    w.show();
+    return w.rowCount();
 }
 
 // Opening a list kind until its first screen is filled (the window lists itself as it opens).
@@ -48,17 +45,28 @@ void BM_BookListFirstScreen(benchmark::State& state)
     prepare();
     const int kind = int(state.range(0));
     int rows = 0;
-    for (auto _ : state) {
-        Forms::reset();
-        frmKitapLst& w = form<frmKitapLst>();
-        w.ListNo = kind;
-        w.show();
-        rows = w.rowCount();
-    }
+    for (auto _ : state) rows = openList(kind);
     state.counters["rows"] = rows;
     Forms::reset();
 }
 BENCHMARK(BM_BookListFirstScreen)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// "Okunanlar" (2) and "En Fazla Okunan Kitaplar" (3) over a working period that holds
+// the last year of loans (about a fifth of the library's loans).
+void BM_BookListYearOfLoans(benchmark::State& state)
+{
+    prepare();
+    const QDate today = QDate::currentDate();
+    liveSettings().donemBaslangic = today.addYears(-1);
+    liveSettings().donemBitis = today;
+    const int kind = int(state.range(0));
+    int rows = 0;
+    for (auto _ : state) rows = openList(kind);
+    state.counters["rows"] = rows;
+    Forms::reset();
+    resetLiveSettings();
+}
+BENCHMARK(BM_BookListYearOfLoans)->DenseRange(2, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Types `word` into the window's search box one letter more per keystroke ("k", "ki", ...).
 template <class Window> void typeKeystrokes(benchmark::State& state, Window& w, const QString& word)
@@ -106,6 +114,41 @@ void BM_BookSearchKeystroke(benchmark::State& state)
     typeKeystrokes(state, w, QStringLiteral("ışık 3"));
 }
 BENCHMARK(BM_BookSearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// Opening a member list kind until its first screen is filled.
+void BM_MemberListFirstScreen(benchmark::State& state)
+{
+    prepare();
+    // A school term as the work period, which the top readers' list opens on.
+    liveSettings().donemBaslangic = Clock::today().addMonths(-5);
+    liveSettings().donemBitis = Clock::today();
+    const int kind = int(state.range(0));
+    int rows = 0;
+    for (auto _ : state) {
+        Forms::reset();
+        frmUyeliste& w = form<frmUyeliste>();
+        w.ListNo = kind;
+        w.show();
+        rows = w.rowCount();
+    }
+    state.counters["rows"] = rows;
+    Forms::reset();
+}
+BENCHMARK(BM_MemberListFirstScreen)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One keystroke in the search box of a member list narrows it (by surname, "contains").
+void BM_MemberListKeystroke(benchmark::State& state)
+{
+    prepare();
+    Forms::reset();
+    frmUyeliste& w = form<frmUyeliste>();
+    w.ListNo = int(state.range(0));
+    w.show();
+    w.cmbYer->setCurrentIndex(1);
+    w.cmbOlcut->setCurrentIndex(1);
+    typeKeystrokes(state, w, QStringLiteral("yılmaz"));
+}
+BENCHMARK(BM_MemberListKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #include "catalogue/frmKitapAra.h"
+#include "catalogue/CatalogueWindows.h"
+#include "shared/WindowServices.h"
 #include "catalogue/SearchCriteria.h"
 #include "catalogue/BookListQueries.h"
-#include "catalogue/WindowLinks.h"
 #include "platform/Dialogs.h"
 #include "platform/TurkishText.h"
 #include "shared/Db.h"
@@ -38,7 +39,6 @@ namespace vk {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
-QString settingsKey() { return registryRoot + QStringLiteral("\\Settings"); }
 
 // The list's columns: field, caption, width in twips.
 struct GridColumn {
@@ -244,7 +244,7 @@ void frmKitapAra::closeEvent(QCloseEvent* event)
     }
     m_loaded = false;
     QDialog::closeEvent(event);
-    if (WindowLinks::showMainWindow) WindowLinks::showMainWindow(true);
+    windowServices().showMainWindow();
 }
 
 void frmKitapAra::Form_Load()
@@ -467,11 +467,11 @@ void frmKitapAra::basketToggle()
 
 void frmKitapAra::gridListe_DblClick()
 {
-    if (!(permissions[0] || isAdmin)) return;
+    if (!hasPermission(0)) return;
     const int row = currentRow();
     if (row < 0) return;
     const qint64 id = adoAra->value(row, QStringLiteral("id")).toLongLong();
-    if (WindowLinks::openBookEntry) WindowLinks::openBookEntry(id, QString());
+    windowServices().open(bookEntryRequest(id, QString()), this);
     btnGoster_Click();
 }
 
@@ -510,9 +510,7 @@ void frmKitapAra::inspect()
     }
     const QString barcode = adoAra->value(qMax(0, currentRow()), QStringLiteral("barkod")).toString();
     QApplication::processEvents();
-    hide();
-    if (WindowLinks::openLoanHistory) WindowLinks::openLoanHistory(barcode, QStringLiteral("frmKitapAra"));
-    if (WindowLinks::showMainWindow) WindowLinks::showMainWindow(false);
+    openLoanHistory(*this, barcode, QStringLiteral("frmKitapAra"));
 }
 
 // ------------------------------------------------------------------ tool bar and settings

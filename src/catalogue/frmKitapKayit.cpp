@@ -1,11 +1,14 @@
 #include "catalogue/frmKitapKayit.h"
+#include "shared/Twips.h"
 #include "main/frmAra.h"
 #include "catalogue/CopyList.h"
+#include "catalogue/TitleStore.h"
 #include "main/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/TurkishText.h"
 #include "platform/TwipsSurface.h"
 #include "shared/Db.h"
 #include "shared/Ean13.h"
@@ -202,7 +205,7 @@ void frmKitapKayit::buildUi()
     frameBarkod = new QGroupBox(QStringLiteral("Barkod"), this);
     auto* fb = new QVBoxLayout(frameBarkod);
     pean = new QLabel(frameBarkod);
-    pean->setFixedSize(kPeanWidth / 15, kPeanHeight / 15);
+    pean->setFixedSize(px(kPeanWidth), px(kPeanHeight));
     fb->addWidget(pean);
     left->addWidget(frameBarkod, 0, 3, 4, 1);
 
@@ -406,7 +409,6 @@ void frmKitapKayit::installKeyPreview(QWidget* w)
     for (QWidget* child : w->findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
-QString frmKitapKayit::settingsKey() const { return registryRoot + QStringLiteral("\\Settings"); }
 
 const QImage& frmKitapKayit::peanImage() const { return m_peanSurface->image(); }
 
@@ -572,7 +574,7 @@ void frmKitapKayit::Form_Load()
     // for the first new title after opening as they do after every save or cancel.
     temizle();
     // Marks left by an edit that was neither saved nor cancelled.
-    if (Database* db = appDb()) db->exec(QStringLiteral("update kodlist set gecici=false where gecici=true"));
+    if (Database* db = appDb()) TitleStore(*db).releaseTakenOutMarks();
     {
         QSignalBlocker b(chkBarkodKitap);
         chkBarkodKitap->setChecked(liveSettings().chkBarkodKitap);
@@ -610,24 +612,13 @@ void frmKitapKayit::resetControls()
 
 void frmKitapKayit::baglantilar()
 {
-    Database* db = appDb();
-    if (!db) return;
-    // Older copy tables lack the flag columns; add them once. Nothing is reported.
-    if (!db->hasColumn(QStringLiteral("kodlist"), QStringLiteral("yipranmis"))) {
-        for (const char* col : {"yipranmis", "fotokopi", "vip", "sabit"})
-            if (!db->hasColumn(QStringLiteral("kodlist"), QString::fromLatin1(col)))
-                db->exec(QStringLiteral("ALTER TABLE kodlist ADD COLUMN %1 INTEGER NOT NULL DEFAULT 0")
-                             .arg(QString::fromLatin1(col)));
-    }
-    // The counter row.
-    if (db->scalar(QStringLiteral("select count(*) from sira")).toLongLong() == 0)
-        db->exec(QStringLiteral("insert into sira (id, sira) values (1, 0)"));
+    if (Database* db = appDb()) TitleStore(*db).prepareSchema();
 }
 
 qint64 frmKitapKayit::counterValue() const
 {
     Database* db = appDb();
-    return db ? db->scalar(QStringLiteral("select sira from sira where id=1")).toLongLong() : 0;
+    return db ? TitleStore(*db).counter() : 0;
 }
 
 void frmKitapKayit::comboLoad() { yenile(); }
@@ -636,16 +627,33 @@ void frmKitapKayit::yenile()
 {
     Database* db = appDb();
     if (!db) return;
+    const TitleStore store(*db);
     const std::pair<QComboBox*, const char*> lists[] = {
         {cmbYayinevi, "yayinevi"}, {cmbYazar, "yazari"}, {cmbKitaptur, "turu"}, {cmbDolap, "dolap"}};
     for (const auto& [combo, column] : lists) {
-        const QString col = QString::fromLatin1(column);
-        ResultSet rs = db->query(QStringLiteral("select distinct %1 from kitap where silindi=false and %1<>'' order by %1")
-                                     .arg(col));
         const QString keep = combo->currentText();
         QSignalBlocker block(combo);
         combo->clear();
-        for (int i = 0; i < rs.count(); ++i) combo->addItem(rs.at(i, 0).toString());
+        combo->addItems(store.lookupList(QString::fromLatin1(column)));
+        combo->setEditText(keep);
+    }
+}
+
+void frmKitapKayit::addToLookupLists(const TitleRecord& title)
+{
+    const std::pair<QComboBox*, QString> values[] = {{cmbYayinevi, title.yayinevi.trimmed()},
+                                                     {cmbYazar, title.yazari.trimmed()},
+                                                     {cmbKitaptur, title.turu.trimmed()},
+                                                     {cmbDolap, title.dolap.trimmed()}};
+    for (const auto& [combo, value] : values) {
+        if (value.isEmpty()) continue;
+        // The lists hold each value once, in Turkish order without regard to case (TR_CI).
+        int at = 0;
+        while (at < combo->count() && trCompare(combo->itemText(at), value) < 0) ++at;
+        if (at < combo->count() && trCompare(combo->itemText(at), value) == 0) continue;
+        const QString keep = combo->currentText();
+        QSignalBlocker block(combo);
+        combo->insertItem(at, value);
         combo->setEditText(keep);
     }
 }
@@ -654,7 +662,7 @@ void frmKitapKayit::aktiflik(bool durum)
 {
     m_editingOn = durum;
     if (Database* db = appDb()) {
-        const qint64 n = db->scalar(QStringLiteral("select count(*) as adet from kitap where silindi=false")).toLongLong();
+        const qint64 n = TitleStore(*db).titleCount();
         StatusBar1Panel6->setText(QStringLiteral("Toplam Kitap Adeti:") + QString::number(n) + QString(10, QLatin1Char(' ')));
     }
     const QList<QWidget*> fields = {txtBarkod, chkBarkodKitap, btnBarkod, cmdOtoSira, pean, txtISBN, txtKitapAdi,
@@ -716,8 +724,8 @@ void frmKitapKayit::setSaveCaption(bool edit)
     barButtons[QStringLiteral("kaydet")]->setText(edit ? QStringLiteral("Değiştir[F10]") : QStringLiteral("Kaydet[F10]"));
 }
 
-bool frmKitapKayit::canEditBooks() const { return isAdmin || permissions[0]; }
-bool frmKitapKayit::canPrint() const { return isAdmin || permissions[8]; }
+bool frmKitapKayit::canEditBooks() const { return hasPermission(0); }
+bool frmKitapKayit::canPrint() const { return hasPermission(8); }
 
 // ---------------------------------------------------------------- tool bars
 
@@ -753,7 +761,7 @@ void frmKitapKayit::bar_ButtonClick(const QString& key)
     } else if (key == QLatin1String("vazgec")) {
         if (m_editMode) {
             Database* db = appDb();
-            if (!db || !db->exec(QStringLiteral("update kodlist set gecici=false where gecici=true"))) {
+            if (!db || !TitleStore(*db).releaseTakenOutMarks()) {
                 showErrorCode(QStringLiteral("KitapVazgec01"));
                 return;
             }
@@ -831,7 +839,7 @@ void frmKitapKayit::cmdOtoSira_Click()
     const qint64 value = a.toLongLong(&ok);
     if (!ok || value < 0 || value > 999999999999LL) return; // a book number has at most 12 digits
     Database* db = appDb();
-    if (!db || !db->exec(QStringLiteral("update sira set sira=? where id=1"), {value - 1}) || db->changes() != 1) {
+    if (!db || !TitleStore(*db).continueCounterAt(value)) {
         showErrorCode(QStringLiteral("OtoSira01"));
         return;
     }
@@ -879,10 +887,7 @@ void frmKitapKayit::drawBarcodeSymbol()
         return;
     }
     if (chkBarkodKitap->isChecked()) {
-        QString full = t;
-        if (full.size() == 12) full = QLatin1Char('0') + full;
-        else if (full.size() < 12) full = ean13(full);
-        drawSymbolText(full);
+        drawSymbolText(completedReaderCode(t));
     } else {
         drawSymbolText(ean13(storedBookBarcode(t, false)));
     }
@@ -893,22 +898,16 @@ void frmKitapKayit::txtBarkod_LostFocus()
     if (txtBarkod->text().isEmpty()) return;
     // The number is not passed through sanitizeInput: it is only ever bound as a value.
     const bool reader = chkBarkodKitap->isChecked();
-    if (reader) {
-        const QString t = txtBarkod->text().trimmed();
-        if (t.size() == 12) txtBarkod->setText(QLatin1Char('0') + t);
-        else if (t.size() < 12) txtBarkod->setText(ean13(t));
-    }
+    if (reader) txtBarkod->setText(completedReaderCode(txtBarkod->text()));
     drawBarcodeSymbol();
     txtBarkodTag = storedBookBarcode(txtBarkod->text(), reader);
 
-    QString sql = QStringLiteral("select id from kitap where silindi=false and barkod=?");
-    QVariantList params{txtBarkodTag};
-    if (m_editMode) {
-        sql += QStringLiteral(" and id<>?");
-        params << kno;
-    }
+    Database* db = appDb();
+    if (!db) return;
     qint64 id = 0;
-    if (!findDuplicateTitle(sql + QStringLiteral(" order by id"), params, &id, QStringLiteral("KitapBarkod01"))) return;
+    if (!foundTitle(TitleStore(*db).titleWithBarcode(txtBarkodTag, m_editMode ? kno : 0), &id,
+                    QStringLiteral("KitapBarkod01")))
+        return;
     askSwitchToTitle(QStringLiteral("Girmiş olduğunuz Kitap/Barkod numarası bir başka kitaba aittir"), id, false);
 }
 
@@ -919,26 +918,21 @@ void frmKitapKayit::txtKitapAdi_LostFocus()
     if (cased != t) txtKitapAdi->setPlainText(cased);
     if (cased.isEmpty() || !chkDenetle->isChecked()) return;
     // The title is not passed through sanitizeInput: it is bound as a value and stored as typed.
+    Database* db = appDb();
+    if (!db) return;
     qint64 id = 0;
-    if (!findDuplicateTitle(QStringLiteral("select id from kitap where silindi=false and adi=? and id<>? order by id"),
-                            {cased.trimmed(), kno}, &id, QStringLiteral("KitapAdi01")))
-        return;
+    if (!foundTitle(TitleStore(*db).titleNamed(cased.trimmed(), kno), &id, QStringLiteral("KitapAdi01"))) return;
     askSwitchToTitle(QStringLiteral("Girmiş olduğunuz Kitap Adı Zaten Kayıtlarda Mevcut"), id, true);
 }
 
-bool frmKitapKayit::findDuplicateTitle(const QString& sql, const QVariantList& params, qint64* id,
-                                       const QString& errorCode)
+bool frmKitapKayit::foundTitle(const std::optional<qint64>& found, qint64* id, const QString& errorCode)
 {
-    Database* db = appDb();
-    if (!db) return false;
-    ResultSet rs = db->query(sql, params);
-    if (!rs.isOpen()) {
+    if (!found) {
         showErrorCode(errorCode);
         return false;
     }
-    if (rs.count() == 0) return false;
-    *id = rs.at(0, 0).toLongLong();
-    return true;
+    *id = *found;
+    return *id > 0;
 }
 
 void frmKitapKayit::askSwitchToTitle(const QString& firstLine, qint64 id, bool titleBox)
@@ -963,44 +957,35 @@ void frmKitapKayit::kayityukle()
     if (!m_loaded) Form_Load();
     Database* db = appDb();
     if (!db) return;
-    ResultSet rs = db->query(QStringLiteral("select * from kitap where id=?"), {kno});
-    if (rs.count() != 1) return; // no such title: the window stays as it was
-    rs.moveFirst();
+    const std::optional<StoredTitle> stored = TitleStore(*db).load(kno);
+    if (!stored) return; // no such title: the window stays as it was
+    const TitleRecord& t = stored->record;
     ++m_suppressFocus;
-    auto text = [&rs](const char* col) { return rs.text(QString::fromLatin1(col)).trimmed(); };
-    txtBarkod->setText(bookBarcodeDisplay(text("barkod"), chkBarkodKitap->isChecked()));
-    txtKitapAdi->setPlainText(text("adi"));
-    txtISBN->setText(text("isbn"));
-    cmbYazar->setEditText(text("yazari"));
-    cmbYayinevi->setEditText(text("yayinevi"));
-    txtBasim->setText(text("basim"));
-    txtDno->setText(text("demirbas"));
-    cmbDolap->setEditText(text("dolap"));
-    cmbKitaptur->setEditText(text("turu"));
-    txtAciklama->setPlainText(text("aciklama"));
-    txtSayfa->setText(rs.text(QStringLiteral("sayfa")));
-    lblAdet->setText(text("adet"));
-    chkFotokopi->setChecked(rs.flag(QStringLiteral("fotokopi")));
-    chkSabit->setChecked(rs.flag(QStringLiteral("sabit")));
-    ChkVIP->setChecked(rs.flag(QStringLiteral("vip")));
+    txtBarkod->setText(bookBarcodeDisplay(t.barkod, chkBarkodKitap->isChecked()));
+    txtKitapAdi->setPlainText(t.adi);
+    txtISBN->setText(t.isbn);
+    cmbYazar->setEditText(t.yazari);
+    cmbYayinevi->setEditText(t.yayinevi);
+    txtBasim->setText(stored->basimText);
+    txtDno->setText(t.demirbas);
+    cmbDolap->setEditText(t.dolap);
+    cmbKitaptur->setEditText(t.turu);
+    txtAciklama->setPlainText(t.aciklama);
+    txtSayfa->setText(stored->sayfaText);
+    lblAdet->setText(stored->adetText);
+    chkFotokopi->setChecked(t.fotokopi);
+    chkSabit->setChecked(t.sabit);
+    ChkVIP->setChecked(t.vip);
 
-    ResultSet copies = db->query(QStringLiteral("select id, kodnum, odunc, kayip, yipranmis from kodlist "
-                                                "where silindi=false and kitapId=? order by kodnum"),
-                                 {kno});
     lstSira->clear();
-    for (copies.moveFirst(); !copies.eof(); copies.moveNext()) {
-        const bool onLoan = copies.flag(QStringLiteral("odunc"));
-        const bool lost = copies.flag(QStringLiteral("kayip"));
-        const bool worn = copies.flag(QStringLiteral("yipranmis"));
-        addCopyItem(copies.text(QStringLiteral("kodnum")) + copyStatusSuffix(onLoan, lost, worn),
-                    copyStatusCode(onLoan, lost, worn), copies.integer(QStringLiteral("id")));
-    }
+    for (const StoredTitle::Copy& c : stored->copies)
+        addCopyItem(c.number + copyStatusSuffix(c.onLoan, c.lost, c.worn), copyStatusCode(c.onLoan, c.lost, c.worn),
+                    c.rowId);
     lstSira->setCurrentRow(-1);
 
     aktiflik(true);
     m_editMode = true;
     m_newRecordMode = false;
-    yenile();
     lblKayit18->hide();
     dtKayitTar->hide();
     setSaveCaption(true);
@@ -1117,8 +1102,7 @@ void frmKitapKayit::btnCikar_Click()
     if (m_editMode && !copycode::isNewInEdit(code) && rowId > 0) {
         // The stored copy is marked by its own row; the next save deletes it, a cancel takes the mark back.
         Database* db = appDb();
-        if (!db || !db->exec(QStringLiteral("update kodlist set gecici=true where id=? and kitapId=? and silindi=false"),
-                             {rowId, kno})) {
+        if (!db || !TitleStore(*db).markCopyTakenOut(rowId, kno)) {
             showErrorCode(QStringLiteral("KitapCikar01"));
             return;
         }
@@ -1234,11 +1218,7 @@ bool frmKitapKayit::kaydet()
     }
     // 4. The stored form; with the reader option the box shows the completed code.
     const bool reader = chkBarkodKitap->isChecked();
-    if (reader) {
-        const QString t = txtBarkod->text().trimmed();
-        if (t.size() == 12) txtBarkod->setText(QLatin1Char('0') + t);
-        else if (t.size() < 12) txtBarkod->setText(ean13(t));
-    }
+    if (reader) txtBarkod->setText(completedReaderCode(txtBarkod->text()));
     const QString barkod = storedBookBarcode(txtBarkod->text(), reader);
 
     Database* db = appDb();
@@ -1246,150 +1226,61 @@ bool frmKitapKayit::kaydet()
         showErrorCode(QStringLiteral("KitapKaydet01"));
         return false;
     }
-    const bool editing = m_editMode;
+    TitleStore store(*db);
+    const qint64 editId = m_editMode ? kno : 0;
+    const QString takenText = QStringLiteral("Girmiş olduğunuz barkod numarası veya kitap numarası bir başka kitaba aittir. "
+                                             "Lütfen bilgilerinizi kontrol ediniz.");
     // 5. Uniqueness among titles that are not deleted.
-    {
-        QString sql = QStringLiteral("select count(*) from kitap where silindi=false and barkod=?");
-        QVariantList params{barkod};
-        if (editing) {
-            sql += QStringLiteral(" and id<>?");
-            params << kno;
-        }
-        const QVariant n = db->scalar(sql, params);
-        if (!n.isValid()) {
-            showErrorCode(QStringLiteral("KitapKaydet01"));
-            return false;
-        }
-        if (n.toLongLong() > 0) {
-            warn(QStringLiteral("Girmiş olduğunuz barkod numarası veya kitap numarası bir başka kitaba aittir. "
-                                "Lütfen bilgilerinizi kontrol ediniz."),
-                 this);
-            return false;
-        }
+    const std::optional<bool> taken = store.barcodeTaken(barkod, editId);
+    if (!taken) {
+        showErrorCode(QStringLiteral("KitapKaydet01"));
+        return false;
+    }
+    if (*taken) {
+        warn(takenText, this);
+        return false;
     }
     // 6. A copy number still standing in its box.
     if (!txtSira->text().trimmed().isEmpty()) btnEkle_Click();
 
-    // 7-11 run on a copy of the list in one transaction; the window changes only after the commit.
-    struct Pending {
-        QString number;
-        int code;
-        int startCode;
-        qint64 rowId;
-    };
-    std::vector<Pending> items;
-    for (const CopyItem& c : copyItems()) items.push_back({copyNumberOf(c.text).trimmed(), c.code, c.code, c.rowId});
+    // 7-11. The title, the counter and the copies in one transaction; the window changes only after the commit.
+    TitleRecord title;
+    title.barkod = barkod;
+    title.adi = txtKitapAdi->toPlainText();
+    title.isbn = txtISBN->text();
+    title.yazari = cmbYazar->currentText();
+    title.yayinevi = cmbYayinevi->currentText();
+    title.turu = cmbKitaptur->currentText();
+    title.basim = qint64(std::llround(leadingNumber(txtBasim->text())));
+    title.demirbas = txtDno->text();
+    title.dolap = cmbDolap->currentText();
+    title.olusturan = currentUserLabel;
+    title.kayittar = !dtKayitTar->isHidden() ? dtKayitTar->date() : Clock::today();
+    title.aciklama = txtAciklama->toPlainText();
+    title.sayfa = qint64(std::llround(leadingNumber(txtSayfa->text())));
+    title.fotokopi = chkFotokopi->isChecked();
+    title.sabit = chkSabit->isChecked();
+    title.vip = ChkVIP->isChecked();
+    title.isaretli = chkHizli[7]->isChecked();
+    std::vector<CopyEntry> copies;
+    for (const CopyItem& c : copyItems()) copies.push_back({copyNumberOf(c.text).trimmed(), c.code, c.rowId});
 
-    auto text = [](const QString& s) { return s.trimmed(); };
-    const QDate recordDate = !dtKayitTar->isHidden() ? dtKayitTar->date() : Clock::today();
-    QStringList columns = {QStringLiteral("barkod"),   QStringLiteral("adi"),      QStringLiteral("isbn"),
-                           QStringLiteral("yazari"),   QStringLiteral("yayinevi"), QStringLiteral("turu"),
-                           QStringLiteral("basim"),    QStringLiteral("demirbas"), QStringLiteral("dolap"),
-                           QStringLiteral("olusturan"), QStringLiteral("kayittar"), QStringLiteral("aciklama"),
-                           QStringLiteral("adet"),     QStringLiteral("sayfa"),    QStringLiteral("fotokopi"),
-                           QStringLiteral("sabit"),    QStringLiteral("vip")};
-    QVariantList values = {barkod,
-                           text(txtKitapAdi->toPlainText()),
-                           text(txtISBN->text()),
-                           text(cmbYazar->currentText()),
-                           text(cmbYayinevi->currentText()),
-                           text(cmbKitaptur->currentText()),
-                           qint64(std::llround(leadingNumber(txtBasim->text()))),
-                           text(txtDno->text()),
-                           text(cmbDolap->currentText()),
-                           currentUserLabel.trimmed(),
-                           dbDate(recordDate),
-                           text(txtAciklama->toPlainText()),
-                           qint64(items.size()),
-                           qint64(std::llround(leadingNumber(txtSayfa->text()))),
-                           chkFotokopi->isChecked() ? 1 : 0,
-                           chkSabit->isChecked() ? 1 : 0,
-                           ChkVIP->isChecked() ? 1 : 0};
-    if (chkHizli[7]->isChecked()) {
-        columns << QStringLiteral("isaretli");
-        values << 1;
+    const TitleSaveResult saved = store.save(title, copies, editId, currentUserLabel, Clock::today());
+    if (saved.status == TitleSaveResult::BarcodeTaken) {
+        warn(takenText, this);
+        return false;
     }
-
-    qint64 titleId = kno;
-    bool ok = false;
-    {
-        Transaction tx(*db);
-        ok = tx.ok();
-        // 7. The title row.
-        if (ok && !editing) {
-            QStringList marks;
-            for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-            ok = db->exec(QStringLiteral("insert into kitap (") + columns.join(QLatin1Char(',')) +
-                              QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                          values);
-            titleId = db->lastInsertId();
-            // 8. The counter.
-            ok = ok && db->exec(QStringLiteral("update sira set sira=sira+1 where id=1")) && db->changes() == 1;
-        } else if (ok) {
-            QStringList sets;
-            for (const QString& c : columns) sets << c + QStringLiteral("=?");
-            QVariantList params = values;
-            params << titleId;
-            ok = db->exec(QStringLiteral("update kitap set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where id=?"),
-                          params) &&
-                 db->changes() == 1;
-        }
-        // 9. Copies taken out and put back keep their rows (and their loans).
-        if (ok && editing) {
-            ResultSet marked = db->query(QStringLiteral("select id, kodnum from kodlist "
-                                                        "where kitapId=? and gecici=true and silindi=false order by id"),
-                                         {titleId});
-            ok = marked.isOpen();
-            for (int r = 0; ok && r < marked.count(); ++r) {
-                const QString kodnum = marked.at(r, 1).toString();
-                for (Pending& p : items) {
-                    if (!copycode::isNewInEdit(p.code) || p.number != kodnum) continue;
-                    p.rowId = marked.at(r, 0).toLongLong();
-                    p.code = 3;
-                    ok = db->exec(QStringLiteral("update kodlist set gecici=false where id=?"), {p.rowId}) &&
-                         db->changes() == 1;
-                    break;
-                }
-            }
-        }
-        // 10. New copies.
-        for (Pending& p : items) {
-            if (!ok) break;
-            if (editing && !copycode::isNewInEdit(p.code)) continue;
-            ok = db->exec(QStringLiteral("insert into kodlist (kitapId, kodnum, yipranmis) values (?, ?, ?)"),
-                          {titleId, p.number, p.code > 6 ? 1 : 0});
-            p.rowId = db->lastInsertId();
-        }
-        // 11. Removals and the lost and worn flags.
-        if (ok && editing) {
-            ok = db->exec(QStringLiteral("update kodlist set gecici=false, silindi=true, silen=?, silinme=? "
-                                         "where kitapId=? and gecici=true and silindi=false"),
-                          {currentUserLabel.trimmed(), dbDate(Clock::today()), titleId}) &&
-                 db->exec(QStringLiteral("update kodlist set kayip=false, yipranmis=false "
-                                         "where kitapId=? and silindi=false and gecici=false"),
-                          {titleId});
-            for (const Pending& p : items) {
-                if (!ok) break;
-                const bool lost = copycode::isLost(p.code);
-                const bool worn = copycode::isWorn(p.code) || (p.code == 3 && p.startCode == 9);
-                if (p.rowId <= 0 || (!lost && !worn)) continue;
-                ok = db->exec(QStringLiteral("update kodlist set kayip=?, yipranmis=? "
-                                             "where id=? and kitapId=? and silindi=false"),
-                              {lost ? 1 : 0, worn ? 1 : 0, p.rowId, titleId});
-            }
-        }
-        ok = ok && tx.commit();
-    }
-    if (!ok) {
+    if (!saved) {
         showErrorCode(QStringLiteral("KitapKaydet01"));
         return false;
     }
+    const qint64 titleId = saved.titleId;
 
-    // 12. Finish.
+    // 12. Finish. The lookup lists take the saved values in their places; no list is read again.
     kno = titleId;
+    addToLookupLists(title);
     aktiflik(false);
     temizle();
-    yenile();
     setSaveCaption(false);
     if (chkHizli[0]->isChecked()) bar_ButtonClick(QStringLiteral("yeni"));
     return true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -28,6 +29,7 @@ class QToolBar;
 namespace vk {
 
 class ImageSurface;
+struct TitleRecord;
 
 // The book entry window: a librarian enters a new title with its copies, or edits a
 // stored one. Idle after loading; "yeni" starts a new title, loading a stored title
@@ -158,12 +160,13 @@ public:
 private:
     void buildUi();
     void installKeyPreview(QWidget* w);
-    QString settingsKey() const;
     void drawBarcodeSymbol();
     void drawSymbolText(const QString& thirteen);
-    bool findDuplicateTitle(const QString& sql, const QVariantList& params, qint64* id, const QString& errorCode);
+    // True when a lookup found a title (its id in *id); a failed lookup shows errorCode.
+    bool foundTitle(const std::optional<qint64>& found, qint64* id, const QString& errorCode);
     void askSwitchToTitle(const QString& firstLine, qint64 id, bool titleBox);
     void addCopyItem(const QString& text, int code, qint64 rowId = 0);
+    void addToLookupLists(const TitleRecord& title); // the saved values join their lists
     void setItemCode(int row, int code);
     void applyWornToggle();
     void setSaveCaption(bool edit);

@@ -1,6 +1,7 @@
 #include "catalogue/frmKitapLst.h"
+#include "catalogue/CatalogueWindows.h"
+#include "shared/WindowServices.h"
 #include "catalogue/SearchCriteria.h"
-#include "catalogue/WindowLinks.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -15,7 +16,8 @@
 #include "shared/Session.h"
 #include "shared/Stores.h"
 #include "shared/TextRules.h"
-#include "shared/zamanAyarla.h"
+#include "shared/PeriodFilter.h"
+#include "shared/TickList.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -45,7 +47,6 @@ using namespace booklist;
 
 namespace {
 
-const QString kSettingsKey() { return registryRoot + QStringLiteral("\\Settings"); }
 constexpr int kTwipsPerPixel = 15;
 
 bool isDateField(const QString& field)
@@ -253,7 +254,7 @@ void frmKitapLst::closeEvent(QCloseEvent* event)
     }
     m_loaded = false;
     QDialog::closeEvent(event);
-    if (WindowLinks::showMainWindow) WindowLinks::showMainWindow(true);
+    windowServices().showMainWindow();
 }
 
 void frmKitapLst::Form_Load()
@@ -304,7 +305,7 @@ void frmKitapLst::Form_Load()
     listReady = true;
 
     applyKindVisibility();
-    chkotoList->setChecked(regReadDword(RegRoot::CurrentUser, kSettingsKey(), QStringLiteral("Auto List")) == 1);
+    chkotoList->setChecked(regReadDword(RegRoot::CurrentUser, settingsKey(), QStringLiteral("Auto List")) == 1);
 
     fillSortList();
 }
@@ -314,7 +315,7 @@ void frmKitapLst::applyKindVisibility()
     const int kind = listKind();
     tbYazdir->setVisible(permissions[8]);
     tbExcel->setVisible(permissions[8]);
-    tbEk5->setVisible(permissions[8] || isAdmin);
+    tbEk5->setVisible(hasPermission(8));
     tbSepet->setVisible(kind != Read && kind != NotReturned && kind != Deleted);
 }
 
@@ -365,25 +366,7 @@ void frmKitapLst::cmbListtip_Click()
     fillSortList();
 }
 
-void frmKitapLst::listeYukle()
-{
-    const QSignalBlocker block(lstSinif);
-    lstSinif->clear();
-    const ResultSet rs =
-        appDb()->query(QStringLiteral("select distinct(sinif) AS sinif from uye where silindi=FALSE order by sinif"));
-    bool emptyAdded = false;
-    for (int r = 0; r < rs.count(); ++r) {
-        const QString c = rs.at(r, 0).toString();
-        if (c.isEmpty()) { // no class and an empty class are one item
-            if (emptyAdded) continue;
-            emptyAdded = true;
-        }
-        auto* item = new QListWidgetItem(c, lstSinif);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-    }
-    if (lstSinif->count() > 0) lstSinif->setCurrentRow(0);
-}
+void frmKitapLst::listeYukle() { fillTickList(lstSinif, memberClasses()); }
 
 // ------------------------------------------------------------------ state
 
@@ -432,13 +415,7 @@ QString frmKitapLst::cellText(int row, int column) const
 
 bool frmKitapLst::classListOpen() const { return !fraSinif->isHidden(); }
 
-QStringList frmKitapLst::tickedClasses() const
-{
-    QStringList ticked;
-    for (int i = 0; i < lstSinif->count(); ++i)
-        if (lstSinif->item(i)->checkState() == Qt::Checked) ticked << lstSinif->item(i)->text();
-    return ticked;
-}
+QStringList frmKitapLst::tickedClasses() const { return tickedItems(lstSinif); }
 
 booklist::Options frmKitapLst::options() const
 {
@@ -640,7 +617,7 @@ void frmKitapLst::toolIsaret_ButtonClick(const QString& key)
 
 void frmKitapLst::chkotoList_Click()
 {
-    regWriteDword(RegRoot::CurrentUser, kSettingsKey(), QStringLiteral("Auto List"), chkotoList->isChecked() ? 1 : 0);
+    regWriteDword(RegRoot::CurrentUser, settingsKey(), QStringLiteral("Auto List"), chkotoList->isChecked() ? 1 : 0);
 }
 
 void frmKitapLst::txtSinir_LostFocus()
@@ -706,14 +683,14 @@ bool frmKitapLst::kayitsilindi()
 
 void frmKitapLst::gridListe_DblClick()
 {
-    if (!(permissions[0] || isAdmin)) return;
+    if (!hasPermission(0)) return;
     if (currentRow() < 0) return;
     if (kayitsilindi()) {
         msgBox(QStringLiteral("Düzenlemeye çalıştığınız kayıt daha önce silinmiş. Düzenleme yapamazsınız."),
                MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Hata"));
         return;
     }
-    if (WindowLinks::openBookEntry) WindowLinks::openBookEntry(currentId(), QStringLiteral("KitapListesi"));
+    windowServices().open(bookEntryRequest(currentId(), QStringLiteral("KitapListesi")), this);
     btnGoster_Click();
 }
 
@@ -764,9 +741,7 @@ void frmKitapLst::inspect()
         barcode = appDb()->scalar(QStringLiteral("select barkod from kitap where id=?"),
                                   {adoAra->value(row, QStringLiteral("id"))}).toString();
     QApplication::processEvents();
-    hide();
-    if (WindowLinks::openLoanHistory) WindowLinks::openLoanHistory(barcode, QStringLiteral("frmKitapLst"));
-    if (WindowLinks::showMainWindow) WindowLinks::showMainWindow(false);
+    openLoanHistory(*this, barcode, QStringLiteral("frmKitapLst"));
 }
 
 void frmKitapLst::print()
@@ -784,6 +759,7 @@ void frmKitapLst::print()
         if (!adoAra->columns()[c].hidden) {
             shown << c;
             req.headers << adoAra->columns()[c].caption;
+            req.fields << adoAra->columns()[c].field;
         }
     auto rowTexts = [&](const ResultModel& model, const QList<int>& cols, int row) {
         QStringList cells;
@@ -837,7 +813,7 @@ void frmKitapLst::print()
 
 void frmKitapLst::printCard()
 {
-    if (!(permissions[8] || isAdmin)) return;
+    if (!hasPermission(8)) return;
     if (rowCount() == 0) {
         msgBox(QStringLiteral("Listede kayıt mevcut değil"), MsgIcon::Information);
         return;

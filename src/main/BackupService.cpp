@@ -19,7 +19,7 @@ public:
     }
     QString backupFileName() override
     {
-        const QString name = regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Yedekleme"),
+        const QString name = regReadString(RegRoot::CurrentUser, settingsKey(QStringLiteral("Yedekleme")),
                                            QStringLiteral("File"));
         return name.isEmpty() ? QStringLiteral("VivovorIzuviriruYedek") : name;
     }

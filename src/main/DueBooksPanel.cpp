@@ -1,4 +1,5 @@
 #include "main/DueBooksPanel.h"
+#include "shared/Twips.h"
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -21,7 +22,6 @@
 namespace vk {
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
 constexpr int kLeftOut = -14000;
 constexpr int kLeftIn = 120;
 }

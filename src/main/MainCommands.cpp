@@ -81,9 +81,25 @@ QList<Gate> commandGates(const QString& key)
         slot({"kbarkod", "ubarkod"}, {Gate::of(8), Gate::of(7)});
         slot({"yedek"}, {Gate::of(9)});
         slot({"bakim"}, {Gate::admin()});
+        // Places that run no command of their own: the lists tab with its key 7, and the
+        // "Barkod[B]" button (slot 8) with the key B that shows the barcode frame (slot 7).
+        slot({"liste"}, {Gate::of(7)});
+        slot({"barkod"}, {Gate::of(8), Gate::of(7)});
         return g;
     }();
     return gates.value(key);
+}
+
+Gate buttonGate(const QString& key)
+{
+    const QList<Gate> gates = commandGates(key);
+    return gates.isEmpty() ? Gate::none() : gates.first();
+}
+
+Gate keyGate(const QString& key)
+{
+    const QList<Gate> gates = commandGates(key);
+    return gates.isEmpty() ? Gate::none() : gates.last();
 }
 
 bool commandAllowed(const QString& key)
@@ -246,13 +262,14 @@ enum class Panel { Any, NotOpen, OpenOnly };
 enum class Flag { First, AfterSlot, AfterPanel };
 enum class Act { Help, Save, Nothing, Command, Tab, BarcodeFrame, Page, FrameCommand };
 
-constexpr int kNoSlot = -1;
-constexpr int kAdmin = -2;
-constexpr int kPageTest = -3;
+// What a key's gate is read from: its command's key gate, the key gate of another
+// place of the permission table, none, or the page test of Ctrl+2 to Ctrl+4.
+enum class KeyGate { Command, Place, None, Page };
 
 struct KeyRow {
     int code;
-    int slot;
+    KeyGate gate;
+    const char* place; // KeyGate::Place: the key of the permission table
     Panel panel;
     Flag flag;
     Act act;
@@ -262,81 +279,81 @@ struct KeyRow {
 
 // Function keys, with no shift key; they act whichever control has the focus.
 const KeyRow kFunctionKeys[] = {
-    {112, kNoSlot, Panel::Any, Flag::First, Act::Help, nullptr, 0},
+    {112, KeyGate::None, nullptr, Panel::Any, Flag::First, Act::Help, nullptr, 0},
     // Saving the settings needs the settings permission, as the settings page does.
-    {113, 6, Panel::OpenOnly, Flag::AfterPanel, Act::Save, nullptr, 0},
-    {114, 5, Panel::Any, Flag::AfterSlot, Act::Command, "kitapAra", 0},
-    {115, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "istatistik", 0},
-    {116, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "kitapLst", 0},
-    {117, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "uyelist", 0},
-    {121, kNoSlot, Panel::Any, Flag::First, Act::Nothing, nullptr, 0},
-    {122, 3, Panel::Any, Flag::AfterSlot, Act::Command, "odunc", 0},
-    {123, 2, Panel::Any, Flag::AfterSlot, Act::Command, "kitapAl", 0},
+    {113, KeyGate::Place, "ayar", Panel::OpenOnly, Flag::AfterPanel, Act::Save, nullptr, 0},
+    {114, KeyGate::Command, nullptr, Panel::Any, Flag::AfterSlot, Act::Command, "kitapAra", 0},
+    {115, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "istatistik", 0},
+    {116, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "kitapLst", 0},
+    {117, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "uyelist", 0},
+    {121, KeyGate::None, nullptr, Panel::Any, Flag::First, Act::Nothing, nullptr, 0},
+    {122, KeyGate::Command, nullptr, Panel::Any, Flag::AfterSlot, Act::Command, "odunc", 0},
+    {123, KeyGate::Command, nullptr, Panel::Any, Flag::AfterSlot, Act::Command, "kitapAl", 0},
 };
 
 // Digits and letters, with no shift key; not while the quick-search box has the focus.
 const KeyRow kLetterKeys[] = {
-    {49, kNoSlot, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 0},
-    {50, kNoSlot, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 1},
-    {51, kNoSlot, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 2},
-    {52, kNoSlot, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 3},
-    {53, kNoSlot, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 4},
-    {54, kNoSlot, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 5},
-    {55, 7, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 6},
-    {97, kNoSlot, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 0},
-    {98, kNoSlot, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 1},
-    {99, kNoSlot, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 2},
-    {100, kNoSlot, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 3},
-    {101, kNoSlot, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 4},
-    {102, kNoSlot, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 5},
-    {103, 7, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 6},
-    {66, 7, Panel::NotOpen, Flag::AfterPanel, Act::BarcodeFrame, nullptr, 0},
-    {67, 4, Panel::NotOpen, Flag::AfterSlot, Act::Command, "tahsilat", 0},
-    {68, 1, Panel::NotOpen, Flag::AfterSlot, Act::Command, "tuye", 0},
-    {69, 9, Panel::NotOpen, Flag::AfterSlot, Act::Command, "yedek", 0},
-    {70, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "enOkunan", 0},
-    {71, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "gecikme", 0},
-    {72, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "islemrpr", 0},
-    {75, 0, Panel::NotOpen, Flag::AfterSlot, Act::Command, "kitap", 0},
-    {76, kAdmin, Panel::NotOpen, Flag::AfterSlot, Act::Command, "bakim", 0},
-    {77, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "uyekunye", 0},
-    {78, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "enOkuyan", 0},
-    {79, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "okunanlar", 0},
-    {80, 0, Panel::NotOpen, Flag::AfterSlot, Act::Command, "tkitap", 0},
-    {81, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "kunye", 0},
-    {82, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "okuyanlar", 0},
-    {83, 4, Panel::NotOpen, Flag::AfterSlot, Act::Command, "kasa", 0},
-    {84, 4, Panel::NotOpen, Flag::AfterPanel, Act::Command, "kimlik", 0},
-    {85, kNoSlot, Panel::NotOpen, Flag::First, Act::Command, "user", 0},
-    {87, 4, Panel::NotOpen, Flag::AfterPanel, Act::Command, "kasaLst", 0},
-    {88, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "iadesiz", 0},
-    {89, 1, Panel::NotOpen, Flag::AfterSlot, Act::Command, "uye", 0},
-    {90, 1, Panel::NotOpen, Flag::AfterSlot, Act::Command, "tuyeGrp", 0},
+    {49, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 0},
+    {50, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 1},
+    {51, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 2},
+    {52, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 3},
+    {53, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 4},
+    {54, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 5},
+    {55, KeyGate::Place, "liste", Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 6},
+    {97, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 0},
+    {98, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 1},
+    {99, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 2},
+    {100, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 3},
+    {101, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 4},
+    {102, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 5},
+    {103, KeyGate::Place, "liste", Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 6},
+    {66, KeyGate::Place, "barkod", Panel::NotOpen, Flag::AfterPanel, Act::BarcodeFrame, nullptr, 0},
+    {67, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "tahsilat", 0},
+    {68, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "tuye", 0},
+    {69, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "yedek", 0},
+    {70, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "enOkunan", 0},
+    {71, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "gecikme", 0},
+    {72, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "islemrpr", 0},
+    {75, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "kitap", 0},
+    {76, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "bakim", 0},
+    {77, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "uyekunye", 0},
+    {78, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "enOkuyan", 0},
+    {79, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "okunanlar", 0},
+    {80, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "tkitap", 0},
+    {81, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "kunye", 0},
+    {82, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "okuyanlar", 0},
+    {83, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "kasa", 0},
+    {84, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Command, "kimlik", 0},
+    {85, KeyGate::Command, nullptr, Panel::NotOpen, Flag::First, Act::Command, "user", 0},
+    {87, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Command, "kasaLst", 0},
+    {88, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "iadesiz", 0},
+    {89, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "uye", 0},
+    {90, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "tuyeGrp", 0},
 };
 
 // Ctrl combinations; they act whichever control has the focus.
 const KeyRow kCtrlKeys[] = {
-    {49, 6, Panel::NotOpen, Flag::AfterSlot, Act::Command, "ayar", 0},
-    {97, 6, Panel::NotOpen, Flag::AfterSlot, Act::Command, "ayar", 0},
-    {50, kPageTest, Panel::Any, Flag::AfterSlot, Act::Page, nullptr, 1},
-    {51, kPageTest, Panel::Any, Flag::AfterSlot, Act::Page, nullptr, 2},
-    {52, kPageTest, Panel::Any, Flag::AfterSlot, Act::Page, nullptr, 3},
-    {98, kPageTest, Panel::Any, Flag::AfterSlot, Act::Page, nullptr, 1},
-    {99, kPageTest, Panel::Any, Flag::AfterSlot, Act::Page, nullptr, 2},
-    {100, kPageTest, Panel::Any, Flag::AfterSlot, Act::Page, nullptr, 3},
-    {122, 0, Panel::NotOpen, Flag::AfterSlot, Act::Command, "excelkitap", 0},
-    {123, 1, Panel::NotOpen, Flag::AfterSlot, Act::Command, "exceluye", 0},
-    {66, kNoSlot, Panel::NotOpen, Flag::First, Act::Command, "bilgi", 0},
-    {68, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "silinen", 0},
-    {70, 1, Panel::NotOpen, Flag::AfterSlot, Act::Command, "toplufoto", 0},
-    {75, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "kayip", 0},
-    {76, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "borclu", 0},
-    {78, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "isbn", 0},
-    {82, 0, Panel::NotOpen, Flag::AfterSlot, Act::Command, "traf", 0},
-    {83, 1, Panel::NotOpen, Flag::AfterSlot, Act::Command, "sinifatla", 0},
-    {84, 7, Panel::Any, Flag::AfterSlot, Act::FrameCommand, "kbarkod", 0},
-    {85, 7, Panel::Any, Flag::AfterSlot, Act::FrameCommand, "ubarkod", 0},
-    {89, 7, Panel::NotOpen, Flag::AfterSlot, Act::Command, "yipranmis", 0},
+    {49, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "ayar", 0},
+    {97, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "ayar", 0},
+    {50, KeyGate::Page, nullptr, Panel::Any, Flag::AfterSlot, Act::Page, nullptr, 1},
+    {51, KeyGate::Page, nullptr, Panel::Any, Flag::AfterSlot, Act::Page, nullptr, 2},
+    {52, KeyGate::Page, nullptr, Panel::Any, Flag::AfterSlot, Act::Page, nullptr, 3},
+    {98, KeyGate::Page, nullptr, Panel::Any, Flag::AfterSlot, Act::Page, nullptr, 1},
+    {99, KeyGate::Page, nullptr, Panel::Any, Flag::AfterSlot, Act::Page, nullptr, 2},
+    {100, KeyGate::Page, nullptr, Panel::Any, Flag::AfterSlot, Act::Page, nullptr, 3},
+    {122, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "excelkitap", 0},
+    {123, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "exceluye", 0},
+    {66, KeyGate::Command, nullptr, Panel::NotOpen, Flag::First, Act::Command, "bilgi", 0},
+    {68, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "silinen", 0},
+    {70, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "toplufoto", 0},
+    {75, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "kayip", 0},
+    {76, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "borclu", 0},
+    {78, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "isbn", 0},
+    {82, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "traf", 0},
+    {83, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "sinifatla", 0},
+    {84, KeyGate::Command, nullptr, Panel::Any, Flag::AfterSlot, Act::FrameCommand, "kbarkod", 0},
+    {85, KeyGate::Command, nullptr, Panel::Any, Flag::AfterSlot, Act::FrameCommand, "ubarkod", 0},
+    {89, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "yipranmis", 0},
 };
 
 template <size_t N> const KeyRow* findRow(const KeyRow (&table)[N], int code)
@@ -368,11 +385,14 @@ void MainCommands::Form_KeyDown(int keyCode, int shift)
     if (!row) return;
 
     if (row->flag == Flag::First) keyHandled = true;
-    // The slot test (or the page test of Ctrl+2 to Ctrl+4).
+    // The key's gate from the permission table (or the page test of Ctrl+2 to Ctrl+4).
     bool slotOk = true;
-    if (row->slot >= 0) slotOk = hasPermission(row->slot);
-    else if (row->slot == kAdmin) slotOk = isAdmin;
-    else if (row->slot == kPageTest) slotOk = m_host.tab1PageVisible(row->n);
+    switch (row->gate) {
+    case KeyGate::Command: slotOk = keyGate(QString::fromLatin1(row->command)).passes(); break;
+    case KeyGate::Place: slotOk = keyGate(QString::fromLatin1(row->place)).passes(); break;
+    case KeyGate::None: break;
+    case KeyGate::Page: slotOk = m_host.tab1PageVisible(row->n); break;
+    }
     if (!slotOk) return;
     if (row->flag == Flag::AfterSlot) keyHandled = true;
 
@@ -409,46 +429,56 @@ void MainCommands::Form_KeyDown(int keyCode, int shift)
 const QList<ToolTabSpec>& toolTabs()
 {
     static const QList<ToolTabSpec> tabs = [] {
-        auto b = [](const char* caption, const char* key, Gate gate = Gate::none()) {
-            return ToolButtonSpec{QString::fromUtf8(caption), QString::fromLatin1(key), gate, QString()};
+        // Each button takes the button gate of its command in the permission table.
+        auto b = [](const char* caption, const char* key) {
+            return ToolButtonSpec{QString::fromUtf8(caption), QString::fromLatin1(key),
+                                  buttonGate(QString::fromLatin1(key)), QString()};
+        };
+        // The lists tab is gated as a whole ("liste"); a button on it keeps a gate of its
+        // own only where that differs from the tab's.
+        auto lb = [&b](const char* caption, const char* key) {
+            ToolButtonSpec spec = b(caption, key);
+            const Gate tab = buttonGate(QStringLiteral("liste"));
+            if (spec.gate.kind == tab.kind && spec.gate.slot == tab.slot) spec.gate = Gate::none();
+            return spec;
         };
         const ToolButtonSpec kapat{QStringLiteral("Kapat[ESC]"), QStringLiteral("kapat"), Gate::none(),
                                    QStringLiteral("Programı kapatmak için tıklayın")};
         QList<ToolTabSpec> t;
         t << ToolTabSpec{QStringLiteral("Sık Kullanılanlar[1]"),
-                         {b("Kitap Kayıt [K]", "kitap", Gate::of(0)), b("Üye Kayıt [Y]", "uye", Gate::of(1)),
-                          b("Ödünç Verme [F11]", "odunc", Gate::of(3)), b("Kitap Alma[F12]", "kitapAl", Gate::of(2)),
-                          b("Kitap Arama [F3]", "kitapAra", Gate::of(5)),
-                          b("İşlem Raporları [H]", "islemrpr", Gate::of(7)), kapat}};
+                         {b("Kitap Kayıt [K]", "kitap"), b("Üye Kayıt [Y]", "uye"),
+                          b("Ödünç Verme [F11]", "odunc"), b("Kitap Alma[F12]", "kitapAl"),
+                          b("Kitap Arama [F3]", "kitapAra"),
+                          b("İşlem Raporları [H]", "islemrpr"), kapat}};
         t << ToolTabSpec{QStringLiteral("Kayıt İşlemleri[2]"),
-                         {b("Kitap Kayıt [K]", "kitap", Gate::of(0)), b("Üye Kayıt [Y]", "uye", Gate::of(1)),
+                         {b("Kitap Kayıt [K]", "kitap"), b("Üye Kayıt [Y]", "uye"),
                           b("Kullanıcı Kayıtları [U]", "user"), kapat}};
         t << ToolTabSpec{QStringLiteral("Kitap İşlemleri [3]"),
-                         {b("Kitap Kayıt [K]", "kitap", Gate::of(0)), b("Ödünç Verme [F11]", "odunc", Gate::of(3)),
-                          b("Kitap Alma[F12]", "kitapAl", Gate::of(2)), b("Kitap Arama [F3]", "kitapAra", Gate::of(5)),
-                          b("Toplu Kitap Güncelleme[P]", "tkitap", Gate::of(0)), kapat}};
+                         {b("Kitap Kayıt [K]", "kitap"), b("Ödünç Verme [F11]", "odunc"),
+                          b("Kitap Alma[F12]", "kitapAl"), b("Kitap Arama [F3]", "kitapAra"),
+                          b("Toplu Kitap Güncelleme[P]", "tkitap"), kapat}};
         t << ToolTabSpec{QStringLiteral("Üye İşlemleri[4]"),
-                         {b("Üye Kayıt [Y]", "uye", Gate::of(1)), b("Üye Borcu Tahsilatı [C]", "tahsilat", Gate::of(4)),
-                          b("Toplu Üye Güncelleme[D]", "tuye", Gate::of(1)),
-                          b("Toplu Üye Güncelle(Grup)[Z]", "tuyeGrp", Gate::of(1)), kapat}};
+                         {b("Üye Kayıt [Y]", "uye"), b("Üye Borcu Tahsilatı [C]", "tahsilat"),
+                          b("Toplu Üye Güncelleme[D]", "tuye"),
+                          b("Toplu Üye Güncelle(Grup)[Z]", "tuyeGrp"), kapat}};
         t << ToolTabSpec{QStringLiteral("Genel İşlemler [5]"),
-                         {b("Ayarlar[A]", "ayar", Gate::of(6)), b("Üye Borcu Tahsilatı [C]", "tahsilat", Gate::of(4)),
-                          b("Yedekleme[E]", "yedek", Gate::of(9)), b("Kasa [S]", "kasa", Gate::of(4)),
-                          b("Veritabanı Bakımı[L]", "bakim", Gate::admin()), kapat}};
+                         {b("Ayarlar[A]", "ayar"), b("Üye Borcu Tahsilatı [C]", "tahsilat"),
+                          b("Yedekleme[E]", "yedek"), b("Kasa [S]", "kasa"),
+                          b("Veritabanı Bakımı[L]", "bakim"), kapat}};
         t << ToolTabSpec{QStringLiteral("Toplu İşlemler [6]"),
-                         {b("Toplu Kitap Güncelleme[P]", "tkitap", Gate::of(0)),
-                          b("T. Raf Bilgisi Güncelleme[Crtl+R]", "traf", Gate::of(0)),
-                          b("T. Üye Güncelleme[D]", "tuye", Gate::of(1)),
-                          b("T. Üye Grup Güncelleme[Z]", "tuyeGrp", Gate::of(1)),
-                          b("T. Üye Fotoğrafı [Ctrl+F]", "toplufoto", Gate::of(1)),
-                          b("Sınıf Atlatma Sihirbazı [Crtl+S]", "sinifatla", Gate::of(1)),
-                          b("Excel'den Kitap Al[Ctrl+F11]", "excelkitap", Gate::of(0)),
-                          b("Excel'den Üye Al[Ctrl+F12]", "exceluye", Gate::of(1)), kapat}};
+                         {b("Toplu Kitap Güncelleme[P]", "tkitap"),
+                          b("T. Raf Bilgisi Güncelleme[Crtl+R]", "traf"),
+                          b("T. Üye Güncelleme[D]", "tuye"),
+                          b("T. Üye Grup Güncelleme[Z]", "tuyeGrp"),
+                          b("T. Üye Fotoğrafı [Ctrl+F]", "toplufoto"),
+                          b("Sınıf Atlatma Sihirbazı [Crtl+S]", "sinifatla"),
+                          b("Excel'den Kitap Al[Ctrl+F11]", "excelkitap"),
+                          b("Excel'den Üye Al[Ctrl+F12]", "exceluye"), kapat}};
         t << ToolTabSpec{QStringLiteral("Liste ve Raporlar[7]"),
-                         {b("İşlem Raporları [H]", "islemrpr"), b("Kitap Listeleri[F5]", "kitapLst"),
-                          b("Üye Listeleri[F6]", "uyelist"), b("Kasa Listesi [W]", "kasaLst"),
-                          b("Barkod[B]", "barkod", Gate::of(8)), b("İstatistikler[F4]", "istatistik"),
-                          b("Üye Kimlik Kartı[T]", "kimlik"), kapat}};
+                         {lb("İşlem Raporları [H]", "islemrpr"), lb("Kitap Listeleri[F5]", "kitapLst"),
+                          lb("Üye Listeleri[F6]", "uyelist"), lb("Kasa Listesi [W]", "kasaLst"),
+                          lb("Barkod[B]", "barkod"), lb("İstatistikler[F4]", "istatistik"),
+                          lb("Üye Kimlik Kartı[T]", "kimlik"), kapat}};
         t << ToolTabSpec{QStringLiteral("Yardım [F1]"), {b("Bilgi [Ctrl+B]", "bilgi"), b("Yardım [F1]", "yardim"), kapat}};
         return t;
     }();
@@ -505,7 +535,7 @@ bool GatingPlan::buttonVisible(int tab, const QString& key) const
 GatingPlan planGating()
 {
     GatingPlan plan;
-    plan.tab6Visible = hasPermission(7);
+    plan.tab6Visible = buttonGate(QStringLiteral("liste")).passes();
     const auto& tabs = toolTabs();
     // Tab order of the gating: 6, 5, 4, 0, 1, 2, 3 (the result does not depend on it).
     for (int tab : {6, 5, 4, 0, 1, 2, 3}) {

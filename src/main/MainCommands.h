@@ -62,6 +62,10 @@ QString barKey(int position);
 // key); runCommand refuses a command that none of them grants. Empty: no test.
 QList<Gate> commandGates(const QString& key);
 bool commandAllowed(const QString& key);
+// The one permission table, read by place: the gate of a key's tool-bar button (its
+// first gate) and of its hot keys (its last gate); none for a key the table lacks.
+Gate buttonGate(const QString& key);
+Gate keyGate(const QString& key);
 
 // Windows opened by the commands: the request each command makes (empty window for a
 // command that opens none).

@@ -49,21 +49,22 @@ bool verifyPassword(const QString& typed, const QString& record)
     return constantTimeEqual(derive(typed, salt.decoded, iterations), hash.decoded);
 }
 
+QString decoyPasswordRecord()
+{
+    // Salt and digest of zero bytes: no password derives to it, yet checking it runs
+    // the full derivation.
+    static const QString record = kScheme + QLatin1Char('$') + QString::number(kPasswordIterations) + QLatin1Char('$') +
+                                  QString::fromLatin1(QByteArray(kSaltBytes, '\0').toBase64()) + QLatin1Char('$') +
+                                  QString::fromLatin1(QByteArray(kHashBytes, '\0').toBase64());
+    return record;
+}
+
 bool verifyCurrentUserPassword(const QString& typed)
 {
     Database* db = appDb();
     if (!db || currentUserId == 0) return false;
     const QVariant record = db->scalar(QStringLiteral("select sifre from tbuser where id=? and silindi=false"), {currentUserId});
-    return record.isValid() && verifyPassword(typed, record.toString());
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == QLatin1Char(' ')) ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' ')) --end;
-    return text.mid(start, end - start);
+    return record.isValid() && verifyPassword(trimBlanks(typed), record.toString());
 }
 
 } // namespace vk

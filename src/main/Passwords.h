@@ -1,4 +1,5 @@
 #pragma once
+#include "shared/TextRules.h" // trimBlanks
 #include <QString>
 
 namespace vk {
@@ -16,11 +17,15 @@ QString hashPassword(const QString& password, int iterations = kPasswordIteratio
 // time wherever the digests differ. A record of any other form never matches.
 bool verifyPassword(const QString& typed, const QString& record);
 
-// The logged-in librarian's own password (the reset of the cash box asks for it).
-// False when nobody is logged in or the account cannot be read.
+// A record that no password matches, as costly to check as a real one: a login name
+// without an account is checked against it, so the answer takes as long as for a
+// name that exists and does not tell which names do.
+QString decoyPasswordRecord();
+
+// The logged-in librarian's own password (the reset of the cash box asks for it),
+// with leading and trailing blanks removed as the account window removed them when
+// it stored the password. False when nobody is logged in or the account cannot be read.
 bool verifyCurrentUserPassword(const QString& typed);
 
-// VB's Trim: removes leading and trailing blanks only (not tabs or line ends).
-QString trimBlanks(const QString& text);
 
 } // namespace vk

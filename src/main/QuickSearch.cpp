@@ -1,4 +1,5 @@
 #include "main/QuickSearch.h"
+#include "shared/Twips.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -22,7 +23,7 @@ QuickSearch::QuickSearch(QWidget* parent) : QObject(parent)
     lay->setSpacing(2);
     txtAra = new QLineEdit(box);
     txtAra->setObjectName(QStringLiteral("txtAra"));
-    txtAra->setFixedWidth(2775 / 15);
+    txtAra->setFixedWidth(px(2775));
     imgBul = new QToolButton(box);
     imgBul->setObjectName(QStringLiteral("imgBul"));
     imgBul->setText(QStringLiteral("Bul"));

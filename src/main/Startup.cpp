@@ -1,52 +1,81 @@
 #include "main/Startup.h"
 #include "main/BackupService.h"
+#include "main/StartupChecks.h"
 #include "main/frmMain.h"
 #include "main/frmSplash.h"
 #include "platform/Clock.h"
+#include "platform/FileChecks.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "shared/Forms.h"
 #include "shared/Md5.h"
 #include "shared/Stores.h"
 #include "main/Passwords.h"
+#include "main/RestoreRequestCheck.h"
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLockFile>
 
 namespace vk {
 
 namespace {
-ModalRunner g_runner;
 std::unique_ptr<QLockFile> g_lock;
+int g_exitCode = 0;
 
-QString openKey() { return registryRoot + QStringLiteral("\\Open"); }
-QString settingsKey() { return registryRoot + QStringLiteral("\\Settings"); }
+QString openKey() { return settingsKey(QStringLiteral("Open")); }
 
-void endProgram() { shell().quit(0); }
-} // namespace
+void endProgram() { endStart(0); }
 
-void runModal(QDialog& dialog)
+// Why the data folder takes no lock file; never empty.
+QString lockProblem()
 {
-    if (g_runner) {
-        g_runner(dialog);
-        return;
-    }
-    dialog.exec();
+    QString cause = folderWriteProblem(Paths::dataDir());
+    if (cause.isEmpty()) cause = folderWriteProblem(Paths::fotoDir());
+    if (cause.isEmpty()) cause = QStringLiteral("kilit dosyası oluşturulamadı: ") + QDir::toNativeSeparators(instanceLockFile());
+    return cause;
 }
 
-void setModalRunner(ModalRunner runner) { g_runner = std::move(runner); }
+// Takes the lock; when the data folder cannot be written, says so and ends the program.
+bool lockOrEnd(int waitMs)
+{
+    QString problem;
+    if (acquireInstanceLock(waitMs, &problem)) return true;
+    if (!problem.isEmpty()) {
+        tellDataFolderProblem(problem);
+        endStart(1);
+        return false;
+    }
+    return false;
+}
+} // namespace
+
+void endStart(int code)
+{
+    g_exitCode = code;
+    shell().quit(code);
+}
+
+int startExitCode() { return g_exitCode; }
 
 QString instanceLockFile() { return Paths::dataFile(QStringLiteral("vivovorizuviriru.lock")); }
 
-bool acquireInstanceLock(int waitMs)
+bool acquireInstanceLock(int waitMs, QString* problem)
 {
+    if (problem) problem->clear();
     if (g_lock && g_lock->isLocked()) return true;
-    if (!Paths::ensureAppFolders()) return false;
+    if (!Paths::ensureAppFolders()) {
+        if (problem) *problem = lockProblem();
+        return false;
+    }
     g_lock = std::make_unique<QLockFile>(instanceLockFile());
     // Held all day: never treat it as stale by age, only when its process has gone.
     g_lock->setStaleLockTime(0);
     if (g_lock->tryLock(waitMs)) return true;
+    // Only a lock held by a running instance means "another instance".
+    const bool held = g_lock->error() == QLockFile::LockFailedError;
     g_lock.reset();
+    if (!held && problem) *problem = lockProblem();
     return false;
 }
 
@@ -84,6 +113,9 @@ bool formInitialize()
     // 1-2. The settings root and the digest tables come before everything else.
     registryRoot = QStringLiteral("Velmora\\Kütüphane");
     initMd5Tables();
+    g_exitCode = 0;
+    // A settings file that could not be read was set aside at the first read: say so.
+    tellDamagedSettingsFile();
 
     // 3. The splash stays up until the main window's load closes it.
     form<frmSplash>().show();
@@ -102,8 +134,8 @@ bool formInitialize()
     // let go, this instance ends and the request stays for the next start.
     const int handOverWaitMs = 15000;
     if (restartRequestValid(QStringLiteral("Repair"))) {
-        if (!acquireInstanceLock(handOverWaitMs)) {
-            endProgram();
+        if (!lockOrEnd(handOverWaitMs)) {
+            if (startExitCode() == 0) endProgram();
             return false;
         }
         regDeleteValue(RegRoot::CurrentUser, openKey(), QStringLiteral("Repair"));
@@ -113,18 +145,23 @@ bool formInitialize()
         return false;
     }
     if (restartRequestValid(QStringLiteral("BackUp"))) {
-        if (!acquireInstanceLock(handOverWaitMs)) {
+        if (!lockOrEnd(handOverWaitMs)) {
+            if (startExitCode() == 0) endProgram();
+            return false;
+        }
+        // A request that no longer matches the archive it named is refused (and
+        // removed) by the check, and the start goes on as a normal one.
+        if (restoreRequestAccepted()) {
+            // The restore removes the request values itself once it has run.
+            backupService().showRestoreWindow();
             endProgram();
             return false;
         }
-        // The restore removes the request values itself once it has run.
-        backupService().showRestoreWindow();
-        endProgram();
-        return false;
     }
 
-    // 7. A second instance ends silently.
-    if (!acquireInstanceLock(0)) {
+    // 7. A second instance ends silently; a data folder that takes no lock is named.
+    if (!lockOrEnd(0)) {
+        if (startExitCode() != 0) return false;
         QCoreApplication::processEvents();
         endProgram();
         return false;

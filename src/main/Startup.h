@@ -1,17 +1,9 @@
 #pragma once
 #include <QString>
 #include <functional>
-
-class QDialog;
+#include "shared/Forms.h" // runModal, setModalRunner
 
 namespace vk {
-
-// Shows a window modally. The program waits in the window's own loop; tests
-// install a runner that acts on the window (fills it, calls its handlers) and
-// returns, so that nothing ever waits on a modal window headless.
-using ModalRunner = std::function<void(QDialog&)>;
-void runModal(QDialog& dialog);
-void setModalRunner(ModalRunner runner); // empty restores the real modal loop
 
 // The initialisation that runs before the main window exists and before anything
 // opens the database: the settings root, the digest tables, the splash window, the
@@ -34,8 +26,14 @@ void writeRestartRequest(const QString& word);
 // instance then ends (no batch file is written).
 void requestRestart(const QString& word);
 
-// The single-instance lock in the data folder, held for the whole run.
-bool acquireInstanceLock(int waitMs);
+// Ends the program while it starts; main() returns `code` as the exit code.
+void endStart(int code);
+int startExitCode();
+
+// The single-instance lock in the data folder, held for the whole run. False when
+// another instance holds it, or when it cannot be made at all: then `problem` says
+// why (the data folder cannot be written), else it is left empty.
+bool acquireInstanceLock(int waitMs, QString* problem = nullptr);
 void releaseInstanceLock();
 QString instanceLockFile();
 

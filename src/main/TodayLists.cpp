@@ -1,4 +1,5 @@
 #include "main/TodayLists.h"
+#include "shared/Twips.h"
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,7 +19,6 @@ namespace vk {
 
 namespace {
 
-constexpr int px(int twips) { return twips / 15; }
 
 const QString kFrom = QStringLiteral(
     "FROM odunc INNER JOIN kodlist ON kodlist.id = odunc.kodlistId "
@@ -243,6 +243,7 @@ ReportRequest TodayLists::report(int index) const
         if (cols[c].hidden) continue;
         shown << c;
         r.headers << cols[c].caption;
+        r.fields << cols[c].field;
     }
     for (int row = 0; row < model->rowCount(); ++row) {
         QStringList cells;

@@ -20,7 +20,7 @@ const QString kDefaultServer = QStringLiteral("https://www.velmora.com.tr");
 
 QString settingOr(const QString& name, const QString& fallback)
 {
-    const QString v = regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), name).trimmed();
+    const QString v = regReadString(RegRoot::CurrentUser, settingsKey(), name).trimmed();
     return v.isEmpty() ? fallback : v;
 }
 

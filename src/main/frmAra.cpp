@@ -1,4 +1,5 @@
 #include "main/frmAra.h"
+#include "shared/Twips.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,13 +32,6 @@ namespace {
 
 // Width of the designed grid in twips; column widths follow from it.
 constexpr int kGridWidth = 9135;
-constexpr int px(int twips) { return twips / 15; }
-
-frmAra::ModalRunner& modalRunner()
-{
-    static frmAra::ModalRunner runner;
-    return runner;
-}
 
 const QString kMemberColumns = QStringLiteral(
     "select id,numara,ad,soyadi,numara2,ad2,soyadi2,sinif,suresiz,bitis,borcu,vip,"
@@ -46,16 +40,6 @@ const QString kMemberColumns = QStringLiteral(
 // A begins-with condition on one column: the typed text is matched literally.
 QString beginsWith(const QString& column) { return column + QStringLiteral(" LIKE ? ESCAPE '\\'"); }
 QString prefixPattern(const QString& text) { return likeEscape(text) + QLatin1Char('%'); }
-
-// The member-number form of a search text under the member reader option: its first
-// 12 characters read as a number, without leading zeros, so a scanned card code
-// (twelve digits and a check digit) loses its check digit.
-QString memberSearchNumber(const QString& text)
-{
-    return QString::number(leadingNumber(text.left(12)), 'g', 15);
-}
-
-bool canDelete(int slot) { return isAdmin || (slot >= 0 && slot < int(permissions.size()) && permissions[size_t(slot)]); }
 
 } // namespace
 
@@ -151,21 +135,28 @@ frmAra::frmAra(QWidget* parent) : QDialog(parent)
 // ---------------------------------------------------------------------------------
 // Opening
 
-void frmAra::setModalRunner(ModalRunner runner) { modalRunner() = std::move(runner); }
+void frmAra::setModalRunner(ModalRunner runner)
+{
+    if (!runner) {
+        vk::setModalRunner(nullptr);
+        return;
+    }
+    // Other modal windows opened meanwhile run their real loop, as without a runner.
+    vk::setModalRunner([runner = std::move(runner)](QDialog& d) {
+        if (auto* finder = qobject_cast<frmAra*>(&d)) runner(*finder);
+        else d.exec();
+    });
+}
 
 void frmAra::open(FinderTarget* opener, quint8 kind, quint8 target, bool deleteMode)
 {
     frmAra& f = form<frmAra>();
     f.prepare(opener, kind, target, deleteMode);
-    if (modalRunner()) {
-        modalRunner()(f);
-    } else {
-        if (auto* owner = dynamic_cast<QWidget*>(opener); owner && owner->isVisible()) {
-            f.adjustSize();
-            f.move(owner->frameGeometry().center() - f.rect().center());
-        }
-        f.exec();
+    if (auto* owner = dynamic_cast<QWidget*>(opener); owner && owner->isVisible()) {
+        f.adjustSize();
+        f.move(owner->frameGeometry().center() - f.rect().center());
     }
+    runModal(f);
     f.m_open = false;
 }
 
@@ -347,7 +338,10 @@ bool frmAra::searchCondition(const QString& text, QString& condition, QVariantLi
         break;
     case 2:
         if (criterion == 0)
-            prefix(QStringLiteral("numara"), liveSettings().chkBarkodUye ? memberSearchNumber(text) : trimmed);
+            // Under the member reader option a scanned card is searched by its stored member
+            // number; a text that is not a number is searched as typed.
+            prefix(QStringLiteral("numara"),
+                   liveSettings().chkBarkodUye ? memberCardNumber(text, true).value_or(trimmed) : trimmed);
         else
             prefix(criterion == 1 ? QStringLiteral("ad") : QStringLiteral("soyadi"), trimmed);
         break;
@@ -495,8 +489,8 @@ void frmAra::handBack()
 bool frmAra::mayDelete() const
 {
     switch (frmTip) {
-    case 1: return canDelete(0); // entering and editing books
-    case 2: return canDelete(1); // entering and editing members
+    case 1: return hasPermission(0); // entering and editing books
+    case 2: return hasPermission(1); // entering and editing members
     case 3: return isAdmin;      // accounts: administrators only
     default: return false;
     }

@@ -37,8 +37,8 @@ public:
     // Basket mode: (1, 5) for books, (2, 7) for members; when the librarian sends the
     // basket, the opener's SepetYukle runs after the finder has closed.
     static void openBasket(FinderTarget& opener, quint8 kind);
-    // Tests replace the modal loop: the runner gets the loaded finder and plays the
-    // librarian's part; null restores the real modal loop.
+    // Tests replace the modal loop (through the one modal-runner seam): the runner gets
+    // the loaded finder and plays the librarian's part; null restores the real modal loop.
     using ModalRunner = std::function<void(frmAra&)>;
     static void setModalRunner(ModalRunner runner);
 

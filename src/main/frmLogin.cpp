@@ -27,7 +27,7 @@ QString loginFailureCopyName() { return QStringLiteral("CLSID:{") + md5Hex(QStri
 
 void writeLoginFailureCounter(int value)
 {
-    regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), loginFailureCounterName(), value);
+    regWriteDword(RegRoot::CurrentUser, settingsKey(), loginFailureCounterName(), value);
     regWriteString(RegRoot::CurrentUser, QStringLiteral("Software\\Register"), loginFailureCopyName(),
                    md5Hex(QString::number(value)));
 }
@@ -35,7 +35,7 @@ void writeLoginFailureCounter(int value)
 int readLoginFailureCounter()
 {
     const qint32 stored =
-        regReadDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), loginFailureCounterName());
+        regReadDword(RegRoot::CurrentUser, settingsKey(), loginFailureCounterName());
     const QString copy = regReadString(RegRoot::CurrentUser, QStringLiteral("Software\\Register"), loginFailureCopyName());
     if (copy != md5Hex(QString::number(stored))) return -1;
     // Only 0..50 is ever written; anything else was edited by hand and counts as used up.
@@ -132,7 +132,11 @@ void frmLogin::cmdOK_Click()
     }
 
     account.moveFirst();
-    if (account.count() == 0 || !verifyPassword(sifre->text(), account.text(QStringLiteral("sifre")))) {
+    // The password is stored without its leading and trailing blanks, so it is checked
+    // so too. A name without an account is checked against a decoy of the same cost.
+    const bool known = account.count() > 0;
+    const QString record = known ? account.text(QStringLiteral("sifre")) : decoyPasswordRecord();
+    if (!verifyPassword(trimBlanks(sifre->text()), record) || !known) {
         msgBox(QStringLiteral("Hatalı Giriş. Lütfen Tekrar Deneyiniz"), warn, MsgButtons::Ok, QStringLiteral("Giriş Hatası"));
         if (counter > 0) --counter;
         writeLoginFailureCounter(counter);

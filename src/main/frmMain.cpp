@@ -1,4 +1,7 @@
 #include "main/frmMain.h"
+#include "shared/Twips.h"
+#include "main/BackupSchedule.h"
+#include "main/StartupChecks.h"
 #include "main/BackupService.h"
 #include "main/SchemaUpgrade.h"
 #include "main/Startup.h"
@@ -9,6 +12,7 @@
 #include "main/DueBooksPanel.h"
 #include "main/MainToolbars.h"
 #include "main/QuickSearch.h"
+#include "main/SettingsRows.h"
 #include "main/TodayLists.h"
 #include "shared/WindowServices.h"
 #include "main/Passwords.h"
@@ -53,7 +57,6 @@
 namespace vk {
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
 
 const QString kRunKey = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
 const QString kRunValue = QStringLiteral("Velmora Kütüphane");
@@ -62,12 +65,6 @@ const QString kBlokeCaption = QStringLiteral("Üyenin hesabı") + QString(30, QL
 const QString kSinifCaption =
     QStringLiteral("Üye Bilgilerinde Grup Yerine Sınıfı Alanını Kullan (Okul Kullanıcıları İçin)");
 
-QString settingsKey() { return registryRoot + QStringLiteral("\\Settings"); }
-QString backupKey() { return registryRoot + QStringLiteral("\\Yedekleme"); }
-
-// Date serial as the backup schedule keeps it: whole days since 30 December 1899.
-qint64 dateSerial(const QDate& d) { return QDate(1899, 12, 30).daysTo(d); }
-QDate fromDateSerial(qint64 serial) { return QDate(1899, 12, 30).addDays(serial); }
 
 void pumpFor(int ms)
 {
@@ -103,6 +100,8 @@ QString frmMain::builtInPledgeText()
                           "kaybettiğim taktirde cilt masrafıyla birlikte kitabın bedelini ödemeyi, \r\n"
                           "kütüphanenin yönetmeliğiyle kurallarına uymayı kabul ederim");
 }
+
+frmMain::~frmMain() = default;
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -154,8 +153,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     btnGizle->hide();
     connect(btnGizle, &QPushButton::clicked, this, [this] { btnGizle_Click(); });
 
-    // Windows opened beside the main window show it again when they close.
+    // Windows opened beside the main window show it again when they close; a window
+    // that opens another beside itself hides the main window once that has opened.
     windowServices().setMainWindowShower([this] { show(); });
+    windowServices().setMainWindowHider([this] { hide(); });
     // Key preview: the main window sees each key before the control with the focus.
     qApp->installEventFilter(this);
 
@@ -239,11 +240,9 @@ void frmMain::buildSettingsTab(QWidget* page)
                                              "Çalışma Dönemi Başlangıcı", "Çalışma Dönemi Bitişi",
                                              "Kitabın En Fazla Ödünç Kalacağı Gün(VIP)"};
     for (int i = 0; i < 13; ++i) lblKayit[size_t(i)] = new QLabel(QString::fromUtf8(captions[i]));
-    static const int limits[11] = {50, 50, 50, 50, 50, 3, 0, 10, 3, 5, 5};
     for (int i = 0; i < 11; ++i) {
         auto* t = new QLineEdit;
         t->setObjectName(QStringLiteral("txtAyar%1").arg(i));
-        if (limits[i] > 0) t->setMaxLength(limits[i]);
         txtAyar[size_t(i)] = t;
     }
 
@@ -364,30 +363,39 @@ void frmMain::buildSettingsTab(QWidget* page)
     for (int i : {0, 1, 2, 3, 4, 6}) txtAyar[size_t(i)]->setText(QStringLiteral(" "));
     for (int i : {5, 7, 9, 10}) txtAyar[size_t(i)]->setText(QStringLiteral("0"));
     txtAyar[8]->setText(QStringLiteral("2"));
+
+    // The stored rows: position, kind, control, caption, box limit, caption limit, live setting.
+    using K = SettingsRows::Kind;
+    LiveSettings& live = liveSettings();
+    std::vector<SettingsRows::Row> table;
+    static const int boxLimits[11] = {50, 50, 50, 50, 50, 3, 0, 10, 3, 5, 5};
+    for (int i = 0; i <= 9; ++i)
+        table.push_back({i, K::Text, txtAyar[size_t(i)], lblKayit[size_t(i)], boxLimits[i], 0, &live.txtAyar[size_t(i)]});
+    table.push_back({10, K::Date, chkDtDonem[10], lblKayit[10], 0, 0, &live.donemBaslangic});
+    table.push_back({11, K::Date, chkDtDonem[11], lblKayit[11], 0, 0, &live.donemBitis});
+    table.push_back({12, K::Flag, chkGecikme, chkGecikme, 0, 0, &live.chkGecikme});
+    table.push_back({13, K::Flag, chkAcilis, chkAcilis, 0, 0, &live.chkAcilis});
+    table.push_back({14, K::Flag, chkUpdate, chkUpdate, 0, 0, &live.chkUpdate});
+    table.push_back({15, K::Flag, chkKapat, chkKapat, 0, 0, &live.chkKapat});
+    table.push_back({16, K::Flag, chkSinif, chkSinif, 0, 70, &live.chkSinif});
+    table.push_back({17, K::Flag, chkVip[0], chkVip[0], 0, 0, &live.chkVip[0]});
+    table.push_back({18, K::Flag, chkVip[1], chkVip[1], 0, 0, &live.chkVip[1]});
+    table.push_back({19, K::Text, txtAyar[10], lblKayit[12], boxLimits[10], 0, &live.txtAyar[10]});
+    table.push_back({20, K::Flag, chkBloke, chkBloke, 0, 0, &live.chkBloke});
+    table.push_back({22, K::Flag, chkBarkodKitap, chkBarkodKitap, 0, 0, &live.chkBarkodKitap});
+    table.push_back({23, K::Flag, chkBarkodUye, chkBarkodUye, 0, 0, &live.chkBarkodUye});
+    table.push_back({24, K::Flag, chkKayittar, chkKayittar, 0, 0, &live.chkKayittar});
+    table.push_back({25, K::Flag, chkSureUzat, chkSureUzat, 0, 0, &live.chkSureUzat});
+    table.push_back({26, K::Choice, cmbBuyukKucuk, lblBKharf, 0, 0, &live.cmbBuyukKucuk});
+    table.push_back({27, K::Flag, chkOduncVerilmez, chkOduncVerilmez, 0, 0, &live.chkOduncVerilmez});
+    settingsRows = std::make_unique<SettingsRows>(std::move(table));
 }
 
 void frmMain::pushLiveSettings()
 {
-    if (!txtEk1) return; // still being built
-    LiveSettings& s = liveSettings();
-    for (size_t i = 0; i < txtAyar.size(); ++i) s.txtAyar[i] = txtAyar[i]->text();
-    s.donemBaslangic = chkDtDonem[10]->date();
-    s.donemBitis = chkDtDonem[11]->date();
-    s.chkGecikme = ticked(chkGecikme);
-    s.chkAcilis = ticked(chkAcilis);
-    s.chkUpdate = ticked(chkUpdate);
-    s.chkKapat = ticked(chkKapat);
-    s.chkSinif = chkSinif->checkState() == Qt::Checked ? 1 : chkSinif->checkState() == Qt::PartiallyChecked ? 2 : 0;
-    s.chkVip[0] = ticked(chkVip[0]);
-    s.chkVip[1] = ticked(chkVip[1]);
-    s.chkBloke = ticked(chkBloke);
-    s.chkBarkodKitap = ticked(chkBarkodKitap);
-    s.chkBarkodUye = ticked(chkBarkodUye);
-    s.chkKayittar = ticked(chkKayittar);
-    s.chkSureUzat = ticked(chkSureUzat);
-    s.chkOduncVerilmez = ticked(chkOduncVerilmez);
-    s.cmbBuyukKucuk = cmbBuyukKucuk->currentIndex();
-    s.txtEk1 = txtEk1->toPlainText();
+    if (!settingsRows) return; // still being built
+    settingsRows->pushLive();
+    liveSettings().txtEk1 = txtEk1->toPlainText();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -463,55 +471,8 @@ void frmMain::uyariduzenle()
 
 void frmMain::btnuyariGizle_Click() { fraUyarilar->hide(); }
 
-QString frmMain::settingCaption(int position) const
-{
-    auto check = [](const QCheckBox* c) { return c->text(); };
-    if (position >= 0 && position <= 11) return lblKayit[size_t(position)]->text().trimmed();
-    switch (position) {
-    case 12: return check(chkGecikme);
-    case 13: return check(chkAcilis);
-    case 14: return check(chkUpdate);
-    case 15: return check(chkKapat);
-    case 16: return check(chkSinif).left(70);
-    case 17: return check(chkVip[0]);
-    case 18: return check(chkVip[1]);
-    case 19: return lblKayit[12]->text().trimmed();
-    case 20: return check(chkBloke);
-    case 22: return check(chkBarkodKitap);
-    case 23: return check(chkBarkodUye);
-    case 24: return check(chkKayittar);
-    case 25: return check(chkSureUzat);
-    case 26: return lblBKharf->text();
-    case 27: return check(chkOduncVerilmez);
-    default: return QString();
-    }
-}
-
-QString frmMain::settingValue(int position) const
-{
-    auto flag = [](const QCheckBox* c) { return ticked(c) ? QStringLiteral("1") : QStringLiteral("0"); };
-    if (position >= 0 && position <= 9) return trimBlanks(txtAyar[size_t(position)]->text());
-    switch (position) {
-    case 10:
-    case 11: return chkDtDonem[size_t(position)]->date().toString(QStringLiteral("dd.MM.yyyy"));
-    case 12: return flag(chkGecikme);
-    case 13: return flag(chkAcilis);
-    case 14: return flag(chkUpdate);
-    case 15: return flag(chkKapat);
-    case 16: return flag(chkSinif);
-    case 17: return flag(chkVip[0]);
-    case 18: return flag(chkVip[1]);
-    case 19: return trimBlanks(txtAyar[10]->text());
-    case 20: return flag(chkBloke);
-    case 22: return flag(chkBarkodKitap);
-    case 23: return flag(chkBarkodUye);
-    case 24: return flag(chkKayittar);
-    case 25: return flag(chkSureUzat);
-    case 26: return QString::number(cmbBuyukKucuk->currentIndex());
-    case 27: return flag(chkOduncVerilmez);
-    default: return QString();
-    }
-}
+QString frmMain::settingCaption(int position) const { return settingsRows->caption(position); }
+QString frmMain::settingValue(int position) const { return settingsRows->value(position); }
 
 void frmMain::yukle()
 {
@@ -532,43 +493,7 @@ void frmMain::yukle()
         return;
     }
 
-    auto setFlag = [](QCheckBox* c, const QString& v) { c->setChecked(trimBlanks(v) == QLatin1String("1")); };
-    rows.moveFirst();
-    for (int position = 0; !rows.eof(); ++position, rows.moveNext()) {
-        const QVariant raw = rows.value(QStringLiteral("ayar"));
-        if (raw.isNull()) continue;
-        const QString v = raw.toString();
-        if (position <= 9) {
-            txtAyar[size_t(position)]->setText(v);
-        } else if (position == 10 || position == 11) {
-            const QDate d = QDate::fromString(trimBlanks(v), QStringLiteral("dd.MM.yyyy"));
-            if (d.isValid()) chkDtDonem[size_t(position)]->setDate(d);
-        } else {
-            switch (position) {
-            case 12: setFlag(chkGecikme, v); break;
-            case 13: setFlag(chkAcilis, v); break;
-            case 14: setFlag(chkUpdate, v); break;
-            case 15: setFlag(chkKapat, v); break;
-            case 16: setFlag(chkSinif, v); break;
-            case 17: setFlag(chkVip[0], v); break;
-            case 18: setFlag(chkVip[1], v); break;
-            case 19: txtAyar[10]->setText(v); break;
-            case 20: setFlag(chkBloke, v); break;
-            case 22: setFlag(chkBarkodKitap, v); break;
-            case 23: setFlag(chkBarkodUye, v); break;
-            case 24: setFlag(chkKayittar, v); break;
-            case 25: setFlag(chkSureUzat, v); break;
-            case 26: {
-                bool ok = false;
-                const int index = trimBlanks(v).toInt(&ok);
-                if (ok && index >= 0 && index < cmbBuyukKucuk->count()) cmbBuyukKucuk->setCurrentIndex(index);
-                break;
-            }
-            case 27: setFlag(chkOduncVerilmez, v); break;
-            default: break; // row 21 is reserved; rows past 27 belong to nobody
-            }
-        }
-    }
+    settingsRows->load(rows);
 
     if (regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("AppPath")).isEmpty())
         regWriteString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("AppPath"), Paths::appRoot());
@@ -594,25 +519,7 @@ void frmMain::kaydet()
         return;
     }
     Database* db = appDb();
-    bool ok = false;
-    if (db) {
-        Transaction tx(*db);
-        ok = tx.ok();
-        const QVariant have = ok ? db->scalar(QStringLiteral("select count(*) from ayarlar")) : QVariant();
-        ok = ok && have.isValid();
-        for (int k = 1; ok && k <= 28 - have.toInt(); ++k)
-            ok = db->exec(QStringLiteral("insert into ayarlar (ayaradi, ayar) values (?, NULL)"),
-                          QVariantList{QString(QStringLiteral("ayar") + QString::number(k + 1))});
-        ResultSet ids = ok ? db->query(QStringLiteral("select id from ayarlar order by id")) : ResultSet();
-        ok = ok && ids.isOpen();
-        for (int position = 0; ok && position < 28 && position < ids.count(); ++position) {
-            if (position == 21) continue; // reserved
-            ok = db->exec(QStringLiteral("update ayarlar set ayaradi=?, ayar=? where id=?"),
-                          QVariantList{settingCaption(position), settingValue(position), ids.at(position, 0)}) &&
-                 db->changes() == 1;
-        }
-        ok = ok && tx.commit();
-    }
+    const bool ok = db && settingsRows->save(*db);
     if (!ok) {
         showErrorCode(QStringLiteral("AyarKaydet01"));
         return;
@@ -738,15 +645,8 @@ void frmMain::previewKey(QKeyEvent* event)
 bool frmMain::Form_Load()
 {
     initMd5Tables();
-    if (!appDb()) {
-        QString error;
-        if (!openAppDb(&error)) {
-            msgBox(QStringLiteral("Veritabanı açılamadı:\r\n") + error, MsgIcon::Critical, MsgButtons::Ok,
-                   QStringLiteral("Hata"));
-            shell().quit(1);
-            return false;
-        }
-    }
+    // A missing, damaged or unreadable database is reported, never replaced unasked.
+    if (!appDb() && !openLibraryDatabase()) return false;
     yukle();
     for (const char* stepName : {"isaret", "ISBN", "profilId", "cinsiyet"}) veritabaniGuncelleme(QLatin1String(stepName));
     accountTrailUpgrade();
@@ -832,23 +732,7 @@ void frmMain::prgKapat()
     kapatCtrl();
 }
 
-void frmMain::autoBackupOnExit()
-{
-    const QString key = backupKey();
-    auto mode = [&] { return trimBlanks(regReadString(RegRoot::CurrentUser, key, QStringLiteral("Ayar"))); };
-    BackupService& backup = backupService();
-    if (mode() == QLatin1String("0")) backup.runBackup(QString(), false, backup.backupFileName(), true);
-    if (mode() != QLatin1String("1")) return;
-
-    const QDate today = Clock::today();
-    const QDate next = fromDateSerial(regReadDword(RegRoot::CurrentUser, key, QStringLiteral("DayLast")));
-    // A scheduled backup is due once the next scheduled day has come.
-    if (next > today) return;
-    backup.runBackup(QString(), false, backup.backupFileName(), true);
-    const int days = std::clamp(int(leadingNumber(regReadString(RegRoot::CurrentUser, key, QStringLiteral("DayNumber")))), 0, 255);
-    regWriteDword(RegRoot::CurrentUser, key, QStringLiteral("DayLast"), qint32(dateSerial(today.addDays(days))));
-    regWriteDword(RegRoot::CurrentUser, key, QStringLiteral("Day"), qint32(dateSerial(today)));
-}
+void frmMain::autoBackupOnExit() { backupOnExit(backupService()); }
 
 void frmMain::kapatCtrl()
 {

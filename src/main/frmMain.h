@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 #include "main/MainCommands.h"
 
 class QAction;
@@ -22,6 +23,7 @@ namespace vk {
 class DueBooksPanel;
 class MainToolbars;
 class QuickSearch;
+class SettingsRows;
 class TodayLists;
 
 // The main window: the librarian's home all day. This part holds its start-up
@@ -32,6 +34,7 @@ class frmMain : public QMainWindow, public MainWindowHost {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
 
     // "Velmora Kütüphane V.1.6.10"
     static QString captionText();
@@ -144,6 +147,8 @@ public:
     void cmdYetkiGrup_Click();
     void lblActive_Click(int index);
 
+    // The panel's stored rows: which control each row of `ayarlar` keeps.
+    std::unique_ptr<SettingsRows> settingsRows;
     // The caption and stored value of settings row `position` (0..27; row 21 is reserved).
     QString settingCaption(int position) const;
     QString settingValue(int position) const;

@@ -35,7 +35,7 @@ QString releaseBlock(const QString& release, const QString& date, const QStringL
 
 QString settingOr(const QString& name, const QString& fallback)
 {
-    const QString v = regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), name).trimmed();
+    const QString v = regReadString(RegRoot::CurrentUser, settingsKey(), name).trimmed();
     return v.isEmpty() ? fallback : v;
 }
 

@@ -1,4 +1,5 @@
 #include "main/frmSplash.h"
+#include "shared/Twips.h"
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,7 +9,6 @@
 namespace vk {
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
 } // namespace
 
 frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)

@@ -1,4 +1,5 @@
 #include "main/frmUser.h"
+#include "shared/Twips.h"
 #include "main/frmAra.h"
 #include "main/Passwords.h"
 #include "main/frmMain.h"
@@ -128,7 +129,7 @@ frmUser::frmUser(QWidget* parent) : QDialog(parent)
 void frmUser::setHeightTwips(int twips)
 {
     m_heightTwips = twips;
-    setFixedHeight(twips / 15);
+    setFixedHeight(px(twips));
 }
 
 void frmUser::chkAdmin_Click()

@@ -92,6 +92,10 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
     QString lastError() const { return m_lastError; }
+    // True when the latest statement that failed was refused because the database
+    // file cannot be written (its or its folder's permissions, a read-only disk).
+    // Kept through later successes, such as the rollback after the failure.
+    bool lastFailureWasReadOnly() const { return m_failedReadOnly; }
     QString path() const { return m_path; }
 
     // Transactions nest: the outermost is a real transaction, inner ones savepoints.
@@ -108,15 +112,24 @@ public:
     // Rewrites #m/d/yyyy# and #m/d/yyyy hh:mm# outside quoted text into the stored date text.
     static QString rewriteJetDates(const QString& sql);
 
+    // Prepared statements kept for reuse (by their text), at most this many.
+    static constexpr int kStatementCacheSize = 64;
+    int cachedStatements() const;
+
 private:
-    Database() = default;
+    Database();
     bool prepareAndBind(const QString& sql, const QVariantList& params, ::sqlite3_stmt** stmt);
+    // A statement that ran to its end goes back to the cache, reset; one that failed is finalized.
+    void release(const QString& sql, ::sqlite3_stmt* stmt, bool ok);
     void setError(const QString& where);
 
+    struct StatementCache;
+    std::unique_ptr<StatementCache> m_cache;
     sqlite3* m_db = nullptr;
     QString m_path;
     QString m_lastError;
     int m_depth = 0;
+    bool m_failedReadOnly = false;
 };
 
 // Commits on commit(), rolls back when destroyed without it.

@@ -3,6 +3,9 @@
 #include <QStandardPaths>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vk {
 
@@ -66,6 +69,23 @@ bool Paths::ensureDir(const QString& path)
     if (d.exists()) return true;
     if (!QDir().mkpath(path)) return false;
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+bool Paths::privateTempDir(bool create)
+{
+    // The folder has a fixed name under the shared temporary folder (leftovers of an
+    // earlier run are cleared by name), so it is used only when it is a real folder of
+    // this user that nobody else may enter: never through a link, never someone else's.
+    const QByteArray path = QFile::encodeName(tempDir());
+    if (create && ::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        if (!QDir().mkpath(tempDir())) return false; // a missing parent (an injected root)
+        ::chmod(path.constData(), 0700);
+    }
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) return false;
     return true;
 }
 

@@ -17,6 +17,9 @@ public:
     static QString configFile();       // the settings store (per user)
     static QString autostartDir();     // XDG autostart folder
     static QString tempDir();          // the program's own temporary folder
+    // True when the temporary folder (created with `create` when missing, mode 0700)
+    // is a folder of this user, not a link, that only this user may enter.
+    static bool privateTempDir(bool create);
     static QString documentsDir();     // the user's documents folder
     static QString programFile();      // absolute path of the running executable
 

@@ -1,4 +1,5 @@
 #include "platform/SettingsStore.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include <QFile>
 #include <QFileInfo>
@@ -31,38 +32,88 @@ struct Store {
     bool loaded = false;
     QString file;
     QMap<QString, Key> keys; // folded "root\path" -> key
+    bool writeBlocked = false; // an unreadable file stayed in place: never write over it
+    SettingsStore::DamagedFile damaged;
 };
+
+// A free name beside `file` carrying the time stamp of now.
+QString asideName(const QString& file)
+{
+    const QString base = file + QStringLiteral(".bozuk-") + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n) name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+// Moves an unreadable settings file out of the way; false leaves it where it was.
+void setAside(Store& s, const QString& cause)
+{
+    s.damaged.file = s.file;
+    s.damaged.cause = cause;
+    QFile f(s.file);
+    const QString aside = asideName(s.file);
+    if (f.rename(aside)) {
+        s.damaged.keptAs = aside;
+    } else {
+        s.damaged.cause += QStringLiteral("; dosya taşınamadı: ") + f.errorString();
+        s.writeBlocked = true;
+    }
+}
+
+void readKeys(Store& s, const QJsonObject& root)
+{
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        Key k;
+        k.path = it.key();
+        const QJsonObject vals = it.value().toObject();
+        for (auto v = vals.begin(); v != vals.end(); ++v) {
+            const QJsonObject o = v.value().toObject();
+            Value val;
+            val.name = v.key();
+            if (o.value(QStringLiteral("type")).toString() == QLatin1String("dword")) {
+                val.type = SettingsStore::Type::Dword;
+                val.number = qint32(o.value(QStringLiteral("value")).toDouble());
+            } else {
+                val.type = SettingsStore::Type::String;
+                val.text = o.value(QStringLiteral("value")).toString();
+            }
+            k.values.insert(val.name.toCaseFolded(), val);
+        }
+        s.keys.insert(k.path.toCaseFolded(), k);
+    }
+}
+
+Store& heldStore()
+{
+    static Store s;
+    return s;
+}
 
 Store& store()
 {
-    static Store s;
+    Store& s = heldStore();
     const QString file = Paths::configFile();
     if (!s.loaded || s.file != file) {
         s = Store();
         s.loaded = true;
         s.file = file;
         QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
-            for (auto it = root.begin(); it != root.end(); ++it) {
-                Key k;
-                k.path = it.key();
-                const QJsonObject vals = it.value().toObject();
-                for (auto v = vals.begin(); v != vals.end(); ++v) {
-                    const QJsonObject o = v.value().toObject();
-                    Value val;
-                    val.name = v.key();
-                    if (o.value(QStringLiteral("type")).toString() == QLatin1String("dword")) {
-                        val.type = SettingsStore::Type::Dword;
-                        val.number = qint32(o.value(QStringLiteral("value")).toDouble());
-                    } else {
-                        val.type = SettingsStore::Type::String;
-                        val.text = o.value(QStringLiteral("value")).toString();
-                    }
-                    k.values.insert(val.name.toCaseFolded(), val);
-                }
-                s.keys.insert(k.path.toCaseFolded(), k);
-            }
+        if (!f.exists()) return s;
+        if (!f.open(QIODevice::ReadOnly)) {
+            // Unreadable (no permission): leave it alone and keep this run's settings in memory.
+            s.damaged = {file, QString(), f.errorString()};
+            s.writeBlocked = true;
+            return s;
+        }
+        const QByteArray bytes = f.readAll();
+        f.close();
+        if (bytes.trimmed().isEmpty()) return s; // nothing stored, nothing to lose
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+            setAside(s, QStringLiteral("geçerli bir ayar dosyası değil"));
+        } else {
+            readKeys(s, doc.object());
         }
     }
     return s;
@@ -71,6 +122,7 @@ Store& store()
 bool save()
 {
     Store& s = store();
+    if (s.writeBlocked) return false;
     QJsonObject root;
     for (const Key& k : s.keys) {
         QJsonObject vals;
@@ -235,6 +287,14 @@ bool SettingsStore::deleteValue(RegRoot root, const QString& key, const QString&
     return save();
 }
 
-void SettingsStore::reload() { store().loaded = false; }
+void SettingsStore::reload() { heldStore().loaded = false; }
+
+SettingsStore::DamagedFile SettingsStore::takeDamagedFile()
+{
+    Store& s = store();
+    DamagedFile out = s.damaged;
+    s.damaged = DamagedFile();
+    return out;
+}
 
 } // namespace vk

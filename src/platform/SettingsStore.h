@@ -23,6 +23,18 @@ public:
 
     // Forgets what was read from the file (after Paths::setRoot in tests).
     static void reload();
+
+    // A settings file that cannot be read as settings is never overwritten: it is
+    // renamed aside with a time stamp and the store starts empty. When it cannot be
+    // moved (or not even read), the store leaves it as it is and writes nothing.
+    struct DamagedFile {
+        QString file;    // the settings file as it was found
+        QString keptAs;  // where it lies now; empty when it could not be moved
+        QString cause;   // why it could not be read or moved
+    };
+    // What happened to the file at this run's first read, told once (the start-up
+    // tells the librarian); an empty `file` when the file was sound or absent.
+    static DamagedFile takeDamagedFile();
 };
 
 } // namespace vk

@@ -42,7 +42,7 @@ bool SpreadsheetWriter::create(const QString& path, const QString& sheetName)
     m_path = path;
     lxw_workbook_options options{};
     const QByteArray tmp = QFile::encodeName(Paths::tempDir());
-    if (Paths::ensureDir(Paths::tempDir())) options.tmpdir = const_cast<char*>(tmp.constData());
+    if (Paths::privateTempDir(true)) options.tmpdir = const_cast<char*>(tmp.constData());
     d->workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!d->workbook) return false;
     d->sheet = workbook_add_worksheet(d->workbook, sheetName.toUtf8().constData());

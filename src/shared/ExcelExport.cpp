@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <climits>
 #include <cmath>
 
 namespace vk {
@@ -32,6 +33,7 @@ ExportProgressFrame::ExportProgressFrame(QWidget* parent) : QFrame(parent)
 
 namespace {
 const QString kProgressText = QStringLiteral("Excel' e Gönderiliyor, Lütfen bekleyiniz ");
+constexpr qint64 kLastSheetRow = 1048575; // 0-based: the last row a sheet holds
 }
 
 ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& frame, bool& stopRequested,
@@ -78,7 +80,7 @@ ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& fram
     if (layout.rows <= 0 || !layout.rowValues) return fail();
 
     stopRequested = false;
-    frame.pbarBilgi->setRange(0, layout.rows);
+    frame.pbarBilgi->setRange(0, int(qMin<qint64>(layout.rows, INT_MAX)));
     frame.pbarBilgi->setValue(0);
     frame.lblyuzdeBar->clear();
     frame.lblInfoBar->clear();
@@ -91,18 +93,20 @@ ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& fram
     SpreadsheetWriter::Style textCell = cell;
     textCell.textFormat = true;
 
-    for (int i = 1; i <= layout.rows; ++i) {
-        const int r = i + 1; // sheet row of list row i (0-based: title 0, headings 1)
-        if (!sheet.writeNumber(r, 0, i, layout.textColumns.contains(0) ? textCell : cell)) return fail();
+    for (qint64 i = 1; i <= layout.rows; ++i) {
+        const qint64 r = i + 1; // sheet row of list row i (0-based: title 0, headings 1)
+        if (r > kLastSheetRow) return fail();
+        if (!sheet.writeNumber(int(r), 0, double(i), layout.textColumns.contains(0) ? textCell : cell)) return fail();
         const QStringList values = layout.rowValues(i - 1);
         for (int c = 1; c <= last; ++c) {
             const auto& style = layout.textColumns.contains(c) ? textCell : cell;
-            if (!sheet.writeText(r, c, values.value(c - 1), style)) return fail();
+            if (!sheet.writeText(int(r), c, values.value(c - 1), style)) return fail();
         }
-        frame.pbarBilgi->setValue(i);
+        frame.pbarBilgi->setValue(int(qMin<qint64>(i, INT_MAX)));
         const double percent = double(i) * 100.0 / double(layout.rows);
         const long whole = layout.percentRounded ? std::lround(percent) : long(std::floor(percent));
-        frame.lblyuzdeBar->setText(QStringLiteral("%") + QString::number(whole));
+        frame.lblyuzdeBar->setText(QStringLiteral("%") + (layout.percentBlank ? QStringLiteral(" ") : QString()) +
+                                   QString::number(whole));
         frame.lblInfoBar->setText(kProgressText);
         QCoreApplication::processEvents();
         QThread::yieldCurrentThread();

@@ -30,10 +30,11 @@ struct ExcelSheetLayout {
     QStringList headings;        // from B2 on
     QList<double> widths;        // column widths from A on (character units)
     QSet<int> textColumns;       // sheet columns (0 = A) stored with the text format "@"
-    int rows = 0;                // rows to export
-    std::function<QStringList(int row)> rowValues; // the values from column B on
+    qint64 rows = 0;             // rows to export
+    std::function<QStringList(qint64 row)> rowValues; // the values from column B on
     QString errorCode;           // shown by the standard error box on failure
     bool percentRounded = true;  // the percentage rounded (true) or cut to its whole part
+    bool percentBlank = false;   // a blank between the per-cent sign and the number ("% 33")
 };
 
 enum class ExportOutcome { Completed, Stopped, Failed };

@@ -1,6 +1,26 @@
 #include "shared/Forms.h"
+#include <QDialog>
 
 namespace vk {
+
+namespace {
+ModalRunner& runner()
+{
+    static ModalRunner r;
+    return r;
+}
+} // namespace
+
+void runModal(QDialog& dialog)
+{
+    if (runner()) {
+        runner()(dialog);
+        return;
+    }
+    dialog.exec();
+}
+
+void setModalRunner(ModalRunner runner_) { runner() = std::move(runner_); }
 
 std::unordered_map<std::type_index, std::unique_ptr<QWidget>>& Forms::instances()
 {

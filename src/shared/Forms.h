@@ -5,7 +5,16 @@
 #include <typeindex>
 #include <unordered_map>
 
+class QDialog;
+
 namespace vk {
+
+// Shows a window modally: the one place every modal window is run. The program waits
+// in the window's own loop; tests install a runner that acts on the window (fills it,
+// calls its handlers) and returns, so that nothing ever waits on a modal window headless.
+using ModalRunner = std::function<void(QDialog&)>;
+void runModal(QDialog& dialog);
+void setModalRunner(ModalRunner runner); // empty restores the real modal loop
 
 // Every window has one instance per run: windows talk through each other's public
 // variables, which keep their values after the window closes. The instances are

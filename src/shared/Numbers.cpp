@@ -24,13 +24,18 @@ QString withoutLeadingZeros(const QString& digits)
 }
 } // namespace
 
+QString completedReaderCode(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.size() == 12) return QLatin1Char('0') + t;
+    if (t.size() < 12) return ean13(t);
+    return t;
+}
+
 QString storedBookBarcode(const QString& typed, bool readerOption)
 {
-    QString t = typed.trimmed();
-    if (!readerOption) return t.rightJustified(13, QLatin1Char('0')).trimmed();
-    if (t.size() == 12) t = QLatin1Char('0') + t;
-    else if (t.size() < 12) t = ean13(t);
-    return QLatin1Char('0') + t.left(12);
+    if (!readerOption) return typed.trimmed().rightJustified(13, QLatin1Char('0')).trimmed();
+    return QLatin1Char('0') + completedReaderCode(typed).left(12);
 }
 
 QString bookBarcodeDisplay(const QString& stored, bool readerOption)

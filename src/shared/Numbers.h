@@ -10,6 +10,10 @@ namespace vk {
 // stored as "0" followed by its first 12 characters (the code without its check
 // digit, moved one place to the right).
 QString storedBookBarcode(const QString& typed, bool readerOption);
+// What a book number box under the reader option shows once it is left: the typed
+// text (blanks trimmed) completed to its EAN-13: 12 characters get a leading "0",
+// fewer are completed with their check digit, longer ones stay as they are.
+QString completedReaderCode(const QString& typed);
 // How a book number box shows a stored number: its EAN-13 with the reader option,
 // the stored form itself without it.
 QString bookBarcodeDisplay(const QString& stored, bool readerOption);

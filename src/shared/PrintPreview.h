@@ -34,6 +34,7 @@ struct ReportRequest {
     QString kind;                // the preview's frmTip, e.g. "KitapListesi"
     QString title;               // heading of the report
     QStringList headers;         // column captions
+    QStringList fields;          // the field name of each column (same order as headers and cells)
     QList<QStringList> rows;     // plain reports
     QList<ReportGroup> groups;   // grouped reports (rows per group)
     QVariantMap params;          // anything else the layout needs (ids, dates, texts)

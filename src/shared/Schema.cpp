@@ -159,6 +159,14 @@ const IndexDef kIndexes[] = {
     {"kitap_barkod", "kitap", "barkod", ""},
     {"kitap_adi", "kitap", "adi", ""},
     {"kitap_marked", "kitap", "isaretli", "isaretli=TRUE"},
+    // The lookup lists of the book entry (distinct values in order) and the ISBN list.
+    {"kitap_yazari", "kitap", "yazari, silindi", ""},
+    {"kitap_yayinevi", "kitap", "yayinevi, silindi", ""},
+    {"kitap_turu", "kitap", "turu, silindi", ""},
+    {"kitap_dolap", "kitap", "dolap, silindi", ""},
+    {"kitap_isbn", "kitap", "isbn", ""},
+    // The count of titles on the book entry's status bar.
+    {"kitap_live", "kitap", "silindi", "silindi=FALSE"},
     {"kodlist_kitap", "kodlist", "kitapId, kodnum", ""},
     {"kodlist_onloan", "kodlist", "odunc", "odunc=TRUE"},
     {"kodlist_lost", "kodlist", "kayip", "kayip=TRUE"},
@@ -167,8 +175,13 @@ const IndexDef kIndexes[] = {
     {"odunc_copy", "odunc", "kodlistId, geldi", ""},
     {"odunc_member", "odunc", "uyeId, geldi", ""},
     {"odunc_verilis", "odunc", "verilis", ""},
+    // The loans of a period with their copies, read from the index alone (the read lists).
+    {"odunc_verilis_copy", "odunc", "verilis, kodlistId", ""},
     {"odunc_alinma", "odunc", "alinma", ""},
     {"odunc_gelecek", "odunc", "gelecek", ""},
+    {"odunc_open", "odunc", "geldi", "geldi=FALSE"},
+    {"odunc_returned_loans", "odunc", "alinma, geldi, kodlistId, uyeId", ""},
+    {"odunc_lent_loans", "odunc", "verilis, kodlistId, uyeId", ""},
     {"uye_numara", "uye", "numara", ""},
     {"uye_profil", "uye", "profilId", ""},
     {"uye_sinif", "uye", "sinif", ""},

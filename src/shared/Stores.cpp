@@ -12,6 +12,8 @@ namespace vk {
 
 QString registryRoot = QStringLiteral("Velmora\\Kütüphane");
 
+QString settingsKey(const QString& section) { return registryRoot + QLatin1Char('\\') + section; }
+
 QString regReadString(RegRoot root, const QString& subKey, const QString& name)
 {
     return SettingsStore::readString(root, subKey, name);
@@ -66,19 +68,10 @@ QString readTextFile(const QString& file)
     return decodeText(f.readAll());
 }
 
-QString windowsVersion()
-{
-    // The kernel's major and minor version stand in for the Windows version.
-    const QStringList parts = QSysInfo::kernelVersion().split(QLatin1Char('.'));
-    const int major = parts.value(0).toInt();
-    const int minor = parts.value(1).toInt();
-    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(major + minor / 100.0, 'f', 2);
-}
-
 void deleteTempFiles()
 {
+    if (!Paths::privateTempDir(false)) return; // missing, or not this user's own
     const QDir dir(Paths::tempDir());
-    if (!dir.exists()) return;
     const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& pattern : {QStringLiteral("kutuphane"), QStringLiteral("hatamesaji")})
         for (const QString& name : files)

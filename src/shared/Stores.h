@@ -7,6 +7,10 @@ namespace vk {
 // The program's key in the settings store ("Velmora\Kütüphane").
 extern QString registryRoot;
 
+// A key under the program's key: registryRoot + "\" + section ("Settings",
+// "Yedekleme", "Open").
+QString settingsKey(const QString& section = QStringLiteral("Settings"));
+
 // Registry-style settings. A missing key or value reads as "" or 0; nothing is reported.
 QString regReadString(RegRoot root, const QString& subKey, const QString& name);
 void regWriteString(RegRoot root, const QString& subKey, const QString& name, const QString& value);
@@ -22,9 +26,6 @@ void writeIni(const QString& section, const QString& key, const QString& value, 
 // an unreadable file reads as "Null".
 void writeTextFile(const QString& text, const QString& file);
 QString readTextFile(const QString& file);
-
-// The platform's version as a number with two decimals in the Turkish format ("6,01").
-QString windowsVersion();
 
 // Deletes leftover files of the program's own temporary folder whose names contain
 // "kutuphane" or "hatamesaji" (any letter case); sub-folders are not touched.

@@ -1,4 +1,5 @@
 #include "shared/TextRules.h"
+#include "platform/Val.h"
 #include "platform/TurkishText.h"
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -120,26 +121,15 @@ void keepDigitsAndComma(QLineEdit* textBox)
     textBox->setCursorPosition(caret > 0 ? std::min<int>(caret - 1, int(kept.size())) : 0);
 }
 
-double leadingNumber(const QString& text)
+double leadingNumber(const QString& text) { return Val(text).toDouble(); }
+
+QString trimBlanks(const QString& text)
 {
-    QString digits;
-    bool point = false;
-    for (QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) continue;
-        if (c.isDigit() && c.unicode() < 128) {
-            digits += c;
-        } else if (c == QLatin1Char('.') && !point) {
-            digits += c;
-            point = true;
-        } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && digits.isEmpty()) {
-            digits += c;
-        } else {
-            break;
-        }
-    }
-    bool ok = false;
-    const double v = digits.toDouble(&ok);
-    return ok ? v : 0.0;
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == QLatin1Char(' ')) ++start;
+    while (end > start && text[end - 1] == QLatin1Char(' ')) --end;
+    return text.mid(start, end - start);
 }
 
 bool leadingInt16(const QString& text, qint16* out)

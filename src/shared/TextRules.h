@@ -20,9 +20,11 @@ QString sanitized(const QString& text);
 // before where it was.
 void keepDigitsAndComma(QLineEdit* textBox);
 
-// Reads a number from the start of a text as VB's Val does for plain numbers:
-// blanks skipped anywhere, digits with an optional point, stops at anything else.
+// Reads a number from the start of a text as VB's Val does (platform/Val.h).
 double leadingNumber(const QString& text);
+
+// VB's Trim: removes leading and trailing blanks only (not tabs or line ends).
+QString trimBlanks(const QString& text);
 
 // The same rounded to a 16-bit integer, halves to even; false outside the range.
 bool leadingInt16(const QString& text, qint16* out);

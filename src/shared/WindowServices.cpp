@@ -1,4 +1,6 @@
 #include "shared/WindowServices.h"
+#include "platform/Dialogs.h"
+#include "shared/Messages.h"
 
 namespace vk {
 
@@ -16,21 +18,25 @@ bool WindowRequest::calls(const QString& member, const QVariant& argument) const
     return false;
 }
 
-bool WindowServices::open(const WindowRequest& request)
+QString WindowServices::notBuiltText() { return QStringLiteral("Bu pencere henüz kullanılamıyor."); }
+
+WindowResult WindowServices::open(const WindowRequest& request) { return open(request, nullptr); }
+
+WindowResult WindowServices::open(const WindowRequest& request, QWidget* parent)
 {
     m_requests.push_back(request);
     for (const auto& [name, handler] : m_handlers) {
         if (name == request.window) {
-            const Handler h = handler; // the handler may change the registry while it runs
-            h(request);
-            return true;
+            const Opener h = handler; // the handler may change the registry while it runs
+            return h(request) ? WindowResult::Opened : WindowResult::Declined;
         }
     }
     m_recorded.push_back(request);
-    return false;
+    if (m_tellNotBuilt) msgBox(notBuiltText(), MsgIcon::Information, MsgButtons::Ok, appTitle(), 0, parent);
+    return WindowResult::NotBuilt;
 }
 
-void WindowServices::setHandler(const QString& window, Handler handler)
+void WindowServices::setOpener(const QString& window, Opener opener)
 {
     for (auto it = m_handlers.begin(); it != m_handlers.end(); ++it) {
         if (it->first == window) {
@@ -38,7 +44,19 @@ void WindowServices::setHandler(const QString& window, Handler handler)
             break;
         }
     }
-    if (handler) m_handlers.emplace_back(window, std::move(handler));
+    if (opener) m_handlers.emplace_back(window, std::move(opener));
+}
+
+void WindowServices::setHandler(const QString& window, Handler handler)
+{
+    if (!handler) {
+        setOpener(window, nullptr);
+        return;
+    }
+    setOpener(window, [h = std::move(handler)](const WindowRequest& r) {
+        h(r);
+        return true;
+    });
 }
 
 bool WindowServices::hasHandler(const QString& window) const
@@ -51,6 +69,11 @@ bool WindowServices::hasHandler(const QString& window) const
 void WindowServices::showMainWindow()
 {
     if (m_showMain) m_showMain();
+}
+
+void WindowServices::hideMainWindow()
+{
+    if (m_hideMain) m_hideMain();
 }
 
 const WindowRequest* WindowServices::last(const QString& window) const
@@ -70,6 +93,7 @@ void WindowServices::reset()
 {
     m_handlers.clear();
     m_showMain = nullptr;
+    m_hideMain = nullptr;
     clearRecorded();
 }
 

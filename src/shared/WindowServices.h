@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 namespace vk {
 
 // How a window is opened from another one: modal over the opener, or beside it
@@ -42,39 +44,73 @@ struct WindowRequest {
     bool calls(const QString& member, const QVariant& argument) const;
 };
 
-// Opens the windows of later subsystems. Each subsystem registers a handler for its
-// windows when it is linked in; a request for a window without a handler is only
-// recorded (tests read the record), so every command can be dispatched before the
-// window that serves it exists.
+// What came of a request: the target window opened, its handler declined it, or no
+// subsystem has registered the window yet. True only when the window opened.
+class WindowResult {
+public:
+    enum Outcome { Opened, Declined, NotBuilt };
+    WindowResult(Outcome o = NotBuilt) : m_outcome(o) {}
+    Outcome outcome() const { return m_outcome; }
+    bool opened() const { return m_outcome == Opened; }
+    bool notBuilt() const { return m_outcome == NotBuilt; }
+    operator bool() const { return opened(); }
+
+private:
+    Outcome m_outcome;
+};
+
+// The one road between windows. Each subsystem registers a handler for its windows
+// by the window's name; a caller opens a window with a request and learns whether it
+// opened. Every request is recorded (tests read the record). A request for a window
+// that no subsystem has registered yet opens nothing and tells the librarian that
+// the window is not available yet.
 class WindowServices {
 public:
+    // A handler that always opens its window.
     using Handler = std::function<void(const WindowRequest&)>;
+    // A handler that says whether its window really opened.
+    using Opener = std::function<bool(const WindowRequest&)>;
 
-    // Applies the steps and shows the window. True when a registered window served
-    // the request; false when it was only recorded.
-    bool open(const WindowRequest& request);
+    // Applies the steps and shows the window.
+    WindowResult open(const WindowRequest& request);
+    // As open; the not-available notice is shown over `parent`.
+    WindowResult open(const WindowRequest& request, QWidget* parent);
 
     void setHandler(const QString& window, Handler handler); // an empty handler removes it
+    void setOpener(const QString& window, Opener opener);    // an empty opener removes it
     bool hasHandler(const QString& window) const;
 
-    // Shows the main window again: called by a window opened beside it when it closes.
+    // The main window: shown again by a window opened beside it when that closes,
+    // hidden by a window that has just opened another one beside itself.
     void showMainWindow();
+    void hideMainWindow();
     void setMainWindowShower(std::function<void()> shower) { m_showMain = std::move(shower); }
+    void setMainWindowHider(std::function<void()> hider) { m_hideMain = std::move(hider); }
 
+    // Whether a request for a window that is not built tells the librarian so. On in
+    // the program; test fixtures that dispatch to windows not built on purpose turn it off.
+    void setTellNotBuilt(bool on) { m_tellNotBuilt = on; }
+    bool tellsNotBuilt() const { return m_tellNotBuilt; }
+    // "Bu pencere henüz kullanılamıyor."
+    static QString notBuiltText();
+
+    // The requests that no window served, in order.
     const std::vector<WindowRequest>& recorded() const { return m_recorded; }
     // The last request (served or recorded) for `window`, or null.
     const WindowRequest* last(const QString& window) const;
     // Every request made since the last clear (served ones included), in order.
     const std::vector<WindowRequest>& requests() const { return m_requests; }
     void clearRecorded();
-    // Removes every handler and record (tests).
+    // Removes every handler, main-window action and record (tests).
     void reset();
 
 private:
-    std::vector<std::pair<QString, Handler>> m_handlers;
+    std::vector<std::pair<QString, Opener>> m_handlers;
     std::vector<WindowRequest> m_recorded;
     std::vector<WindowRequest> m_requests;
     std::function<void()> m_showMain;
+    std::function<void()> m_hideMain;
+    bool m_tellNotBuilt = true;
 };
 
 WindowServices& windowServices();

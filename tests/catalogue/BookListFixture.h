@@ -1,6 +1,6 @@
 #pragma once
 #include "support/LibraryTest.h"
-#include "catalogue/WindowLinks.h"
+#include "shared/WindowServices.h"
 #include "shared/LiveSettings.h"
 #include "shared/Session.h"
 
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
-        WindowLinks::reset();
+        windowServices().reset();
         liveSettings().donemBaslangic = QDate(2026, 1, 1);
         liveSettings().donemBitis = QDate(2026, 3, 31);
         auto title = [&](const char* barkod, const char* adi, const char* yazari, const char* dolap, const char* turu,
@@ -79,8 +79,24 @@ protected:
     }
     void TearDown() override
     {
-        WindowLinks::reset();
+        windowServices().reset();
         LibraryTest::TearDown();
+    }
+
+    // Recording handlers for the book entry (the title's id and frmTip of each edit
+    // request) and the loan history (barcode@frmName of each request).
+    static void recordBookEntryAndHistory(QList<qint64>* ids, QStringList* tips, QStringList* histories)
+    {
+        windowServices().setHandler(QStringLiteral("frmKitapKayit"), [=](const WindowRequest& r) {
+            if (!r.value(QStringLiteral("kayitDuzenle")).toBool()) return;
+            *ids << r.value(QStringLiteral("kno")).toLongLong();
+            if (tips) *tips << r.value(QStringLiteral("frmTip")).toString();
+        });
+        windowServices().setHandler(QStringLiteral("frmKunye"), [=](const WindowRequest& r) {
+            if (!r.calls(QStringLiteral("btnGoster_Click"), QVariant())) return;
+            *histories << r.value(QStringLiteral("txtAra")).toString() + QLatin1Char('@') +
+                              r.value(QStringLiteral("frmName")).toString();
+        });
     }
 
     qint64 t1 = 0, t2 = 0, t3 = 0, t4 = 0, t5 = 0;

@@ -204,8 +204,7 @@ TEST_F(KitapAraTest, PermissionsGateEditingInspectingAndExport)
 {
     QList<qint64> edited;
     QStringList inspected;
-    WindowLinks::openBookEntry = [&](qint64 id, const QString&) { edited << id; };
-    WindowLinks::openLoanHistory = [&](const QString& code, const QString& from) { inspected << code + QLatin1Char('@') + from; };
+    recordBookEntryAndHistory(&edited, nullptr, &inspected);
     {
         frmKitapAra& w = open();
         EXPECT_FALSE(w.tbKkunye->isVisible());

@@ -6,7 +6,7 @@
 #include "shared/PrintPreview.h"
 #include "shared/ResultModel.h"
 #include "shared/Stores.h"
-#include "shared/zamanAyarla.h"
+#include "shared/PeriodFilter.h"
 #include "support/XlsxReadBack.h"
 #include <QAction>
 #include <QApplication>
@@ -436,28 +436,27 @@ TEST_F(KitapLstTest, GroupedPrintKeyIgnoresTypingInTheSearchBox)
 
 TEST_F(KitapLstTest, EditingAndInspectingGoThroughTheLinks)
 {
-    QList<QPair<qint64, QString>> opened;
     QStringList inspected;
-    WindowLinks::openBookEntry = [&](qint64 id, const QString& tip) { opened.append({id, tip}); };
-    WindowLinks::openLoanHistory = [&](const QString& code, const QString& from) { inspected << code + QLatin1Char('@') + from; };
+    QList<qint64> ids;
+    QStringList tips;
+    recordBookEntryAndHistory(&ids, &tips, &inspected);
 
     frmKitapLst& w = open(7);
     w.gridListe_DblClick(); // no permission: nothing
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(ids.isEmpty());
     permissions[0] = true;
     dialogs.expectMessage(MsgResult::Ok);
     w.gridListe_DblClick();
     EXPECT_EQ(dialogs.lastMessage().text,
               QStringLiteral("Düzenlemeye çalıştığınız kayıt daha önce silinmiş. Düzenleme yapamazsınız."));
     EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Critical);
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(ids.isEmpty());
 
     w.cmbListtip->setCurrentIndex(8);
     w.setCurrentRow(3); // 978-1
     w.gridListe_DblClick();
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].first, t1);
-    EXPECT_EQ(opened[0].second, QStringLiteral("KitapListesi"));
+    EXPECT_EQ(ids, QList<qint64>{t1});
+    EXPECT_EQ(tips, QStringList{QStringLiteral("KitapListesi")});
 
     // The ISBN list has no barcode column: the title's barcode is looked up.
     w.show();

@@ -1,5 +1,5 @@
 #include "platform/Clock.h"
-#include "shared/zamanAyarla.h"
+#include "shared/PeriodFilter.h"
 #include "support/LibraryTest.h"
 #include <QCheckBox>
 #include <QComboBox>

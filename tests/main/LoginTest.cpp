@@ -52,7 +52,10 @@ TEST_F(LoginTest, EachAttemptGivesItsMessageAndLeavesTheCounterRight)
         {"i without its Turkish pair is another name", QStringLiteral("isik"), QStringLiteral("ğüşiöç"), 50, kWrong,
          QStringLiteral("Giriş Hatası"), 49, {}},
         {"password letter case counts", QStringLiteral("ayşe"), QStringLiteral("şifre1ı"), 50, kWrong, QStringLiteral("Giriş Hatası"), 49, {}},
-        {"password typed with a trailing blank", QStringLiteral("ayşe"), QStringLiteral("Şifre1ı "), 50, kWrong,
+        // The account window stores a password without its outer blanks: the login trims it so too.
+        {"password typed with blanks around it", QStringLiteral("ayşe"), QStringLiteral(" Şifre1ı  "), 50, {}, {}, 50,
+         QStringLiteral("ayşe")},
+        {"a blank inside the password counts", QStringLiteral("yönetici"), QStringLiteral("İzmir35"), 50, kWrong,
          QStringLiteral("Giriş Hatası"), 49, {}},
         {"last try used up", QStringLiteral("ayşe"), QStringLiteral("yanlış"), 1, kWrong, QStringLiteral("Giriş Hatası"), 0, {}},
         {"used up stays at zero", QStringLiteral("ayşe"), QStringLiteral("yanlış"), 0, kWrong, QStringLiteral("Giriş Hatası"), 0, {}},
@@ -134,7 +137,8 @@ TEST_F(LoginTest, SuccessFillsTheLoggedInUser)
     EXPECT_FALSE(hasPermission(0));
     // The same check serves a later request for the logged-in user's password.
     EXPECT_TRUE(verifyCurrentUserPassword(QStringLiteral("Şifre1ı")));
-    EXPECT_FALSE(verifyCurrentUserPassword(QStringLiteral("Şifre1ı ")));
+    EXPECT_TRUE(verifyCurrentUserPassword(QStringLiteral(" Şifre1ı ")));
+    EXPECT_FALSE(verifyCurrentUserPassword(QStringLiteral("Şifre 1ı")));
 }
 
 TEST_F(LoginTest, AdministratorHoldsOnlyTheSlotsItsTextReaches)
@@ -168,6 +172,9 @@ TEST_F(LoginTest, PasswordRecordsAreSaltedAndCheckedWhole)
     EXPECT_TRUE(hashPassword(QStringLiteral("x")).startsWith(QStringLiteral("pbkdf2-sha256$120000$")));
     EXPECT_FALSE(verifyPassword(QStringLiteral("kitap"), md5Hex(QStringLiteral("kitap")))); // a bare digest is no record
     EXPECT_FALSE(verifyPassword(QString(), QString()));
+    // An unknown login name is checked against the decoy at the full cost of a real record.
+    EXPECT_TRUE(decoyPasswordRecord().startsWith(QStringLiteral("pbkdf2-sha256$120000$")));
+    EXPECT_FALSE(verifyPassword(QString(), decoyPasswordRecord()));
     QString broken = a;
     broken.chop(4);
     EXPECT_FALSE(verifyPassword(QStringLiteral("kitap"), broken));

@@ -80,6 +80,17 @@ TEST_F(DatabaseTest, JetDateLiteralsSelectWhatJetWould)
     // A '#' inside quoted text is left alone.
     EXPECT_EQ(Database::rewriteJetDates("SELECT '#1/2/2011#', #1/2/2011#"),
               QString("SELECT '#1/2/2011#', '2011-01-02 00:00:00'"));
+    // So is one inside a comment, and a quote in a comment opens no quoted text.
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"SELECT 1 -- since #1/2/2011#\n, #1/3/2011#", "SELECT 1 -- since #1/2/2011#\n, '2011-01-03 00:00:00'"},
+        {"SELECT /* it's #1/2/2011# */ #1/3/2011#", "SELECT /* it's #1/2/2011# */ '2011-01-03 00:00:00'"},
+        {"SELECT #1/3/2011# -- #1/2/2011#", "SELECT '2011-01-03 00:00:00' -- #1/2/2011#"},
+        {"SELECT 1 /* #1/2/2011#", "SELECT 1 /* #1/2/2011#"},
+        {"SELECT 4-#1/3/2011#", "SELECT 4-'2011-01-03 00:00:00'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Database::rewriteJetDates(QString::fromLatin1(c.in)), QString::fromLatin1(c.out));
+    EXPECT_EQ(column("SELECT ad FROM t WHERE tarih = #10/2/2011# -- not #10/1/2011#\n ORDER BY id"), QStringList{"ertesi"});
 }
 
 TEST(JetLiterals, Format)
@@ -146,6 +157,41 @@ TEST_F(DatabaseTest, BufferedResultCountsFiltersAndReadsByName)
     ResultSet empty = appDb()->query("SELECT * FROM t WHERE id < 0");
     EXPECT_TRUE(empty.isOpen());
     EXPECT_EQ(empty.count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DatabaseTest, PreparedStatementsAreKeptAndReusedSafely)
+{
+    Database& db = *appDb();
+    names({"Ali", "Veli"});
+    const int before = db.cachedStatements();
+    const QString q = QStringLiteral("SELECT ad FROM t WHERE id = ?");
+    for (int id : {1, 2, 1}) EXPECT_EQ(db.scalar(q, {id}).toString(), id == 1 ? "Ali" : "Veli");
+    EXPECT_EQ(db.cachedStatements(), before + 1) << "one statement kept for the three runs";
+    // A kept statement leaves no read open: a write from elsewhere and a schema change go through.
+    ASSERT_TRUE(db.exec("ALTER TABLE t ADD COLUMN yeni INTEGER NOT NULL DEFAULT 7"));
+    EXPECT_EQ(db.scalar(q, {2}).toString(), "Veli");
+    EXPECT_EQ(db.scalar("SELECT yeni FROM t WHERE id = ?", {2}).toInt(), 7);
+    // Failures are not kept, and wrong parameter counts still fail.
+    const int kept = db.cachedStatements();
+    EXPECT_FALSE(db.exec("INSERT INTO t (id, ad) VALUES (?, ?)", {1, "Çift"}));
+    EXPECT_FALSE(db.query(q, {}).isOpen());
+    EXPECT_EQ(db.cachedStatements(), kept);
+    EXPECT_EQ(db.scalar(q, {1}).toString(), "Ali");
+    // The cache has a bound.
+    for (int i = 0; i < Database::kStatementCacheSize + 10; ++i) db.scalar(QStringLiteral("SELECT %1").arg(i));
+    EXPECT_EQ(db.cachedStatements(), Database::kStatementCacheSize);
+    // A statement rolled back with its transaction is kept and runs again.
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(db.exec("INSERT INTO t (ad) VALUES (?)", {"Geçici"}));
+    }
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t").toInt(), 2);
+    ASSERT_TRUE(db.exec("INSERT INTO t (ad) VALUES (?)", {"Kalıcı"}));
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t").toInt(), 3);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "shared/Messages.h"
 #include "shared/Session.h"
 #include "shared/Stores.h"
+#include "shared/WindowServices.h"
 #include "support/LibraryTest.h"
 
 using namespace vk;
@@ -60,6 +61,31 @@ TEST_F(ServicesTest, ErrorBoxHelpAndUpdater)
     f.close();
     startUpdater();
     EXPECT_EQ(shell.started, QStringList{updaterFile()});
+}
+
+TEST_F(ServicesTest, AWriteRefusedByAReadOnlyDatabaseSaysSoInsteadOfTheGenericBox)
+{
+    // The connection refuses writes as a read-only file does (the tests run with rights
+    // that file permissions do not stop).
+    ASSERT_TRUE(appDb()->execScript("PRAGMA query_only=1"));
+    {
+        Transaction tx(*appDb());
+        EXPECT_FALSE(appDb()->exec("insert into kitap (adi) values ('Sefiller')"));
+    } // rolled back before the box, as a save does
+    dialogs.expectMessage(MsgResult::Ok);
+    showErrorCode("KitapKaydet01");
+    const MessageRequest& m = dialogs.lastMessage();
+    EXPECT_TRUE(m.text.startsWith("Veritabanı dosyası salt okunur olduğu için değişiklik kaydedilemedi:\r\n" +
+                                  Paths::databaseFile() + "\r\n")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.endsWith("Hata Kodu:KitapKaydet01"));
+    EXPECT_EQ(m.icon, MsgIcon::Critical);
+
+    // A failure of another kind keeps the usual box.
+    ASSERT_TRUE(appDb()->execScript("PRAGMA query_only=0"));
+    EXPECT_FALSE(appDb()->exec("insert into kitap (yok) values (1)"));
+    dialogs.expectMessage(MsgResult::Ok);
+    showErrorCode("KitapKaydet01");
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith("Hata Kodu:KitapKaydet01\r\nBeklenmeyen"));
 }
 
 TEST_F(ServicesTest, QueryPairs)
@@ -240,3 +266,37 @@ TEST_F(ServicesTest, UnexpectedBoxFailsTheTest)
 }
 
 } // namespace
+
+TEST(WindowServicesTest, TheResultSaysWhetherTheTargetOpened)
+{
+    WindowServices services;
+    services.setTellNotBuilt(false);
+    services.setHandler(QStringLiteral("a"), [](const WindowRequest&) {});
+    services.setOpener(QStringLiteral("b"), [](const WindowRequest& r) { return r.value(QStringLiteral("ok")).toBool(); });
+    const WindowRequest a(QStringLiteral("a"), WindowMode::Modal);
+    WindowRequest b(QStringLiteral("b"), WindowMode::Beside);
+    const WindowRequest c(QStringLiteral("c"), WindowMode::Modal);
+
+    EXPECT_TRUE(services.open(a)) << "a handler that reports nothing has opened its window";
+    EXPECT_EQ(services.open(b).outcome(), WindowResult::Declined);
+    b.set(QStringLiteral("ok"), true);
+    EXPECT_EQ(services.open(b).outcome(), WindowResult::Opened);
+    const WindowResult missing = services.open(c);
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.notBuilt());
+    // Every request is kept; only the unserved one counts as recorded.
+    EXPECT_EQ(services.requests().size(), 4u);
+    ASSERT_EQ(services.recorded().size(), 1u);
+    EXPECT_EQ(services.recorded()[0].window, QStringLiteral("c"));
+    services.setHandler(QStringLiteral("a"), nullptr);
+    EXPECT_FALSE(services.hasHandler(QStringLiteral("a")));
+}
+
+TEST_F(ServicesTest, AWindowNotBuiltTellsTheLibrarian)
+{
+    WindowServices services;
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_FALSE(services.open(WindowRequest(QStringLiteral("frmYok"), WindowMode::Beside)));
+    EXPECT_EQ(lastText(), QStringLiteral("Bu pencere henüz kullanılamıyor."));
+    EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Information);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
@@ -48,6 +49,53 @@ TEST_F(StoresTest, RegistryValuesKeepTheirTypes)
     SettingsStore::reload();
     EXPECT_EQ(regReadString(cu, settings + "\\Barkod", "EtiketMetni"), "Kütüphane");
     EXPECT_EQ(QFile::permissions(Paths::configFile()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+}
+
+TEST_F(StoresTest, ASettingsFileThatIsNoSettingsIsKeptAsideNotOverwritten)
+{
+    const RegRoot cu = RegRoot::CurrentUser;
+    const QString settings = registryRoot + "\\Settings";
+    const QString file = Paths::configFile();
+    ASSERT_TRUE(Paths::ensureDir(QFileInfo(file).absolutePath()));
+    const QString aside = file + ".bozuk-20260310-100000";
+    const QByteArray cut = "{\"HKEY_CURRENT_USER\\\\Velmora\\\\Kütüphane\\\\Yedekleme\": {\"Path\": {\"type\": \"str";
+    for (const QByteArray& damaged : {cut, QByteArray("[1, 2]"), QByteArray("\xff\xfe binary")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        QFile::remove(aside);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+        f.close();
+        SettingsStore::reload();
+
+        EXPECT_EQ(regReadString(cu, settings, "news"), "");
+        regWriteString(cu, settings, "news", "v.1.6.10");
+        EXPECT_EQ(fileBytes(aside), damaged) << "the damaged file is kept whole";
+        SettingsStore::reload();
+        EXPECT_EQ(regReadString(cu, settings, "news"), "v.1.6.10") << "the new file holds what was written since";
+        const SettingsStore::DamagedFile told = SettingsStore::takeDamagedFile();
+        EXPECT_TRUE(told.file.isEmpty()) << "a reload of the new file has nothing to tell";
+    }
+
+    // Told once, with where the file went; a second one in the same second gets its own name.
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(cut);
+    f.close();
+    SettingsStore::reload();
+    const SettingsStore::DamagedFile told = SettingsStore::takeDamagedFile();
+    EXPECT_EQ(told.file, file);
+    EXPECT_EQ(told.keptAs, aside + "-2");
+    EXPECT_TRUE(SettingsStore::takeDamagedFile().file.isEmpty());
+
+    // An empty file holds nothing to lose: it is simply written over.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.close();
+    SettingsStore::reload();
+    EXPECT_TRUE(SettingsStore::takeDamagedFile().file.isEmpty());
+    regWriteString(cu, settings, "news", "x");
+    SettingsStore::reload();
+    EXPECT_EQ(regReadString(cu, settings, "news"), "x");
 }
 
 TEST_F(StoresTest, MachineRunValueIsAnAutostartEntry)
@@ -111,10 +159,29 @@ TEST_F(StoresTest, DeleteTempFilesOnlyInTheProgramsFolder)
     EXPECT_TRUE(QFile::exists(tmp.filePath("alt/kutuphane.txt")));
 }
 
-TEST(WindowsVersion, TwoDecimalsWithTheTurkishComma)
+TEST_F(StoresTest, TheTemporaryFolderIsPrivateAndNeverALink)
 {
-    const QString v = windowsVersion();
-    EXPECT_TRUE(QRegularExpression("^[0-9]+,[0-9]{2}$").match(v).hasMatch()) << v.toStdString();
+    const QString tmp = Paths::tempDir();
+    const auto privateOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
+    ASSERT_TRUE(Paths::privateTempDir(true));
+    EXPECT_EQ(QFile::permissions(tmp) & others, 0);
+    QFile::setPermissions(tmp, privateOnly | QFile::ReadOther | QFile::ExeOther);
+    EXPECT_TRUE(Paths::privateTempDir(false));
+    EXPECT_EQ(QFile::permissions(tmp) & others, 0) << "a folder others may enter is closed first";
+
+    // A link in its place (to a folder with a name the clean-up would remove) is refused.
+    ASSERT_TRUE(QDir(tmp).removeRecursively());
+    const QString elsewhere = QDir(root()).filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QFile f(QDir(elsewhere).filePath("kutuphane.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(QFile::link(elsewhere, tmp));
+    EXPECT_FALSE(Paths::privateTempDir(true));
+    deleteTempFiles();
+    EXPECT_TRUE(f.exists());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "shared/Session.h"
 #include "shared/Forms.h"
 #include "shared/PrintPreview.h"
+#include "shared/WindowServices.h"
 
 namespace vk::test {
 
@@ -22,6 +23,9 @@ void LibraryTest::SetUp()
     resetSession();
     resetLiveSettings();
     clearRecordedReports();
+    // Requests for windows not built are recorded quietly; a test that checks the
+    // librarian's notice turns it on.
+    windowServices().setTellNotBuilt(false);
     QString error;
     ASSERT_TRUE(openAppDb(&error)) << error.toStdString();
 }
@@ -30,6 +34,7 @@ void LibraryTest::TearDown()
 {
     EXPECT_EQ(dialogs.pending(), 0) << "answers queued for dialogs that never opened";
     Forms::reset();
+    windowServices().setTellNotBuilt(true);
     closeAppDb();
     setDialogs(nullptr);
     setShell(nullptr);

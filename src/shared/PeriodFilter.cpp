@@ -1,6 +1,7 @@
-#include "shared/zamanAyarla.h"
+#include "shared/PeriodFilter.h"
 #include "platform/Clock.h"
 #include "shared/Format.h"
+#include "shared/LiveSettings.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -72,7 +73,10 @@ PeriodFilter::PeriodFilter(QWidget* parent) : QWidget(parent)
     tektrh->hide();
     ay_yil->hide();
 
-    connect(cmbsinirtur, qOverload<int>(&QComboBox::activated), this, [this](int i) { zamanAyarla(i); });
+    connect(cmbsinirtur, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (i == Today && todayFromClock) setPickers(Clock::today(), QDate());
+        zamanAyarla(i);
+    });
     auto pickerChanged = [this]() {
         if (!m_quiet) zamanAyarla(cmbsinirtur->currentIndex());
     };
@@ -111,11 +115,20 @@ void PeriodFilter::setMonthYear(const QDate& date)
     m_quiet = false;
 }
 
+void PeriodFilter::useWorkPeriodKind()
+{
+    m_workPeriodKind = true;
+    cmbsinirtur->setItemText(4, QStringLiteral("Tarih Aralığındaki Kayıtlar"));
+    cmbsinirtur->setItemText(5, QStringLiteral("Bu Dönemki Kayıtları"));
+    cmbsinirtur->addItem(QStringLiteral("Tüm Kayıtları"));
+}
+
 void PeriodFilter::tektrh_Click(bool ticked)
 {
     tektrh->setChecked(ticked);
     ust->setEnabled(ticked);
-    cmbsinirtur->setItemText(4, ticked ? QStringLiteral("Bu Dönem  Kayıtları") : QStringLiteral("Bu Tarih"));
+    const QString spanText = m_workPeriodKind ? QStringLiteral("Tarih Aralığındaki Kayıtlar") : QStringLiteral("Bu Dönem  Kayıtları");
+    cmbsinirtur->setItemText(4, ticked ? spanText : QStringLiteral("Bu Tarih"));
     zamanAyarla(4);
 }
 
@@ -150,10 +163,17 @@ void PeriodFilter::zamanAyarla(int kind)
     default:
         break;
     }
+    // The working period: the pickers jump to it every time, and span it in order.
+    const bool work = m_workPeriodKind && kind == 5;
+    if (work) {
+        setPickers(liveSettings().donemBaslangic, liveSettings().donemBitis);
+        periodStart = qMin(alt->date(), ust->date());
+        periodEnd = qMax(alt->date(), ust->date());
+    }
 
-    alt->setVisible(kind == Today || kind == ThisPeriod);
+    alt->setVisible(kind == Today || kind == ThisPeriod || work);
     alt->setEnabled(kind == Today || kind == ThisPeriod);
-    ust->setVisible(kind == ThisPeriod);
+    ust->setVisible(kind == ThisPeriod || work);
     ust->setEnabled(kind == ThisPeriod && tektrh->isChecked());
     tektrh->setVisible(kind == ThisPeriod);
     tektrh->setEnabled(kind == ThisPeriod);
@@ -161,12 +181,13 @@ void PeriodFilter::zamanAyarla(int kind)
 
     if (periodStart != periodEnd) {
         Label2->setText(longDate(periodStart) + QStringLiteral(" ile"));
-        Label3->setText(longDate(periodEnd) + QStringLiteral(" arasındaki kayıtlar"));
+        Label3->setText(longDate(periodEnd) + (m_workPeriodKind ? QStringLiteral(" arasındaki kayıtlara dayalı istatistik")
+                                                                : QStringLiteral(" arasındaki kayıtlar")));
     } else {
         Label2->setText(longDate(periodStart));
         Label3->setText(QStringLiteral("Tarihdeki kayıtlar"));
     }
-    if (kind == All) {
+    if (isAll(kind)) {
         Label2->setText(QStringLiteral("Tarih sınırlaması yok"));
         Label3->clear();
     }

@@ -1,0 +1,275 @@
+#include "backup/Archive.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace vk {
+
+namespace {
+
+ArchiveError archiveError(int number, const char* source, const QString& description)
+{
+    return ArchiveError{number == 0 ? -1 : number, QString::fromLatin1(source), description};
+}
+
+void setError(ArchiveError* error, int number, const char* source, const QString& description)
+{
+    if (error) *error = archiveError(number, source, description);
+}
+
+QString zipErrorText(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+
+bool syncFile(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void progressPump(zip_t*, double progress, void* state)
+{
+    auto* callback = static_cast<const std::function<void(double)>*>(state);
+    if (callback && *callback) (*callback)(progress);
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+} // namespace
+
+ArchiveLimits& archiveLimits()
+{
+    static ArchiveLimits limits;
+    return limits;
+}
+
+bool isBareName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')) return false;
+    }
+    return true;
+}
+
+bool ZipWriter::addFile(const QString& file, const QString& entryName, Packing packing, ArchiveError* error)
+{
+    for (const Entry& e : m_entries) {
+        if (e.name.compare(entryName, Qt::CaseInsensitive) == 0) {
+            setError(error, int(0x800407D1), "CGZip::AddFile", QStringLiteral("File is already in Zip List"));
+            return false;
+        }
+    }
+    if (!isBareName(entryName)) {
+        setError(error, ZIP_ER_INVAL, "CGZip::AddFile", QStringLiteral("Düz dosya adı değil: ") + entryName);
+        return false;
+    }
+    m_entries.push_back({file, entryName, packing});
+    return true;
+}
+
+bool ZipWriter::write(ArchiveError* error, const std::function<void(double)>& progress)
+{
+    const QFileInfo target(m_path);
+    const QString folder = target.absolutePath();
+    // A name of our own beside the target: libzip writes its own temporary file next
+    // to it and renames it into place only after everything was written.
+    static quint32 serial = 0;
+    const QString temp = folder + QStringLiteral("/.") + target.fileName() +
+                         QStringLiteral(".%1-%2.part").arg(::getpid()).arg(++serial);
+    const QByteArray tempName = QFile::encodeName(temp);
+
+    int code = 0;
+    zip_t* za = zip_open(tempName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        setError(error, code, "CGZipFiles::MakeZipFile", zipErrorText(&e));
+        zip_error_fini(&e);
+        return false;
+    }
+    for (const Entry& e : m_entries) {
+        zip_source_t* src = zip_source_file(za, QFile::encodeName(e.file).constData(), 0, -1);
+        const QByteArray name = e.name.toUtf8();
+        const zip_int64_t index = src ? zip_file_add(za, name.constData(), src, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (src) zip_source_free(src);
+            setError(error, zip_error_code_zip(zip_get_error(za)), "CGZipFiles::MakeZipFile",
+                     zipErrorText(zip_get_error(za)) + QStringLiteral(": ") + e.file);
+            zip_discard(za);
+            QFile::remove(temp);
+            return false;
+        }
+        zip_set_file_compression(za, zip_uint64_t(index), e.packing == Packing::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 e.packing == Packing::Store ? 0 : 6);
+    }
+    zip_register_progress_callback_with_state(za, 0.01, progressPump, nullptr, const_cast<std::function<void(double)>*>(&progress));
+    if (zip_close(za) != 0) {
+        setError(error, zip_error_code_zip(zip_get_error(za)), "CGZipFiles::MakeZipFile",
+                 zipErrorText(zip_get_error(za)));
+        zip_discard(za);
+        QFile::remove(temp);
+        return false;
+    }
+    // Owner-only, on the disk, then in place in one step.
+    ::chmod(tempName.constData(), 0600);
+    if (!syncFile(tempName) || ::rename(tempName.constData(), QFile::encodeName(m_path).constData()) != 0) {
+        const int err = errno;
+        setError(error, err, "CGZipFiles::MakeZipFile", QString::fromLocal8Bit(strerror(err)));
+        QFile::remove(temp);
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+ZipReader::~ZipReader()
+{
+    if (m_zip) zip_discard(static_cast<zip_t*>(m_zip));
+}
+
+bool ZipReader::open(const QString& archivePath, ArchiveError* error)
+{
+    const char* source = "CGUnZipFiles::Unzip";
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        setError(error, code, source, zipErrorText(&e));
+        zip_error_fini(&e);
+        return false;
+    }
+    m_zip = za;
+    m_path = archivePath;
+    const ArchiveLimits& limits = archiveLimits();
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count > limits.entries) {
+        setError(error, ZIP_ER_INCONS, source, QStringLiteral("Çok fazla kayıt"));
+        return false;
+    }
+    QSet<QString> seen;
+    qint64 total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+            setError(error, ZIP_ER_INCONS, source, QStringLiteral("Okunamayan kayıt"));
+            return false;
+        }
+        const QString name = QString::fromUtf8(st.name);
+        if (!isBareName(name)) {
+            setError(error, ZIP_ER_INCONS, source, QStringLiteral("Klasör ya da yol içeren kayıt: ") + name);
+            return false;
+        }
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
+            opsys == ZIP_OPSYS_UNIX) {
+            const mode_t mode = mode_t(attributes >> 16);
+            if (mode != 0 && !S_ISREG(mode)) {
+                setError(error, ZIP_ER_INCONS, source, QStringLiteral("Dosya olmayan kayıt: ") + name);
+                return false;
+            }
+        }
+        if (seen.contains(name.toLower())) {
+            setError(error, ZIP_ER_INCONS, source, QStringLiteral("İki kez yer alan kayıt: ") + name);
+            return false;
+        }
+        seen.insert(name.toLower());
+        const qint64 size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+        total += size;
+        if (size > limits.entryBytes || total > limits.totalBytes) {
+            setError(error, ZIP_ER_INCONS, source, QStringLiteral("İzin verilenden büyük kayıt: ") + name);
+            return false;
+        }
+        m_names << name;
+    }
+    return true;
+}
+
+bool ZipReader::extract(const QString& name, const QString& target, ArchiveError* error)
+{
+    const char* source = "CGUnZipFiles::Unzip";
+    auto* za = static_cast<zip_t*>(m_zip);
+    if (!za || !m_names.contains(name)) {
+        setError(error, ZIP_ER_NOENT, source, QStringLiteral("Arşivde olmayan kayıt: ") + name);
+        return false;
+    }
+    const QByteArray entry = name.toUtf8();
+    zip_file_t* zf = zip_fopen(za, entry.constData(), ZIP_FL_ENC_UTF_8);
+    if (!zf) {
+        setError(error, zip_error_code_zip(zip_get_error(za)), source, zipErrorText(zip_get_error(za)));
+        return false;
+    }
+    const QByteArray targetName = QFile::encodeName(target);
+    const int fd = ::open(targetName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        zip_fclose(zf);
+        setError(error, err, source, QString::fromLocal8Bit(strerror(err)) + QStringLiteral(": ") + target);
+        return false;
+    }
+    const ArchiveLimits& limits = archiveLimits();
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    qint64 written = 0;
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
+        if (n < 0) {
+            setError(error, zip_error_code_zip(zip_file_get_error(zf)), source, zipErrorText(zip_file_get_error(zf)));
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        written += n;
+        m_extracted += n;
+        // Counted as inflated, whatever the entry's header claims.
+        if (written > limits.entryBytes || m_extracted > limits.totalBytes) {
+            setError(error, ZIP_ER_INCONS, source, QStringLiteral("İzin verilenden büyük kayıt: ") + name);
+            ok = false;
+            break;
+        }
+        const char* p = buffer.constData();
+        zip_int64_t left = n;
+        while (left > 0) {
+            const ssize_t w = ::write(fd, p, size_t(left));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                const int err = errno;
+                setError(error, err, source, QString::fromLocal8Bit(strerror(err)) + QStringLiteral(": ") + target);
+                ok = false;
+                break;
+            }
+            p += w;
+            left -= w;
+        }
+        if (!ok) break;
+    }
+    zip_fclose(zf);
+    if (ok && ::fsync(fd) != 0) {
+        const int err = errno;
+        setError(error, err, source, QString::fromLocal8Bit(strerror(err)));
+        ok = false;
+    }
+    ::close(fd);
+    if (!ok) ::unlink(targetName.constData());
+    return ok;
+}
+
+} // namespace vk

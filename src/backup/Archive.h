@@ -1,0 +1,73 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace vk {
+
+// Zip archives over libzip. A failure carries a number, the routine that failed and
+// a description; the backup engine shows the number in its error box.
+struct ArchiveError {
+    int number = 0;
+    QString source;
+    QString description;
+    bool failed() const { return number != 0 || !description.isEmpty(); }
+};
+
+// Builds one archive from files named one by one. The archive is written under a
+// temporary name beside its target, made owner-only and renamed over the target
+// only when it is complete, so an earlier archive of the same name survives a
+// failure (a full disk, a read-only folder).
+class ZipWriter {
+public:
+    enum class Packing { Deflate, Store };
+    explicit ZipWriter(QString archivePath) : m_path(std::move(archivePath)) {}
+
+    // Adds `file` under the bare name `entryName`. A name listed twice (in any
+    // letter case) is refused with "File is already in Zip List".
+    bool addFile(const QString& file, const QString& entryName, Packing packing, ArchiveError* error);
+    int fileCount() const { return int(m_entries.size()); }
+    // Writes the archive; `progress` (0..1) is called while it is written.
+    bool write(ArchiveError* error, const std::function<void(double)>& progress = {});
+
+private:
+    struct Entry { QString file, name; Packing packing; };
+    QString m_path;
+    std::vector<Entry> m_entries;
+};
+
+// Limits that an archive must keep before anything of it is extracted.
+struct ArchiveLimits {
+    qint64 entryBytes = qint64(8) << 30;  // one entry, inflated
+    qint64 totalBytes = qint64(16) << 30; // every entry, inflated
+    int entries = 200000;
+};
+ArchiveLimits& archiveLimits(); // tests lower them
+
+// Reads one archive whose entries are all plain files with bare names. Opening
+// refuses an archive that is not a zip, is damaged, holds a directory, a symlink,
+// a name with a folder part, an absolute name, "..", a control character or the
+// same name twice, or is larger than the limits.
+class ZipReader {
+public:
+    ~ZipReader();
+    bool open(const QString& archivePath, ArchiveError* error);
+    QStringList names() const { return m_names; }
+    bool contains(const QString& name) const { return m_names.contains(name); }
+    // Writes the entry `name` into `target` (created owner-only), counting what it
+    // inflates against the limits; a partly written file is removed on failure.
+    bool extract(const QString& name, const QString& target, ArchiveError* error);
+
+private:
+    void* m_zip = nullptr;
+    QString m_path;
+    QStringList m_names;
+    qint64 m_extracted = 0;
+};
+
+// True for a name that is a single plain file name (no folder part, not "." or
+// "..", no control character, no drive letter).
+bool isBareName(const QString& name);
+
+} // namespace vk

@@ -1,0 +1,515 @@
+#include "backup/BackupEngine.h"
+#include "backup/Archive.h"
+#include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "shared/Db.h"
+#include "shared/Messages.h"
+#include "shared/Stores.h"
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vk::BackupEngine {
+
+namespace {
+
+const QString kSqliteMagic = QStringLiteral("SQLite format 3");
+
+QString stamp(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("dd_MM_yyyy")) + QLatin1Char('-') + when.toString(QStringLiteral("HH_mm_ss"));
+}
+
+QString databaseName() { return QFileInfo(Paths::databaseFile()).fileName(); }
+
+bool isDatabaseSidecar(const QString& name)
+{
+    const QString db = databaseName();
+    return name == db || name == db + QStringLiteral("-wal") || name == db + QStringLiteral("-shm") ||
+           name == db + QStringLiteral("-journal") || name.endsWith(QStringLiteral(".lock"));
+}
+
+// Files of the data folder other than the database that a backup carries and a
+// restore may write back: the program's INI and text files.
+bool restorableDataFile(const QString& name)
+{
+    const QString lower = name.toLower();
+    return isBareName(name) && !name.startsWith(QLatin1Char('.')) && !isDatabaseSidecar(name) &&
+           (lower.endsWith(QStringLiteral(".ini")) || lower.endsWith(QStringLiteral(".txt")));
+}
+
+bool restorablePhoto(const QString& name)
+{
+    static const QRegularExpression photo(QStringLiteral("^[0-9a-fA-F]{32}\\.jpg$"));
+    return photo.match(name).hasMatch() || name.compare(QLatin1String(indexFileName), Qt::CaseInsensitive) == 0;
+}
+
+void showFailureBox()
+{
+    msgBox(QStringLiteral("Yedekleme belirlenmeyen bi nedenden dolayı yapılamadı.\r\n"
+                          "Lütfen yedekleme ayarlarınızı kontrol ediniz veya elle yedekleme yapınız.\r\n"
+                          "Probleminiz devam ederse ürün satıcınızla görüşünüz"),
+           MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+}
+
+// An online copy of the live database (the SQLite backup API), consistent even while
+// the program has it open in WAL mode.
+bool snapshotDatabase(const QString& target, QString* error)
+{
+    sqlite3* source = nullptr;
+    bool ownSource = false;
+    if (appDb() && QFileInfo(appDb()->path()) == QFileInfo(Paths::databaseFile())) {
+        source = appDb()->handle();
+    } else {
+        if (!QFileInfo::exists(Paths::databaseFile())) {
+            *error = QStringLiteral("Veritabanı dosyası bulunamadı");
+            return false;
+        }
+        if (sqlite3_open_v2(QFile::encodeName(Paths::databaseFile()).constData(), &source,
+                            SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            *error = QString::fromUtf8(sqlite3_errmsg(source));
+            sqlite3_close(source);
+            return false;
+        }
+        sqlite3_busy_timeout(source, 5000);
+        ownSource = true;
+    }
+    sqlite3* dest = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(target).constData(), &dest,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* b = sqlite3_backup_init(dest, "main", source, "main");
+        ok = b != nullptr;
+        if (b) {
+            int rc;
+            do {
+                rc = sqlite3_backup_step(b, 4096);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            ok = rc == SQLITE_DONE;
+            sqlite3_backup_finish(b);
+        }
+        if (!ok) *error = QString::fromUtf8(sqlite3_errmsg(dest));
+    } else {
+        *error = QString::fromUtf8(sqlite3_errmsg(dest));
+    }
+    // The copy is a plain file of its own: no journal beside it in the archive.
+    if (ok) sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (sqlite3_close(dest) != SQLITE_OK) ok = false;
+    if (ownSource) sqlite3_close(source);
+    ::chmod(QFile::encodeName(target).constData(), 0600);
+    return ok;
+}
+
+void showZipError(const ArchiveError& e) { showErrorCode(QStringLiteral("ZipFile:") + QString::number(e.number)); }
+
+QStringList plainFiles(const QString& folder)
+{
+    QStringList names;
+    const QFileInfoList list = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& fi : list)
+        if (!fi.isSymLink() && fi.isFile()) names << fi.fileName();
+    return names;
+}
+
+// Makes every WAL content part of the database file and closes it, so that the file
+// alone is the whole database (before it is replaced).
+bool settleLiveDatabase(QString* error)
+{
+    const QString path = Paths::databaseFile();
+    if (!QFileInfo::exists(path)) return true;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    if (wal.exists() && wal.size() > 0) {
+        *error = QStringLiteral("Veritabanı başka bir program tarafından kullanılıyor.");
+        return false;
+    }
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    return true;
+}
+
+// A database file of this program: SQLite, opens, passes the integrity check and
+// holds the library's tables.
+bool checkLibraryDatabase(const QString& path, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.read(16).startsWith(kSqliteMagic.toLatin1())) {
+        *error = QStringLiteral("Seçtiğiniz dosya bu programın bir veritabanı yedeğini içermiyor.");
+        return false;
+    }
+    f.close();
+    QString why;
+    auto db = Database::open(path, &why, false);
+    if (!db) {
+        *error = QStringLiteral("Yedekteki veritabanı açılamadı: ") + why;
+        return false;
+    }
+    const QString check = db->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    if (check != QLatin1String("ok")) {
+        *error = QStringLiteral("Yedekteki veritabanı bozuk (bütünlük denetimi başarısız).");
+        return false;
+    }
+    for (const char* table : {"kitap", "kodlist", "uye"}) {
+        if (!db->hasTable(QString::fromLatin1(table))) {
+            *error = QStringLiteral("Seçtiğiniz dosya bu programın bir veritabanı yedeğini içermiyor.");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool interrupted(const QString& step)
+{
+    auto& hook = restoreInterruption();
+    return hook && hook(step);
+}
+
+void removeStaleStaging()
+{
+    const QFileInfoList list = QDir(Paths::dataDir()).entryInfoList(
+        QStringList{QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fi : list)
+        if (!fi.isSymLink()) QDir(fi.absoluteFilePath()).removeRecursively();
+}
+
+// Set aside the live file (a second name for the same data), then move the new one
+// into its place in one step.
+struct Swap {
+    QString live, fresh, aside;
+    bool hadLive = false;
+};
+
+bool setAsideAndReplace(Swap& s, QString* error)
+{
+    const QByteArray live = QFile::encodeName(s.live);
+    s.hadLive = QFileInfo::exists(s.live);
+    if (s.hadLive && ::link(live.constData(), QFile::encodeName(s.aside).constData()) != 0 &&
+        !QFile::copy(s.live, s.aside)) {
+        *error = QStringLiteral("Dosya bir kenara alınamadı: ") + s.live;
+        return false;
+    }
+    if (::rename(QFile::encodeName(s.fresh).constData(), live.constData()) != 0) {
+        *error = QStringLiteral("Dosya yerine konamadı: ") + s.live + QStringLiteral(" (") +
+                 folderErrorText(errno) + QLatin1Char(')');
+        return false;
+    }
+    return true;
+}
+
+void rollBack(const std::vector<Swap>& done)
+{
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+        if (it->hadLive) ::rename(QFile::encodeName(it->aside).constData(), QFile::encodeName(it->live).constData());
+        else QFile::remove(it->live);
+    }
+}
+
+} // namespace
+
+QString backupSettingsKey() { return settingsKey(QStringLiteral("Yedekleme")); }
+
+std::function<bool(const QString&)>& restoreInterruption()
+{
+    static std::function<bool(const QString&)> hook;
+    return hook;
+}
+
+QString backupFileName()
+{
+    const QString name = regReadString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("File"));
+    return name.isEmpty() ? QString::fromLatin1(defaultFileName) : name;
+}
+
+void createBackupFolder()
+{
+    const QString folder = QDir(Paths::appRoot()).filePath(QStringLiteral("Yedekler"));
+    Paths::ensureDir(folder);
+    regWriteString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("Path"), folder.trimmed());
+}
+
+QString backupFolder()
+{
+    if (regReadString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("Path")).trimmed().isEmpty())
+        createBackupFolder();
+    const QString folder = regReadString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("Path")).trimmed();
+    // A configured folder that has gone is neither made nor replaced: the backup fails.
+    if (QFileInfo(folder).isDir())
+        writeIni(Clock::today().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("Path"), folder,
+                 QDir(folder).filePath(QLatin1String(indexFileName)));
+    return folder;
+}
+
+void createPhotoFolder()
+{
+    const QString foto = Paths::fotoDir();
+    if (QFileInfo::exists(foto)) return;
+    if (!Paths::ensureDir(foto)) return;
+    const QString marker = QDir(foto).filePath(QLatin1String(indexFileName));
+    writeIni(QStringLiteral("Photo"), QStringLiteral("PhotoPath"), marker, marker);
+}
+
+bool validArchiveName(const QString& name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty() || n.size() > 50 || n.startsWith(QLatin1Char('.')) || !isBareName(n)) return false;
+    for (const QChar c : n)
+        if (QStringLiteral("*?\"<>|[]=").contains(c)) return false;
+    return true;
+}
+
+QString folderErrorText(int err)
+{
+    switch (err) {
+    case EEXIST: return QStringLiteral("Bu klasör zaten mevcut");
+    case EACCES:
+    case EPERM: return QStringLiteral("Bu klasöre yazma izniniz yok");
+    case EROFS: return QStringLiteral("Disk salt okunur");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("Diskte yer kalmadı");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("Klasör bulunamadı");
+    case ENAMETOOLONG:
+    case EINVAL: return QStringLiteral("Klasör adı geçersiz");
+    default: return QString::fromLocal8Bit(strerror(err));
+    }
+}
+
+bool makeFolder(const QString& path, QString* error)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0) return true;
+    const int err = errno;
+    if (error) *error = QStringLiteral("Hata Kodu:") + QString::number(err) + QStringLiteral("\r\n") + folderErrorText(err);
+    return false;
+}
+
+BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool automatic)
+{
+    BackupOutcome outcome;
+    const bool maintenance = folderIn.trimmed().isEmpty();
+    QString folder = folderIn.trimmed();
+    if (maintenance) {
+        folder = QDir(Paths::appRoot()).filePath(QStringLiteral("Velmora Kütüphane Bakım Öncesi Yedek_") +
+                                                 stamp(Clock::now()));
+        makeFolder(folder, nullptr);
+    }
+    outcome.folder = folder;
+    if (!QFileInfo(folder).isDir()) return outcome;
+
+    // The index entry first: it stays also when the backup then fails.
+    const QString section = name.trimmed();
+    const QString index = QDir(folder).filePath(QLatin1String(indexFileName));
+    const QDateTime now = Clock::now();
+    writeIni(section, QStringLiteral("Tarih"),
+             now.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + now.toString(QStringLiteral("HH:mm:ss")),
+             index);
+    writeIni(section, QStringLiteral("Description"),
+             maintenance ? QStringLiteral("Veritabanı bakım öncesi yedeği")
+                         : (automatic ? QStringLiteral("Otomatik olarak yedeklendi") : QStringLiteral("Elle yedekleme yapıldı")),
+             index);
+
+    Paths::ensureDir(Paths::tempDir());
+    QTemporaryDir work(QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-XXXXXX")));
+    if (!work.isValid()) return outcome;
+
+    // The member photos as an archive of their own (stored: photos are compressed already).
+    const QString photoArchive = work.filePath(QLatin1String(photoArchiveName));
+    ArchiveError error;
+    {
+        ZipWriter photos(photoArchive);
+        for (const QString& f : plainFiles(Paths::fotoDir()))
+            photos.addFile(QDir(Paths::fotoDir()).filePath(f), f, ZipWriter::Packing::Store, nullptr);
+        if (photos.fileCount() == 0) {
+            // An empty archive still marks the backup as one with its photo folder.
+            QFile empty(photoArchive);
+            static const char emptyZip[22] = {'P', 'K', 5, 6};
+            if (!empty.open(QIODevice::WriteOnly) || empty.write(emptyZip, 22) != 22) return outcome;
+        } else if (!photos.write(&error)) {
+            showZipError(error);
+            return outcome;
+        }
+    }
+
+    const QString snapshot = work.filePath(databaseName());
+    QString why;
+    if (!snapshotDatabase(snapshot, &why)) {
+        showErrorCode(QStringLiteral("ZipFile:") + QString::number(SQLITE_ERROR));
+        return outcome;
+    }
+
+    const QString archive = QDir(folder).filePath(section + QStringLiteral(".zip"));
+    ZipWriter data(archive);
+    data.addFile(snapshot, databaseName(), ZipWriter::Packing::Deflate, nullptr);
+    data.addFile(photoArchive, QLatin1String(photoArchiveName), ZipWriter::Packing::Store, nullptr);
+    for (const QString& f : plainFiles(Paths::dataDir())) {
+        if (isDatabaseSidecar(f) || f.compare(QLatin1String(photoArchiveName), Qt::CaseInsensitive) == 0) continue;
+        data.addFile(QDir(Paths::dataDir()).filePath(f), f, ZipWriter::Packing::Deflate, nullptr);
+    }
+    if (!data.write(&error)) {
+        showZipError(error);
+        return outcome;
+    }
+    outcome.made = true;
+    outcome.archive = archive;
+    return outcome;
+}
+
+BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const QString& name, bool automatic)
+{
+    // Events are pumped while an archive is written: a second request meanwhile (a
+    // second close of the main window) is not started on top of the first.
+    static bool running = false;
+    if (running) return {};
+    running = true;
+    const auto done = qScopeGuard([] { running = false; });
+    createPhotoFolder();
+    QString folder = folderIn.trimmed().isEmpty() ? backupFolder() : folderIn.trimmed();
+    BackupOutcome outcome;
+    if (beforeMaintenance) {
+        outcome = backupDatabase(QString(), QStringLiteral("BakımOncesiYedek"), automatic);
+    } else if (!validArchiveName(name)) {
+        msgBox(QStringLiteral("Yedek dosya adı geçersiz: \"") + name.trimmed() +
+                   QStringLiteral("\"\r\nÖzel karakterler kullanmayınız (en fazla 50 karakter)."),
+               MsgIcon::Critical);
+    } else {
+        if (regReadDword(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("OWrite")) != 0 &&
+            QFileInfo(folder).isDir()) {
+            // Dated mode: a new folder per backup. Overwrite mode needs nothing first:
+            // the new archive replaces the old one only once it is complete.
+            folder = QDir(folder).filePath(QStringLiteral("Velmora Kütüphane Yedek") + stamp(Clock::now()));
+            makeFolder(folder, nullptr);
+        }
+        outcome = backupDatabase(folder, name, automatic);
+    }
+    if (!outcome.made) showFailureBox();
+    return outcome;
+}
+
+bool fileDigest(const QString& path, qint64* size, QString* sha256)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&f)) return false;
+    if (size) *size = f.size();
+    if (sha256) *sha256 = QString::fromLatin1(hash.result().toHex());
+    return true;
+}
+
+RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 expectedSize,
+                             const QString& expectedSha256)
+{
+    RestoreOutcome out;
+    auto fail = [&](const QString& why) {
+        out.message = why + QStringLiteral("\r\nVerileriniz değiştirilmedi.");
+        return out;
+    };
+    const QString archivePath = QDir::cleanPath(QDir(folder).filePath(file));
+    if (!QFileInfo(archivePath).isFile()) return fail(QStringLiteral("Yedek dosyası bulunamadı: ") + archivePath);
+
+    // The restore runs before anything has opened the database; a connection of this
+    // process would keep the old file alive under the new one.
+    closeAppDb();
+    removeStaleStaging();
+    QTemporaryDir staging(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-XXXXXX")));
+    if (!staging.isValid()) return fail(QStringLiteral("Geçici klasör oluşturulamadı."));
+    const QString stagedArchive = staging.filePath(QStringLiteral("archive.zip"));
+    if (!QFile::copy(archivePath, stagedArchive)) return fail(QStringLiteral("Yedek dosyası okunamadı."));
+    if (expectedSize >= 0) {
+        qint64 size = -1;
+        QString sha;
+        if (!fileDigest(stagedArchive, &size, &sha) || size != expectedSize || sha != expectedSha256)
+            return fail(QStringLiteral("Yedek dosyası geri yükleme istendikten sonra değişmiş."));
+    }
+
+    ZipReader reader;
+    ArchiveError error;
+    if (!reader.open(stagedArchive, &error))
+        return fail(QStringLiteral("Yedek dosyası bozuk veya güvenli değil (") + error.description + QLatin1Char(')'));
+    if (!reader.contains(databaseName()))
+        return fail(QStringLiteral("Seçtiğiniz dosya bu programın bir veritabanı yedeğini içermiyor."));
+
+    const QString fresh = staging.filePath(QStringLiteral("new"));
+    const QString freshFoto = staging.filePath(QStringLiteral("newFoto"));
+    const QString aside = staging.filePath(QStringLiteral("old"));
+    const QString asideFoto = staging.filePath(QStringLiteral("oldFoto"));
+    for (const QString& d : {fresh, freshFoto, aside, asideFoto}) Paths::ensureDir(d);
+
+    if (!reader.extract(databaseName(), QDir(fresh).filePath(databaseName()), &error))
+        return fail(QStringLiteral("Yedek dosyası açılamadı (") + error.description + QLatin1Char(')'));
+    QString why;
+    if (!checkLibraryDatabase(QDir(fresh).filePath(databaseName()), &why)) return fail(why);
+    QFile::remove(QDir(fresh).filePath(databaseName() + QStringLiteral("-wal")));
+    QFile::remove(QDir(fresh).filePath(databaseName() + QStringLiteral("-shm")));
+
+    QStringList dataFiles;
+    for (const QString& name : reader.names()) {
+        if (!restorableDataFile(name)) continue;
+        if (!reader.extract(name, QDir(fresh).filePath(name), &error))
+            return fail(QStringLiteral("Yedek dosyası açılamadı (") + error.description + QLatin1Char(')'));
+        dataFiles << name;
+    }
+    QStringList photos;
+    if (reader.contains(QLatin1String(photoArchiveName))) {
+        const QString stagedPhotos = staging.filePath(QLatin1String(photoArchiveName));
+        ZipReader photoReader;
+        if (!reader.extract(QLatin1String(photoArchiveName), stagedPhotos, &error) ||
+            !photoReader.open(stagedPhotos, &error))
+            return fail(QStringLiteral("Fotoğraf yedeği bozuk veya güvenli değil (") + error.description + QLatin1Char(')'));
+        for (const QString& name : photoReader.names()) {
+            if (!restorablePhoto(name)) continue;
+            if (!photoReader.extract(name, QDir(freshFoto).filePath(name), &error))
+                return fail(QStringLiteral("Fotoğraf yedeği açılamadı (") + error.description + QLatin1Char(')'));
+            photos << name;
+        }
+    }
+
+    if (!settleLiveDatabase(&why)) return fail(why);
+    Paths::ensureDir(Paths::fotoDir());
+
+    // The swap: the database first (one rename), then the other files.
+    std::vector<Swap> done;
+    auto swapOne = [&](const QString& liveDir, const QString& freshDir, const QString& asideDir, const QString& name) {
+        Swap s{QDir(liveDir).filePath(name), QDir(freshDir).filePath(name), QDir(asideDir).filePath(name)};
+        const bool ok = setAsideAndReplace(s, &why);
+        if (ok || QFileInfo::exists(s.live) != s.hadLive) done.push_back(s);
+        return ok;
+    };
+    const auto abandon = [&] { staging.setAutoRemove(false); return out; };
+    if (interrupted(QStringLiteral("before-swap"))) return abandon();
+    bool ok = swapOne(Paths::dataDir(), fresh, aside, databaseName());
+    if (interrupted(QStringLiteral("database-swapped"))) return abandon();
+    for (int i = 0; ok && i < dataFiles.size(); ++i) ok = swapOne(Paths::dataDir(), fresh, aside, dataFiles[i]);
+    if (interrupted(QStringLiteral("files-swapped"))) return abandon();
+    for (int i = 0; ok && i < photos.size(); ++i) ok = swapOne(Paths::fotoDir(), freshFoto, asideFoto, photos[i]);
+    if (interrupted(QStringLiteral("photos-swapped"))) return abandon();
+
+    if (ok) {
+        auto db = Database::open(Paths::databaseFile(), &why, false);
+        ok = db && db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isValid();
+        if (!ok) why = QStringLiteral("Geri yüklenen veritabanı açılamadı: ") + why;
+    }
+    if (!ok) {
+        rollBack(done);
+        return fail(why);
+    }
+    out.restored = true;
+    return out; // the staging folder with the set-aside files goes now
+}
+
+} // namespace vk::BackupEngine

@@ -1,0 +1,74 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace vk {
+
+// What one backup did.
+struct BackupOutcome {
+    bool made = false;
+    QString folder;  // the folder the archive was written into
+    QString archive; // the archive's full path
+};
+
+// What one restore did. On any failure the live data is as it was before and
+// `message` says why, in Turkish.
+struct RestoreOutcome {
+    bool restored = false;
+    QString message;
+};
+
+// The backup of the data folder into a zip archive: every file directly in data/
+// (the database as an online snapshot, never the live file), with the member photos
+// as an archive of their own inside it; the index file "BackUp.ini" of every folder
+// that receives a backup; and the restore of such an archive over the data folder.
+namespace BackupEngine {
+
+inline constexpr const char* defaultFileName = "VivovorIzuviriruYedek";
+inline constexpr const char* photoArchiveName = "VivovorIzuviriruFotoYedek.zip";
+inline constexpr const char* indexFileName = "BackUp.ini";
+
+QString backupSettingsKey(); // registryRoot + "\Yedekleme"
+
+// The stored "File", or "VivovorIzuviriruYedek" when it is empty.
+QString backupFileName();
+// The configured backup folder, after making the default one when none is configured.
+QString backupFolder();
+// Makes "Yedekler" under the program folder and stores it as "Path".
+void createBackupFolder();
+// Makes data/Foto with its marker file when it is missing.
+void createPhotoFolder();
+
+// True for a name that can name an archive and its index section: after trimming
+// 1 to 50 characters, one plain file name, no leading dot, none of / \ : * ? " < > | [ ] =
+// and no control character.
+bool validArchiveName(const QString& name);
+// Text of an operating-system error number for the librarian ("Bu klasör zaten mevcut", ...).
+QString folderErrorText(int err);
+// Makes one folder owner-only; false with the real cause in `error`.
+bool makeFolder(const QString& path, QString* error);
+
+// One backup. `folder` empty: the configured folder. Shows the engine's failure box
+// when it cannot be made.
+BackupOutcome runBackup(const QString& folder, bool beforeMaintenance, const QString& name, bool automatic);
+// The index entry, the photo archive and the data archive, into `folder` (empty: a new
+// maintenance backup folder under the program folder).
+BackupOutcome backupDatabase(const QString& folder, const QString& name, bool automatic);
+
+// Puts the archive `file` of `folder` back in place. With `expectedSize` >= 0 the
+// archive must still have that size and SHA-256 (hex). Everything is staged and
+// checked inside the data folder first, then swapped in by renames; the set-aside
+// files are deleted only after the new database has opened.
+RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 expectedSize = -1,
+                             const QString& expectedSha256 = QString());
+
+// Hex SHA-256 and size of a file; false when it cannot be read.
+bool fileDigest(const QString& path, qint64* size, QString* sha256);
+
+// Test seam: called at each step of a restore's swap with the step's name; true
+// stops the restore there at once, as if the program had been killed.
+std::function<bool(const QString& step)>& restoreInterruption();
+
+} // namespace BackupEngine
+
+} // namespace vk

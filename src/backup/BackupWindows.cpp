@@ -1,0 +1,54 @@
+#include "backup/BackupWindows.h"
+#include "backup/BackupEngine.h"
+#include "backup/RestoreRequest.h"
+#include "backup/frmBakim.h"
+#include "backup/frmYedek.h"
+#include "main/BackupService.h"
+#include "main/RestoreRequestCheck.h"
+#include "main/Startup.h"
+#include "shared/Forms.h"
+#include "shared/WindowServices.h"
+
+namespace vk {
+
+namespace {
+
+class EngineBackupService final : public BackupService {
+public:
+    bool runBackup(const QString& folder, bool beforeMaintenance, const QString& archiveName, bool automatic) override
+    {
+        return BackupEngine::runBackup(folder, beforeMaintenance, archiveName, automatic).made;
+    }
+    QString backupFileName() override { return BackupEngine::backupFileName(); }
+    void showMaintenanceWindow() override
+    {
+        frmBakim& w = form<frmBakim>();
+        w.Form_Load();
+        runModal(w);
+    }
+    void showRestoreWindow() override
+    {
+        frmYedek& w = form<frmYedek>();
+        w.dbgeriyukle = true;
+        w.Form_Load();
+        runModal(w);
+    }
+};
+
+} // namespace
+
+void connectBackupWindows()
+{
+    static EngineBackupService service;
+    setBackupService(&service);
+    setRestoreRequestCheck([] { return RestoreRequest::acceptAtStartup(); });
+    windowServices().setHandler(QStringLiteral("frmYedek"), [](const WindowRequest& r) {
+        frmYedek& w = form<frmYedek>();
+        const QVariant mode = r.value(QStringLiteral("dbgeriyukle"));
+        if (mode.isValid()) w.dbgeriyukle = mode.toBool();
+        w.Form_Load();
+        runModal(w);
+    });
+}
+
+} // namespace vk

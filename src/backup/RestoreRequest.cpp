@@ -1,0 +1,75 @@
+#include "backup/RestoreRequest.h"
+#include "backup/BackupEngine.h"
+#include "main/Startup.h"
+#include "platform/Dialogs.h"
+#include "shared/Md5.h"
+#include "shared/Stores.h"
+#include <QDir>
+
+namespace vk::RestoreRequest {
+
+namespace {
+QString openKey() { return registryRoot + QStringLiteral("\\Open"); }
+const QString kWord = QStringLiteral("BackUp");
+} // namespace
+
+bool write(const QString& folder, const QString& file)
+{
+    qint64 size = -1;
+    QString sha;
+    if (!BackupEngine::fileDigest(QDir(folder).filePath(file), &size, &sha)) return false;
+    writeRestartRequest(kWord);
+    regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpPath"), folder);
+    regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpFile"), file);
+    regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSize"), QString::number(size));
+    regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSha256"), sha);
+    return true;
+}
+
+Pending read()
+{
+    Pending p;
+    p.folder = regReadString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpPath"));
+    p.file = regReadString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpFile"));
+    bool ok = false;
+    const qint64 size = regReadString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSize")).toLongLong(&ok);
+    p.size = ok ? size : -1;
+    p.sha256 = regReadString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSha256"));
+    return p;
+}
+
+void clear()
+{
+    for (const QString& name : {kWord, md5Hex(kWord), QStringLiteral("BackUpPath"), QStringLiteral("BackUpFile"),
+                                QStringLiteral("BackUpSize"), QStringLiteral("BackUpSha256")})
+        regDeleteValue(RegRoot::CurrentUser, openKey(), name);
+}
+
+bool verify(QString* why)
+{
+    if (!restartRequestValid(kWord)) {
+        *why = QStringLiteral("Geri yükleme isteği program tarafından yazılmamış.");
+        return false;
+    }
+    const Pending p = read();
+    qint64 size = -1;
+    QString sha;
+    if (p.size < 0 || p.sha256.isEmpty() || !BackupEngine::fileDigest(QDir(p.folder).filePath(p.file), &size, &sha) ||
+        size != p.size || sha != p.sha256) {
+        *why = QStringLiteral("Geri yüklenecek yedek dosyası bulunamadı ya da istek yapıldıktan sonra değişmiş.");
+        return false;
+    }
+    return true;
+}
+
+bool acceptAtStartup()
+{
+    QString why;
+    if (verify(&why)) return true;
+    clear();
+    msgBox(QStringLiteral("Geri yükleme isteği reddedildi, verilerinizde hiçbir değişiklik yapılmadı.\r\n") + why,
+           MsgIcon::Critical);
+    return false;
+}
+
+} // namespace vk::RestoreRequest

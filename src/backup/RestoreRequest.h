@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+namespace vk::RestoreRequest {
+
+// The restore form of the restart request under registryRoot + "\Open": "BackUp"
+// with its partner value, "BackUpPath", "BackUpFile", and the chosen archive's size
+// ("BackUpSize") and SHA-256 ("BackUpSha256") taken when the request was made.
+struct Pending {
+    QString folder, file;
+    qint64 size = -1;
+    QString sha256;
+};
+
+// Writes the request for `file` of `folder`; false when the archive cannot be read.
+bool write(const QString& folder, const QString& file);
+Pending read();
+// Deletes every value of the request.
+void clear();
+// True when the request was written by the program and the archive it names is
+// still there with the size and digest recorded then.
+bool verify(QString* why);
+// The start-up check: a request that does not verify is deleted and refused with a
+// message; true when the restore may run.
+bool acceptAtStartup();
+
+} // namespace vk::RestoreRequest

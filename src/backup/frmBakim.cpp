@@ -1,0 +1,168 @@
+#include "backup/frmBakim.h"
+#include "backup/BackupEngine.h"
+#include "backup/Compaction.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "shared/Messages.h"
+#include "shared/Stores.h"
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vk {
+
+frmBakim::frmBakim(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Veritabanı Bakım ve Onarımı"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* outer = new QVBoxLayout(this);
+    Label1[0] = new QLabel(QStringLiteral("Veritabanı Bakım ve Onarımı programınızın performansı için gerekli bir işlemdir. "
+                                          "Belli periyotlarla bu işlemi yapmanız gerekmektedir."),
+                           this);
+    Label1[1] = new QLabel(QStringLiteral(" Bu işlem sırasında önce verileriniz yedeklenir, daha sonra bakım ve onarım "
+                                          "işlemi gerçekleştirilir."),
+                           this);
+    for (QLabel* l : Label1) {
+        l->setWordWrap(true);
+        outer->addWidget(l);
+    }
+    auto frame = [&](int i, const QString& title, QProgressBar*& bar, QLabel*& text, const QString& initial) {
+        Frame1[size_t(i)] = new QGroupBox(title, this);
+        auto* l = new QVBoxLayout(Frame1[size_t(i)]);
+        bar = new QProgressBar(Frame1[size_t(i)]);
+        bar->setRange(0, 100);
+        text = new QLabel(initial, Frame1[size_t(i)]);
+        text->setWordWrap(true);
+        l->addWidget(bar);
+        l->addWidget(text);
+        outer->addWidget(Frame1[size_t(i)]);
+    };
+    frame(0, QStringLiteral("Yedekleme"), pbarYedek, lblYedekBilgi, QStringLiteral("Yedekleme Bilgisi"));
+    frame(1, QStringLiteral("Veritabanı Bakım ve Onarımı"), pbarBakim, lblBakimBilgi,
+          QStringLiteral("Bakım ve Onarım  Bilgisi"));
+    auto* buttons = new QHBoxLayout;
+    Command1 = new QPushButton(QStringLiteral("[F10] Başla"), this);
+    btniptal = new QPushButton(QStringLiteral("[ESC] Kapat"), this);
+    btniptal->setToolTip(QStringLiteral("Formu kapatmak için tıklayın"));
+    buttons->addStretch(1);
+    buttons->addWidget(Command1);
+    buttons->addWidget(btniptal);
+    outer->addLayout(buttons);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(btniptal, &QPushButton::clicked, this, [this] { btniptal_Click(); });
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    resize(520, 340);
+}
+
+void frmBakim::Form_Load()
+{
+    pbarYedek->setValue(0);
+    pbarBakim->setValue(0);
+}
+
+void frmBakim::stepBar(QProgressBar* bar)
+{
+    for (int i = 1; i <= 100; ++i) {
+        bar->setValue(i);
+        QCoreApplication::processEvents();
+    }
+}
+
+void frmBakim::Command1_Click()
+{
+    if (!Command1->isEnabled()) return;
+    btniptal->setEnabled(false);
+    Command1->setEnabled(false);
+    auto finish = [this] {
+        Command1->setEnabled(true);
+        btniptal->setEnabled(true);
+    };
+
+    // The program is the librarian's only check of this file: a damaged database is
+    // reported with the way back, and neither backed up over a good archive nor compacted.
+    QString damage;
+    if (!Compaction::checkDatabase(&damage)) {
+        lblBakimBilgi->setText(QStringLiteral("Veritabanı hasarlı; bakım ve onarım yapılmadı."));
+        msgBox(damage, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Bakım ve Onarım"), 0, this);
+        finish();
+        return;
+    }
+
+    lblYedekBilgi->setText(QStringLiteral("Veritabanınız yedekleniyor.Lütfen Bekleyiniz ve işlem tamamlanana kadar "
+                                          "Bilgisayarınızı kapatmayınız"));
+    QCoreApplication::processEvents();
+    const BackupOutcome backup = BackupEngine::runBackup(QString(), true, QString(), true);
+    stepBar(pbarYedek);
+    if (backup.made) {
+        regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Day"),
+                      qint32(QDate(1899, 12, 30).daysTo(Clock::today())));
+        lblYedekBilgi->setText(QStringLiteral("Dosyalarınız ") + backup.folder +
+                               QStringLiteral(" klasörüne başarıyla yedeklendi"));
+    } else {
+        lblYedekBilgi->setText(QStringLiteral("Dosyalarınız belirlenemeyen bir problem nedeniyle yedeklenemedi"));
+        if (msgBox(QStringLiteral("Dosyalarınız belirlenemeyen bir problem nedeniyle yedeklenemedi.\r\n"
+                                  "Ancak isterseniz bakım işlemine devam edebilir veya bakım işlemini başlamadan elle "
+                                  "yedekleme yapabilirsiniz\r\n"
+                                  "Bakım ve Onarım işlemine şimdi devam etmek istiyormusunuz"),
+                   MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Bakım ve Onarım"), 0, this) != MsgResult::Yes) {
+            finish();
+            return;
+        }
+    }
+    lblBakimBilgi->setText(QStringLiteral("Veritabanına Bakım ve Onarım Uygulanıyor. Lütfen Bekleyiniz."));
+    QCoreApplication::processEvents();
+    CompactDB(QStringLiteral("vivovorizuviriru.db"));
+    finish();
+}
+
+void frmBakim::CompactDB(const QString& DBName)
+{
+    const CompactionOutcome out = Compaction::compactDatabase(DBName);
+    stepBar(pbarBakim);
+    if (out.compacted) {
+        lblBakimBilgi->setText(QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı."));
+        return;
+    }
+    lblBakimBilgi->setText(QStringLiteral("Bakım ve onarım yapılamadı; veritabanınız olduğu gibi bırakıldı."));
+    msgBox(out.message, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Bakım ve Onarım"), 0, this);
+}
+
+void frmBakim::btniptal_Click()
+{
+    if (btniptal->isEnabled()) accept();
+}
+
+void frmBakim::reject()
+{
+    // The close box and Esc end the start only when no run is going on.
+    if (btniptal->isEnabled()) QDialog::reject();
+}
+
+bool frmBakim::handleKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F1: showHelp(QStringLiteral("frmBakim")); return true;
+    case Qt::Key_F10: Command1_Click(); return true;
+    case Qt::Key_Escape: btniptal_Click(); return true;
+    default: return false;
+    }
+}
+
+bool frmBakim::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event)->key())) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmBakim::keyPressEvent(QKeyEvent* event)
+{
+    if (handleKey(event->key())) return;
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace vk

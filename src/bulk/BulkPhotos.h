@@ -1,0 +1,56 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vk {
+
+// True when the file loads as a picture, judged by its content.
+bool loadsAsPicture(const QString& path);
+
+// The outcome of looking up one member's picture in the chosen folder.
+struct PhotoMatch {
+    QString path;   // the file found, or empty
+    QString reason; // why none was found
+    bool found() const { return !path.isEmpty(); }
+};
+
+// The chosen folder of the photo import, listed once. A member's file is matched by
+// name among the folder's own entries (letter case ignored), so no path is ever
+// built from a member number and a number cannot reach outside the folder.
+class PhotoFolder {
+public:
+    explicit PhotoFolder(const QString& folder);
+    // The first of `extensions` (".jpg", …) under which a file named `number` + extension
+    // lies in the folder and loads as a picture.
+    PhotoMatch find(const QString& number, const QStringList& extensions) const;
+
+private:
+    QString m_folder;
+    QHash<QString, QString> m_entries; // case-folded name -> name as stored
+};
+
+// Stores a member's photo; false with a reason when it could not be written.
+using PhotoWriter = std::function<bool(qint64 memberId, const QByteArray& bytes, QString* error)>;
+// Stores the bytes whole as the member's photo file (the members' photo store).
+bool writeMemberPhoto(qint64 memberId, const QByteArray& bytes, QString* error);
+
+struct PhotoCopy {
+    qint64 memberId = 0;
+    QString source;
+};
+struct PhotoResult {
+    bool ok = false;
+    bool refused = false;
+    int stored = 0;
+    QString error;
+};
+// Copies every source byte for byte as its member's photo, all or none: a source
+// that cannot be read stops the apply before anything is written, and a write
+// that fails puts back the photos already replaced.
+PhotoResult storeMemberPhotos(const QList<PhotoCopy>& copies, const PhotoWriter& writer = writeMemberPhoto);
+
+} // namespace vk

@@ -1,0 +1,285 @@
+#include "circulation/frmTahsilat.h"
+#include "circulation/CashBook.h"
+#include "circulation/CashGrid.h"
+#include "circulation/MemberPhoto.h"
+#include "main/frmAra.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "shared/Db.h"
+#include "shared/LendingRules.h"
+#include "shared/Messages.h"
+#include "shared/Numbers.h"
+#include "shared/Session.h"
+#include "shared/TextRules.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace vk {
+
+namespace {
+const QString kCollectNote = QStringLiteral("Gecikme Bedeli Tahsilatı");
+const QString kCollectCaption = QStringLiteral("Tahsil Et [F5]  ");
+const QString kRefundCaption = QStringLiteral("Geri Öde[F5]  ");
+
+
+// "12,5" for twelve and a half: decimal comma, no grouping, no trailing zeros.
+QString plainAmount(Money m)
+{
+    const qint64 k = m.kurus();
+    const qint64 a = k < 0 ? -k : k;
+    QString s = QString::number(a / 100);
+    if (a % 100) {
+        QString cents = QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+        while (cents.endsWith(QLatin1Char('0'))) cents.chop(1);
+        s += QLatin1Char(',') + cents;
+    }
+    return (k < 0 ? QStringLiteral("-") : QString()) + s;
+}
+} // namespace
+
+frmTahsilat::frmTahsilat(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmTahsilat"));
+    setWindowTitle(QStringLiteral("Üye Borcu Tahsilatı-Geri Ödeme"));
+    bar = keyedToolBar({{"bul", "Üye Bul [F3]", "Üye listesinden üye bulmak için  tıklayın"},
+                {"tahsilat", "Tahsil Et [F5]", "Tahsilat işlemini gerçekleştirmek için tıklayın"},
+                {"kapat", "Kapat[ESC]", "Formu kapatmak için tıklayın"}},
+                          barButtons, this, [this](const QString& key) { bar_ButtonClick(key); });
+
+    auto* Frame1 = new QGroupBox(QStringLiteral("Üye Bilgileri"));
+    lblAdi = new QLabel;
+    lblSoyadi = new QLabel;
+    lblSinif = new QLabel;
+    lblNumara = new QLabel;
+    lblBorc = new QLabel;
+    auto* memberForm = new QFormLayout;
+    memberForm->addRow(QStringLiteral("Adı"), lblAdi);
+    memberForm->addRow(QStringLiteral("Soyadı"), lblSoyadi);
+    memberForm->addRow(QStringLiteral("Sınıfı"), lblSinif);
+    memberForm->addRow(QStringLiteral("Numarası"), lblNumara);
+    memberForm->addRow(QStringLiteral("Toplam Borcu"), lblBorc);
+    auto* photo = new QWidget;
+    photo->setFixedSize(124, 154);
+    lblFoto = new QLabel(photo);
+    lblFoto->setPixmap(memberPhotoPlaceholder());
+    lblFoto->setGeometry(2, 2, 120, 150);
+    imgFoto = new QLabel(photo);
+    imgFoto->setGeometry(2, 2, 120, 150);
+    imgFoto->setScaledContents(true);
+    imgFoto->hide();
+    auto* f1 = new QHBoxLayout(Frame1);
+    f1->addLayout(memberForm, 1);
+    f1->addWidget(photo);
+
+    auto* Frame2 = new QGroupBox(QStringLiteral("Tahsilat Bilgileri"));
+    lblTahsildar = new QLabel;
+    txtTahsil = new QLineEdit;
+    txtAciklama = new QPlainTextEdit;
+    txtAciklama->setFixedHeight(70);
+    chkGeri = new QCheckBox(QStringLiteral("&Tahsil edilen tutar üyeye geri ödendi"));
+    chkBorcEkle = new QCheckBox(QStringLiteral("&Geri Ödenen Miktarı Üye Borcuna Ekle"));
+    auto* amountRow = new QHBoxLayout;
+    amountRow->addWidget(txtTahsil);
+    amountRow->addWidget(new QLabel(QStringLiteral("TL")));
+    auto* f2 = new QFormLayout(Frame2);
+    f2->addRow(QStringLiteral("Tahsil eden"), lblTahsildar);
+    f2->addRow(QStringLiteral("Tahsil Edilen Tutar"), amountRow);
+    f2->addRow(QStringLiteral("Açıklama"), txtAciklama);
+    f2->addRow(chkGeri);
+    f2->addRow(chkBorcEkle);
+
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(bar);
+    main->addWidget(Frame1);
+    main->addWidget(Frame2);
+
+    connect(txtTahsil, &QLineEdit::textEdited, this, [this] { keepDigitsAndComma(txtTahsil); });
+    connect(chkGeri, &QCheckBox::clicked, this, [this] { chkGeri_Click(); });
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void frmTahsilat::Form_Load()
+{
+    m_loaded = true;
+    kno = 0;
+    temizle();
+    lblTahsildar->setText(currentUserFullName);
+    txtAciklama->setPlainText(kCollectNote + QLatin1Char('\n'));
+    chkGeri->setChecked(false);
+    chkBorcEkle->setChecked(false);
+    chkBorcEkle->hide();
+    barButtons[QStringLiteral("tahsilat")]->setText(QStringLiteral("Tahsil Et [F5]"));
+}
+
+void frmTahsilat::showEvent(QShowEvent* e)
+{
+    if (!m_loaded) Form_Load();
+    QDialog::showEvent(e);
+}
+
+void frmTahsilat::done(int r)
+{
+    m_loaded = false;
+    QDialog::done(r);
+}
+
+void frmTahsilat::temizle()
+{
+    kno = 0;
+    for (QLabel* l : {lblAdi, lblSoyadi, lblSinif, lblNumara, lblBorc}) l->clear();
+    txtTahsil->clear();
+    imgFoto->clear();
+    imgFoto->hide();
+    m_debt = Money();
+    m_active = m_blocked = false;
+}
+
+bool frmTahsilat::hasPhoto() const { return !imgFoto->isHidden(); }
+
+void frmTahsilat::kayityukle()
+{
+    ResultSet m = appDb()->query(QStringLiteral("SELECT * FROM uye WHERE id = ?"), {kno});
+    if (!m.isOpen() || m.count() == 0) {
+        showErrorCode(QStringLiteral("T001"));
+        temizle();
+        return;
+    }
+    m.moveFirst();
+    lblAdi->setText(m.text(QStringLiteral("ad")).trimmed());
+    lblSoyadi->setText(m.text(QStringLiteral("soyadi")).trimmed());
+    lblNumara->setText(m.text(QStringLiteral("numara")).trimmed());
+    lblSinif->setText(m.text(QStringLiteral("sinif")).trimmed());
+    m_debt = Money::fromKurus(m.integer(QStringLiteral("borcu")));
+    m_active = m.flag(QStringLiteral("aktif"));
+    m_blocked = m.flag(QStringLiteral("bloke"));
+    lblBorc->setText(m_debt.formatNumber().remove(QLatin1Char('.')) + QStringLiteral(" TL")); // "##0.00 TL"
+    // The whole debt is proposed; a credit is not, as only amounts above 0 are taken.
+    txtTahsil->setText(m_debt > Money() ? plainAmount(m_debt) : QString());
+    if (m.flag(QStringLiteral("vip")))
+        msgBox(QStringLiteral("Seçmiş olduğunuz üye VIP ayrıcalıklarına sahiptir.\r\n"
+                              "Gecikme bedeli uygulanamaz.Ancak geriye dönük borçlar tahsil edilebilir"),
+               MsgIcon::Exclamation);
+    showMemberPhoto(imgFoto, kno);
+}
+
+void frmTahsilat::chkGeri_Click()
+{
+    const bool refund = chkGeri->isChecked();
+    txtAciklama->setPlainText(refund ? QStringLiteral("Geri Ödeme") : kCollectNote);
+    barButtons[QStringLiteral("tahsilat")]->setText(refund ? kRefundCaption : kCollectCaption);
+    chkBorcEkle->setVisible(refund);
+}
+
+void frmTahsilat::bar_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("bul")) frmAra::open(this, 2, 3);
+    else if (key == QLatin1String("tahsilat")) collect();
+    else if (key == QLatin1String("kapat")) done(QDialog::Rejected);
+}
+
+void frmTahsilat::collect()
+{
+    // Cash is the cash permission's, wherever the window was opened from.
+    if (!hasPermission(4)) {
+        msgBox(QStringLiteral("Kasa işlemleri yetkiniz bulunmamaktadır. Lütfen Kütüphane Yöneticinizle görüşünüz"),
+               MsgIcon::Exclamation);
+        return;
+    }
+    if (kno == 0) {
+        msgBox(QStringLiteral("Önce Bir Üye Seçiniz."), MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
+        bar_ButtonClick(QStringLiteral("bul"));
+        return;
+    }
+    const std::optional<Money> amount = Money::parse(txtTahsil->text());
+    if (!amount || *amount == Money()) {
+        msgBox(QStringLiteral("Tahsilat tutarı sıfır girilemez."), MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
+        return;
+    }
+    // The sign comes from the mode alone: a typed minus is refused.
+    if (*amount < Money()) {
+        msgBox(QStringLiteral("Tahsilat tutarı sıfırdan büyük olmalıdır. Geri ödeme için "
+                              "\"Tahsil edilen tutar üyeye geri ödendi\" seçeneğini işaretleyiniz."),
+               MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
+        return;
+    }
+    if (msgBox(QStringLiteral("Sn.") + currentUserLabel + QStringLiteral("\r\nTahsilat işlemi sizin adınıza gerçekleştirilecek\r\n") +
+                   (m_debt == Money() ? QStringLiteral("Üyenin Borcu bulunmuyor yinede işlemi") : QStringLiteral("İşlemi")) +
+                   QStringLiteral(" onaylıyor musunuz?"),
+               MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Tahsilat")) != MsgResult::Yes)
+        return;
+
+    const bool refund = chkGeri->isChecked();
+    const bool addToDebt = refund && chkBorcEkle->isChecked();
+    QString note = txtAciklama->toPlainText();
+    if (addToDebt) note += QStringLiteral("- Geri ödenen tutar Üye Borcuna Eklendi");
+    CashBook book(*appDb());
+    Money newDebt;
+    const DeskResult r = book.collect({kno, *amount, refund, addToDebt,
+                                       lblAdi->text() + QLatin1Char(' ') + lblSoyadi->text() + QLatin1Char(' ') + note,
+                                       currentUserLabel, Clock::today()},
+                                      &newDebt);
+    if (r != DeskResult::Done) {
+        showErrorCode(r == DeskResult::NotFound ? QStringLiteral("T001") : QStringLiteral("T002"));
+        return;
+    }
+    if (addToDebt) txtAciklama->setPlainText(note);
+    if (blockLimit() > newDebt && (!m_active || m_blocked) && hasPermission(1)) {
+        if (msgBox(QStringLiteral("Üye Pasif veya Bloke durumda. Borcu nedeniyle pasif veya bloke olmuş olabilir.\r\n"
+                                  "Üyenin borcu bloke sınırının altına düştü.\r\n"
+                                  "Üyeyi Şimdi Aktif hale getirmek istiyormusunuz?"),
+                   MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes &&
+            book.reactivate(kno) == DeskResult::Failed)
+            showErrorCode(QStringLiteral("T003"));
+    } else {
+        msgBox(QStringLiteral("Tahsilat işlemi başarıyla gerçekleştirildi"), MsgIcon::Information, MsgButtons::Ok,
+               QStringLiteral("Tahsilat"));
+    }
+    temizle();
+}
+
+bool frmTahsilat::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    switch (key) {
+    case Qt::Key_F1: showHelp(QStringLiteral("frmTahsilat")); return true;
+    case Qt::Key_F3: bar_ButtonClick(QStringLiteral("bul")); return true;
+    case Qt::Key_F5: bar_ButtonClick(QStringLiteral("tahsilat")); return true;
+    case Qt::Key_Escape: done(QDialog::Rejected); return true;
+    default: break;
+    }
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+    if (key == Qt::Key_T) {
+        chkGeri->toggle();
+        chkGeri_Click();
+        return true;
+    }
+    if (key == Qt::Key_G) {
+        if (!chkBorcEkle->isHidden()) chkBorcEkle->toggle();
+        return true;
+    }
+    return false;
+}
+
+bool frmTahsilat::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
+    } else if (event->type() == QEvent::FocusIn && watched == txtTahsil) {
+        QTimer::singleShot(0, txtTahsil, [this] { txtTahsil->selectAll(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace vk

@@ -1,0 +1,65 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include "shared/FinderTarget.h"
+#include "shared/Money.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolBar;
+
+namespace vk {
+
+// Debt collection "Üye Borcu Tahsilatı-Geri Ödeme": a member's debt is collected,
+// wholly or in part, or a sum is paid back to him; each is one cash entry and one
+// change of the debt, written by CashBook.
+class frmTahsilat : public QDialog, public FinderTarget {
+    Q_OBJECT
+public:
+    explicit frmTahsilat(QWidget* parent = nullptr);
+
+    qint64 kno = 0; // uye.id of the loaded member; 0 for none
+
+    // --- Controls.
+    QToolBar* bar = nullptr;
+    QHash<QString, QAction*> barButtons; // "bul", "tahsilat", "kapat"
+    QLabel* lblAdi = nullptr;
+    QLabel* lblSoyadi = nullptr;
+    QLabel* lblSinif = nullptr;
+    QLabel* lblNumara = nullptr;
+    QLabel* lblBorc = nullptr;
+    QLabel* imgFoto = nullptr;
+    QLabel* lblFoto = nullptr;
+    QLabel* lblTahsildar = nullptr;
+    QLineEdit* txtTahsil = nullptr;
+    QPlainTextEdit* txtAciklama = nullptr;
+    QCheckBox* chkGeri = nullptr;
+    QCheckBox* chkBorcEkle = nullptr;
+
+    // --- Procedures and handlers.
+    void Form_Load();
+    void setKno(qint64 id) override { kno = id; }
+    void kayityukle() override;
+    void temizle();
+    void bar_ButtonClick(const QString& key);
+    void chkGeri_Click();
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool hasPhoto() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
+    void done(int r) override;
+
+private:
+    void collect();
+    bool m_loaded = false;
+    Money m_debt;
+    bool m_active = false;
+    bool m_blocked = false;
+};
+
+} // namespace vk

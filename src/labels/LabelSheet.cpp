@@ -1,0 +1,93 @@
+#include "labels/LabelSheet.h"
+#include <QPainter>
+#include <QTextOption>
+#include "platform/TwipsSurface.h"
+#include "shared/Ean13.h"
+
+namespace vk {
+
+LabelSheet::LabelSheet(const SheetGeometry& geometry, std::vector<SheetLabel> labels)
+    : m_g(geometry), m_counts(sheetCounts(geometry)), m_labels(std::move(labels))
+{
+}
+
+int LabelSheet::pageCount() const { return labelPageCount(labelCount(), m_counts.perPage()); }
+
+QSizeF LabelSheet::paperSizeTwips() const { return QSizeF(m_g.pageWidth, m_g.pageHeight); }
+
+std::vector<LabelSlot> LabelSheet::slotsOf(int pageIndex) const
+{
+    std::vector<LabelSlot> slots;
+    const int perPage = m_counts.perPage();
+    if (perPage <= 0 || pageIndex < 0) return slots;
+    const qint64 first = qint64(perPage) * pageIndex;
+    for (int n = 0; n < perPage && first + n < labelCount(); ++n) {
+        const int r = n / m_counts.across, c = n % m_counts.across;
+        LabelSlot s;
+        s.frame = QRect(m_g.marginLeft + c * (m_g.labelWidth + m_g.gapRight),
+                        m_g.marginTop + r * (m_g.labelHeight + m_g.gapBottom), m_g.labelWidth, m_g.labelHeight);
+        s.picture = QRect(s.frame.left() + (m_g.labelWidth - kPictureWidth) / 2, s.frame.top(), kPictureWidth,
+                          kPictureHeight);
+        // The text box would reach into the next label on a narrow label; it stops at the frame.
+        s.textBox = QRect(s.frame.left() + 10, s.frame.top() + kPictureHeight,
+                          std::min(kTextWidth, m_g.labelWidth - 20), kTextHeight);
+        s.label = m_labels[size_t(first + n)];
+        slots.push_back(std::move(s));
+    }
+    return slots;
+}
+
+namespace {
+Qt::PenStyle borderStyle(int index)
+{
+    switch (index) {
+    case 0: return Qt::DotLine;
+    case 1: return Qt::SolidLine;
+    case 2: return Qt::DashLine;
+    case 3: return Qt::DashDotLine;
+    default: return Qt::NoPen;
+    }
+}
+} // namespace
+
+void LabelSheet::drawPage(int index, QPainter& painter) const
+{
+    constexpr int kPen = 15; // one pixel at 96 dpi
+    QFont textFont(QStringLiteral("Liberation Sans"));
+    textFont.setPixelSize(165); // 8.25 points
+    QFont digitFont(QStringLiteral("DejaVu Sans"));
+    digitFont.setPixelSize(150);
+
+    for (const LabelSlot& s : slotsOf(index)) {
+        if (s.label.blank) continue;
+        const Qt::PenStyle style = borderStyle(m_g.border);
+        if (style != Qt::NoPen) {
+            QPen pen(Qt::black, kPen, style);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(s.frame).adjusted(kPen / 2.0, kPen / 2.0, -kPen / 2.0, -kPen / 2.0));
+        }
+
+        painter.save();
+        painter.setClipRect(s.picture);
+        PainterSurface surface(&painter, QRectF(s.picture), 1.0, Qt::white);
+        surface.setFont(digitFont);
+        drawEan13(s.label.digits, surface, Ean13Form::Direct);
+        painter.restore();
+
+        if (s.textBox.width() > 0) {
+            painter.save();
+            painter.setClipRect(s.textBox);
+            painter.setFont(textFont);
+            painter.setPen(Qt::black);
+            QTextOption option(Qt::AlignHCenter | Qt::AlignTop);
+            option.setWrapMode(QTextOption::WordWrap);
+            QString text = s.label.text;
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            painter.drawText(QRectF(s.textBox), text, option);
+            painter.restore();
+        }
+    }
+}
+
+} // namespace vk

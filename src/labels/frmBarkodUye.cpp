@@ -1,0 +1,314 @@
+#include "labels/frmBarkodUye.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include "labels/WorkList.h"
+#include "main/frmAra.h"
+#include "platform/Dialogs.h"
+#include "platform/Spreadsheet.h"
+#include "shared/Ean13.h"
+#include "shared/ExcelExport.h"
+#include "shared/LendingRules.h"
+#include "shared/LiveSettings.h"
+#include "shared/Messages.h"
+#include "shared/Numbers.h"
+
+namespace vk {
+
+namespace {
+const QString kDash = QStringLiteral("-------");
+const QString kEdit = QStringLiteral("Düzenle");
+QString padded(const QString& number) { return number.trimmed().rightJustified(13, QLatin1Char('0')); }
+} // namespace
+
+frmBarkodUye::frmBarkodUye(QWidget* parent) : frmBarkodUye(WorkListLayout::members(groupLabel()), parent) {}
+
+frmBarkodUye::frmBarkodUye(WorkListLayout listLayout, QWidget* parent)
+    : LabelWindow(LabelKind::Member, std::move(listLayout), parent)
+{
+    setObjectName(QStringLiteral("frmBarkodUye"));
+    setWindowTitle(QStringLiteral("Üye Barkodu"));
+    m_helpKey = QStringLiteral("frmBarkodUye");
+    resize(10335 / 15, 9855 / 15);
+
+    excelButton->setText(QStringLiteral("Excel'e Gönder[F7]"));
+    excelButton->menu()->actions().at(1)->setText(QStringLiteral("İşaretlileri Gönder"));
+    frameBar->cmdBarBul1->setText(QStringLiteral("[ESC] Durdur"));
+
+    for (auto [caption, key] : {std::pair{"Üye Bul...[F3] ", "kitap"}, std::pair{"Hızlı Ekle [F10]", "Hizli"},
+                                std::pair{"Listeye Ekle[F5]", "liste"}})
+        cmdBarBul0->addAction(QString::fromUtf8(caption))->setData(QString::fromLatin1(key));
+    cmdBarBul3->addAction(QStringLiteral("Ayar Önizle&me"))->setData(QStringLiteral("ayarOnizle"));
+
+    tabEkle = new QTabWidget(picForm);
+    auto* numberTab = new QWidget(tabEkle);
+    auto* nl = new QHBoxLayout(numberTab);
+    auto* lblNo = new QLabel(QStringLiteral("Üye Numarası"), numberTab);
+    lblNo->setBuddy(txtBarkod);
+    nl->addWidget(lblNo);
+    nl->addWidget(txtBarkod);
+    tabEkle->addTab(numberTab, QStringLiteral("Ü&ye Ekle"));
+    auto* classTab = new QWidget(tabEkle);
+    auto* cl = new QHBoxLayout(classTab);
+    cmbSinif = new QComboBox(classTab);
+    cmbSinif->setObjectName(QStringLiteral("cmbSinif"));
+    cmbSinif->setEditable(true);
+    cmbSinif->setInsertPolicy(QComboBox::NoInsert);
+    auto* lblSinif = new QLabel(QStringLiteral("Sınıf Seçiniz"), classTab);
+    lblSinif->setBuddy(cmbSinif);
+    cl->addWidget(lblSinif);
+    cl->addWidget(cmbSinif, 1);
+    tabEkle->addTab(classTab, QStringLiteral("&Sınıf Ekle"));
+
+    auto* entry = new QWidget(picForm);
+    auto* g = new QGridLayout(entry);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto* lblMiktar = new QLabel(QStringLiteral("Yazdırılacak Miktar"), entry);
+    lblMiktar->setBuddy(txtMiktar);
+    g->addWidget(tabEkle, 0, 0, 2, 1);
+    g->addWidget(lblMiktar, 0, 1);
+    g->addWidget(txtMiktar, 0, 2);
+    g->addWidget(chkBos, 0, 3);
+    g->addWidget(btnEkle, 0, 4);
+    g->addWidget(cmdBarBul0, 1, 1, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("Barkodunu yazdırmak istediğiniz Üyeleri listeye ekleyiniz."), entry), 2, 0, 1, 5);
+
+    lblKurum->setGeometry(2500 / 15 / 2 - 2295 / 15 / 2, 1080 / 15 - 10, 2295 / 15, 975 / 15);
+    txtEtktMetin->setLineWrapMode(QTextEdit::WidgetWidth);
+    cmdKeyEkle = new QToolBar(picForm);
+    cmdKeyEkle->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    cmdKeyEkle->setOrientation(Qt::Vertical); // the three buttons stay whole beside a narrow text box
+    for (auto [caption, key] : {std::pair{"[U] Üye Adı Ekle     ", "[U]"}, std::pair{"[S] Üye Sınıfı Ekle   ", "[S]"},
+                                std::pair{"[K] Kurum Adı Ekle", "[K]"}})
+        cmdKeyEkle->addAction(QString::fromUtf8(caption))->setData(QString::fromLatin1(key));
+    connect(cmdKeyEkle, &QToolBar::actionTriggered, this, [this](QAction* a) { cmdKeyEkle_Click(a->data().toString()); });
+
+    buildLayout(entry, cmdKeyEkle);
+
+    // Lock states cannot be read portably; the panels name the keys.
+    StatusBar1 = new QStatusBar(this);
+    for (const char* panel : {"CAPS", "NUM", "INS"}) StatusBar1->addPermanentWidget(new QLabel(QString::fromLatin1(panel)));
+    layout()->addWidget(StatusBar1);
+}
+
+void frmBarkodUye::loadExtras()
+{
+    tabEkle->setCurrentIndex(0);
+    cmbSinif->clear();
+    if (const std::optional<QStringList> groups = LabelStore::groups()) cmbSinif->addItems(*groups);
+    cmbSinif->setCurrentIndex(-1);
+    cmbSinif->setEditText(QString());
+}
+
+bool frmBarkodUye::windowKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers != Qt::ControlModifier) return false;
+    if (key == Qt::Key_S) tabEkle->setCurrentIndex(1);
+    else if (key == Qt::Key_Y) tabEkle->setCurrentIndex(0);
+    else return false;
+    return true;
+}
+
+void frmBarkodUye::btnEkle_Click()
+{
+    if (busy()) return;
+    m_finderId = 0;
+    if (tabEkle->currentIndex() == 1 && !chkBos->isChecked()) classRun();
+    else addNumber(txtBarkod->text());
+    updatePageInfo();
+}
+
+void frmBarkodUye::openMemberSearch()
+{
+    if (busy()) return;
+    frmAra::open(this, 2, finderMode());
+    updatePageInfo();
+}
+
+void frmBarkodUye::openBasketFinder() { frmAra::openBasket(*this, 2); }
+
+std::optional<QString> frmBarkodUye::memberNumber(const QString& typed)
+{
+    QString number = typed.trimmed();
+    // A scanned card carries the member number with a check digit; the reader option
+    // says that every number comes from a card reader.
+    if (liveSettings().chkBarkodUye || hasValidCheckDigit(number)) {
+        const std::optional<QString> n = memberCardNumber(number, true);
+        if (!n) {
+            refusal(memberNumberTooLongText());
+            return std::nullopt;
+        }
+        number = *n;
+    }
+    if (isDigitText(number) ? valueLonger(number, 10) : number.size() > 10) {
+        refusal(memberNumberTooLongText());
+        return std::nullopt;
+    }
+    return number;
+}
+
+QStringList frmBarkodUye::rowCells(const MemberRecord* m) const
+{
+    if (!m) return {kDash, kDash, kDash, kDash};
+    return {padded(m->numara), m->ad, m->soyadi, m->sinif};
+}
+
+void frmBarkodUye::appendMember(const MemberRecord& m)
+{
+    appendRecordRow(m.id, rowCells(&m), typedCopies(), 1);
+    txtBarkod->clear();
+}
+
+bool frmBarkodUye::addUnregistered(const QString& code)
+{
+    appendRecordRow(kUnregisteredRow, {code, kEdit, kEdit, kEdit}, typedCopies(), 1);
+    txtBarkod->clear();
+    return true;
+}
+
+bool frmBarkodUye::addNumber(const QString& eklenecek)
+{
+    if (eklenecek.trimmed().isEmpty() && !chkBos->isChecked()) {
+        refusal(QStringLiteral("Lütfen üye numarasını giriniz"), txtBarkod);
+        return false;
+    }
+    if (typedCopies() == 0) {
+        refusal(QStringLiteral("Lütfen yazdırılacak miktarı giriniz"), txtMiktar);
+        return false;
+    }
+    if (chkBos->isChecked()) {
+        appendRecordRow(kBlankRow, rowCells(nullptr), typedCopies(), 1);
+        txtBarkod->clear();
+        return true;
+    }
+    const std::optional<QString> number = memberNumber(eklenecek);
+    if (!number) return false;
+    const QString code = padded(*number);
+    // A scanned card is matched by the number it stands for, never by its own digits.
+    const QString typed = eklenecek.trimmed();
+    if (const int row = workList->findNumber(*number == typed ? typed : code, code); row >= 0) {
+        workList->addCopies(row, typedCopies());
+        txtBarkod->clear();
+        return true;
+    }
+    MemberRecord m;
+    switch (LabelStore::findMember(*number, &m)) {
+    case Lookup::Found: appendMember(m); return true;
+    case Lookup::NotFound: return addUnregistered(code);
+    case Lookup::Ambiguous: refusal(ambiguousNumberText()); return false;
+    case Lookup::Failed: showErrorCode(QStringLiteral("BarkodUye001")); return false;
+    }
+    return false;
+}
+
+bool frmBarkodUye::addRecord(qint64 id)
+{
+    if (typedCopies() == 0) {
+        refusal(QStringLiteral("Lütfen yazdırılacak miktarı giriniz"), txtMiktar);
+        return false;
+    }
+    MemberRecord m;
+    const Lookup found = LabelStore::memberById(id, &m);
+    if (found == Lookup::Failed) {
+        showErrorCode(QStringLiteral("BarkodUye001"));
+        return false;
+    }
+    if (found != Lookup::Found) return false;
+    if (isDigitText(m.numara) ? valueLonger(m.numara, 10) : m.numara.trimmed().size() > 10) {
+        refusal(memberNumberTooLongText());
+        return false;
+    }
+    if (const int row = workList->findRecord(id); row >= 0) {
+        workList->addCopies(row, typedCopies());
+        txtBarkod->clear();
+        return true;
+    }
+    appendMember(m);
+    return true;
+}
+
+void frmBarkodUye::classRun()
+{
+    const QString group = cmbSinif->currentText().trimmed();
+    if (group.isEmpty()) {
+        refusal(QStringLiteral("Lütfen önce bir ") + groupLabel() + QStringLiteral(" seçiniz"), cmbSinif);
+        return;
+    }
+    const std::optional<QList<MemberRecord>> members = LabelStore::classMembers(group);
+    if (!members) {
+        showErrorCode(QStringLiteral("BarkodUye002"));
+        return;
+    }
+    if (members->isEmpty()) {
+        refusal(QStringLiteral("Seçtiğiniz sınıfta kayıtlı üye yok"));
+        return;
+    }
+    if (typedCopies() == 0) {
+        refusal(QStringLiteral("Lütfen yazdırılacak miktarı giriniz"), txtMiktar);
+        return;
+    }
+    const int n = int(members->size());
+    if (msgBox(QStringLiteral("Seçtiğiniz Sınıfta  ") + QString::number(n) + QStringLiteral(" adet üye mevcut.\r\n") +
+                   QStringLiteral("Kayıtların listeye yüklenmesi bilgisayarınızın hızına ve kayıt sayısına göre "
+                                  "değişiklik gösterebilir\r\nDevam Etmek istiyormusunuz?"),
+               MsgIcon::Exclamation, MsgButtons::YesNo, appTitle(), 0, this) != MsgResult::Yes)
+        return;
+    beginRun(n);
+    for (int i = 0; i < n && !m_stopRequested; ++i) {
+        const MemberRecord& m = members->at(i);
+        addRecord(m.id);
+        runStep(i + 1, n, m.numara + QLatin1Char('-') + m.ad + QLatin1Char(' ') + m.soyadi);
+        QThread::msleep(100);
+    }
+    endRun();
+}
+
+std::optional<QList<qint64>> frmBarkodUye::basketIds() const { return LabelStore::memberBasket(); }
+
+QString frmBarkodUye::basketProgress(qint64 id) const
+{
+    MemberRecord m;
+    LabelStore::memberById(id, &m);
+    return m.numara.trimmed() + QLatin1Char('-') + QString(m.ad + QLatin1Char(' ') + m.soyadi).trimmed();
+}
+
+LabelFields frmBarkodUye::fieldsOf(int row) const
+{
+    LabelFields f;
+    f.name = workList->cell(row, 2) + QLatin1Char(' ') + workList->cell(row, 3);
+    f.group = workList->cell(row, 4);
+    return f;
+}
+
+void frmBarkodUye::writeExportHeader(SpreadsheetWriter& sheet, bool* ok) const
+{
+    const QStringList headers = {QStringLiteral("Üye Numarası"), QStringLiteral("Üye Adı"), QStringLiteral("Üye Soyadı"),
+                                 groupLabel()};
+    static const double widths[] = {40, 30, 30, 20};
+    SheetStyle head;
+    head.bold = true;
+    head.border = true;
+    for (int c = 0; c < 4 && *ok; ++c) *ok = sheet.writeText(0, c, headers[c], head) && sheet.setColumnWidth(c, widths[c]);
+}
+
+void frmBarkodUye::writeExport(SpreadsheetWriter& sheet, int sheetRow, int listRow, bool* ok) const
+{
+    SheetStyle cell;
+    cell.border = true;
+    SheetStyle text = cell;
+    text.textFormat = true;
+    *ok = sheet.writeText(sheetRow, 0, ean13(workList->cell(listRow, 1)), text);
+    for (int c = 2; c <= 4 && *ok; ++c) *ok = sheet.writeText(sheetRow, c - 1, workList->cell(listRow, c), cell);
+}
+
+} // namespace vk

@@ -1,0 +1,134 @@
+#include "main/StartupChecks.h"
+#include "main/BackupService.h"
+#include "main/Startup.h"
+#include "platform/Dialogs.h"
+#include "platform/FileChecks.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+#include "shared/Db.h"
+#include "shared/Stores.h"
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace vk {
+
+namespace {
+const QString kLines = QStringLiteral("\r\n");
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The database was not found although the library was used before.
+bool askForAnEmptyLibrary(const QString& path)
+{
+    const MsgResult answer = msgBox(
+        QStringLiteral("Kütüphane veritabanı bulunamadı.") + kLines + QStringLiteral("Aranan dosya: ") + shown(path) +
+            kLines + kLines +
+            QStringLiteral("Program bu bilgisayarda daha önce kullanılmış: veritabanı silinmiş, taşınmış ya da "
+                           "bulunduğu disk takılı olmayabilir. Hiçbir dosya oluşturulmadı, hiçbir şey değiştirilmedi.") +
+            kLines + kLines + QStringLiteral("Boş yeni bir kütüphane başlatmak için EVET") + kLines +
+            QStringLiteral("Bir yedeği geri yüklemek için HAYIR") + kLines +
+            QStringLiteral("Programı kapatmak için İPTAL düğmesine basınız."),
+        MsgIcon::Exclamation, MsgButtons::YesNoCancel, appTitle(), 2);
+    if (answer == MsgResult::Yes) return true;
+    if (answer == MsgResult::No) {
+        backupService().showRestoreWindow();
+        endStart(0);
+    } else {
+        endStart(1);
+    }
+    return false;
+}
+
+void tellDamagedDatabase(const QString& path, const QString& detail)
+{
+    const MsgResult answer = msgBox(
+        QStringLiteral("Kütüphane veritabanı hasarlı, açılamıyor:") + kLines + shown(path) + kLines +
+            (detail.isEmpty() ? QString() : QLatin1Char('(') + detail + QLatin1Char(')') + kLines) + kLines +
+            QStringLiteral("Dosyada hiçbir değişiklik yapılmadı.") + kLines + kLines +
+            QStringLiteral("Son yedeğinizi geri yüklemek için EVET") + kLines +
+            QStringLiteral("Veritabanı bakım penceresiyle onarmayı denemek için HAYIR") + kLines +
+            QStringLiteral("Programı kapatmak için İPTAL düğmesine basınız.") + kLines +
+            QStringLiteral("Sorun sürerse program yapımcınızla görüşünüz."),
+        MsgIcon::Critical, MsgButtons::YesNoCancel, appTitle(), 2);
+    if (answer == MsgResult::Yes) backupService().showRestoreWindow();
+    else if (answer == MsgResult::No) backupService().showMaintenanceWindow();
+}
+} // namespace
+
+void tellDamagedSettingsFile()
+{
+    const SettingsStore::DamagedFile damaged = SettingsStore::takeDamagedFile();
+    if (damaged.file.isEmpty()) return;
+    QString text;
+    if (!damaged.keptAs.isEmpty()) {
+        text = QStringLiteral("Kullanıcı ayarları dosyası bozuk olduğu için okunamadı:") + kLines + shown(damaged.file) +
+               kLines + kLines + QStringLiteral("Dosya silinmedi, şu adla bir kenara kondu:") + kLines +
+               shown(damaged.keptAs) + kLines + kLines +
+               QStringLiteral("Kullanıcı ayarları (yedekleme planı, etiket ve fotoğraf ayarları gibi) baştan "
+                              "başlıyor. Eski ayarlar gerekirse bu dosyayı program yapımcınıza iletiniz.");
+    } else {
+        text = QStringLiteral("Kullanıcı ayarları dosyası okunamadı:") + kLines + shown(damaged.file) + kLines +
+               QStringLiteral("Nedeni: ") + damaged.cause + kLines + kLines +
+               QStringLiteral("Dosyaya dokunulmadı. Bu oturumda ayarlarda yapılan değişiklikler kaydedilmeyecek.");
+    }
+    msgBox(text, MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+void tellDataFolderProblem(const QString& cause)
+{
+    msgBox(QStringLiteral("Program veri klasörüne yazamıyor:") + kLines + shown(Paths::dataDir()) + kLines +
+               QStringLiteral("Nedeni: ") + cause + kLines + kLines +
+               QStringLiteral("Program bu klasöre yazamadan çalışamaz ve kapatılacak. Klasörün yazma izinlerini ve "
+                              "diskteki boş yeri denetleyiniz."),
+           MsgIcon::Critical, MsgButtons::Ok);
+}
+
+bool libraryUsedBefore()
+{
+    if (SettingsStore::keyExists(RegRoot::CurrentUser, registryRoot)) return true;
+    const QString lock = QFileInfo(instanceLockFile()).fileName();
+    QDirIterator it(Paths::dataDir(), QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (!it.fileName().startsWith(lock)) return true;
+    }
+    return false;
+}
+
+bool openLibraryDatabase()
+{
+    const QString path = connectionString();
+    const DatabaseFileCheck check = checkDatabaseFile(path);
+    switch (check.state) {
+    case DatabaseFileState::Missing:
+        if (libraryUsedBefore() && !askForAnEmptyLibrary(path)) return false;
+        break;
+    case DatabaseFileState::Sound:
+        break;
+    case DatabaseFileState::Unreadable:
+        msgBox(QStringLiteral("Kütüphane veritabanı okunamadı:") + kLines + shown(path) + kLines +
+                   QStringLiteral("Nedeni: ") + check.detail + kLines + kLines +
+                   QStringLiteral("Dosyada hiçbir değişiklik yapılmadı. Dosyanın okuma izinlerini denetleyiniz."),
+               MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Hata"));
+        endStart(1);
+        return false;
+    case DatabaseFileState::NotDatabase:
+    case DatabaseFileState::Truncated:
+    case DatabaseFileState::Damaged:
+        tellDamagedDatabase(path, check.detail);
+        endStart(1);
+        return false;
+    }
+    QString error;
+    if (!openAppDb(&error)) {
+        msgBox(QStringLiteral("Veritabanı açılamadı:\r\n") + error, MsgIcon::Critical, MsgButtons::Ok,
+               QStringLiteral("Hata"));
+        endStart(1);
+        return false;
+    }
+    return true;
+}
+
+} // namespace vk

@@ -1,0 +1,75 @@
+#pragma once
+#include <QByteArray>
+#include <QDate>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vk {
+
+// One member row as the member window reads and writes it.
+struct MemberRecord {
+    qint64 id = 0;          // 0 for a member not stored yet
+    QString numara;         // stored form (memberCardNumber)
+    QString ad;
+    QString soyadi;
+    QString sinif;
+    QDate bitis;
+    bool suresiz = false;
+    bool vip = false;
+    bool aktif = false;
+    bool bloke = false;
+    bool bayan = false;
+    qint64 profilId = 0;    // 0: the general settings
+    bool isaretli = false;  // read; a save only ever sets the mark (see MemberStore::save)
+    QString telefon;
+    QString eposta;
+    QString adres;
+};
+
+// What a save does with the member's photo file.
+struct MemberPhoto {
+    enum Action {
+        Keep,      // the stored file stays as it is
+        Remove,    // the file is deleted (a missing file is no error)
+        StoreFile, // `bytes` of a picture file are stored as they are
+        StoreImage // `image` is written as a JPEG with `quality` (clamped to 1..100)
+    } action = Keep;
+    QByteArray bytes;
+    QImage image;
+    int quality = 90;
+};
+
+// The data work of the member window: loading, the uniqueness test and the save of
+// one member with its edit trail, in one transaction. Widget-free.
+class MemberStore {
+public:
+    enum class Status { Saved, NoPermission, NumberTaken, TooLong, NotFound, Failed };
+    struct Result {
+        Status status = Status::Failed;
+        qint64 id = 0;          // the member's id once saved
+        bool photoStored = true; // false when the row was saved but the photo file could not be written
+    };
+
+    // Adds the contact columns to an older member table; errors are ignored.
+    static void ensureContactColumns();
+    static std::optional<MemberRecord> load(qint64 id);
+    // Id of the member not deleted whose number is `numara` (letter case ignored), 0 for none.
+    static qint64 idByNumber(const QString& numara);
+    // True when a member not deleted other than `exceptId` holds the number (letter case ignored).
+    static bool numberTaken(const QString& numara, qint64 exceptId);
+    // The distinct classes or groups of every member row, in Turkish order.
+    static QStringList classes();
+    // True when the logged-in user may enter and edit members (permission 1 or administrator).
+    static bool mayEdit();
+
+    // Inserts (id 0) or updates the member and keeps the edit trail: a new row gets its
+    // own number and names as the trail; an update moves the row's present number and
+    // names there and names the editor and today. Every save names the saver and today.
+    // `markBasket` puts the member into the work basket; otherwise the mark stays as it was.
+    // The row is committed before the photo is touched; the photo follows the row.
+    static Result save(const MemberRecord& member, bool markBasket, const MemberPhoto& photo);
+};
+
+} // namespace vk

@@ -1,0 +1,30 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+namespace vk {
+
+// The photo files of members: one JPEG per member in data/Foto, named by
+// memberPhotoPath. Pictures stay in memory; a file is only ever written whole
+// (QSaveFile), owner-only, so a failed write leaves the previous photo in place.
+class PhotoStore {
+public:
+    // JPEG quality used when the caller gives none.
+    static constexpr int defaultQuality = 90;
+    // A quality outside 1..100 is brought into it.
+    static int clampQuality(int quality);
+
+    // Writes `image` as the member's photo (creating data/Foto when missing).
+    // False, with the previous file untouched, when the image is empty or the write fails.
+    static bool write(qint64 memberId, const QImage& image, int quality = defaultQuality);
+    // Stores the bytes of a picture file as they are (a GIF or TIFF keeps its format:
+    // readers load photos by their content). False when the bytes are no picture.
+    static bool writeBytes(qint64 memberId, const QByteArray& bytes);
+    // The member's photo, or a null image when there is none or it cannot be read.
+    static QImage read(qint64 memberId);
+    static bool exists(qint64 memberId);
+    // Deletes the member's photo file; a missing file is no error. False when it stays.
+    static bool remove(qint64 memberId);
+};
+
+} // namespace vk

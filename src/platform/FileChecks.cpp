@@ -1,0 +1,137 @@
+#include "platform/FileChecks.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vk {
+
+namespace {
+
+QString causeText(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("yazma izni yok");
+    case EROFS: return QStringLiteral("disk salt okunur olarak bağlanmış");
+    case ENOSPC: return QStringLiteral("diskte yer kalmamış");
+    case EDQUOT: return QStringLiteral("disk kotası dolmuş");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+quint32 bigEndian32(const QByteArray& b, int at)
+{
+    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16) | (quint32(uchar(b[at + 2])) << 8) |
+           quint32(uchar(b[at + 3]));
+}
+
+// The check needs the collation only to read the schema; it never compares keys with it.
+int byteOrder(void*, int n1, const void* a, int n2, const void* b)
+{
+    const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
+    return c != 0 ? c : n1 - n2;
+}
+
+} // namespace
+
+QString folderWriteProblem(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    QStringList missing;
+    QString existing = path;
+    while (!QFileInfo::exists(existing)) {
+        missing.prepend(existing);
+        const QString up = QFileInfo(existing).absolutePath();
+        if (up == existing) break;
+        existing = up;
+    }
+    if (!QFileInfo(existing).isDir())
+        return QStringLiteral("yoldaki bu ad bir klasörün değil, bir dosyanın: ") + QDir::toNativeSeparators(existing);
+    for (const QString& m : missing) {
+        if (::mkdir(QFile::encodeName(m).constData(), 0700) != 0 && errno != EEXIST) return causeText(errno);
+    }
+    QByteArray probe = QFile::encodeName(path + QStringLiteral("/.yazma-denemesi-XXXXXX"));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return causeText(errno);
+    // A full disk may take the file and refuse its first bytes only when they are flushed.
+    int error = 0;
+    if (::write(fd, "velmora\n", 8) != 8 || ::fsync(fd) != 0) error = errno ? errno : EIO;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    ::unlink(probe.constData());
+    return error ? causeText(error) : QString();
+}
+
+DatabaseFileCheck checkDatabaseFile(const QString& path)
+{
+    using S = DatabaseFileState;
+    if (!QFileInfo::exists(path)) return {S::Missing, {}};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {S::Unreadable, f.errorString()};
+    const qint64 size = f.size();
+    const QByteArray header = f.read(100);
+    f.close();
+    if (size == 0) return {S::NotDatabase, QStringLiteral("dosya boş")};
+    if (header.size() < 100 || !header.startsWith(QByteArray::fromRawData("SQLite format 3\0", 16)))
+        return {S::NotDatabase, QStringLiteral("dosya bir SQLite veritabanı değil")};
+    quint32 pageSize = (quint32(uchar(header[16])) << 8) | quint32(uchar(header[17]));
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return {S::Damaged, QStringLiteral("dosyanın başlığı bozuk")};
+    // The header's page count holds when its two change counters agree. A write-ahead
+    // log with content may still hold pages of a checkpoint cut short: then SQLite's
+    // own check below decides.
+    const quint32 pages = bigEndian32(header, 28);
+    const bool countHolds = pages > 0 && bigEndian32(header, 24) == bigEndian32(header, 92);
+    const bool logHasPages = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+    const qint64 expected = qint64(pages) * pageSize;
+    if (countHolds && !logHasPages && (size < expected || size % pageSize != 0))
+        return {S::Truncated, QStringLiteral("dosya %1 bayt, olması gereken %2 bayt").arg(size).arg(expected)};
+
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("sqlite3_open_v2");
+        sqlite3_close_v2(db);
+        return {S::Unreadable, why};
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_create_collation_v2(db, "TR_CI", SQLITE_UTF8, nullptr, byteOrder, nullptr);
+    DatabaseFileCheck result{S::Sound, {}};
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    QStringList problems;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const QString line = QString::fromUtf8(text ? text : "");
+            if (line != QLatin1String("ok") && problems.size() < 3) problems << line.simplified();
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        switch (rc & 0xff) {
+        case SQLITE_NOTADB: result = {S::NotDatabase, why}; break;
+        case SQLITE_IOERR:
+            result = {rc == SQLITE_IOERR_SHORT_READ ? S::Truncated : S::Unreadable, why};
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT: result = {S::Damaged, why}; break;
+        default: result = {S::Unreadable, why}; break;
+        }
+    } else if (!problems.isEmpty()) {
+        result = {S::Damaged, problems.join(QStringLiteral("; "))};
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return result;
+}
+
+} // namespace vk

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+namespace vk {
+
+// Why a file cannot be created and written in `folder` (the folder is created first
+// when it is missing), in Turkish: no permission, a read-only disk, a full disk, a
+// file in the folder's place. Empty when a file can be written there. Writes and
+// removes a small probe file; meant for the moment something already failed.
+QString folderWriteProblem(const QString& folder);
+
+// What a database file looks like before anything opens it for writing. The check
+// only reads: it never creates, changes or repairs the file.
+enum class DatabaseFileState {
+    Missing,      // no file at the path
+    Sound,        // a SQLite database whose pages all read back whole
+    NotDatabase,  // something else (another program's file, an empty file)
+    Truncated,    // shorter than the database it holds says it is
+    Damaged,      // a SQLite database with a malformed page or structure
+    Unreadable,   // exists but cannot be read (permissions, a disk error)
+};
+
+struct DatabaseFileCheck {
+    DatabaseFileState state = DatabaseFileState::Missing;
+    QString detail; // what was found, for the librarian's message (may be empty)
+};
+
+DatabaseFileCheck checkDatabaseFile(const QString& path);
+
+} // namespace vk

@@ -1,0 +1,94 @@
+#include "preview/PageOutput.h"
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextStream>
+#include "preview/Report.h"
+
+namespace vk {
+
+namespace {
+QPageSize pageSizeOf(const QSizeF& paperTwips)
+{
+    return QPageSize(QSizeF(paperTwips.width() / 1440.0, paperTwips.height() / 1440.0), QPageSize::Inch, QString(),
+                     QPageSize::FuzzyOrientationMatch);
+}
+
+QString html(const QString& s) { return s.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>")); }
+} // namespace
+
+bool renderPages(QPagedPaintDevice& device, const PageSource& pages, int first, int last, const PageProgress& progress)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double sx = device.logicalDpiX() / 1440.0, sy = device.logicalDpiY() / 1440.0;
+    bool ok = true;
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !device.newPage()) { ok = false; break; }
+        painter.save();
+        painter.scale(sx, sy);
+        pages.drawPage(i, painter);
+        painter.restore();
+        if (progress && !progress(i)) { ok = false; break; }
+    }
+    return painter.end() && ok;
+}
+
+void setPrinterPaper(QPrinter& printer, const QSizeF& paperTwips)
+{
+    const bool landscape = paperTwips.width() > paperTwips.height();
+    const QSizeF portrait = landscape ? paperTwips.transposed() : paperTwips;
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(pageSizeOf(portrait), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+}
+
+bool saveReport(const Report& report, const QString& caption, const QString& path, const PageProgress& progress)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm") || suffix == QLatin1String("txt")) {
+        const bool asHtml = suffix != QLatin1String("txt");
+        QString out;
+        if (asHtml)
+            out += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + html(caption) +
+                   QStringLiteral("</title>\n<style>table{border-collapse:collapse;margin-bottom:2em}"
+                                  "td{padding:1px 8px;font:9pt Arial,sans-serif;vertical-align:top}</style></head><body>\n");
+        for (int p = 0; p < report.pageCount(); ++p) {
+            if (asHtml) {
+                out += QStringLiteral("<table class=\"page\">\n");
+                for (const auto& row : report.pageRows(p)) {
+                    out += QStringLiteral("<tr>");
+                    for (const auto& cell : row) out += QStringLiteral("<td>") + html(cell.text) + QStringLiteral("</td>");
+                    out += QStringLiteral("</tr>\n");
+                }
+                out += QStringLiteral("</table>\n");
+            } else {
+                if (p > 0) out += QLatin1Char('\n');
+                out += report.pageLines(p).join(QLatin1Char('\n')) + QLatin1Char('\n');
+            }
+            if (progress && !progress(p)) return false;
+        }
+        if (asHtml) out += QStringLiteral("</body></html>\n");
+        const QByteArray bytes = out.toUtf8();
+        if (file.write(bytes) != bytes.size()) return false;
+        return file.commit();
+    }
+    QPdfWriter writer(&file);
+    writer.setTitle(caption);
+    writer.setCreator(QStringLiteral("Velmora Kütüphane"));
+    writer.setResolution(600);
+    const QSizeF paper = report.paperSizeTwips();
+    writer.setPageLayout(QPageLayout(pageSizeOf(paper.width() > paper.height() ? paper.transposed() : paper),
+                                     paper.width() > paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    if (!renderPages(writer, report, 0, report.pageCount() - 1, progress)) return false;
+    return file.commit();
+}
+
+} // namespace vk

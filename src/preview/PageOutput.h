@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include "shared/PrintPreview.h"
+
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace vk {
+
+class Report;
+
+// Called after each page is drawn (0-based index); false stops the work.
+using PageProgress = std::function<bool(int page)>;
+
+// Draws pages [first, last] of a page source onto a printer or a PDF writer, one page
+// after another in one job, at the device's own resolution. False when the device
+// refuses a page or the painter cannot start.
+bool renderPages(QPagedPaintDevice& device, const PageSource& pages, int first, int last,
+                 const PageProgress& progress = {});
+
+// Prepares a printer for pages of this size: the paper, no margins.
+void setPrinterPaper(QPrinter& printer, const QSizeF& paperTwips);
+
+// Saves a report as PDF, HTML or plain text (chosen by the file's extension: .pdf,
+// .html/.htm, .txt); the file appears whole or not at all. False on a write error.
+bool saveReport(const Report& report, const QString& caption, const QString& path, const PageProgress& progress = {});
+
+} // namespace vk

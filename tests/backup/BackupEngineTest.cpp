@@ -1,0 +1,358 @@
+#include "BackupFixture.h"
+#include "ZipMaker.h"
+#include "backup/Archive.h"
+#include "backup/RestoreRequest.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include <QFileInfo>
+#include <csignal>
+#include <tuple>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace vk::test {
+
+namespace {
+
+class BackupEngineTest : public BackupFixture {
+protected:
+    // The live state a failed restore must leave exactly as it was.
+    struct LiveState {
+        QMap<QString, QStringList> rows;
+        QByteArray ek1, photo1;
+        QStringList dataFiles;
+        bool operator==(const LiveState&) const = default;
+    };
+    LiveState live()
+    {
+        LiveState s;
+        s.rows = tables(Paths::databaseFile());
+        s.ek1 = readFile(Paths::dataFile(QStringLiteral("ek1.ini")));
+        s.photo1 = readFile(photo(1));
+        s.dataFiles = QDir(Paths::dataDir()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        return s;
+    }
+    // The library after the backup: rows changed, a file and a photo changed, a photo added.
+    void changeLibrary()
+    {
+        sql(QStringLiteral("UPDATE uye SET ad = 'Değişti' WHERE numara = '101'"));
+        sql(QStringLiteral("DELETE FROM uye WHERE numara = '102'"));
+        sql(QStringLiteral("INSERT INTO kitap (barkod, adi) VALUES ('0000000000002', 'Yeni Kitap')"));
+        writeFile(Paths::dataFile(QStringLiteral("ek1.ini")), "yeni metin");
+        writeFile(photo(1), QByteArray(100, 'z'));
+        writeFile(photo(3), QByteArray(100, 'c'));
+    }
+};
+
+TEST_F(BackupEngineTest, RoundTripBringsBackEveryTableTheFilesAndThePhotos)
+{
+    const auto backedUp = tables(Paths::databaseFile());
+    const QString archive = backUp();
+    EXPECT_EQ(QFileInfo(archive).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+
+    changeLibrary();
+    closeAppDb();
+    const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip"));
+    ASSERT_TRUE(r.restored) << r.message.toStdString();
+
+    EXPECT_EQ(tables(Paths::databaseFile()), backedUp);
+    EXPECT_EQ(readFile(Paths::dataFile(QStringLiteral("ek1.ini"))), "taahhut metni");
+    EXPECT_EQ(readFile(photo(1)), QByteArray(3000, 'a'));
+    EXPECT_EQ(readFile(photo(2)), QByteArray(2000, 'b'));
+    EXPECT_EQ(readFile(photo(3)), QByteArray(100, 'c')) << "a newer photo that the backup does not hold stays";
+    EXPECT_FALSE(QFileInfo::exists(Paths::dataFile(QStringLiteral("vivovorizuviriru_old.db"))));
+    EXPECT_TRUE(QDir(Paths::dataDir()).entryList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+TEST_F(BackupEngineTest, ArchiveHoldsADatabaseSnapshotAndThePhotoArchiveButNoLiveSidecars)
+{
+    writeFile(Paths::dataFile(QStringLiteral("vivovorizuviriru.lock")), "1");
+    sql(QStringLiteral("INSERT INTO uye (numara, ad) VALUES ('103', 'WAL içinde')"));
+    ASSERT_TRUE(QFileInfo::exists(Paths::databaseFile() + QStringLiteral("-wal")));
+    const QString archive = backUp();
+
+    ZipReader reader;
+    ArchiveError e;
+    ASSERT_TRUE(reader.open(archive, &e)) << e.description.toStdString();
+    QStringList names = reader.names();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("VivovorIzuviriruFotoYedek.zip"), QStringLiteral("ek1.ini"),
+                                  QStringLiteral("vivovorizuviriru.db")}));
+    // The snapshot holds what was still only in the WAL.
+    const QString db = QDir(root()).filePath(QStringLiteral("snap.db"));
+    ASSERT_TRUE(reader.extract(QStringLiteral("vivovorizuviriru.db"), db, &e));
+    EXPECT_EQ(tables(db), tables(Paths::databaseFile()));
+}
+
+TEST_F(BackupEngineTest, FaultyArchivesAreRefusedAndLeaveTheLiveDataAsItWas)
+{
+    const QString good = backUp();
+    QByteArray snapshot;
+    {
+        ZipReader r;
+        ASSERT_TRUE(r.open(good, nullptr));
+        const QString db = QDir(root()).filePath(QStringLiteral("good.db"));
+        ASSERT_TRUE(r.extract(QStringLiteral("vivovorizuviriru.db"), db, nullptr));
+        snapshot = readFile(db);
+    }
+    QByteArray damaged = snapshot;
+    for (int i = 4096 + 100; i < damaged.size() && i < 4096 * 4; i += 7) damaged[i] = char(0x5a);
+    QByteArray foreignDb;
+    {
+        const QString path = QDir(root()).filePath(QStringLiteral("foreign.db"));
+        auto other = Database::open(path);
+        other->exec(QStringLiteral("CREATE TABLE notes (t TEXT)"));
+        other.reset();
+        foreignDb = readFile(path);
+    }
+
+    changeLibrary();
+    closeAppDb();
+    const LiveState before = live();
+
+    // An archive whose headers claim a small entry that really inflates to 3 MB.
+    QByteArray lying;
+    {
+        const QString path = QDir(root()).filePath(QStringLiteral("lying.zip"));
+        ASSERT_TRUE(makeZip(path, {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("ek1.ini"), QByteArray(3 << 20, '\0')}}));
+        lying = readFile(path);
+        const QByteArray name("ek1.ini");
+        for (const auto& [signature, sizeAt, nameAt] : {std::tuple{QByteArray("PK\x03\x04"), 22, 30}, std::tuple{QByteArray("PK\x01\x02"), 24, 46}}) {
+            for (int at = lying.indexOf(signature); at >= 0; at = lying.indexOf(signature, at + 4)) {
+                if (lying.mid(at + nameAt, name.size()) != name) continue;
+                lying[at + sizeAt] = 100;
+                lying[at + sizeAt + 1] = lying[at + sizeAt + 2] = lying[at + sizeAt + 3] = 0;
+            }
+        }
+    }
+
+    struct Case {
+        const char* what;
+        std::vector<ZipEntry> entries;
+        QByteArray raw; // when set, the archive file is these bytes
+    };
+    const std::vector<Case> cases = {
+        {"no database", {{QStringLiteral("ek1.ini"), "x"}}, {}},
+        {"not a zip", {}, QByteArray("PK\x03\x04 kesik ve bozuk", 22)},
+        {"damaged database", {{QStringLiteral("vivovorizuviriru.db"), damaged}}, {}},
+        {"dot-dot entry", {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("../ek1.ini"), "x"}}, {}},
+        {"absolute entry", {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("/tmp/ek1.ini"), "x"}}, {}},
+        {"backslash entry", {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("..\\ek1.ini"), "x"}}, {}},
+        {"symlink entry", {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("ek1.ini"), "/etc/passwd", true}}, {}},
+        {"inflates past the cap", {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("ek1.ini"), QByteArray(3 << 20, '\0')}}, {}},
+        {"inflates past what its header says", {}, lying},
+        {"the same name twice", {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("ek1.ini"), "a"}, {QStringLiteral("EK1.ini"), "b"}}, {}},
+        {"old Access backup", {{QStringLiteral("vivovorizuviriru.mdb"), "Standard Jet DB"}}, {}},
+        {"another program's database", {{QStringLiteral("vivovorizuviriru.db"), foreignDb}}, {}},
+        {"text file named as the database", {{QStringLiteral("vivovorizuviriru.db"), "merhaba"}}, {}},
+    };
+    archiveLimits().entryBytes = 1 << 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QDir(backupDir).filePath(QStringLiteral("kotu.zip"));
+        QFile::remove(path);
+        if (!c.raw.isEmpty()) writeFile(path, c.raw);
+        else ASSERT_TRUE(makeZip(path, c.entries));
+        const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("kotu.zip"));
+        EXPECT_FALSE(r.restored);
+        EXPECT_TRUE(r.message.contains(QStringLiteral("Verileriniz değiştirilmedi"))) << r.message.toStdString();
+        EXPECT_TRUE(live() == before);
+    }
+    archiveLimits() = ArchiveLimits();
+}
+
+TEST_F(BackupEngineTest, AnArchiveChangedSinceTheRequestIsRefused)
+{
+    const QString archive = backUp();
+    qint64 size = 0;
+    QString sha;
+    ASSERT_TRUE(BackupEngine::fileDigest(archive, &size, &sha));
+    const QString otherSha = QString(64, QLatin1Char('0'));
+    changeLibrary();
+    closeAppDb();
+    const LiveState before = live();
+    EXPECT_FALSE(BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip"), size, otherSha).restored);
+    EXPECT_FALSE(BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip"), size + 1, sha).restored);
+    EXPECT_TRUE(live() == before);
+    EXPECT_TRUE(BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip"), size, sha).restored);
+}
+
+TEST_F(BackupEngineTest, AKilledRestoreLeavesTheOldOrTheNewDatabaseWhole)
+{
+    const auto backedUp = tables(Paths::databaseFile());
+    backUp();
+    changeLibrary();
+    closeAppDb();
+    const auto changed = tables(Paths::databaseFile());
+    for (const char* step : {"before-swap", "database-swapped", "files-swapped", "photos-swapped"}) {
+        SCOPED_TRACE(step);
+        BackupEngine::restoreInterruption() = [&](const QString& s) { return s == QLatin1String(step); };
+        BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip"));
+        BackupEngine::restoreInterruption() = nullptr;
+        // The next start.
+        auto db = Database::open(Paths::databaseFile(), nullptr, false);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        db.reset();
+        const auto now = tables(Paths::databaseFile());
+        EXPECT_TRUE(now == backedUp || now == changed);
+        EXPECT_EQ(now == backedUp, QLatin1String(step) != QLatin1String("before-swap"));
+        // Put the changed state back for the next step.
+        ASSERT_TRUE(openAppDb());
+        sql(QStringLiteral("DELETE FROM uye"));
+        sql(QStringLiteral("DELETE FROM kodlist"));
+        sql(QStringLiteral("DELETE FROM kitap"));
+        closeAppDb();
+    }
+    // A later restore clears what the killed ones left behind.
+    ASSERT_TRUE(BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip")).restored);
+    EXPECT_EQ(tables(Paths::databaseFile()), backedUp);
+    EXPECT_TRUE(QDir(Paths::dataDir()).entryList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+TEST_F(BackupEngineTest, AFullDiskKeepsThePreviousArchiveOfTheSameName)
+{
+    const QString archive = backUp();
+    const QByteArray previous = readFile(archive);
+    QByteArray noise(4 << 20, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
+    writeFile(photo(4), noise);
+
+    dialogs.expectMessage(MsgResult::Ok); // "Hata Kodu:ZipFile:..."
+    dialogs.expectMessage(MsgResult::Ok); // the engine's failure box
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 3 << 20;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const BackupOutcome o = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(o.made);
+    EXPECT_EQ(dialogs.lastMessage().title, QStringLiteral("Velmora Kütüphane Kelbrin"));
+    EXPECT_EQ(readFile(archive), previous);
+    EXPECT_EQ(QDir(backupDir).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("BackUp.ini"), QStringLiteral("Yedek.zip")}));
+}
+
+// A folder nobody may write into: read-only for a user, immutable for the superuser.
+bool setReadOnly(const QString& dir, bool on)
+{
+    if (::geteuid() != 0)
+        return QFile::setPermissions(dir, on ? QFile::ReadOwner | QFile::ExeOwner
+                                             : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    const bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                    (flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+
+TEST_F(BackupEngineTest, AReadOnlyFolderKeepsThePreviousArchive)
+{
+    const QString archive = backUp();
+    const QByteArray previous = readFile(archive);
+    if (!setReadOnly(backupDir, true)) GTEST_SKIP() << "this file system cannot make a folder read-only";
+    dialogs.expectMessage(MsgResult::Ok); // "Hata Kodu:ZipFile:..."
+    dialogs.expectMessage(MsgResult::Ok); // the engine's failure box
+    const bool made = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false).made;
+    setReadOnly(backupDir, false);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(readFile(archive), previous);
+}
+
+TEST_F(BackupEngineTest, FirstExitBackupMakesTheDefaultFolderAndItsIndex)
+{
+    const BackupOutcome o = BackupEngine::runBackup(QString(), false, BackupEngine::backupFileName(), true);
+    const QString folder = QDir(Paths::appRoot()).filePath(QStringLiteral("Yedekler"));
+    ASSERT_TRUE(o.made);
+    EXPECT_EQ(regReadString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path")), folder);
+    // OWrite missing reads 0: overwrite mode, the archive directly in the folder.
+    EXPECT_EQ(o.archive, QDir(folder).filePath(QStringLiteral("VivovorIzuviriruYedek.zip")));
+    EXPECT_EQ(QFileInfo(folder).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString index = QDir(folder).filePath(QStringLiteral("BackUp.ini"));
+    EXPECT_EQ(IniFile::read(QStringLiteral("VivovorIzuviriruYedek"), QStringLiteral("Tarih"), index),
+              QStringLiteral("10.03.2026 10:00:00"));
+    EXPECT_EQ(IniFile::read(QStringLiteral("VivovorIzuviriruYedek"), QStringLiteral("Description"), index),
+              QStringLiteral("Otomatik olarak yedeklendi"));
+    EXPECT_EQ(IniFile::read(QStringLiteral("10.03.2026"), QStringLiteral("Path"), index), folder);
+}
+
+TEST_F(BackupEngineTest, DatedModeWritesOneFolderPerBackup)
+{
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), 1);
+    const BackupOutcome first = BackupEngine::runBackup(QString(), false, QStringLiteral("  Ara Yedek "), false);
+    Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(10, 0, 1)));
+    const BackupOutcome second = BackupEngine::runBackup(QString(), false, QStringLiteral("Ara Yedek"), false);
+    ASSERT_TRUE(first.made && second.made);
+    EXPECT_EQ(first.folder, QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek10_03_2026-10_00_00")));
+    EXPECT_EQ(second.folder, QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek10_03_2026-10_00_01")));
+    // The name is trimmed alike for the archive and its index section.
+    EXPECT_EQ(first.archive, QDir(first.folder).filePath(QStringLiteral("Ara Yedek.zip")));
+    EXPECT_EQ(IniFile::read(QStringLiteral("Ara Yedek"), QStringLiteral("Description"),
+                            QDir(first.folder).filePath(QStringLiteral("BackUp.ini"))),
+              QStringLiteral("Elle yedekleme yapıldı"));
+}
+
+TEST_F(BackupEngineTest, MaintenanceBackupGoesToItsOwnFolderWhateverIsConfigured)
+{
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    const BackupOutcome o = BackupEngine::runBackup(QString(), true, QString(), true);
+    ASSERT_TRUE(o.made);
+    EXPECT_EQ(o.archive, QDir(Paths::appRoot()).filePath(QStringLiteral("Velmora Kütüphane Bakım Öncesi Yedek_10_03_2026-10_00_00/BakımOncesiYedek.zip")));
+    EXPECT_EQ(IniFile::read(QStringLiteral("BakımOncesiYedek"), QStringLiteral("Description"),
+                            QDir(o.folder).filePath(QStringLiteral("BackUp.ini"))),
+              QStringLiteral("Veritabanı bakım öncesi yedeği"));
+    EXPECT_EQ(IniFile::read(QStringLiteral("10.03.2026"), QStringLiteral("Path"), QDir(backupDir).filePath(QStringLiteral("BackUp.ini"))),
+              backupDir);
+}
+
+TEST_F(BackupEngineTest, AMissingFolderOrABadNameFailsWithTheFailureBox)
+{
+    const QString gone = QDir(root()).filePath(QStringLiteral("cikarilan-disk"));
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), gone);
+    for (const QString& name : {QStringLiteral("Yedek"), QStringLiteral("../../disari"), QStringLiteral("a]b"), QString()}) {
+        SCOPED_TRACE(name.toStdString());
+        if (name != QLatin1String("Yedek")) dialogs.expectMessage(MsgResult::Ok); // the name's refusal
+        dialogs.expectMessage(MsgResult::Ok);
+        EXPECT_FALSE(BackupEngine::runBackup(QString(), false, name, false).made);
+        EXPECT_EQ(dialogs.lastMessage().text.left(20), QStringLiteral("Yedekleme belirlenme"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_EQ(regReadString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path")), gone);
+    EXPECT_FALSE(QFileInfo::exists(QDir::cleanPath(gone + QStringLiteral("/../../disari.zip"))));
+}
+
+TEST_F(BackupEngineTest, RestoreRequestIsCarriedOutOnlyForTheArchiveItNamed)
+{
+    const QString archive = backUp();
+    sql(QStringLiteral("INSERT INTO uye (numara, ad) VALUES ('900', 'Sonra')"));
+    backUp(QStringLiteral("Baska"));
+    ASSERT_TRUE(RestoreRequest::write(backupDir, QStringLiteral("Yedek.zip")));
+    QString why;
+    EXPECT_TRUE(RestoreRequest::verify(&why));
+
+    // Names another archive.
+    regWriteString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Open"), QStringLiteral("BackUpFile"),
+                   QStringLiteral("Baska.zip"));
+    EXPECT_FALSE(RestoreRequest::verify(&why));
+    // The archive changed after the request was made.
+    ASSERT_TRUE(RestoreRequest::write(backupDir, QStringLiteral("Yedek.zip")));
+    QByteArray bytes = readFile(archive);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+    writeFile(archive, bytes);
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_FALSE(RestoreRequest::acceptAtStartup());
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Geri yükleme isteği reddedildi")));
+    EXPECT_TRUE(RestoreRequest::read().file.isEmpty());
+    EXPECT_TRUE(regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Open"), QStringLiteral("BackUp")).isEmpty());
+}
+
+} // namespace
+} // namespace vk::test

@@ -1,0 +1,353 @@
+#include "BackupFixture.h"
+#include "ZipMaker.h"
+#include "backup/BackupWindows.h"
+#include "backup/Compaction.h"
+#include "backup/RestoreRequest.h"
+#include "backup/frmBakim.h"
+#include "backup/frmYedek.h"
+#include "main/BackupService.h"
+#include "main/RestoreRequestCheck.h"
+#include "main/Startup.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+#include "shared/Forms.h"
+#include "shared/WindowServices.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace vk::test {
+
+namespace {
+
+constexpr qint32 kToday = 46091; // 10 March 2026 as a date serial
+
+class BackupWindowTest : public BackupFixture {
+protected:
+    void SetUp() override
+    {
+        BackupFixture::SetUp();
+        connectBackupWindows();
+        setModalRunner([](QDialog&) {});
+    }
+    void TearDown() override
+    {
+        setModalRunner({});
+        setBackupService(nullptr);
+        setRestoreRequestCheck({});
+        windowServices().reset();
+        releaseInstanceLock();
+        LibraryTest::TearDown();
+    }
+    static QString reg(const char* name) { return regReadString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QString::fromLatin1(name)); }
+    static qint32 dword(const char* name) { return regReadDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QString::fromLatin1(name)); }
+    static QString openValue(const QString& name) { return regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Open"), name); }
+
+    frmYedek& open()
+    {
+        frmYedek& w = form<frmYedek>();
+        w.dbgeriyukle = false;
+        w.Form_Load();
+        return w;
+    }
+    static void choose(frmYedek& w, const QString& file)
+    {
+        const auto items = w.File1->findItems(file, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << file.toStdString();
+        w.File1->setCurrentItem(items.first());
+    }
+};
+
+TEST_F(BackupWindowTest, FirstOpeningWritesTheDefaults)
+{
+    frmYedek& w = open();
+    EXPECT_EQ(reg("Yedekleme"), QStringLiteral("Yes"));
+    EXPECT_EQ(reg("Ayar"), QStringLiteral("2"));
+    EXPECT_EQ(reg("Path"), Paths::appRoot());
+    EXPECT_EQ(reg("File"), QStringLiteral("VivovorIzuviriruYedek"));
+    EXPECT_EQ(dword("Day"), kToday);
+    EXPECT_EQ(dword("DayLast"), kToday);
+    EXPECT_EQ(reg("DayNumber"), QStringLiteral("3"));
+    EXPECT_EQ(dword("OWrite"), 1);
+    EXPECT_TRUE(w.yedscnk[2]->isChecked());
+    EXPECT_EQ(w.gun->value(), 3);
+    EXPECT_TRUE(w.optSecenek[1]->isChecked());
+    EXPECT_EQ(w.txtFileName->text(), QStringLiteral("VivovorIzuviriruYedek"));
+    EXPECT_EQ(w.currentFolder(), Paths::appRoot());
+    EXPECT_FALSE(w.sonraki->isEnabled());
+}
+
+TEST_F(BackupWindowTest, ScheduleFieldsFollowEachOtherAndSaveWithoutTheName)
+{
+    frmYedek& w = open();
+    w.gun->setValue(5);
+    EXPECT_TRUE(w.yedscnk[1]->isChecked());
+    EXPECT_TRUE(w.sonraki->isEnabled());
+    EXPECT_EQ(w.sonraki->date(), QDate(2026, 3, 15));
+    w.sonraki->setDate(QDate(2026, 3, 10));
+    EXPECT_EQ(w.gun->value(), 1);
+    EXPECT_EQ(w.sonraki->date(), QDate(2026, 3, 11));
+    w.sonraki->setDate(QDate(2026, 4, 2));
+    EXPECT_EQ(w.gun->value(), 23);
+    EXPECT_EQ(w.sonraki->date(), QDate(2026, 4, 2));
+
+    w.gun->setValue(7);
+    w.optSecenek[0]->setChecked(true);
+    w.txtFileName->setText(QStringLiteral("Baska"));
+    w.Dir1_Change(backupDir);
+    w.handleKey(Qt::Key_F2, Qt::NoModifier);
+    EXPECT_EQ(reg("DayNumber"), QStringLiteral("7"));
+    EXPECT_EQ(dword("DayLast"), kToday + 7);
+    EXPECT_EQ(dword("OWrite"), 0);
+    EXPECT_EQ(reg("Ayar"), QStringLiteral("1"));
+    EXPECT_EQ(reg("Path"), backupDir);
+    EXPECT_EQ(reg("File"), QStringLiteral("VivovorIzuviriruYedek"));
+
+    w.yedscnk[2]->setChecked(true);
+    EXPECT_FALSE(w.sonraki->isEnabled());
+}
+
+TEST_F(BackupWindowTest, ManualBackupGoesToTheBrowsedFolder)
+{
+    frmYedek& w = open();
+    w.Dir1_Change(backupDir);
+    w.txtFileName->clear();
+    dialogs.expectMessage(MsgResult::Ok);
+    w.handleKey(Qt::Key_F3, Qt::NoModifier);
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Lütfen bir dosya adı giriniz. Dosya adı vearsayılan ayarlanacak"));
+    EXPECT_EQ(w.txtFileName->text(), QStringLiteral("VivovorIzuviriruYedek"));
+
+    regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Day"), 100);
+    w.txtFileName->setText(QStringLiteral("Elle"));
+    dialogs.expectMessage(MsgResult::Yes);
+    dialogs.expectMessage(MsgResult::Ok);
+    w.handleKey(Qt::Key_F3, Qt::NoModifier);
+    // The stored layout is dated (1) although nothing was saved: a dated folder in the browsed one.
+    const QString dated = QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek10_03_2026-10_00_00"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(dated).filePath(QStringLiteral("Elle.zip"))));
+    EXPECT_EQ(dialogs.lastMessage().text,
+              QStringLiteral("Dosyalarınız ") + dated + QStringLiteral(" klasörüne\r\nElle.zip adıyla yedeklendi"));
+    EXPECT_EQ(dword("Day"), kToday);
+    EXPECT_TRUE(w.Dir1->findItems(QStringLiteral("Velmora Kütüphane Yedek10_03_2026-10_00_00"), Qt::MatchExactly).size() == 1);
+}
+
+TEST_F(BackupWindowTest, FolderHistoryOverwritesTheNextEntry)
+{
+    frmYedek& w = open();
+    QStringList folders;
+    for (const char* n : {"A", "B", "C", "D"}) {
+        folders << QDir(root()).filePath(QString::fromLatin1(n));
+        QDir().mkpath(folders.last());
+    }
+    for (int i = 0; i < 3; ++i) w.Dir1_Change(folders[i]);
+    w.handleKey(Qt::Key_Left, Qt::ControlModifier);
+    w.Toolbar1_ButtonClick(QStringLiteral("geri"));
+    EXPECT_EQ(w.currentFolder(), folders[0]);
+    w.Dir1_Change(folders[3]);
+    EXPECT_EQ(w.history(), (QStringList{Paths::appRoot(), folders[0], folders[3], folders[2]}));
+    EXPECT_EQ(w.historyIndex(), 2);
+    EXPECT_TRUE(w.btnIleri->isEnabled());
+    EXPECT_EQ(w.btnIleri->toolTip(), QStringLiteral("İleri:") + folders[2]);
+    // Ctrl with Shift does nothing.
+    EXPECT_FALSE(w.handleKey(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(w.currentFolder(), folders[3]);
+}
+
+TEST_F(BackupWindowTest, ArchiveInformationComesFromTheFolderIndex)
+{
+    backUp(QStringLiteral("Ayarlar"));
+    writeFile(QDir(backupDir).filePath(QStringLiteral("yabanci.zip")), "x");
+    frmYedek& w = open();
+    w.Dir1_Change(backupDir);
+    choose(w, QStringLiteral("Ayarlar.zip"));
+    EXPECT_EQ(w.lblYdkTarih->text(), QStringLiteral("10.03.2026"));
+    EXPECT_EQ(w.lblYdkSaat->text(), QStringLiteral("10:00:00"));
+    EXPECT_EQ(w.lblYdkInfo->text(), QStringLiteral("Elle yedekleme yapıldı"));
+    choose(w, QStringLiteral("yabanci.zip"));
+    EXPECT_TRUE(w.lblYdkTarih->text().isEmpty());
+    EXPECT_EQ(w.lblYdkInfo->text(), QStringLiteral("Dosya bilgisine ulaşılamadı"));
+}
+
+TEST_F(BackupWindowTest, NewFolderReportsTheRealCause)
+{
+    frmYedek& w = open();
+    w.Dir1_Change(backupDir);
+    dialogs.expectInput(QStringLiteral(" Mart "));
+    w.handleKey(Qt::Key_F7, Qt::NoModifier);
+    EXPECT_EQ(dialogs.inputPrompts().last(), QStringLiteral("Yeni oluşturulacak olan klasörün adını giriniz"));
+    EXPECT_EQ(w.currentFolder(), QDir(backupDir).filePath(QStringLiteral("Mart")));
+
+    w.Dir1_Change(backupDir);
+    const struct {
+        QString name, text;
+    } cases[] = {
+        {QStringLiteral("Mart"), QStringLiteral("Hata Kodu:17\r\nBu klasör zaten mevcut")},
+        {QStringLiteral("../disari"), QStringLiteral("Hata Kodu:22\r\nKlasör adı geçersiz")},
+    };
+    for (const auto& c : cases) {
+        dialogs.expectInput(c.name);
+        dialogs.expectMessage(MsgResult::Ok);
+        w.handleKey(Qt::Key_F7, Qt::NoModifier);
+        EXPECT_EQ(dialogs.lastMessage().text, c.text);
+        EXPECT_EQ(w.currentFolder(), backupDir);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(root()).filePath(QStringLiteral("disari"))));
+}
+
+TEST_F(BackupWindowTest, RestoreRequestThenTheNextStartRestores)
+{
+    const auto backedUp = tables(Paths::databaseFile());
+    backUp();
+    frmYedek& w = open();
+    w.Dir1_Change(backupDir);
+    dialogs.expectMessage(MsgResult::Ok);
+    w.bar_ButtonClick(QStringLiteral("geri"));
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Lütfen Geri Yüklemek için dosya seçiniz"));
+
+    choose(w, QStringLiteral("Yedek.zip"));
+    dialogs.expectMessage(MsgResult::Yes);
+    w.handleKey(Qt::Key_F5, Qt::NoModifier);
+    EXPECT_EQ(shell.restarts, 1);
+    EXPECT_EQ(openValue(QStringLiteral("BackUpPath")), backupDir);
+    EXPECT_EQ(openValue(QStringLiteral("BackUpFile")), QStringLiteral("Yedek.zip"));
+    EXPECT_TRUE(restartRequestValid(QStringLiteral("BackUp")));
+
+    sql(QStringLiteral("DELETE FROM uye"));
+    closeAppDb();
+    Forms::reset();
+    // The next start: the request verifies and the restore window restores at once.
+    ASSERT_TRUE(restoreRequestAccepted());
+    backupService().showRestoreWindow();
+    frmYedek& r = form<frmYedek>();
+    EXPECT_EQ(r.Label7->text(), QStringLiteral("Geri Yükleme Tamamlandı.\r\nProgramınızı yeniden başlatınız."));
+    EXPECT_TRUE(r.btniptal->isVisibleTo(&r));
+    EXPECT_EQ(tables(Paths::databaseFile()), backedUp);
+    for (const char* v : {"BackUp", "BackUpPath", "BackUpFile", "BackUpSize", "BackUpSha256"})
+        EXPECT_TRUE(openValue(QString::fromLatin1(v)).isEmpty()) << v;
+}
+
+TEST_F(BackupWindowTest, ForeignArchivesAreRefusedWhenChosen)
+{
+    ASSERT_TRUE(makeZip(QDir(backupDir).filePath(QStringLiteral("resimler.zip")), {{QStringLiteral("a.jpg"), "x"}}));
+    frmYedek& w = open();
+    w.Dir1_Change(backupDir);
+    choose(w, QStringLiteral("resimler.zip"));
+    dialogs.expectMessage(MsgResult::Ok);
+    w.bar_ButtonClick(QStringLiteral("geri"));
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Seçtiğiniz dosya bu programın")));
+    EXPECT_EQ(shell.restarts, 0);
+    EXPECT_TRUE(openValue(QStringLiteral("BackUp")).isEmpty());
+}
+
+TEST_F(BackupWindowTest, AFailedRestoreSaysSoAndRemovesTheRequest)
+{
+    const QString archive = backUp();
+    ASSERT_TRUE(RestoreRequest::write(backupDir, QStringLiteral("Yedek.zip")));
+    const auto before = tables(Paths::databaseFile());
+    QFile::remove(archive);
+    closeAppDb();
+    dialogs.expectMessage(MsgResult::Ok);
+    backupService().showRestoreWindow();
+    frmYedek& r = form<frmYedek>();
+    EXPECT_EQ(r.Label7->text(), QStringLiteral("Geri Yükleme Yapılamadı."));
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("Verileriniz değiştirilmedi")));
+    EXPECT_TRUE(openValue(QStringLiteral("BackUp")).isEmpty());
+    EXPECT_EQ(tables(Paths::databaseFile()), before);
+}
+
+TEST_F(BackupWindowTest, AChangedRequestIsRefusedAtStartUpAndTheStartGoesOn)
+{
+    const QString archive = backUp();
+    ASSERT_TRUE(RestoreRequest::write(backupDir, QStringLiteral("Yedek.zip")));
+    writeFile(archive, readFile(archive) + "ek");
+    closeAppDb();
+    setModalRunner([](QDialog& d) { ADD_FAILURE() << "unexpected window " << d.windowTitle().toStdString(); });
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_TRUE(formInitialize());
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Geri yükleme isteği reddedildi")));
+    EXPECT_TRUE(openValue(QStringLiteral("BackUp")).isEmpty());
+    EXPECT_TRUE(shell.quits.isEmpty());
+}
+
+class MaintenanceTest : public BackupWindowTest {
+protected:
+    frmBakim& start()
+    {
+        closeAppDb();
+        frmBakim& w = form<frmBakim>();
+        w.Form_Load();
+        return w;
+    }
+};
+
+TEST_F(MaintenanceTest, ARunBacksUpThenCompactsKeepingEveryRow)
+{
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    for (int i = 0; i < 300; ++i) sql(QStringLiteral("INSERT INTO uye (numara, ad) VALUES (?, 'Geçici')"), {1000 + i});
+    sql(QStringLiteral("DELETE FROM uye WHERE ad = 'Geçici'"));
+    const auto before = tables(Paths::databaseFile());
+    frmBakim& w = start();
+    w.handleKey(Qt::Key_F10);
+    const QString folder = QDir(Paths::appRoot()).filePath(QStringLiteral("Velmora Kütüphane Bakım Öncesi Yedek_10_03_2026-10_00_00"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("BakımOncesiYedek.zip"))));
+    EXPECT_EQ(w.lblYedekBilgi->text(), QStringLiteral("Dosyalarınız ") + folder + QStringLiteral(" klasörüne başarıyla yedeklendi"));
+    EXPECT_EQ(w.lblBakimBilgi->text(), QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı."));
+    EXPECT_EQ(dword("Day"), kToday);
+    EXPECT_EQ(tables(Paths::databaseFile()), before);
+    QString damage;
+    EXPECT_TRUE(Compaction::checkDatabase(&damage));
+    EXPECT_FALSE(QFileInfo::exists(Compaction::newFilePath()));
+    EXPECT_FALSE(QFileInfo::exists(Paths::dataFile(QStringLiteral("vivovorizuviriru_old.db"))));
+    EXPECT_TRUE(w.Command1->isEnabled() && w.btniptal->isEnabled());
+}
+
+TEST_F(MaintenanceTest, AFailedCompactionKeepsTheOldFile)
+{
+    frmBakim& w = start();
+    const QByteArray before = readFile(Paths::databaseFile());
+    // Something that is not ours stands where the new file would go.
+    QDir().mkpath(Compaction::newFilePath());
+    dialogs.expectMessage(MsgResult::Ok);
+    w.CompactDB(QStringLiteral("vivovorizuviriru.db"));
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("Veritabanınız olduğu gibi bırakıldı")));
+    EXPECT_EQ(readFile(Paths::databaseFile()), before);
+}
+
+TEST_F(MaintenanceTest, ADamagedDatabaseIsReportedNotCompacted)
+{
+    closeAppDb();
+    QByteArray bytes = readFile(Paths::databaseFile());
+    for (int i = 4096 + 64; i < bytes.size(); i += 5) bytes[i] = char(0x7f);
+    writeFile(Paths::databaseFile(), bytes);
+    frmBakim& w = start();
+    dialogs.expectMessage(MsgResult::Ok);
+    w.Command1_Click();
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("hasarsız bir yedeği geri yükleyiniz")));
+    EXPECT_EQ(readFile(Paths::databaseFile()), bytes);
+    EXPECT_TRUE(QDir(Paths::appRoot()).entryList({QStringLiteral("Velmora Kütüphane Bakım*")}, QDir::Dirs).isEmpty());
+}
+
+TEST_F(MaintenanceTest, AFailedBackupAnsweredNoCompactsNothing)
+{
+    // A file stands where the maintenance backup folder would be made.
+    writeFile(QDir(Paths::appRoot()).filePath(QStringLiteral("Velmora Kütüphane Bakım Öncesi Yedek_10_03_2026-10_00_00")), "x");
+    frmBakim& w = start();
+    const QByteArray before = readFile(Paths::databaseFile());
+    dialogs.expectMessage(MsgResult::Ok); // the engine's failure box
+    dialogs.expectMessage(MsgResult::No);
+    w.Command1_Click();
+    EXPECT_EQ(w.lblYedekBilgi->text(), QStringLiteral("Dosyalarınız belirlenemeyen bir problem nedeniyle yedeklenemedi"));
+    EXPECT_EQ(w.lblBakimBilgi->text(), QStringLiteral("Bakım ve Onarım  Bilgisi"));
+    EXPECT_EQ(readFile(Paths::databaseFile()), before);
+    EXPECT_TRUE(w.Command1->isEnabled() && w.btniptal->isEnabled());
+    EXPECT_EQ(dword("Day"), 0);
+}
+
+} // namespace
+} // namespace vk::test

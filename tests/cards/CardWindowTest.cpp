@@ -1,0 +1,269 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include "cards/CardWindows.h"
+#include "cards/frmUyeKimlik.h"
+#include "labels/LabelFixture.h"
+#include "main/frmAra.h"
+#include "members/PhotoStore.h"
+#include "shared/Ean13.h"
+#include "shared/Numbers.h"
+#include "shared/ResultModel.h"
+#include "shared/WindowServices.h"
+#include "support/XlsxReadBack.h"
+
+using namespace vk;
+using namespace vk::test;
+
+namespace {
+class CardWindow : public LabelTest {
+protected:
+    void SetUp() override
+    {
+        LabelTest::SetUp();
+        connectCardWindows();
+    }
+    void TearDown() override
+    {
+        frmAra::setModalRunner(nullptr);
+        LabelTest::TearDown();
+    }
+    frmUyeKimlik& cards()
+    {
+        frmUyeKimlik& w = form<frmUyeKimlik>();
+        if (!m_loaded) w.Form_Load();
+        m_loaded = true;
+        return w;
+    }
+    static void type(frmUyeKimlik& w, const QString& number, const char* copies = "1")
+    {
+        w.txtMiktar->setText(QString::fromLatin1(copies));
+        w.txtBarkod->setText(number);
+        w.btnEkle_Click();
+    }
+    static bool blinking(const frmUyeKimlik& w) { return w.Timer1->isActive(); }
+    static void tick(frmUyeKimlik& w) { QMetaObject::invokeMethod(w.Timer1, "timeout"); }
+
+private:
+    bool m_loaded = false;
+};
+} // namespace
+
+TEST_F(CardWindow, MainCommandOpensTheWindowWithAnEmptyList)
+{
+    ASSERT_TRUE(windowServices().open(WindowRequest(QStringLiteral("frmUyeKimlik"), WindowMode::Beside)));
+    frmUyeKimlik& w = form<frmUyeKimlik>();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Üye Kimlik Kartı Basımı"));
+    EXPECT_EQ(w.lblInfo->text(), QStringLiteral("Toplam 0 Adet Kimlik Kartı 1 sayfada yazdırılacak"));
+    EXPECT_EQ(w.cmbSablon->currentText(), QStringLiteral("Mavi"));
+    EXPECT_EQ(w.lblOnYuz->text(), QStringLiteral("KÜTÜPHANE KİMLİK KARTI"));
+    EXPECT_FALSE(w.txtArkaYazi->isEnabled());
+    w.close();
+}
+
+// A number that no member has adds no row: the number stays in the box and the
+// warning blinks until the next add that completes.
+TEST_F(CardWindow, UnknownNumberBlinksAndAddsNothing)
+{
+    addMember(QStringLiteral("42"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
+    frmUyeKimlik& w = cards();
+
+    type(w, QStringLiteral("77"));
+    EXPECT_EQ(w.workList->rows(), 0);
+    EXPECT_EQ(w.baskimiktar, 0);
+    EXPECT_EQ(w.txtBarkod->text(), QStringLiteral("77"));
+    EXPECT_TRUE(dialogs.messages().empty());
+    ASSERT_TRUE(blinking(w));
+    EXPECT_TRUE(w.lblUyari->isHidden());
+    tick(w);
+    EXPECT_FALSE(w.lblUyari->isHidden());
+    tick(w);
+    EXPECT_TRUE(w.lblUyari->isHidden());
+    tick(w);
+
+    // The corrected number is found: the blinking stops and the row holds the stored number.
+    type(w, QStringLiteral("42"), "2");
+    EXPECT_FALSE(blinking(w));
+    EXPECT_TRUE(w.lblUyari->isHidden());
+    ASSERT_EQ(w.workList->rows(), 1);
+    EXPECT_EQ(w.workList->cell(0, 1), QStringLiteral("0000000000042"));
+    EXPECT_EQ(w.workList->cell(0, 6), QStringLiteral("42"));
+    EXPECT_EQ(w.workList->cell(0, 5), QStringLiteral("2"));
+    EXPECT_EQ(w.baskimiktar, 2);
+
+    // A quick range over 41 to 43 adds only the member's copies; the last number is
+    // missing, so the warning blinks again.
+    dialogs.expectInput(QStringLiteral("41"));
+    dialogs.expectInput(QStringLiteral("43"));
+    w.Form_KeyDown(Qt::Key_F10, Qt::NoModifier);
+    EXPECT_EQ(w.workList->rows(), 1);
+    EXPECT_EQ(w.baskimiktar, 4); // two more copies of member 42
+    EXPECT_TRUE(blinking(w));
+
+    // A blank card stops it as well and carries dashes in every member column.
+    w.chkBos->setChecked(true);
+    type(w, QString());
+    EXPECT_FALSE(blinking(w));
+    ASSERT_EQ(w.workList->rows(), 2);
+    for (int c : {1, 2, 3, 4, 6}) EXPECT_EQ(w.workList->cell(1, c), QStringLiteral("-------")) << c;
+    EXPECT_EQ(w.workList->row(1).id, 0);
+}
+
+TEST_F(CardWindow, FinderBasketAndClassRoadsFillTheCardList)
+{
+    const qint64 ali = addMember(QStringLiteral("12"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
+    addMember(QStringLiteral("13"), QStringLiteral("Can"), QStringLiteral("Su"), QStringLiteral("9-A"), true);
+    frmUyeKimlik& w = cards();
+
+    frmAra::setModalRunner([ali](frmAra& f) {
+        EXPECT_EQ(f.frmtipAlt, 8);
+        for (int r = 0; r < f.listCount(); ++r)
+            if (f.adoAra->value(r, QStringLiteral("id")).toLongLong() == ali) f.gridListe->setCurrentIndex(f.adoAra->index(r, 0));
+        f.btnTamam_Click();
+    });
+    w.Form_KeyDown(Qt::Key_F3, Qt::NoModifier);
+    ASSERT_EQ(w.workList->rows(), 1);
+    EXPECT_EQ(w.workList->cell(0, 6), QStringLiteral("12"));
+
+    frmAra::setModalRunner([](frmAra& f) { f.btnSepetYolla_Click(); });
+    dialogs.expectMessage(MsgResult::Yes); // "Sepeti Yolla"
+    w.bar_ButtonClick(QStringLiteral("sepet"));
+    ASSERT_EQ(w.workList->rows(), 2);
+    EXPECT_EQ(w.workList->cell(1, 2), QStringLiteral("Can"));
+
+    w.Form_KeyDown(Qt::Key_S, Qt::ControlModifier);
+    w.cmbSinif->setEditText(QStringLiteral("9-A"));
+    dialogs.expectMessage(MsgResult::Yes);
+    w.btnEkle_Click();
+    EXPECT_EQ(w.workList->rows(), 2); // both already listed: their copies grow
+    EXPECT_EQ(w.baskimiktar, 4);
+    EXPECT_EQ(w.lblInfo->text(), QStringLiteral("Toplam 4 Adet Kimlik Kartı 1 sayfada yazdırılacak"));
+}
+
+// The cards the preview prints come from the marked rows, each copy once, with the
+// member's barcode, stored number and photo.
+TEST_F(CardWindow, PreviewPrintsTheMarkedMembersCards)
+{
+    const qint64 ali = addMember(QStringLiteral("42"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
+    addMember(QStringLiteral("1234"), QStringLiteral("Ayşe"), QStringLiteral("Kaya"), QStringLiteral("10-B"));
+    addMember(QStringLiteral("7"), QStringLiteral("Can"), QStringLiteral("Su"), QStringLiteral("8-C"));
+    QImage photo(120, 160, QImage::Format_RGB32);
+    photo.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(PhotoStore::write(ali, photo));
+    frmUyeKimlik& w = cards();
+
+    dialogs.expectMessage(MsgResult::Ok);
+    w.bar_ButtonClick(QStringLiteral("barkod"));
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Listede Kayıt Mevcut Değil."));
+    EXPECT_TRUE(recordedReports().empty());
+
+    type(w, QStringLiteral("42"));
+    type(w, QStringLiteral("1234"), "2");
+    type(w, QStringLiteral("7"));
+    w.liste_MouseDown(2, w.workList->layout().markColumn); // leave member 7 out
+    w.chkBarkod->setChecked(true);
+    w.chkUyeFoto->setChecked(true);
+    w.chkArkaplan->setChecked(true);
+    w.bar_ButtonClick(QStringLiteral("barkod"));
+    ASSERT_EQ(recordedReports().size(), 1u);
+    const ReportRequest& r = recordedReports().back();
+    EXPECT_EQ(r.kind, QStringLiteral("KimlikKartOnizle"));
+    auto sheet = std::dynamic_pointer_cast<const CardSheet>(r.pages);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->pageCount(), 1);
+    const std::vector<CardSlot> slots = sheet->slotsOf(0);
+    ASSERT_EQ(slots.size(), 3u);
+    const QImage page = renderPage(*sheet, 0);
+    const char* numbers[] = {"42", "1234", "1234"};
+    for (size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_EQ(memberCardNumber(decodeArea(page, slots[i].barcode), true).value_or(QString()),
+                  QString::fromLatin1(numbers[i])) << i;
+        EXPECT_EQ(slots[i].card.texts[2], QString::fromLatin1(numbers[i]));
+    }
+    EXPECT_FALSE(slots[0].card.photo.isNull());
+    EXPECT_TRUE(slots[1].card.photo.isNull());
+
+    // Nothing marked: refused with a message, nothing opens.
+    w.toolKitapTurIsaret_ButtonClick(QStringLiteral("kaldir"));
+    dialogs.expectMessage(MsgResult::Ok);
+    w.bar_ButtonClick(QStringLiteral("barkod"));
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Seçiminizde yazdırılacak kimlik kartı yok"));
+    EXPECT_EQ(recordedReports().size(), 1u);
+
+    // The design sample is one page whatever the list holds, from F9 and Ctrl+M alike.
+    w.toolKitapTurIsaret_ButtonClick(QStringLiteral("tumu"));
+    type(w, QStringLiteral("7"), "20");
+    EXPECT_GT(w.pageCount, 1);
+    w.Form_KeyDown(Qt::Key_F9, Qt::NoModifier);
+    w.Form_KeyDown(Qt::Key_M, Qt::ControlModifier);
+    ASSERT_EQ(recordedReports().size(), 3u);
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(recordedReports()[i].kind, QStringLiteral("KimlikAyarOnizle"));
+        EXPECT_EQ(recordedReports()[i].pages->pageCount(), 1);
+    }
+}
+
+TEST_F(CardWindow, LayoutOptionAndSavedDesign)
+{
+    addMember(QStringLiteral("42"), QStringLiteral("Ali"), QStringLiteral("Veli"));
+    frmUyeKimlik& w = cards();
+    type(w, QStringLiteral("42"), "13");
+    EXPECT_EQ(w.lblInfo->text(), QStringLiteral("Toplam 13 Adet Kimlik Kartı 3 sayfada yazdırılacak"));
+    w.chkBarkod->setChecked(true);
+    w.chkArkaYuz->setChecked(true);
+    EXPECT_EQ(w.pageCount, 2);
+    EXPECT_EQ(w.pageWidthTwips, 12096);
+    EXPECT_EQ(w.pageHeightTwips, 15552);
+    EXPECT_FALSE(w.chkBarkod->isEnabled());
+    EXPECT_TRUE(w.chkBarkod->isChecked());
+    EXPECT_EQ(w.chkBarkod->text(), QStringLiteral("Arka Yüze Üye Barkodu Yazdır(Sadece Ön Yüz İşaretini kaldırınız)"));
+
+    w.cmbSablon->setCurrentIndex(3);
+    w.txtOnBaslik->setPlainText(QStringLiteral("Velmora Lisesi"));
+    EXPECT_EQ(w.lblOnYuz->text(), QStringLiteral("Velmora Lisesi"));
+    w.chkTalimat->setChecked(true);
+    w.txtArkaYazi->setPlainText(QStringLiteral("Kaybederseniz bildiriniz"));
+    w.chkTalimat->setChecked(false); // the text stays and is saved
+    w.Form_KeyDown(Qt::Key_F2, Qt::NoModifier);
+
+    w.chkArkaYuz->setChecked(false);
+    w.cmbSablon->setCurrentIndex(0);
+    w.Form_Load();
+    EXPECT_EQ(w.cmbSablon->currentText(), QStringLiteral("Menekşe"));
+    EXPECT_TRUE(w.chkArkaYuz->isChecked());
+    EXPECT_FALSE(w.chkBarkod->isEnabled());
+    EXPECT_EQ(w.lblOnYuz->text().trimmed(), QStringLiteral("Velmora Lisesi"));
+    EXPECT_FALSE(w.txtArkaYazi->isEnabled());
+    EXPECT_EQ(w.txtArkaYazi->toPlainText().trimmed(), QStringLiteral("Kaybederseniz bildiriniz"));
+    EXPECT_EQ(w.workList->rows(), 0);
+}
+
+TEST_F(CardWindow, ExportsTheCardList)
+{
+    addMember(QStringLiteral("1234"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
+    addMember(QStringLiteral("5"), QStringLiteral("Can"), QStringLiteral("Su"), QStringLiteral("9-B"));
+    frmUyeKimlik& w = cards();
+    type(w, QStringLiteral("1234"));
+    type(w, QStringLiteral("5"));
+    w.liste_MouseDown(0, 7); // the mark column follows the hidden number column
+    EXPECT_FALSE(w.workList->row(0).marked);
+
+    w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
+    ASSERT_EQ(shell.files.size(), 1);
+    const XlsxSheet all = readXlsx(shell.files.last());
+    ASSERT_TRUE(all.ok);
+    EXPECT_EQ(all.row(1, 4), QStringList({"Üye Numarası", "Üye Adı", "Üye Soyadı", "Sınıf "}));
+    EXPECT_EQ(all.row(2, 4), QStringList({"0000000012348", "Ali", "Veli", "9-A"}));
+    EXPECT_EQ(all.lastRow, 3);
+
+    w.excelMenu_Click(QStringLiteral("sepet"));
+    ASSERT_EQ(shell.files.size(), 2);
+    const XlsxSheet marked = readXlsx(shell.files.last());
+    EXPECT_EQ(marked.lastRow, 2);
+    EXPECT_EQ(marked.row(2, 2), QStringList({"0000000000055", "Can"}));
+}

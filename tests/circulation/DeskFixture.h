@@ -1,0 +1,84 @@
+#pragma once
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include "circulation/frmOdunc.h"
+#include "main/CirculationFixture.h"
+#include "platform/Paths.h"
+#include "shared/Forms.h"
+#include "shared/LiveSettings.h"
+
+namespace vk::test {
+
+// A small library for the loan desk: a title with two copies ("1", "2") under the
+// barcode 0000000000001, members "100" (Ali) and "200" (Veli) with no debt, the
+// general settings of a school library, and a librarian who may lend and take back.
+// Today is 2026-03-10.
+class DeskTest : public CirculationTest {
+protected:
+    void SetUp() override
+    {
+        CirculationTest::SetUp();
+        LiveSettings& s = liveSettings();
+        s.txtAyar[5] = QStringLiteral("15");   // loan days
+        s.txtAyar[7] = QStringLiteral("0,50"); // late fee per day
+        s.txtAyar[8] = QStringLiteral("3");    // books per member
+        s.txtAyar[9] = QStringLiteral("5");    // block limit
+        s.txtAyar[10] = QStringLiteral("30");  // VIP loan days
+        s.chkGecikme = true;
+        permissions[2] = permissions[3] = true;
+        book = title(QStringLiteral("Çalıkuşu"));
+        copy1 = copy(book, QStringLiteral("1"));
+        copy2 = copy(book, QStringLiteral("2"));
+        ali = member(QStringLiteral("100"), QStringLiteral("Ali"));
+        veli = member(QStringLiteral("200"), QStringLiteral("Veli"));
+        sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
+    }
+
+    // A fresh library for the next case of a table.
+    void restart()
+    {
+        const QString db = Paths::databaseFile();
+        TearDown();
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(db + suffix);
+        SetUp();
+    }
+
+    frmOdunc& desk()
+    {
+        frmOdunc& d = form<frmOdunc>();
+        if (!d.loaded()) d.Form_Load();
+        return d;
+    }
+    // Book lookup on the lending tab, then (when given) the member lookup.
+    frmOdunc& lookUp(const QString& barcode, const QString& memberNo = {}, const QString& copyNo = {})
+    {
+        frmOdunc& d = desk();
+        d.txtBarkod->setText(barcode);
+        d.txtSira->setText(copyNo);
+        d.btnGoster_Click(0);
+        if (!memberNo.isEmpty()) {
+            d.txtNumara[0]->setText(memberNo);
+            d.btnGoster_Click(1);
+        }
+        return d;
+    }
+    static QString cellOf(QTableWidget* t, int row, int col)
+    {
+        const QTableWidgetItem* item = t->item(row, col);
+        return item ? item->text() : QString();
+    }
+    qint64 openLoans(qint64 memberId)
+    {
+        return scalar(QStringLiteral("SELECT count(*) FROM odunc WHERE uyeId = ? AND geldi = 0"), {memberId}).toLongLong();
+    }
+    qint64 debt(qint64 memberId)
+    {
+        return scalar(QStringLiteral("SELECT borcu FROM uye WHERE id = ?"), {memberId}).toLongLong();
+    }
+
+    qint64 book = 0, copy1 = 0, copy2 = 0, ali = 0, veli = 0;
+};
+
+} // namespace vk::test

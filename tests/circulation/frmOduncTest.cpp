@@ -1,0 +1,635 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include "DeskFixture.h"
+#include "circulation/CirculationWindows.h"
+#include "main/frmAra.h"
+#include "main/Startup.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "shared/Ean13.h"
+#include "shared/Numbers.h"
+
+namespace vk::test {
+
+namespace {
+
+// --------------------------------------------------------------- lookups
+
+TEST_F(DeskTest, BookNumbersAreMatchedExactlyOnTheirStoredForm)
+{
+    // Typed without the reader option: "1" is ten… "0000000000001".
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    EXPECT_EQ(d.liste[0]->rowCount(), 2);
+    EXPECT_EQ(d.loanDeskBookId, book);
+    EXPECT_TRUE(d.txtBarkod->text().isEmpty());
+
+    // Scanned with the option: its EAN-13 finds the same title.
+    d.chkBarkodKitap->setChecked(true);
+    d.txtBarkod->setText(ean13(QStringLiteral("000000000001")));
+    d.btnGoster_Click(0);
+    EXPECT_EQ(d.liste[0]->rowCount(), 2);
+
+    // A copy number narrows the list; a wildcard or a tail of another number finds nothing.
+    d.chkBarkodKitap->setChecked(false);
+    lookUp(QStringLiteral("1"), {}, QStringLiteral("2"));
+    ASSERT_EQ(d.liste[0]->rowCount(), 1);
+    EXPECT_EQ(d.loanDeskCopyId[0], copy2);
+    for (const char* miss : {"%", "_", "00000000001%"}) {
+        dialogs.expectMessage(MsgResult::Ok);
+        lookUp(QString::fromLatin1(miss));
+        EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Kitap Bulunamadı"));
+        EXPECT_EQ(d.liste[0]->rowCount(), 0);
+    }
+    // Lost and deleted copies are not listed.
+    sql(QStringLiteral("UPDATE kodlist SET kayip = 1 WHERE id = ?"), {copy1});
+    sql(QStringLiteral("UPDATE kodlist SET silindi = 1 WHERE id = ?"), {copy2});
+    dialogs.expectMessage(MsgResult::Ok);
+    lookUp(QStringLiteral("1"));
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Kitap Bulunamadı"));
+}
+
+TEST_F(DeskTest, AmbiguousNumbersAreRefusedNotTakenAsTheFirstRow)
+{
+    copy(title(QStringLiteral("Kopya"), false, QStringLiteral("0000000000001")), QStringLiteral("1"));
+    frmOdunc& d = desk();
+    dialogs.expectMessage(MsgResult::Ok);
+    lookUp(QStringLiteral("1"));
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("birden fazla kitap")));
+    EXPECT_EQ(d.liste[0]->rowCount(), 0);
+
+    sql(QStringLiteral("UPDATE kitap SET silindi = 1 WHERE adi = 'Kopya'"));
+    member(QStringLiteral("100"), QStringLiteral("İkinci"));
+    dialogs.expectMessage(MsgResult::Ok);
+    lookUp(QStringLiteral("1"), QStringLiteral("100"));
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("birden fazla üye")));
+    EXPECT_EQ(d.grdUye[0]->rowCount(), 0);
+    EXPECT_FALSE(d.btnOnayla[0]->isEnabled());
+    // A wildcard is no member number.
+    dialogs.expectMessage(MsgResult::Ok);
+    lookUp(QStringLiteral("1"), QStringLiteral("%"));
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Üye Kaydı Bulunamadı"));
+}
+
+TEST_F(DeskTest, MemberCardShowsTheMemberAndScannedCardsFindHim)
+{
+    sql(QStringLiteral("UPDATE uye SET numara = '12', bayan = 1, borcu = 250 WHERE id = ?"), {ali});
+    lend(copy2, ali, 1, 7); // 3 days late: 1,50 TL running
+    liveSettings().chkBarkodUye = true;
+    frmOdunc& d = desk();
+    d.Form_Load();
+    ASSERT_TRUE(d.chkBarkodUye->isChecked());
+    lookUp(QStringLiteral("1"), ean13(QStringLiteral("12"))); // a scanned card
+    ASSERT_EQ(d.grdUye[0]->rowCount(), 1);
+    const QStringList expected{QString::number(ali), QStringLiteral("12"), QStringLiteral("Ali"), QStringLiteral("Yılmaz(B)"),
+                               QStringLiteral("9-A"), QStringLiteral("4,00 TL"), QStringLiteral("Aktif"), QStringLiteral("Hayır")};
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(cellOf(d.grdUye[0], 0, c), expected[c]) << c;
+    EXPECT_TRUE(d.txtNumara[0]->text().isEmpty()) << "emptied for the next scan";
+    EXPECT_EQ(d.loanDeskMemberId[0], ali);
+    EXPECT_FALSE(d.hasPhoto(0));
+
+    // With a photo file it shows.
+    QImage photo(40, 50, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QDir().mkpath(QFileInfo(memberPhotoPath(veli)).path());
+    ASSERT_TRUE(photo.save(memberPhotoPath(veli), "JPG"));
+    lookUp(QStringLiteral("1"), QStringLiteral("200"));
+    EXPECT_TRUE(d.hasPhoto(0));
+}
+
+TEST_F(DeskTest, ExpiryAndDebtRulesCloseTheMembership)
+{
+    liveSettings().chkBloke = true;
+    struct Case {
+        const char* name;
+        const char* bitis;  // NULL: unlimited
+        const char* fee;    // per day, of one loan a day late; NULL: no loan
+        bool vip;
+        const char* limit;
+        bool closed;
+        const char* tag;
+    } cases[] = {
+        {"ended yesterday", "2026-03-09 00:00:00", nullptr, false, "5", true, "süre"},
+        {"ends today", "2026-03-10 00:00:00", nullptr, false, "5", false, ""},
+        {"unlimited", nullptr, nullptr, false, "5", false, ""},
+        {"fines at the limit", nullptr, "5", false, "5", true, "borc"},
+        {"fines below the limit", nullptr, "4,99", false, "5", false, ""},
+        {"VIP never blocked", nullptr, "50", true, "5", false, ""},
+        {"no block limit", nullptr, "50", false, "", false, ""},
+        {"zero block limit", nullptr, nullptr, false, "0", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        liveSettings().chkBloke = true;
+        liveSettings().txtAyar[9] = QString::fromLatin1(c.limit);
+        sql(QStringLiteral("UPDATE uye SET suresiz = ?, bitis = ?, vip = ? WHERE id = ?"),
+            {c.bitis ? 0 : 1, c.bitis ? QVariant(QString::fromLatin1(c.bitis)) : QVariant(), c.vip ? 1 : 0, ali});
+        if (c.fee) {
+            liveSettings().txtAyar[7] = QString::fromLatin1(c.fee);
+            lend(copy2, ali, 1, 9);
+        }
+        frmOdunc& d = lookUp(QStringLiteral("1"), QStringLiteral("100"));
+        EXPECT_EQ(cellOf(d.grdUye[0], 0, 6), c.closed ? QStringLiteral("Kapalı") : QStringLiteral("Aktif"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT aktif FROM uye WHERE id = ?"), {ali}).toInt(), c.closed ? 0 : 1);
+        EXPECT_EQ(d.loanDeskMemberInactive[0], c.closed);
+        EXPECT_EQ(!d.lblUyeUyari->isHidden(), c.closed);
+        if (c.closed) EXPECT_EQ(d.lblUyeUyari->property("tag").toString(), QString::fromUtf8(c.tag));
+    }
+}
+
+TEST_F(DeskTest, ABookOutShowsItsHolderAndTheLoanInReturnMode)
+{
+    sql(QStringLiteral("UPDATE odunc SET veren = 'x'")); // none yet
+    const qint64 loan = lend(copy1, veli, 2, 16);
+    sql(QStringLiteral("UPDATE odunc SET veren = 'Mehmet Can(mc)' WHERE id = ?"), {loan});
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    EXPECT_TRUE(d.loanDeskReturnMode);
+    EXPECT_EQ(d.btnOnayla[0]->text(), QStringLiteral("Geri Alma İşlemini Tamamla [F12]"));
+    EXPECT_EQ(d.loanDeskLoanId[0], loan);
+    EXPECT_EQ(d.loanDeskMemberId[0], veli);
+    EXPECT_EQ(d.lblUser->text(), QStringLiteral("Mehmet Can(mc)"));
+    EXPECT_EQ(d.cmbDtVerilis->date(), QDate(2026, 3, 2));
+    EXPECT_TRUE(d.btnOnayla[0]->isEnabled());
+    EXPECT_FALSE(d.txtNumara[0]->isEnabled());
+    EXPECT_FALSE(d.cmbDtGelis->isEnabled());
+
+    // Choosing the copy that is in goes back to lend mode with the member's card kept.
+    d.liste[0]->setCurrentCell(1, 1);
+    d.liste_Click(0);
+    EXPECT_FALSE(d.loanDeskReturnMode);
+    EXPECT_EQ(d.btnOnayla[0]->text(), QStringLiteral("Ödünç Verme İşlemini Tamamla [F12]"));
+    EXPECT_TRUE(d.txtNumara[0]->isEnabled());
+    EXPECT_EQ(d.cmbDtVerilis->date(), QDate(2026, 3, 10));
+}
+
+// Lookup 1 without a listed copy goes to the return desk for a librarian who takes
+// books back, and asks for the book first otherwise.
+TEST_F(DeskTest, MemberFirstOnTheLendingTabGoesToTheReturnDesk)
+{
+    lend(copy1, ali, 2, 20);
+    frmOdunc& d = desk();
+    d.txtNumara[0]->setText(QStringLiteral("100"));
+    d.btnGoster_Click(1);
+    EXPECT_EQ(d.tabOdunc->currentIndex(), 1);
+    EXPECT_EQ(d.liste[1]->rowCount(), 1);
+    EXPECT_TRUE(d.btnOnayla[1]->isEnabled());
+    EXPECT_TRUE(d.txtNumara[0]->text().isEmpty());
+
+    permissions[2] = false;
+    d.tabOdunc->setCurrentIndex(0);
+    d.txtNumara[0]->setText(QStringLiteral("100"));
+    dialogs.expectMessage(MsgResult::Ok);
+    d.btnGoster_Click(1);
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Lütfen önce işlem yapacağınız kitabı seçiniz."));
+}
+
+// The due date: general days for a copy alone, the member's own period once he is
+// known (VIP, profile, or general when his profile is gone), kept when a book is
+// looked up after him; a return-tab lookup leaves it alone.
+TEST_F(DeskTest, ProposedDueDateFollowsTheLendingTabsMember)
+{
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 3, 25));
+    EXPECT_EQ(d.lblGunSay->text(), QStringLiteral("15\nGün"));
+
+    sql(QStringLiteral("UPDATE uye SET vip = 1 WHERE id = ?"), {veli});
+    lookUp(QStringLiteral("1"), QStringLiteral("200"));
+    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 4, 9));
+    lookUp(QStringLiteral("1")); // the book again: the VIP member stays, so does his period
+    EXPECT_EQ(d.grdUye[0]->rowCount(), 1);
+    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 4, 9));
+    EXPECT_TRUE(d.btnOnayla[0]->isEnabled());
+
+    lend(copy2, ali, 1, 20);
+    d.txtNumara[1]->setText(QStringLiteral("100"));
+    d.btnGoster_Click(2);
+    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 4, 9));
+
+    const qint64 p = insert(QStringLiteral("INSERT INTO uyeprofil (profil, gun, gecikme, sayi) VALUES ('Kısa', 3, 0, 5)"));
+    sql(QStringLiteral("UPDATE uye SET profilId = ? WHERE id = ?"), {p, ali});
+    sql(QStringLiteral("UPDATE kodlist SET odunc = 0 WHERE id = ?"), {copy2}); // list copy 2 as in
+    lookUp(QStringLiteral("1"), QStringLiteral("100"));
+    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 3, 13));
+    sql(QStringLiteral("UPDATE uyeprofil SET silindi = 1"));
+    lookUp(QStringLiteral("1"), QStringLiteral("100"));
+    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 3, 25));
+    EXPECT_EQ(d.loanDeskMemberProfileId[0], 0);
+}
+
+// --------------------------------------------------------------- lists
+
+TEST_F(DeskTest, CopyListShowsStatesDueDatesAndFines)
+{
+    sql(QStringLiteral("UPDATE kodlist SET yipranmis = 1 WHERE id = ?"), {copy2});
+    lend(copy1, ali, 1, 9); // due yesterday
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    ASSERT_EQ(d.liste[0]->rowCount(), 2);
+    const QStringList out{QString::number(copy1), QStringLiteral("(0000000000001)Çalıkuşu"), QStringLiteral("Yazar"),
+                          QStringLiteral("Roman"), QStringLiteral("Raf 1"), QStringLiteral("1"), QStringLiteral("Dışarıda"),
+                          QStringLiteral("09.03.2026"), QStringLiteral("0,50 TL"), QStringLiteral("0,50"), QString()};
+    for (int c = 0; c < 11; ++c) EXPECT_EQ(cellOf(d.liste[0], 0, c), out[c]) << c;
+    EXPECT_EQ(cellOf(d.liste[0], 1, 5), QStringLiteral("2(Y)"));
+    EXPECT_EQ(cellOf(d.liste[0], 1, 6), QStringLiteral("Mevcut"));
+    EXPECT_EQ(cellOf(d.liste[0], 1, 7), QStringLiteral("-"));
+    EXPECT_EQ(cellOf(d.liste[0], 1, 8), QStringLiteral("Uygulanmayacak"));
+    EXPECT_EQ(d.fineAmount[0], Money::fromKurus(50));
+
+    // Due today: no fine; fines switched off: none shown.
+    sql(QStringLiteral("UPDATE kodlist SET gelecek = '2026-03-10 00:00:00' WHERE id = ?"), {copy1});
+    lookUp(QStringLiteral("1"));
+    EXPECT_EQ(cellOf(d.liste[0], 0, 8), QStringLiteral("0,00 TL"));
+    liveSettings().chkGecikme = false;
+    lookUp(QStringLiteral("1"));
+    EXPECT_EQ(cellOf(d.liste[0], 0, 8), QStringLiteral("Uygulanmayacak"));
+}
+
+TEST_F(DeskTest, ListingARowWithoutDueDateShowsTheDefaultAndWritesNothing)
+{
+    lend(copy1, ali, 1, 20);
+    sql(QStringLiteral("UPDATE kodlist SET gelecek = NULL"));
+    sql(QStringLiteral("UPDATE odunc SET gelecek = NULL"));
+    const QString before = snapshot();
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    EXPECT_EQ(cellOf(d.liste[0], 0, 7), QStringLiteral("25.03.2026"));
+    d.txtNumara[1]->setText(QStringLiteral("100"));
+    d.btnGoster_Click(2);
+    EXPECT_EQ(cellOf(d.liste[1], 0, 7), QStringLiteral("25.03.2026"));
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(DeskTest, VipHolderPaysNoFineWhenExempt)
+{
+    liveSettings().chkVip[0] = true;
+    sql(QStringLiteral("UPDATE uye SET vip = 1 WHERE id = ?"), {ali});
+    lend(copy1, ali, 1, 5);
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    EXPECT_EQ(cellOf(d.liste[0], 0, 8), QStringLiteral("2,50 TL"));
+    EXPECT_EQ(d.fineAmount[0], Money());
+    d.btnOnayla_Click(0); // no question
+    EXPECT_EQ(debt(ali), 0);
+    EXPECT_EQ(openLoans(ali), 0);
+}
+
+TEST_F(DeskTest, MembersBooksPanelListsWhatTheMemberHolds)
+{
+    lend(copy2, ali, 1, 20);
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    d.grdUye_Click(0); // empty card: nothing
+    EXPECT_TRUE(d.cerKitap->isHidden());
+    d.liste[0]->setCurrentCell(0, 1);
+    d.liste_Click(0);
+    d.txtNumara[0]->setText(QStringLiteral("100"));
+    d.btnGoster_Click(1);
+    d.grdUye_Click(0);
+    EXPECT_FALSE(d.cerKitap->isHidden());
+    ASSERT_EQ(d.liste[2]->rowCount(), 1);
+    EXPECT_EQ(cellOf(d.liste[2], 0, 0), QString::number(copy2));
+    const qint64 chosen = d.loanDeskCopyId[0];
+    d.liste_Click(2);
+    EXPECT_EQ(d.loanDeskCopyId[0], chosen);
+    d.Form_KeyDown(Qt::Key_F9, Qt::NoModifier);
+    EXPECT_TRUE(d.cerKitap->isHidden());
+}
+
+// --------------------------------------------------------------- lending and return
+
+TEST_F(DeskTest, LendingWritesTheLoanAndClearsTheTab)
+{
+    currentUserLabel = QStringLiteral("Zeynep Uzunisimlioğlu Kaya(zk)");
+    frmOdunc& d = lookUp(QStringLiteral("1"), QStringLiteral("100"));
+    d.cmbDtGelis->setDate(QDate(2026, 3, 10)); // due the same day is allowed
+    d.btnOnayla_Click(0);
+    ResultSet loan = appDb()->query(QStringLiteral("SELECT * FROM odunc"));
+    ASSERT_EQ(loan.count(), 1);
+    loan.moveFirst();
+    EXPECT_EQ(loan.integer(QStringLiteral("kodlistId")), copy1);
+    EXPECT_EQ(loan.integer(QStringLiteral("uyeId")), ali);
+    EXPECT_EQ(loan.text(QStringLiteral("verilis")), QStringLiteral("2026-03-10 00:00:00"));
+    EXPECT_EQ(loan.text(QStringLiteral("gelecek")), QStringLiteral("2026-03-10 00:00:00"));
+    EXPECT_EQ(loan.text(QStringLiteral("veren")), currentUserLabel.left(30));
+    EXPECT_FALSE(loan.flag(QStringLiteral("geldi")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM kodlist WHERE id = ?"), {copy1}).toString(),
+              QStringLiteral("2026-03-10 00:00:00"));
+    EXPECT_EQ(d.liste[0]->rowCount(), 0);
+    EXPECT_EQ(d.grdUye[0]->rowCount(), 0);
+    EXPECT_FALSE(d.btnOnayla[0]->isEnabled());
+}
+
+TEST_F(DeskTest, ReturnAsksForTheFineAndChargesIt)
+{
+    const qint64 loan = lend(copy1, ali, 1, 6); // 4 days late: 2,00 TL
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    // Cancel: nothing changes.
+    const QString before = snapshot();
+    dialogs.expectMessage(MsgResult::Cancel);
+    d.btnOnayla_Click(0);
+    EXPECT_EQ(dialogs.lastMessage().title, QStringLiteral("Tahsilat"));
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Üyeden 2,00 TL gecikme bedeli tahsil edilmesi gerekiyor.\r\n")));
+    EXPECT_EQ(dialogs.lastMessage().buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(snapshot(), before);
+
+    // Yes: the return and the debt are saved, then the collection opens for the member.
+    bool savedBeforeCollection = false;
+    windowServices().setHandler(QStringLiteral("frmTahsilat"), [&](const WindowRequest&) {
+        savedBeforeCollection = debt(ali) == 200 && openLoans(ali) == 0;
+    });
+    dialogs.expectMessage(MsgResult::Yes);
+    d.btnOnayla_Click(0);
+    EXPECT_TRUE(savedBeforeCollection);
+    const WindowRequest* collect = windowServices().last(QStringLiteral("frmTahsilat"));
+    ASSERT_NE(collect, nullptr);
+    EXPECT_EQ(collect->value(QStringLiteral("kno")).toLongLong(), ali);
+    EXPECT_TRUE(collect->calls(QStringLiteral("kayityukle"), QVariant()));
+    ResultSet r = appDb()->query(QStringLiteral("SELECT * FROM odunc WHERE id = ?"), {loan});
+    r.moveFirst();
+    EXPECT_TRUE(r.flag(QStringLiteral("geldi")));
+    EXPECT_EQ(r.text(QStringLiteral("alinma")), QStringLiteral("2026-03-10 00:00:00"));
+    EXPECT_EQ(r.text(QStringLiteral("alan")), currentUserLabel);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT silinme FROM kodlist WHERE id = ?"), {copy1}).toString(),
+              QStringLiteral("2026-03-06 00:00:00"));
+    EXPECT_EQ(d.liste[0]->rowCount(), 0);
+}
+
+TEST_F(DeskTest, ReturnTabKeepsTheMemberUntilHisLastLoan)
+{
+    liveSettings().chkBarkodUye = true;
+    lend(copy1, ali, 1, 20);
+    lend(copy2, ali, 1, 20);
+    frmOdunc& d = desk();
+    d.Form_Load();
+    d.tabOdunc->setCurrentIndex(1);
+    d.txtNumara[1]->setText(ean13(QStringLiteral("100")));
+    d.btnGoster_Click(2);
+    ASSERT_EQ(d.liste[1]->rowCount(), 2);
+    EXPECT_TRUE(d.txtNumara[1]->text().isEmpty());
+    d.liste[1]->setCurrentCell(1, 1);
+    d.liste_Click(1);
+    EXPECT_EQ(d.loanDeskCopyId[1], copy2);
+    d.btnOnayla_Click(1);
+    EXPECT_EQ(openLoans(ali), 1);
+    ASSERT_EQ(d.liste[1]->rowCount(), 1);
+    EXPECT_EQ(d.grdUye[1]->rowCount(), 1);
+    EXPECT_EQ(d.loanDeskCopyId[1], copy1);
+    d.btnOnayla_Click(1);
+    EXPECT_EQ(openLoans(ali), 0);
+    EXPECT_EQ(d.grdUye[1]->rowCount(), 0);
+    EXPECT_FALSE(d.btnOnayla[1]->isEnabled());
+}
+
+// A return on the return tab leaves the lending tab's choices to the lending tab.
+TEST_F(DeskTest, TabsKeepTheirOwnChoices)
+{
+    lend(copy2, veli, 1, 20);
+    lend(copy(title(QStringLiteral("Yaban"), false, QStringLiteral("0000000000007")), QStringLiteral("1")), veli, 1, 20);
+    frmOdunc& d = lookUp(QStringLiteral("1"), QStringLiteral("100"));
+    d.tabOdunc->setCurrentIndex(1);
+    d.txtNumara[1]->setText(QStringLiteral("200"));
+    d.btnGoster_Click(2);
+    d.btnOnayla_Click(1);
+    EXPECT_EQ(openLoans(veli), 1);
+    d.tabOdunc->setCurrentIndex(0);
+    d.Form_KeyDown(Qt::Key_F12, Qt::NoModifier);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT uyeId FROM odunc WHERE geldi = 0 AND kodlistId = ?"), {copy1}).toLongLong(), ali);
+}
+
+TEST_F(DeskTest, ReturnNeedsTheTakeBackPermission)
+{
+    lend(copy1, ali, 1, 20);
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    permissions[2] = false;
+    const QString before = snapshot();
+    dialogs.expectMessage(MsgResult::Ok);
+    d.btnOnayla_Click(0);
+    EXPECT_EQ(dialogs.lastMessage().text,
+              QStringLiteral("Kitap geri alma yetkiniz bulunmamaktadır. Lütfen Kütüphane Yöneticinizle görüşünüz"));
+    EXPECT_EQ(snapshot(), before);
+}
+
+// --------------------------------------------------------------- extension
+
+TEST_F(DeskTest, ExtensionAsksAndMovesBothDueDates)
+{
+    liveSettings().chkSureUzat = true;
+    Clock::setFixed(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
+    const qint64 loan = lend(copy1, ali, 1, 10); // the fixture's days are in March 2026
+    sql(QStringLiteral("UPDATE odunc SET verilis = '2025-03-01 00:00:00', gelecek = '2025-03-10 00:00:00'"));
+    sql(QStringLiteral("UPDATE kodlist SET gelecek = '2025-03-10 00:00:00' WHERE id = ?"), {copy1});
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    EXPECT_FALSE(d.btnSureUzat[0]->isHidden());
+
+    struct Case {
+        QString answer;
+        std::vector<MsgResult> replies;
+        QString lastText;
+        QString due; // afterwards
+    } cases[] = {
+        {QStringLiteral("7"), {MsgResult::Yes},
+         QStringLiteral("yeni iade tarihi 17.03.2025 olarak değiştirilecek.Devam Etmek İstiyormununuz"), QStringLiteral("2025-03-17")},
+        {QStringLiteral("20.03.2025"), {MsgResult::Yes},
+         QStringLiteral("3 gün süre ile geri getirme tarihi ertelenecek.Devam Etmek İstiyormununuz"), QStringLiteral("2025-03-20")},
+        {QStringLiteral("21/3"), {MsgResult::No},
+         QStringLiteral("1 gün süre ile geri getirme tarihi ertelenecek.Devam Etmek İstiyormununuz"), QStringLiteral("2025-03-20")},
+        {QStringLiteral("20.03.2025"), {MsgResult::Ok},
+         QStringLiteral("Girdiğiniz tarih, geri getireceği tarihten daha önceki bir tarih veya aynı tarih. Lütfen Yeniden giriş yapınız"),
+         QStringLiteral("2025-03-20")},
+        {QStringLiteral("0"), {MsgResult::Ok}, QStringLiteral("Lütfen geçerli bir tarih veya süre giriniz"), QStringLiteral("2025-03-20")},
+        {QStringLiteral("-3"), {MsgResult::Ok}, QStringLiteral("Lütfen geçerli bir tarih veya süre giriniz"), QStringLiteral("2025-03-20")},
+        {QStringLiteral("abc"), {MsgResult::Ok}, QStringLiteral("Lütfen geçerli bir tarih veya süre giriniz"), QStringLiteral("2025-03-20")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        dialogs.expectInput(c.answer);
+        for (MsgResult r : c.replies) dialogs.expectMessage(r);
+        d.btnSureUzat_Click(0);
+        EXPECT_EQ(dialogs.lastMessage().text, c.lastText);
+        const QString due = c.due + QStringLiteral(" 00:00:00");
+        EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM kodlist WHERE id = ?"), {copy1}).toString(), due);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE id = ?"), {loan}).toString(), due);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT verilis FROM odunc WHERE id = ?"), {loan}).toString(),
+              QStringLiteral("2025-03-01 00:00:00"));
+    EXPECT_EQ(cellOf(d.liste[0], 0, 7), QStringLiteral("20.03.2025")) << "the list is shown again";
+    // An empty answer does nothing.
+    dialogs.expectInput(QString());
+    d.btnSureUzat_Click(0);
+}
+
+TEST_F(DeskTest, OverdueLoansAreNotExtendedWhileFinesRun)
+{
+    liveSettings().chkSureUzat = true;
+    lend(copy1, ali, 1, 9);
+    frmOdunc& d = desk();
+    d.tabOdunc->setCurrentIndex(1);
+    d.txtNumara[1]->setText(QStringLiteral("100"));
+    d.btnGoster_Click(2);
+    dialogs.expectMessage(MsgResult::Ok);
+    d.btnSureUzat_Click(1);
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Kitabın geri getirme süresi dolduğu")));
+
+    liveSettings().chkGecikme = false;
+    dialogs.expectInput(QStringLiteral("5"));
+    dialogs.expectMessage(MsgResult::Yes);
+    d.btnSureUzat_Click(1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc")).toString(), QStringLiteral("2026-03-14 00:00:00"));
+    EXPECT_EQ(cellOf(d.liste[1], 0, 7), QStringLiteral("14.03.2026"));
+
+    permissions[2] = false;
+    dialogs.expectMessage(MsgResult::Ok);
+    d.btnSureUzat_Click(1);
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Süre uzatma yetkiniz")));
+}
+
+// --------------------------------------------------------------- keys and roads
+
+TEST_F(DeskTest, KeysActOnlyWhileTheirActionIsThere)
+{
+    frmOdunc& d = desk();
+    d.Form_KeyDown(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(d.tabOdunc->currentIndex(), 1);
+    d.Form_KeyDown(Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(d.tabOdunc->currentIndex(), 1);
+    d.Form_KeyDown(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(d.tabOdunc->currentIndex(), 0);
+    // F12 with the confirm button disabled, F4 with its button hidden: nothing (no box, no window).
+    d.Form_KeyDown(Qt::Key_F12, Qt::NoModifier);
+    d.Form_KeyDown(Qt::Key_F4, Qt::NoModifier);
+    EXPECT_TRUE(windowServices().requests().empty());
+    d.Form_KeyDown(Qt::Key_F1, Qt::NoModifier);
+    d.tabOdunc->setCurrentIndex(1);
+    d.Form_KeyDown(Qt::Key_F1, Qt::NoModifier);
+    ASSERT_EQ(shell.urls.size(), 2);
+    EXPECT_TRUE(shell.urls[0].endsWith(QStringLiteral("sayfa=frmOdunc")));
+    EXPECT_TRUE(shell.urls[1].endsWith(QStringLiteral("sayfa=frmGeriAl")));
+}
+
+TEST_F(DeskTest, EditButtonsFollowAChangedNumber)
+{
+    permissions[0] = permissions[1] = true;
+    frmOdunc& d = lookUp(QStringLiteral("1"), QStringLiteral("100"));
+    ASSERT_FALSE(d.btnDuzenle[1]->isHidden());
+    windowServices().setHandler(QStringLiteral("frmUye"), [this](const WindowRequest& r) {
+        EXPECT_EQ(r.value(QStringLiteral("frmTip")).toString(), QStringLiteral("frmOdunc"));
+        EXPECT_TRUE(r.value(QStringLiteral("kayitDuzenle")).toBool());
+        sql(QStringLiteral("UPDATE uye SET numara = '777', ad = 'Ali Rıza' WHERE id = ?"), {r.value(QStringLiteral("kno"))});
+    });
+    d.Form_KeyDown(Qt::Key_F2, Qt::NoModifier);
+    EXPECT_EQ(cellOf(d.grdUye[0], 0, 2), QStringLiteral("Ali Rıza"));
+    EXPECT_EQ(d.loanDeskMemberId[0], ali);
+
+    windowServices().setHandler(QStringLiteral("frmKitapKayit"), [this](const WindowRequest& r) {
+        EXPECT_TRUE(r.value(QStringLiteral("kayitDuzenle")).toBool());
+        sql(QStringLiteral("UPDATE kitap SET barkod = '0000000000042', adi = 'Yeni Ad' WHERE id = ?"),
+            {r.value(QStringLiteral("kno"))});
+    });
+    d.Form_KeyDown(Qt::Key_F4, Qt::NoModifier);
+    ASSERT_EQ(d.liste[0]->rowCount(), 2);
+    EXPECT_EQ(cellOf(d.liste[0], 0, 1), QStringLiteral("(0000000000042)Yeni Ad"));
+}
+
+// Every road into the desk: the main window's requests and the record finder.
+TEST_F(DeskTest, CallersOpenTheDeskAsTheyAsk)
+{
+    connectCirculationWindows();
+    lend(copy1, ali, 1, 20);
+    struct Seen {
+        int tab;
+        int copies, loans;
+        qint64 member;
+    };
+    std::vector<Seen> seen;
+    setModalRunner([&seen](QDialog& w) {
+        auto& d = static_cast<frmOdunc&>(w);
+        seen.push_back({d.tabOdunc->currentIndex(), d.liste[0]->rowCount(), d.liste[1]->rowCount(), d.loanDeskMemberId[1]});
+    });
+    // "kitapAl" / F12, quick member search, quick book search, "Geri Al".
+    windowServices().open(WindowRequest(QStringLiteral("frmOdunc"), WindowMode::Modal).set(QStringLiteral("tabOdunc"), 1));
+    windowServices().open(WindowRequest(QStringLiteral("frmOdunc"), WindowMode::Modal)
+                              .set(QStringLiteral("txtNumara(1)"), QStringLiteral("100"))
+                              .call(QStringLiteral("bul"), 2)
+                              .set(QStringLiteral("tabOdunc"), 1));
+    windowServices().open(WindowRequest(QStringLiteral("frmOdunc"), WindowMode::Modal)
+                              .set(QStringLiteral("txtBarkod"), QStringLiteral("1"))
+                              .set(QStringLiteral("txtSira"), QStringLiteral("2"))
+                              .call(QStringLiteral("bul"), 0)
+                              .set(QStringLiteral("tabOdunc"), 0));
+    setModalRunner(nullptr);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].tab, 1);
+    EXPECT_EQ(seen[0].loans, 0) << "a new opening starts empty";
+    EXPECT_EQ(seen[1].tab, 1);
+    EXPECT_EQ(seen[1].loans, 1);
+    EXPECT_EQ(seen[1].member, ali);
+    EXPECT_EQ(seen[2].tab, 0);
+    EXPECT_EQ(seen[2].copies, 1);
+
+    // The record finder hands a title and a member back.
+    frmOdunc& d = desk();
+    frmAra::setModalRunner([this](frmAra& finder) {
+        finder.gridListe->selectRow(0);
+        finder.btnTamam_Click();
+    });
+    d.tabOdunc->setCurrentIndex(1);
+    d.Form_KeyDown(Qt::Key_F3, Qt::NoModifier); // the book finder, from either tab
+    EXPECT_EQ(d.liste[0]->rowCount(), 2);
+    d.cmdBarBul_Click(2);
+    frmAra::setModalRunner(nullptr);
+    EXPECT_EQ(d.grdUye[1]->rowCount(), 1);
+}
+
+// The desk with the keyboard alone: a book and a member scanned, Enter lends; the
+// same book scanned again, Enter takes it back; on the return tab a card and Enter.
+TEST_F(DeskTest, KeyboardAloneLendsAndTakesBack)
+{
+    liveSettings().chkBarkodKitap = true;
+    liveSettings().chkBarkodUye = true;
+    frmOdunc& d = desk();
+    d.Form_Load();
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.Form_Activate();
+    auto scan = [](const QString& code) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClicks(w, code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    const QString bookCode = ean13(QStringLiteral("000000000001"));
+    const QString card = ean13(QStringLiteral("100"));
+
+    ASSERT_EQ(QApplication::focusWidget(), d.txtBarkod);
+    scan(bookCode);
+    ASSERT_EQ(QApplication::focusWidget(), d.txtNumara[0]);
+    scan(card);
+    enter();
+    EXPECT_EQ(openLoans(ali), 1);
+    EXPECT_EQ(d.liste[0]->rowCount(), 0);
+
+    d.txtBarkod->setFocus();
+    scan(bookCode);
+    EXPECT_TRUE(d.loanDeskReturnMode);
+    enter();
+    EXPECT_EQ(openLoans(ali), 0);
+
+    lend(copy2, ali, 5, 25);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+    d.Form_Activate();
+    ASSERT_EQ(QApplication::focusWidget(), d.txtNumara[1]);
+    scan(card);
+    EXPECT_EQ(d.liste[1]->rowCount(), 1);
+    enter();
+    EXPECT_EQ(openLoans(ali), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+}
+
+} // namespace
+} // namespace vk::test

@@ -1,0 +1,145 @@
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include "DeskFixture.h"
+#include "circulation/frmkasa.h"
+#include "main/Passwords.h"
+#include "main/Startup.h"
+#include "shared/PrintPreview.h"
+
+namespace vk::test {
+
+namespace {
+
+// A cash book with entries of today, of 5 days ago and of 30 days ago, and a
+// librarian with the cash permission whose password is "gizli".
+class CashBoxTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        permissions[4] = true;
+        currentUserId = insert(QStringLiteral("INSERT INTO tbuser (adi, username, sifre) VALUES ('Ayşe Kaya', 'ayse', ?)"),
+                               {hashPassword(QStringLiteral("gizli"), 1000)});
+    }
+    void entry(qint64 kurus, const QString& date, const QString& note)
+    {
+        sql(QStringLiteral("INSERT INTO kasa (miktar, girdi, tahsileden, tarih, bilgi) VALUES (?, 'Girdi', 'x', ?, ?)"),
+            {kurus, date, note});
+    }
+    // Answers the password prompt with `password` (nothing: Cancel).
+    void answerPassword(std::optional<QString> password)
+    {
+        setModalRunner([password](QDialog& d) {
+            if (password) {
+                d.findChild<QLineEdit*>(QStringLiteral("password"))->setText(*password);
+                d.accept();
+            } else {
+                d.reject();
+            }
+        });
+    }
+    void TearDown() override
+    {
+        setModalRunner(nullptr);
+        DeskTest::TearDown();
+    }
+    qint64 balance() { return scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(); }
+};
+
+TEST_F(CashBoxTest, ListsTheLastTwentyDaysAndTheWholeBalance)
+{
+    entry(1050, QStringLiteral("2026-02-08 00:00:00"), QStringLiteral("eski"));
+    entry(250, QStringLiteral("2026-03-05 00:00:00"), QStringLiteral("Ali Yılmaz Gecikme"));
+    entry(-100, QStringLiteral("2026-03-10 00:00:00"), QStringLiteral("Geri Ödeme"));
+    frmkasa& w = form<frmkasa>();
+    w.Form_Load();
+    ASSERT_EQ(w.DataGrid1->rowCount(), 2);
+    EXPECT_EQ(w.DataGrid1->item(0, 5)->text(), QStringLiteral("Geri Ödeme"));
+    EXPECT_EQ(w.DataGrid1->item(0, 1)->text(), QStringLiteral("-1,00 TL"));
+    EXPECT_EQ(w.DataGrid1->item(1, 4)->text(), QStringLiteral("05.03.2026"));
+    EXPECT_EQ(w.lblKasa->text(), QStringLiteral("12,00 TL"));
+    EXPECT_EQ(w.resetAmount, Money::fromKurus(-1200));
+    EXPECT_EQ(w.lblUser->text(), currentUserLabel);
+}
+
+TEST_F(CashBoxTest, WrongPasswordWritesNothingAndTheProgramGoesOn)
+{
+    entry(50, QStringLiteral("2026-03-10 00:00:00"), QStringLiteral("a"));
+    frmkasa& w = form<frmkasa>();
+    w.Form_Load();
+    for (const char* wrong : {"yanlis", "giz li", "GIZLI"}) {
+        answerPassword(QString::fromLatin1(wrong));
+        dialogs.expectMessage(MsgResult::Ok);
+        w.Form_KeyDown(Qt::Key_F10, Qt::NoModifier);
+        EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Hatalı şifre girdiniz. Kasa hesabı sıfırlanmadı."));
+    }
+    answerPassword(std::nullopt);
+    w.Form_KeyDown(Qt::Key_F10, Qt::NoModifier);
+    EXPECT_EQ(balance(), 50);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM kasa")).toLongLong(), 1);
+    EXPECT_TRUE(shell.quits.isEmpty());
+}
+
+TEST_F(CashBoxTest, RightPasswordResetsTheBalanceToExactlyZero)
+{
+    struct Case {
+        qint64 balanceBefore;
+        qint64 resetEntry;
+    } cases[] = {{50, -50}, {-1234, 1234}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.balanceBefore);
+        restart();
+        permissions[4] = true;
+        currentUserId = insert(QStringLiteral("INSERT INTO tbuser (adi, username, sifre) VALUES ('Ayşe Kaya', 'ayse', ?)"),
+                               {hashPassword(QStringLiteral("gizli"), 1000)});
+        if (c.balanceBefore) entry(c.balanceBefore, QStringLiteral("2026-01-02 00:00:00"), QStringLiteral("eski"));
+        frmkasa& w = form<frmkasa>();
+        w.Form_Load();
+        answerPassword(QStringLiteral("gizli"));
+        dialogs.expectMessage(MsgResult::Yes);
+        w.Form_KeyDown(Qt::Key_F10, Qt::NoModifier);
+        EXPECT_EQ(balance(), 0);
+        EXPECT_EQ(w.lblKasa->text(), QStringLiteral("0,00 TL"));
+        if (c.resetEntry) {
+            EXPECT_EQ(scalar(QStringLiteral("SELECT miktar || girdi || bilgi || tarih FROM kasa WHERE girdi = 'Çıktı'")).toString(),
+                      QString::number(c.resetEntry) + QStringLiteral("ÇıktıKasa Sıfırlama İşlemi2026-03-10 00:00:00"));
+            ASSERT_EQ(w.DataGrid1->rowCount(), 1) << "the reset entry is listed";
+        }
+        // A second reset writes nothing.
+        answerPassword(QStringLiteral("gizli"));
+        dialogs.expectMessage(MsgResult::Yes);
+        w.Form_KeyDown(Qt::Key_F10, Qt::NoModifier);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM kasa WHERE girdi = 'Çıktı'")).toLongLong(), c.resetEntry ? 1 : 0);
+    }
+}
+
+TEST_F(CashBoxTest, PrintingNeedsItsPermissionAndCashNeedsTheCashPermission)
+{
+    entry(250, QStringLiteral("2026-03-10 00:00:00"), QStringLiteral("Ali"));
+    frmkasa& w = form<frmkasa>();
+    w.Form_Load();
+    EXPECT_FALSE(w.toolButtons[QStringLiteral("yazdir")]->isVisible());
+    w.Form_KeyDown(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(recordedReports().empty());
+    permissions[8] = true;
+    w.Form_Load();
+    w.Form_KeyDown(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(recordedReports().size(), 1u);
+    EXPECT_EQ(recordedReports()[0].kind, QStringLiteral("Kasa"));
+    ASSERT_EQ(recordedReports()[0].rows.size(), 1);
+    EXPECT_EQ(recordedReports()[0].rows[0][0], QStringLiteral("2,50 TL"));
+
+    permissions[4] = false;
+    dialogs.expectMessage(MsgResult::Ok);
+    w.Form_Load();
+    EXPECT_EQ(w.DataGrid1->rowCount(), 0);
+    dialogs.expectMessage(MsgResult::Ok);
+    w.Form_KeyDown(Qt::Key_F10, Qt::NoModifier);
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Kasa işlemleri yetkiniz")));
+}
+
+} // namespace
+} // namespace vk::test

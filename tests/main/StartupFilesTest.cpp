@@ -1,0 +1,218 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include "main/StartupChecks.h"
+#include "main/frmMain.h"
+#include "platform/FileChecks.h"
+#include "platform/Paths.h"
+#include "shared/Db.h"
+#include "shared/Forms.h"
+#include "StartupFixture.h"
+
+using namespace vk;
+
+namespace {
+
+// The start on the library's own files when they are not as the program left them.
+class StartupFilesTest : public test::MainTest {
+protected:
+    void SetUp() override
+    {
+        MainTest::SetUp();
+        form<frmMain>().startPauseMs = 0;
+    }
+
+    static QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void write(const QString& path, const QByteArray& content)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+    static bool databaseFilesGone()
+    {
+        return !QFile::exists(Paths::databaseFile()) && !QFile::exists(Paths::databaseFile() + "-wal");
+    }
+    // Closes the library and removes its database, as a librarian would find it gone.
+    static void loseTheDatabase()
+    {
+        closeAppDb();
+        for (const char* end : {"", "-wal", "-shm"}) QFile::remove(Paths::databaseFile() + QLatin1String(end));
+    }
+    void restartClean()
+    {
+        Forms::reset();
+        releaseInstanceLock();
+        clearRecordedBackupCalls();
+        shell.quits.clear();
+        dialogs.clear();
+        form<frmMain>().startPauseMs = 0;
+    }
+};
+
+TEST_F(StartupFilesTest, AUsedLibraryWithoutItsDatabaseIsNeverReplacedUnasked)
+{
+    struct Trace {
+        const char* what;
+        std::function<void()> leave;
+    } traces[] = {
+        {"settings of an earlier run", [] { regWriteString(RegRoot::CurrentUser, registryRoot + "\\Settings", "news", "v.1.6.10"); }},
+        {"a file in the data folder", [] { write(Paths::settingsIni(), "[KitapGridWith]\r\nAdı=2000\r\n"); }},
+        {"a member photo", [] { write(QDir(Paths::fotoDir()).filePath("a.jpg"), "jpg"); }},
+    };
+    for (const Trace& t : traces) {
+        SCOPED_TRACE(t.what);
+        loseTheDatabase();
+        QDir(Paths::dataDir()).removeRecursively();
+        Paths::ensureAppFolders();
+        SettingsStore::reload();
+        QFile::remove(Paths::configFile());
+        SettingsStore::reload();
+        t.leave();
+        restartClean();
+
+        dialogs.expectMessage(MsgResult::Cancel);
+        EXPECT_FALSE(startProgram());
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const MessageRequest& m = dialogs.messages()[0];
+        EXPECT_TRUE(m.text.startsWith("Kütüphane veritabanı bulunamadı.\r\nAranan dosya: " + Paths::databaseFile())) << m.text.toStdString();
+        EXPECT_EQ(m.buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(m.defaultButton, 2); // Enter alone never starts an empty library
+        EXPECT_EQ(shell.quits, QList<int>{1});
+        EXPECT_EQ(startExitCode(), 1);
+        EXPECT_TRUE(databaseFilesGone());
+        EXPECT_EQ(appDb(), nullptr);
+    }
+
+    // "No": the restore window instead of a start.
+    restartClean();
+    dialogs.expectMessage(MsgResult::No);
+    EXPECT_FALSE(startProgram());
+    EXPECT_EQ(recordedBackupCalls(), QStringList{"restore"});
+    EXPECT_EQ(shell.quits, QList<int>{0});
+    EXPECT_TRUE(databaseFilesGone());
+
+    // "Yes": an empty library, then the first administrator as on a first start.
+    restartClean();
+    dialogs.expectMessage(MsgResult::Yes);
+    dialogs.expectMessage(MsgResult::Ok); // no administrator yet
+    setModalRunner([](QDialog& d) { EXPECT_EQ(d.objectName(), "frmUser"); }); // left without saving
+    EXPECT_FALSE(startProgram());
+    EXPECT_EQ(dialogs.messages().back().text.left(30), QString("Programda Yönetici Yetkilerine"));
+    ASSERT_NE(appDb(), nullptr);
+    EXPECT_TRUE(appDb()->hasTable("kitap"));
+}
+
+TEST_F(StartupFilesTest, AFirstStartCreatesTheLibraryWithoutAQuestion)
+{
+    loseTheDatabase();
+    releaseInstanceLock();
+    ASSERT_TRUE(acquireInstanceLock(0)); // the lock file alone is no trace of an earlier run
+    EXPECT_FALSE(libraryUsedBefore());
+    EXPECT_TRUE(openLibraryDatabase());
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(QFile::exists(Paths::databaseFile()));
+}
+
+TEST_F(StartupFilesTest, ADamagedDatabaseIsReportedAndLeftAsItWas)
+{
+    // A library of several hundred pages, closed as the program closes it.
+    {
+        Transaction tx(*appDb());
+        for (int i = 0; i < 3000; ++i)
+            sql("insert into kitap (adi, yazari) values (?, ?)", {QString("Kitap adı %1 ").arg(i).repeated(4), "Yazar"});
+        ASSERT_TRUE(tx.commit());
+    }
+    closeAppDb();
+    const QByteArray sound = bytes(Paths::databaseFile());
+    const int pageSize = (uchar(sound[16]) << 8) | uchar(sound[17]);
+    ASSERT_GT(sound.size() / pageSize, 100);
+    ASSERT_EQ(checkDatabaseFile(Paths::databaseFile()).state, DatabaseFileState::Sound);
+
+    QByteArray malformed = sound;
+    const qsizetype middle = qsizetype(sound.size() / pageSize / 2) * pageSize;
+    malformed.replace(middle, 12, QByteArray(12, '\x7f')); // the page's header: no such page kind
+    struct Case {
+        const char* what;
+        QByteArray content;
+        DatabaseFileState state;
+    } cases[] = {
+        {"another program's file", "Standard Jet DB\nnot a library", DatabaseFileState::NotDatabase},
+        {"an empty file", QByteArray(), DatabaseFileState::NotDatabase},
+        {"cut short", sound.left(sound.size() / 2), DatabaseFileState::Truncated},
+        {"a malformed page", malformed, DatabaseFileState::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeAppDb();
+        write(Paths::databaseFile(), c.content);
+        EXPECT_EQ(checkDatabaseFile(Paths::databaseFile()).state, c.state);
+        restartClean();
+
+        dialogs.expectMessage(MsgResult::Cancel);
+        EXPECT_FALSE(startProgram());
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const MessageRequest& m = dialogs.messages()[0];
+        EXPECT_TRUE(m.text.startsWith("Kütüphane veritabanı hasarlı, açılamıyor:\r\n" + Paths::databaseFile())) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains("Dosyada hiçbir değişiklik yapılmadı."));
+        EXPECT_TRUE(m.text.contains("yedeğinizi geri yüklemek"));
+        EXPECT_TRUE(m.text.contains("bakım penceresi"));
+        EXPECT_EQ(m.icon, MsgIcon::Critical);
+        EXPECT_EQ(shell.quits, QList<int>{1});
+        EXPECT_EQ(startExitCode(), 1);
+        EXPECT_EQ(appDb(), nullptr);
+        EXPECT_EQ(bytes(Paths::databaseFile()), c.content) << "the damaged file was changed";
+    }
+
+    // The two ways out that the box offers; the program still ends as not started.
+    for (auto [answer, call] : {std::pair{MsgResult::Yes, "restore"}, std::pair{MsgResult::No, "maintenance"}}) {
+        restartClean();
+        dialogs.expectMessage(answer);
+        EXPECT_FALSE(startProgram());
+        EXPECT_EQ(recordedBackupCalls(), QStringList{call});
+        EXPECT_EQ(shell.quits, QList<int>{1});
+        EXPECT_EQ(bytes(Paths::databaseFile()), malformed);
+    }
+}
+
+TEST_F(StartupFilesTest, ADataFolderThatTakesNoLockIsNamedWithItsCause)
+{
+    closeAppDb();
+    releaseInstanceLock();
+    ASSERT_TRUE(QDir(Paths::dataDir()).removeRecursively());
+    write(Paths::dataDir(), "a file where the data folder belongs");
+
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_FALSE(formInitialize());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const MessageRequest& m = dialogs.messages()[0];
+    EXPECT_TRUE(m.text.startsWith("Program veri klasörüne yazamıyor:\r\n" + Paths::dataDir() + "\r\nNedeni: ")) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains("bir klasörün değil, bir dosyanın: " + Paths::dataDir())) << m.text.toStdString();
+    EXPECT_EQ(m.icon, MsgIcon::Critical);
+    EXPECT_EQ(shell.quits, QList<int>{1});
+    EXPECT_EQ(startExitCode(), 1);
+
+    // A folder that takes files has no problem to name.
+    EXPECT_TRUE(folderWriteProblem(root() + "/yeni/alt").isEmpty());
+    EXPECT_TRUE(QDir(root() + "/yeni/alt").isEmpty());
+}
+
+TEST_F(StartupFilesTest, ASettingsFileSetAsideAtTheFirstReadIsToldAtTheStart)
+{
+    ASSERT_TRUE(Paths::ensureDir(QFileInfo(Paths::configFile()).absolutePath()));
+    write(Paths::configFile(), "{\"HKEY_CURRENT_USER\\\\Velmora\": {\"news\": ");
+    SettingsStore::reload();
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_TRUE(formInitialize());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString aside = Paths::configFile() + ".bozuk-20260310-100000";
+    EXPECT_TRUE(dialogs.messages()[0].text.contains("Dosya silinmedi, şu adla bir kenara kondu:\r\n" + aside))
+        << dialogs.messages()[0].text.toStdString();
+    EXPECT_TRUE(QFile::exists(aside));
+}
+
+} // namespace

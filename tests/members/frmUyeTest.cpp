@@ -1,0 +1,498 @@
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include "main/frmAra.h"
+#include "members/MembersWindows.h"
+#include "members/PhotoStore.h"
+#include "platform/Paths.h"
+#include "platform/Clock.h"
+#include <QFileInfo>
+#include "shared/LiveSettings.h"
+#include "shared/Numbers.h"
+#include "shared/PrintPreview.h"
+#include "shared/Stores.h"
+#include "MembersFixture.h"
+
+namespace vk::test {
+namespace {
+
+using Mode = frmUye::Mode;
+
+// The stored number for what the librarian typed, with the reader option on or off,
+// as the window's save stores it.
+TEST_F(MembersTest, SaveStoresTheMemberNumberInItsStoredForm)
+{
+    struct Case { const char* typed; bool reader; const char* stored; };
+    const Case cases[] = {
+        {"1", true, "1"},           {"0017", true, "17"},        {"0000000000178", true, "17"},
+        {"000000000178", true, "17"}, {"1234567890", true, "1234567890"}, {"12345678901", true, "2345678901"},
+        {"8691234567890", true, "9123456789"}, {"0", true, "0"}, {"0000000000017", true, "1"},
+        {"007", true, "7"},         {"007", false, "007"},       {" ab12 ", false, "ab12"},
+    };
+    load();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        sql("update uye set silindi=true"); // each case starts with its number free
+        w().chkBarkodUye->setChecked(c.reader);
+        w().bar_ButtonClick(QStringLiteral("yeni"));
+        type(QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("5-A"), QString::fromLatin1(c.typed));
+        ASSERT_TRUE(w().kaydet());
+        EXPECT_EQ(row(lastMember(), "numara"), QString::fromLatin1(c.stored));
+        ++n;
+    }
+    EXPECT_EQ(scalar("select count(*) from uye").toInt(), n);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(MembersTest, ReaderOptionShowsAndConvertsTheNumber)
+{
+    const qint64 id = addMember(QStringLiteral("1"));
+    liveSettings().chkBarkodUye = true;
+    edit(id);
+    EXPECT_EQ(w().txtNumara->text(), QStringLiteral("0000000000017"));
+    w().chkBarkodUye->setChecked(false);
+    EXPECT_EQ(w().txtNumara->text(), QStringLiteral("1"));
+    EXPECT_EQ(w().txtNumara->maxLength(), 10);
+    w().chkBarkodUye->setChecked(true);
+    EXPECT_EQ(w().txtNumara->text(), QStringLiteral("0000000000017"));
+    EXPECT_EQ(w().txtNumara->maxLength(), 13);
+    // An unchanged member saves again under its own number.
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_EQ(row(id, "numara"), QStringLiteral("1"));
+}
+
+TEST_F(MembersTest, RefusedSavesKeepTheWindowAndWhatWasTyped)
+{
+    addMember(QStringLiteral("55"));
+    const qint64 other = addMember(QStringLiteral("66"), QStringLiteral("Ece"));
+    struct Case { const char* name; QString ad, soyadi, sinif, numara; int cins; QString message; std::nullptr_t unused; };
+    const Case cases[] = {
+        {"empty name", QString(), QStringLiteral("Er"), QStringLiteral("5-A"), QStringLiteral("70"), 0,
+         QStringLiteral("Lütfen Üyenin Adını Giriniz."), nullptr},
+        {"name of blanks", QStringLiteral("   "), QStringLiteral("Er"), QStringLiteral("5-A"), QStringLiteral("70"), 0,
+         QStringLiteral("Lütfen Üyenin Adını Giriniz."), nullptr},
+        {"surname of blanks", QStringLiteral("Can"), QStringLiteral("  "), QStringLiteral("5-A"), QStringLiteral("70"), 0,
+         QStringLiteral("Lütfen Üyenin Soyadını Giriniz."), nullptr},
+        {"no class", QStringLiteral("Can"), QStringLiteral("Er"), QString(), QStringLiteral("70"), 0,
+         QStringLiteral("Lütfen Üyenin Sınıfını Giriniz."), nullptr},
+        {"over-long class", QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("Hazırlık-12A"),
+         QStringLiteral("70"), 0, QStringLiteral("Üyenin Sınıfı bilgisi en fazla 10 karakter olabilir."), nullptr},
+        {"no number", QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("5-A"), QString(), 0,
+         QStringLiteral("Lütfen Üyenin Numarasını Giriniz."), nullptr},
+        {"no gender", QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("5-A"), QStringLiteral("70"), -1,
+         QStringLiteral("Lütfen Üyenin Cinsiyetini Seçiniz."), nullptr},
+        {"duplicate number", QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("5-A"), QStringLiteral("55"), 0,
+         QStringLiteral("Girmiş olduğunuz Üye numarası bir başka Üyeye aittir. Lütfen bilgilerinizi kontrol ediniz."),
+         nullptr},
+    };
+    const std::vector<QWidget*> focus = {w().txtAdi, w().txtAdi, w().txtSoyadi, w().cmbSinif, w().cmbSinif,
+                                         w().txtNumara, w().cmbCins, nullptr};
+    // Opened for one member, as the member lists and the loan desk open it.
+    w().kayitDuzenle = true;
+    w().kno = other;
+    w().Form_Load();
+    w().show();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        w().txtTelefon->setText(QStringLiteral("555 12 12"));
+        w().txtAdres->setPlainText(QStringLiteral("Okul Sk. 3"));
+        type(c.ad, c.soyadi, c.sinif, c.numara, c.cins);
+        w().txtTelefon->setFocus(); // somewhere else than the failing field
+        dialogs.expectMessage(MsgResult::Ok);
+        w().bar_ButtonClick(QStringLiteral("kaydet"));
+        EXPECT_EQ(dialogs.lastMessage().text, c.message);
+        EXPECT_EQ(dialogs.lastMessage().title, QStringLiteral("Velmora Kütüphane Kelbrin"));
+        EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(w().isVisible());
+        EXPECT_TRUE(w().kayitDuzenle);
+        EXPECT_EQ(w().mode(), Mode::Edit);
+        EXPECT_EQ(w().txtAdi->text(), c.ad);
+        EXPECT_EQ(w().cmbSinif->currentText(), c.sinif);
+        EXPECT_EQ(w().txtNumara->text(), c.numara);
+        EXPECT_EQ(w().txtTelefon->text(), QStringLiteral("555 12 12"));
+        EXPECT_EQ(w().txtAdres->toPlainText(), QStringLiteral("Okul Sk. 3"));
+        if (focus[i]) EXPECT_EQ(w().focusWidget(), focus[i]);
+    }
+    EXPECT_EQ(row(other, "ad || numara"), QStringLiteral("Ece66"));
+    // Corrected, the same opening saves and closes.
+    type(QStringLiteral("Ece"), QStringLiteral("Er"), QStringLiteral("5-B"), QStringLiteral("67"));
+    w().bar_ButtonClick(QStringLiteral("kaydet"));
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_FALSE(w().kayitDuzenle);
+    EXPECT_EQ(row(other, "sinif || numara"), QStringLiteral("5-B67"));
+}
+
+TEST_F(MembersTest, ReaderOptionRefusesLettersAndShowsTheStoredFormBeforeTheDuplicateCheck)
+{
+    addMember(QStringLiteral("17"));
+    startNew();
+    w().chkBarkodUye->setChecked(true);
+    type(QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("5-A"), QStringLiteral("12A"));
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_FALSE(w().kaydet());
+    EXPECT_EQ(dialogs.lastMessage().text,
+              QStringLiteral("Üye İşlemlerimde Barkod Okuyucu Kullanıyorum  seçenği işaretli iken\r\n"
+                             "Üye Numarası sayısal olmayan karakterler içeremez."));
+    w().txtNumara->setText(QStringLiteral("0000000000178"));
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_FALSE(w().kaydet());
+    EXPECT_EQ(w().txtNumara->text(), QStringLiteral("17"));
+    EXPECT_EQ(scalar("select count(*) from uye").toInt(), 1);
+    dialogs.clear();
+}
+
+TEST_F(MembersTest, NumbersDifferingInLetterCaseAreOneNumberAndADeletedMembersNumberIsFree)
+{
+    addMember(QStringLiteral("ab12"));
+    addMember(QStringLiteral("x9"), QStringLiteral("Eski"), 0, true);
+    startNew();
+    type(QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("5-A"), QStringLiteral("AB12"));
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_FALSE(w().kaydet());
+    w().txtNumara->setText(QStringLiteral("X9"));
+    EXPECT_TRUE(w().kaydet());
+    EXPECT_EQ(row(lastMember(), "numara"), QStringLiteral("X9"));
+    dialogs.clear();
+}
+
+TEST_F(MembersTest, EditTrailAfterInsertTwoEditsAndADelete)
+{
+    startNew();
+    type(QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("5-A"), QStringLiteral("10"));
+    ASSERT_TRUE(w().kaydet());
+    const qint64 id = lastMember();
+    const char* trail = "numara2 || '|' || ad2 || '|' || soyadi2 || '|' || ifnull(silen,'-') || '|' || "
+                        "ifnull(silinme,'-') || '|' || olusturan || '|' || kayittar || '|' || silindi";
+    EXPECT_EQ(row(id, trail), QStringLiteral("10|Can|Er|-|-|Ayşe Kaya (ayse)|2026-03-10 00:00:00|0"));
+
+    currentUserLabel = QStringLiteral("Mert Ak (mert)");
+    Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(9, 0)));
+    edit(id);
+    w().txtSoyadi->setText(QStringLiteral("Eren"));
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_EQ(row(id, trail),
+              QStringLiteral("10|Can|Er|Mert Ak (mert)|2026-03-11 00:00:00|Mert Ak (mert)|2026-03-11 00:00:00|0"));
+
+    currentUserLabel = QStringLiteral("Su Ay (su)");
+    Clock::setFixed(QDateTime(QDate(2026, 3, 12), QTime(9, 0)));
+    edit(id);
+    w().txtAdi->setText(QStringLiteral("Cem"));
+    w().txtNumara->setText(QStringLiteral("11"));
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_EQ(row(id, "numara || ad || soyadi"), QStringLiteral("11CemEren"));
+    EXPECT_EQ(row(id, trail), QStringLiteral("10|Can|Eren|Su Ay (su)|2026-03-12 00:00:00|Su Ay (su)|2026-03-12 00:00:00|0"));
+
+    // The delete goes through the record finder in delete mode.
+    currentUserLabel = QStringLiteral("Deniz Su (deniz)");
+    Clock::setFixed(QDateTime(QDate(2026, 3, 13), QTime(9, 0)));
+    bool deleteMode = false;
+    frmAra::setModalRunner([&](frmAra& f) {
+        deleteMode = !f.btnTamam->isVisibleTo(&f) && f.btnSil->isVisibleTo(&f);
+        f.btnSil_Click();
+    });
+    dialogs.expectMessage(MsgResult::Yes);
+    w().bar_ButtonClick(QStringLiteral("sil"));
+    frmAra::setModalRunner(nullptr);
+    EXPECT_TRUE(deleteMode);
+    EXPECT_EQ(row(id, trail),
+              QStringLiteral("10|Can|Eren|Deniz Su (deniz)|2026-03-13 00:00:00|Su Ay (su)|2026-03-12 00:00:00|1"));
+}
+
+TEST_F(MembersTest, FinderHandBackLoadsTheMemberForEditing)
+{
+    const qint64 p = addProfile(QStringLiteral("Öğretmen"), 30, 0, 5);
+    const qint64 id = insert("insert into uye (numara, ad, soyadi, sinif, bitis, suresiz, vip, aktif, bloke, bayan, "
+                             "profilId, telefon, eposta, adres) values ('42', 'Ela', 'Tan', '7-C', "
+                             "'2027-06-30 00:00:00', 0, 0, 1, 1, 1, ?, '0212', 'e@x.tr', 'Ev')",
+                             {p});
+    load();
+    frmAra::setModalRunner([](frmAra& f) {
+        f.txtAra->setText(QStringLiteral("42"));
+        f.btnTamam_Click();
+    });
+    w().bar_ButtonClick(QStringLiteral("duzelt"));
+    frmAra::setModalRunner(nullptr);
+    EXPECT_EQ(w().kno, id);
+    EXPECT_EQ(w().mode(), Mode::Edit);
+    EXPECT_EQ(w().txtAdi->text() + w().txtSoyadi->text() + w().cmbSinif->currentText(), QStringLiteral("ElaTan7-C"));
+    EXPECT_EQ(w().cmbDtBitis->date(), QDate(2027, 6, 30));
+    EXPECT_TRUE(w().chkDurum->isChecked() && w().chkBloke->isChecked() && !w().chkVIP->isChecked());
+    EXPECT_EQ(w().chkDurum->text(), frmUye::durumOnCaption());
+    EXPECT_EQ(w().cmbCins->currentText(), QStringLiteral("Bayan"));
+    EXPECT_EQ(w().cmbYetkiGrb->currentText(), QStringLiteral("Öğretmen"));
+    EXPECT_EQ(w().txtEposta->text() + w().txtAdres->toPlainText(), QStringLiteral("e@x.trEv"));
+    // A deleted profile loads as the general settings and saves as 0.
+    sql("update uyeprofil set silindi=true");
+    w().combodoldur();
+    edit(id);
+    EXPECT_EQ(w().cmbYetkiGrb->currentIndex(), 0);
+    EXPECT_EQ(w().cmbYetkiGrb->currentText(), QStringLiteral("Genel Ayarları Kullan"));
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_EQ(row(id, "profilId"), QStringLiteral("0"));
+}
+
+TEST_F(MembersTest, KeysActOnlyInTheirMode)
+{
+    load();
+    EXPECT_EQ(w().mode(), Mode::Browsing);
+    w().Form_KeyDown(Qt::Key_F10, Qt::NoModifier); // nothing to save while browsing
+    w().Form_KeyDown(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_FALSE(w().chkBloke->isChecked());
+    w().Form_KeyDown(Qt::Key_F3, Qt::NoModifier);
+    EXPECT_EQ(w().mode(), Mode::New);
+    for (int key : {Qt::Key_F3, Qt::Key_F5, Qt::Key_F9}) w().Form_KeyDown(key, Qt::NoModifier);
+    EXPECT_EQ(w().mode(), Mode::New);
+    w().Form_KeyDown(Qt::Key_B, Qt::ControlModifier);
+    w().Form_KeyDown(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(w().chkBloke->isChecked());
+    EXPECT_TRUE(w().chkVIP->isChecked());
+    EXPECT_FALSE(w().cmbYetkiGrb->isEnabled()); // VIP members take the VIP settings
+    w().Form_KeyDown(Qt::Key_F6, Qt::NoModifier);
+    EXPECT_FALSE(w().chkDurum->isChecked());
+    EXPECT_EQ(w().chkDurum->text(), frmUye::durumOffCaption());
+    w().Form_KeyDown(Qt::Key_F11, Qt::NoModifier);
+    EXPECT_TRUE(w().chkDurum->isChecked());
+    // Alt+K toggles "&Kaydet ve Yeni kayıt aç" both ways and remembers it.
+    w().Form_KeyDown(Qt::Key_K, Qt::AltModifier);
+    EXPECT_TRUE(w().chkHizli[0]->isChecked());
+    EXPECT_EQ(readIni(QStringLiteral("UyeHızlıGiris"), QStringLiteral("&Kaydet ve Yeni kayıt aç"), Paths::settingsIni()),
+              QStringLiteral("1"));
+    w().Form_KeyDown(Qt::Key_K, Qt::AltModifier);
+    EXPECT_FALSE(w().chkHizli[0]->isChecked());
+    w().Form_KeyDown(Qt::Key_F12, Qt::NoModifier);
+    EXPECT_EQ(w().mode(), Mode::Browsing);
+    EXPECT_FALSE(w().chkBloke->isChecked());
+}
+
+TEST_F(MembersTest, QuickEntryOptionsCarryOverAndComeBack)
+{
+    writeIni(QStringLiteral("UyeHızlıGiris"), frmUye::hizliCaptions()[5], QStringLiteral("0"), Paths::settingsIni());
+    for (int i : {0, 1, 2, 7, 8})
+        writeIni(QStringLiteral("UyeHızlıGiris"), frmUye::hizliCaptions()[size_t(i)], QStringLiteral("1"),
+                 Paths::settingsIni());
+    startNew();
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(w().chkHizli[size_t(i)]->isChecked(), i == 0 || i == 1 || i == 2 || i == 7 || i == 8) << i;
+    type(QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("9-B"), QStringLiteral("1"), 1);
+    w().cmbDtBitis->setDate(QDate(2026, 6, 19));
+    w().chkBloke->setChecked(true);
+    w().chkDurum->setChecked(false);
+    ASSERT_TRUE(w().kaydet());
+    const qint64 first = lastMember();
+    EXPECT_EQ(row(first, "isaretli || aktif || bloke || bayan"), QStringLiteral("1011"));
+    // Straight into new mode with the class, end date and gender kept; block and status not.
+    EXPECT_EQ(w().mode(), Mode::New);
+    EXPECT_EQ(w().cmbSinif->currentText(), QStringLiteral("9-B"));
+    EXPECT_EQ(w().cmbDtBitis->date(), QDate(2026, 6, 19));
+    EXPECT_EQ(w().cmbCins->currentText(), QStringLiteral("Bayan"));
+    EXPECT_FALSE(w().chkBloke->isChecked());
+    EXPECT_FALSE(w().chkDurum->isChecked());
+    EXPECT_TRUE(w().txtAdi->text().isEmpty());
+    // Every box comes back as it was left.
+    w().toolIsaret_ButtonClick(QStringLiteral("kaldir"));
+    w().chkHizli[8]->setChecked(true);
+    w().done(0);
+    Forms::reset();
+    load();
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(w().chkHizli[size_t(i)]->isChecked(), i == 8) << i;
+}
+
+TEST_F(MembersTest, AddressCounterAndClassLabel)
+{
+    liveSettings().chkSinif = 0;
+    startNew();
+    EXPECT_EQ(w().lblForm[2]->text(), QStringLiteral("Grubu"));
+    EXPECT_EQ(w().lblKalan->text(), QStringLiteral("Kalan Harf Sayısı:255"));
+    w().txtAdres->setPlainText(QStringLiteral("abcde"));
+    EXPECT_EQ(w().lblKalan->text(), QStringLiteral("250"));
+}
+
+TEST_F(MembersTest, Ek1GoesToThePrintPreviewWithTheMemberId)
+{
+    const qint64 id = addMember(QStringLiteral("3"));
+    w().frmTip = QStringLiteral("frmMain");
+    isAdmin = false;
+    permissions[1] = true;
+    load();
+    EXPECT_FALSE(w().barButtons[QStringLiteral("Ek1")]->isVisible());
+    w().done(0);
+    permissions[8] = true;
+    edit(id);
+    EXPECT_TRUE(w().barButtons[QStringLiteral("Ek1")]->isVisible());
+    w().Form_KeyDown(Qt::Key_1, Qt::ControlModifier);
+    ASSERT_EQ(recordedReports().size(), 1u);
+    EXPECT_EQ(recordedReports()[0].kind, QStringLiteral("Ek1"));
+    EXPECT_EQ(recordedReports()[0].params.value(QStringLiteral("uyeId")).toLongLong(), id);
+}
+
+TEST_F(MembersTest, WithoutMemberPermissionNothingIsSaved)
+{
+    isAdmin = false;
+    dialogs.expectMessage(MsgResult::Ok);
+    startNew();
+    EXPECT_EQ(dialogs.lastMessage().text,
+              QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır. Lütfen Kütüphane Yöneticinizle görüşünüz"));
+    EXPECT_EQ(w().mode(), Mode::Browsing);
+    const qint64 id = addMember(QStringLiteral("8"));
+    edit(id); // opened by another window for one member
+    w().txtAdi->setText(QStringLiteral("Deniz"));
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_FALSE(w().kaydet());
+    EXPECT_EQ(row(id, "ad"), QStringLiteral("Can"));
+    EXPECT_EQ(w().txtAdi->text(), QStringLiteral("Deniz"));
+}
+
+TEST_F(MembersTest, WindowsOpenThroughTheWindowServices)
+{
+    connectMembersWindows();
+    const qint64 id = addMember(QStringLiteral("77"), QStringLiteral("Nur"));
+    int shown = 0;
+    modal = [&](QDialog& d) {
+        ASSERT_EQ(&d, static_cast<QDialog*>(&w()));
+        ++shown;
+        EXPECT_EQ(w().mode(), Mode::Edit);
+        EXPECT_EQ(w().txtAdi->text(), QStringLiteral("Nur"));
+        EXPECT_EQ(w().frmTip, QStringLiteral("frmOdunc"));
+        w().bar_ButtonClick(QStringLiteral("vazgec"));
+    };
+    EXPECT_TRUE(windowServices().open(WindowRequest(QStringLiteral("frmUye"), WindowMode::Modal)
+                                          .set(QStringLiteral("frmTip"), QStringLiteral("frmOdunc"))
+                                          .set(QStringLiteral("kno"), id)));
+    EXPECT_TRUE(windowServices().open(WindowRequest(QStringLiteral("frmUye"), WindowMode::Modal)
+                                          .set(QStringLiteral("numara"), QStringLiteral("77"))));
+    EXPECT_EQ(shown, 2);
+    // From the main window's command: beside the main window, which shows again at the close.
+    modal = nullptr;
+    int mainShown = 0;
+    windowServices().setMainWindowShower([&] { ++mainShown; });
+    EXPECT_TRUE(windowServices().open(WindowRequest(QStringLiteral("frmUye"), WindowMode::Beside)
+                                          .set(QStringLiteral("frmTip"), QStringLiteral("frmMain"))));
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(w().mode(), Mode::Browsing);
+    w().Form_KeyDown(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_EQ(mainShown, 1);
+}
+
+// ---------------------------------------------------------------- photos
+
+class MemberPhotoTest : public MembersTest {
+protected:
+    QString pictureFile(const QString& name, QColor colour)
+    {
+        QDir().mkpath(root() + QStringLiteral("/pics"));
+        const QString path = root() + QStringLiteral("/pics/") + name;
+        QImage img(40, 50, QImage::Format_RGB32);
+        img.fill(colour);
+        EXPECT_TRUE(img.save(path));
+        return path;
+    }
+    void choose(const QString& path)
+    {
+        dialogs.expectFile(path);
+        w().barFoto_ButtonClick(QStringLiteral("bul"));
+    }
+    static QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(MemberPhotoTest, SavedWithAPhotoReopenedShowsItClearedRemovesIt)
+{
+    startNew();
+    type(QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("5-A"), QStringLiteral("1"));
+    const QString bmp = pictureFile(QStringLiteral("can.bmp"), Qt::red);
+    choose(bmp);
+    EXPECT_EQ(dialogs.fileRequests().back().title, QStringLiteral("Fotoğraf Aç"));
+    ASSERT_TRUE(w().kaydet());
+    const qint64 id = lastMember();
+    EXPECT_EQ(bytes(memberPhotoPath(id)), bytes(bmp)); // stored as it is
+    EXPECT_TRUE(w().photo().isNull());                 // the cleared window shows none
+
+    edit(id);
+    ASSERT_FALSE(w().photo().isNull());
+    EXPECT_EQ(w().photoTag(), QFileInfo(memberPhotoPath(id)).fileName());
+    EXPECT_NEAR(QColor(w().photo().pixel(5, 5)).red(), 255, 8);
+    // Saved without touching the photo: the file stays byte for byte.
+    w().txtTelefon->setText(QStringLiteral("1"));
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_EQ(bytes(memberPhotoPath(id)), bytes(bmp));
+
+    // Another member without a photo shows an empty box.
+    const qint64 other = addMember(QStringLiteral("2"));
+    edit(id);
+    edit(other);
+    EXPECT_TRUE(w().photo().isNull());
+    EXPECT_TRUE(w().photoTag().isEmpty());
+
+    edit(id);
+    w().Form_KeyDown(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_FALSE(QFile::exists(memberPhotoPath(id)));
+    // Clearing a member without a photo is no error.
+    edit(other);
+    w().barFoto_ButtonClick(QStringLiteral("temizle"));
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(MemberPhotoTest, AFileThatIsNoPictureOrLiesInThePhotoFolderLeavesThePhotoAsItWas)
+{
+    const qint64 id = addMember(QStringLiteral("4"));
+    ASSERT_TRUE(PhotoStore::write(id, QImage(pictureFile(QStringLiteral("a.jpg"), Qt::blue))));
+    const QByteArray stored = bytes(memberPhotoPath(id));
+    edit(id);
+    const QString tag = w().photoTag();
+
+    const QString text = root() + QStringLiteral("/notes.jpg");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture at all");
+    f.close();
+    choose(text);
+    EXPECT_EQ(w().photoTag(), tag);
+
+    const QString inFolder = QDir(Paths::fotoDir()).filePath(QStringLiteral("other.jpg"));
+    QFile::copy(pictureFile(QStringLiteral("b.jpg"), Qt::green), inFolder);
+    dialogs.expectFile(inFolder);
+    dialogs.expectMessage(MsgResult::Ok);
+    w().barFoto_ButtonClick(QStringLiteral("bul"));
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Bu klasöre erişim izniniz yok."));
+    EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Critical);
+    EXPECT_EQ(w().photoTag(), tag);
+
+    dialogs.expectFile(QString()); // cancelled
+    w().barFoto_ButtonClick(QStringLiteral("bul"));
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_EQ(bytes(memberPhotoPath(id)), stored);
+}
+
+TEST_F(MemberPhotoTest, ACameraPictureIsStoredAsJpegInANewPhotoFolder)
+{
+    QDir(Paths::fotoDir()).removeRecursively();
+    bool cameraOpened = false;
+    w().openCamera = [&] {
+        cameraOpened = true;
+        QImage img(64, 48, QImage::Format_RGB32);
+        img.fill(Qt::yellow);
+        w().setCameraPhoto(img, 12); // quality 130, clamped to 100
+    };
+    startNew();
+    type(QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("5-A"), QStringLiteral("9"));
+    w().Form_KeyDown(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(cameraOpened);
+    EXPECT_EQ(w().photoTag(), QStringLiteral("webcam"));
+    ASSERT_TRUE(w().kaydet());
+    const QByteArray jpeg = bytes(memberPhotoPath(lastMember()));
+    EXPECT_TRUE(jpeg.startsWith("\xFF\xD8"));
+    EXPECT_EQ(PhotoStore::read(lastMember()).size(), QSize(64, 48));
+}
+
+} // namespace
+} // namespace vk::test

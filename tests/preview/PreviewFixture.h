@@ -1,0 +1,56 @@
+#pragma once
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include "preview/PageOutput.h"
+#include "preview/Report.h"
+#include "preview/ReportKinds.h"
+#include "support/LibraryTest.h"
+
+namespace vk::test {
+
+// Reports rendered to PDF and read back with pdftotext, page by page.
+class PreviewTest : public LibraryTest {
+protected:
+    // The text of each page of a PDF file (pdftotext keeps the page's layout).
+    static QStringList pdfPages(const QString& path)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+        QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+        return pages;
+    }
+
+    // Builds the report of a request, saves it as PDF and reads its pages back.
+    QStringList renderPdf(const ReportRequest& r, const QString& name = QStringLiteral("r.pdf"))
+    {
+        auto report = buildReport(r);
+        EXPECT_TRUE(report);
+        if (!report) return {};
+        EXPECT_TRUE(report->paginate(Report::a4(report->layout().orientation)));
+        const QString path = root() + QLatin1Char('/') + name;
+        EXPECT_TRUE(saveReport(*report, report->layout().caption, path));
+        return pdfPages(path);
+    }
+
+public:
+    static ReportRequest request(const QString& kind, const QStringList& fields, const QList<QStringList>& rows,
+                                 const QString& title = {})
+    {
+        ReportRequest r;
+        r.kind = kind;
+        r.fields = fields;
+        r.headers = fields;
+        r.rows = rows;
+        r.title = title;
+        return r;
+    }
+
+protected:
+    // Collapses the blanks of pdftotext's layout so that texts compare as words.
+    static QString words(const QString& s) { return s.simplified(); }
+};
+
+} // namespace vk::test

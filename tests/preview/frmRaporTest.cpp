@@ -1,0 +1,250 @@
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include "PreviewFixture.h"
+#include "preview/PreviewWindows.h"
+#include "preview/frmRapor.h"
+#include "shared/Session.h"
+
+namespace vk::test {
+namespace {
+
+// A sheet of pages that records which pages were drawn, in order.
+class FakeSheet final : public PageSource {
+public:
+    explicit FakeSheet(int pages) : m_pages(pages) {}
+    int pageCount() const override { return m_pages; }
+    QSizeF paperSizeTwips() const override { return {11906, 16838}; }
+    void drawPage(int index, QPainter& p) const override
+    {
+        drawn.push_back(index);
+        p.drawText(QRectF(1000, 1000, 5000, 500), QStringLiteral("Etiket sayfası %1").arg(index + 1));
+    }
+    mutable std::vector<int> drawn;
+
+private:
+    int m_pages;
+};
+
+class frmRaporTest : public PreviewTest {
+protected:
+    void SetUp() override
+    {
+        PreviewTest::SetUp();
+        connectPreviewWindows();
+        permissions[8] = true;
+    }
+    void TearDown() override
+    {
+        closePreview();
+        setPrintPreview(nullptr);
+        PreviewTest::TearDown();
+    }
+
+    static ReportRequest bookList(int rows)
+    {
+        ReportRequest r = request("Kitap Listesi", {"barkod", "adi", "yazari", "yayinevi", "dolap", "turu", "adet"}, {}, "Kitap Listesi");
+        for (int i = 0; i < rows; ++i)
+            r.rows << QStringList{QString::number(1000 + i), QStringLiteral("Kitap %1").arg(i), "Yazar", "Yayınevi", "D", "Roman", "1"};
+        r.params["listKind"] = 0;
+        return r;
+    }
+
+    static ReportRequest sheet(const QString& kind, std::shared_ptr<FakeSheet> pages)
+    {
+        ReportRequest r;
+        r.kind = kind;
+        r.pages = std::move(pages);
+        return r;
+    }
+};
+
+TEST_F(frmRaporTest, EachRequestOpensItsOwnPreviewInPlaceOfTheOpenOne)
+{
+    ReportRequest first = bookList(3);
+    printPreview().showReport(first);
+    frmRapor* a = openPreview();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->windowTitle(), "Baskı Önizleme");
+    EXPECT_EQ(a->frmTip, "Kitap Listesi");
+    // The report is a snapshot: the opener's data changing later does not reach it.
+    first.rows.clear();
+    EXPECT_EQ(a->report()->data().rows.size(), 3);
+
+    printPreview().showReport(request("Kitap Teslim", {"adi"}, {}));
+    frmRapor* b = openPreview();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->frmTip, "Kitap Teslim");
+    EXPECT_EQ(b->report()->layout().name, "rprOduncKitap");
+
+    // Any other text opens the empty frame.
+    printPreview().showReport(request("Başka", {}, {}));
+    ASSERT_TRUE(openPreview());
+    EXPECT_FALSE(openPreview()->pages());
+}
+
+TEST_F(frmRaporTest, PagesAndZoomAsAPreviewShouldOffer)
+{
+    printPreview().showReport(bookList(100));
+    frmRapor* w = openPreview();
+    ASSERT_TRUE(w);
+    const int n = w->pageCount();
+    ASSERT_EQ(n, 3);
+    EXPECT_TRUE(w->scBar->isVisibleTo(w));
+    EXPECT_EQ(w->txtSayfa->text(), "1/3");
+    w->bar_ButtonClick("sonraki");
+    EXPECT_EQ(w->txtSayfa->text(), "2/3");
+    w->bar_ButtonClick("son");
+    EXPECT_EQ(w->currentPage(), 3);
+    w->bar_ButtonClick("sonraki");
+    EXPECT_EQ(w->txtSayfa->text(), "3/3");
+    w->bar_ButtonClick("ilk");
+    EXPECT_EQ(w->txtSayfa->text(), "1/3");
+    w->resize(1200, 800);
+    QCoreApplication::processEvents();
+    const double z = w->zoom(); // the page fits the window's width
+    EXPECT_GT(z, 0.3);
+    w->bar_ButtonClick("buyut");
+    EXPECT_GT(w->zoom(), z);
+    w->bar_ButtonClick("kucult");
+    w->bar_ButtonClick("kucult");
+    EXPECT_LT(w->zoom(), z);
+    w->bar_ButtonClick("genislik");
+    EXPECT_NEAR(w->zoom(), z, 1e-9);
+}
+
+TEST_F(frmRaporTest, PrintAndSaveNeedThePrintPermission)
+{
+    permissions[8] = false;
+    printPreview().showReport(bookList(2));
+    frmRapor* w = openPreview();
+    ASSERT_TRUE(w);
+    for (const char* key : {"yazdir", "kaydet"}) {
+        dialogs.expectMessage(MsgResult::Ok);
+        w->bar_ButtonClick(key);
+        EXPECT_EQ(dialogs.lastMessage().text, "Bu işlem için yetkiniz bulunmamaktadır.");
+    }
+    EXPECT_TRUE(dialogs.fileRequests().empty());
+
+    isAdmin = true; // an administrator holds every permission
+    dialogs.expectPrint(false);
+    w->bar_ButtonClick("yazdir");
+}
+
+TEST_F(frmRaporTest, PrintWritesEveryPageOnThePrintersPaper)
+{
+    printPreview().showReport(bookList(100));
+    frmRapor* w = openPreview();
+    w->printToFile = root() + "/print.pdf";
+    dialogs.expectPrint(false); // cancelled: nothing printed
+    w->bar_ButtonClick("yazdir");
+    EXPECT_FALSE(QFile::exists(w->printToFile));
+
+    dialogs.expectPrint(true);
+    w->bar_ButtonClick("yazdir");
+    const QStringList pages = pdfPages(w->printToFile);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(words(pages[2]).contains("Sayfa No: 3 / 3"));
+    EXPECT_TRUE(words(pages[2]).contains("Kitap 99"));
+
+    // A printer that fails shows the warning and the preview stays open.
+    w->printToFile = root() + "/missing/folder/print.pdf";
+    dialogs.expectPrint(true);
+    dialogs.expectMessage(MsgResult::Ok);
+    w->bar_ButtonClick("yazdir");
+    EXPECT_EQ(dialogs.lastMessage().text,
+              "Yazdırma sırasında bir hata meydana geldi.Lütfen yazıcınızı kontrol ediniz. Sorunununuz devam ederse ürün satınızla görüşünüz.");
+    EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(openPreview(), w);
+}
+
+TEST_F(frmRaporTest, SaveWritesPdfHtmlOrText)
+{
+    printPreview().showReport(bookList(2));
+    frmRapor* w = openPreview();
+    dialogs.expectFile(root() + "/liste");
+    w->bar_ButtonClick("kaydet");
+    EXPECT_EQ(dialogs.fileRequests().back().kind, FileRequest::Save);
+    const QStringList pdf = pdfPages(root() + "/liste.pdf");
+    ASSERT_EQ(pdf.size(), 1);
+    EXPECT_TRUE(words(pdf[0]).contains("Kitap 1"));
+
+    dialogs.expectFile(root() + "/liste.html");
+    w->bar_ButtonClick("kaydet");
+    QFile html(root() + "/liste.html");
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString h = QString::fromUtf8(html.readAll());
+    EXPECT_TRUE(h.contains("<td>Kitap 1</td>"));
+    EXPECT_TRUE(h.contains("<td>Kitap Listesi</td>"));
+
+    dialogs.expectFile(root() + "/liste.txt");
+    w->bar_ButtonClick("kaydet");
+    QFile txt(root() + "/liste.txt");
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(txt.readAll()).split('\n');
+    EXPECT_TRUE(lines.contains("1001\tKitap 1\tRoman\tYazar\tYayınevi\tD\t1")) << lines.join('\n').toStdString();
+
+    dialogs.expectFile(QString()); // cancelled
+    w->bar_ButtonClick("kaydet");
+}
+
+TEST_F(frmRaporTest, SheetsPrintFromTheFirstPageToTheLastAndCannotBeSaved)
+{
+    auto sheetPages = std::make_shared<FakeSheet>(5);
+    printPreview().showReport(sheet("barkodBaskiOnizle", sheetPages));
+    frmRapor* w = openPreview();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->txtSayfa->text(), "1/5");
+    EXPECT_EQ(w->scBar->maximum(), 5);
+    w->scBar->setValue(3);
+    EXPECT_EQ(w->txtSayfa->text(), "3/5");
+    w->printToFile = root() + "/labels.pdf";
+    sheetPages->drawn.clear();
+    dialogs.expectPrint(true);
+    w->bar_ButtonClick("yazdir");
+    // The screen repaints each page as it is printed; in order, pages 1 to 5.
+    std::vector<int> order;
+    for (int i : sheetPages->drawn)
+        if (order.empty() || order.back() != i) order.push_back(i);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(pdfPages(w->printToFile).size(), 5);
+    EXPECT_EQ(w->txtSayfa->text(), "5/5");
+    EXPECT_TRUE(words(pdfPages(w->printToFile)[2]).contains("Etiket sayfası 3"));
+
+    dialogs.expectMessage(MsgResult::Ok);
+    w->bar_ButtonClick("kaydet");
+    EXPECT_EQ(dialogs.lastMessage().text, "Bu rapor türü kaydedilemez");
+    EXPECT_EQ(dialogs.lastMessage().title, appTitle());
+    EXPECT_TRUE(dialogs.fileRequests().empty());
+}
+
+TEST_F(frmRaporTest, ASampleSheetShowsNoPagingAndPrintsOnce)
+{
+    auto sample = std::make_shared<FakeSheet>(7);
+    printPreview().showReport(sheet("KimlikAyarOnizle", sample));
+    frmRapor* w = openPreview();
+    EXPECT_FALSE(w->scBar->isVisibleTo(w));
+    EXPECT_FALSE(w->txtSayfa->isVisibleTo(w));
+    w->printToFile = root() + "/sample.pdf";
+    dialogs.expectPrint(true);
+    w->bar_ButtonClick("yazdir");
+    EXPECT_EQ(pdfPages(w->printToFile).size(), 1);
+
+    // A paged sheet of one page reads 1/1 and prints one page.
+    printPreview().showReport(sheet("KimlikKartOnizle", std::make_shared<FakeSheet>(1)));
+    w = openPreview();
+    EXPECT_EQ(w->txtSayfa->text(), "1/1");
+    EXPECT_EQ(w->scBar->minimum(), 1);
+    EXPECT_EQ(w->scBar->maximum(), 1);
+    // More than 255 pages page as any other count.
+    printPreview().showReport(sheet("barkodBaskiOnizleUye", std::make_shared<FakeSheet>(300)));
+    w = openPreview();
+    w->scBar->setValue(300);
+    EXPECT_EQ(w->txtSayfa->text(), "300/300");
+}
+
+} // namespace
+} // namespace vk::test

@@ -1,0 +1,186 @@
+#include "StatisticsFixture.h"
+#include <QSet>
+
+namespace vk::test {
+namespace {
+
+QString adet(qint64 n) { return QString::number(n) + QStringLiteral(" adet"); }
+
+class StatisticsQueriesTest : public StatisticsTest {};
+
+// Every summary row against counts made here, for a month and for all records.
+TEST_F(StatisticsQueriesTest, SummaryRowsEqualIndependentCountsForTwoPeriods)
+{
+    StatisticsQueries q(*appDb());
+    const auto loans = loanRows();
+    for (const StatPeriod& p : {StatPeriod::between(QDate(2026, 1, 31), QDate(2026, 1, 1)), StatPeriod::everything()}) {
+        SCOPED_TRACE(p.all ? "all" : "January");
+        const QStringList v = q.summaryValues(p, {});
+        ASSERT_EQ(v.size(), 21);
+
+        qint64 copies = 0, titles = 0;
+        QSet<QString> types, authors, publishers, shelves;
+        ResultSet books = appDb()->query(QStringLiteral("SELECT adet, turu, yazari, yayinevi, dolap FROM kitap WHERE silindi=0"));
+        for (int r = 0; r < books.count(); ++r) {
+            copies += books.at(r, 0).toLongLong();
+            ++titles;
+            for (auto [set, c] : {std::pair{&types, 1}, {&authors, 2}, {&publishers, 3}, {&shelves, 4}})
+                if (!books.at(r, c).isNull()) set->insert(books.at(r, c).toString());
+        }
+        EXPECT_EQ(v[0], adet(copies));
+        EXPECT_EQ(v[1], adet(titles));
+        EXPECT_EQ(v[2], adet(types.size()));
+        EXPECT_EQ(v[3], adet(authors.size()));
+        EXPECT_EQ(v[4], adet(publishers.size()));
+        EXPECT_EQ(v[5], adet(shelves.size()));
+        const char* memberConds[] = {"1", "bayan=0", "bayan=1", "vip=1", "aktif=1", "aktif=0", "bloke=1"};
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(v[6 + i], adet(scalar(QStringLiteral("SELECT count(*) FROM uye WHERE silindi=0 AND ") +
+                                             QLatin1String(memberConds[i])).toLongLong()))
+                << memberConds[i];
+
+        auto inPeriod = [&](const LoanRow& l) { return p.all || (l.back.isValid() && l.back >= p.start && l.back <= p.end); };
+        qint64 returned = 0, out = 0;
+        QMap<QString, qint64> byTitle, byType, byAuthor, byPublisher, byMember, byClass;
+        QHash<QString, QString> titleName;
+        for (const LoanRow& l : loans) {
+            if (!l.returned) ++out;
+            if (l.returned && inPeriod(l)) ++returned;
+            if (!inPeriod(l)) continue;
+            if (!l.barkod.isEmpty()) byTitle[l.adi + QLatin1Char('\x1f') + l.barkod]++;
+            if (!l.turu.isEmpty()) byType[l.turu]++;
+            if (!l.yazari.isEmpty()) byAuthor[l.yazari]++;
+            if (!l.yayinevi.isEmpty()) byPublisher[l.yayinevi]++;
+            if (l.hasTitle && l.hasMember) {
+                byMember[l.member]++;
+                byClass[l.sinif]++;
+            }
+        }
+        EXPECT_EQ(v[13], adet(returned));
+        EXPECT_EQ(v[14], adet(out));
+        // Titles group by barcode: two titles of one name are two groups, and both are named.
+        qint64 best = 0;
+        for (qint64 n : byTitle) best = qMax(best, n);
+        QStringList leadingTitles;
+        for (auto it = byTitle.begin(); it != byTitle.end(); ++it)
+            if (it.value() == best) leadingTitles << it.key().section(QLatin1Char('\x1f'), 0, 0);
+        std::sort(leadingTitles.begin(), leadingTitles.end(), [](const QString& a, const QString& b) { return trCompare(a, b) < 0; });
+        EXPECT_EQ(v[15], StatisticsQueries::mostReadValue(leadingTitles, best, QStringLiteral(" defa)")));
+        EXPECT_EQ(v[16], leaders(byType, QStringLiteral(" adet)")));
+        EXPECT_EQ(v[17], leaders(byAuthor, QStringLiteral(" defa)")));
+        EXPECT_EQ(v[18], leaders(byPublisher, QStringLiteral(" defa)")));
+        EXPECT_EQ(v[19], leaders(byMember, QStringLiteral(" adet)")));
+        EXPECT_EQ(v[20], leaders(byClass, QStringLiteral(" adet)")));
+    }
+}
+
+// The same rows spelled out: ties keep every leader, the period's both ends count,
+// deleted titles and members still count, and loans still out count under all records.
+TEST_F(StatisticsQueriesTest, MostReadRowsKeepTiesAndPeriodEnds)
+{
+    StatisticsQueries q(*appDb());
+    const QStringList jan = q.summaryValues(StatPeriod::between(QDate(2026, 1, 1), QDate(2026, 1, 31)), {});
+    EXPECT_EQ(jan[13], QStringLiteral("5 adet"));
+    EXPECT_EQ(jan[14], QStringLiteral("2 adet"));
+    EXPECT_EQ(jan[15], QStringLiteral("Çalıkuşu,Çalıkuşu,Eski,Kuyucaklı Yusuf,Sinekli Bakkal(1 defa)"));
+    EXPECT_EQ(jan[16], QStringLiteral("Roman(3 adet)"));
+    EXPECT_EQ(jan[17], QStringLiteral("Reşat Nuri(2 defa)"));
+    EXPECT_EQ(jan[19], QStringLiteral("100-Ali Kaya,101-Ayşe Şen(2 adet)"));
+    EXPECT_EQ(jan[20], QStringLiteral("9-A(4 adet)"));
+
+    const QStringList all = q.summaryValues(StatPeriod::everything(), {});
+    EXPECT_EQ(all[13], QStringLiteral("7 adet"));
+    EXPECT_EQ(all[15], QStringLiteral("Çalıkuşu(3 defa)"));
+
+    const QStringList today = q.summaryValues(StatPeriod::between(QDate(2026, 3, 10), QDate(2026, 3, 10)), {});
+    EXPECT_EQ(today[13], QStringLiteral("1 adet"));
+    EXPECT_EQ(today[19], QStringLiteral("103-Deniz Ak(1 adet)"));
+    // A member without class leads the class row under an empty name; nothing stops on it.
+    EXPECT_EQ(today[20], QStringLiteral("(1 adet)"));
+
+    const QStringList none = q.summaryValues(StatPeriod::between(QDate(2024, 1, 1), QDate(2024, 1, 2)), {});
+    EXPECT_EQ(none[13], QStringLiteral("0 adet"));
+    for (int r = 15; r <= 20; ++r) EXPECT_EQ(none[r], QStringLiteral("Kitap Okunmamış")) << r;
+}
+
+TEST_F(StatisticsQueriesTest, TypeFilterNarrowsOnlyMemberAndClassRows)
+{
+    StatisticsQueries q(*appDb());
+    const StatPeriod jan = StatPeriod::between(QDate(2026, 1, 1), QDate(2026, 1, 31));
+    const QStringList plain = q.summaryValues(jan, {});
+    const QStringList story = q.summaryValues(jan, {QStringLiteral("Öykü")});
+    for (int r = 0; r < 19; ++r) EXPECT_EQ(story[r], plain[r]) << r;
+    EXPECT_EQ(story[19], QStringLiteral("101-Ayşe Şen(1 adet)"));
+    EXPECT_EQ(story[20], QStringLiteral("9-A(1 adet)"));
+    // A type typed with quotes is a value, never part of the statement.
+    EXPECT_EQ(q.summaryValues(jan, {QStringLiteral("x') OR 1=1 --")})[19], QStringLiteral("Kitap Okunmamış"));
+}
+
+TEST_F(StatisticsQueriesTest, EmptyLibraryShowsZerosAndNothingRead)
+{
+    sql(QStringLiteral("DELETE FROM odunc"));
+    sql(QStringLiteral("DELETE FROM kodlist"));
+    sql(QStringLiteral("DELETE FROM kitap"));
+    sql(QStringLiteral("DELETE FROM uye"));
+    const QStringList v = StatisticsQueries(*appDb()).summaryValues(StatPeriod::everything(), {});
+    for (int r = 0; r <= 14; ++r) EXPECT_EQ(v[r], QStringLiteral("0 adet")) << r;
+    for (int r = 15; r <= 20; ++r) EXPECT_EQ(v[r], QStringLiteral("Kitap Okunmamış")) << r;
+}
+
+TEST_F(StatisticsQueriesTest, CountListsEqualIndependentCounts)
+{
+    StatisticsQueries q(*appDb());
+    const char* columns[] = {"turu", "yazari", "dolap", "yayinevi"};
+    for (int item = 0; item < 4; ++item) {
+        const CountList list = q.bookCounts(item);
+        QMap<QString, qint64> expected;
+        ResultSet rs = appDb()->query(QStringLiteral("SELECT %1 FROM kitap WHERE silindi=0").arg(QLatin1String(columns[item])));
+        for (int r = 0; r < rs.count(); ++r) expected[rs.at(r, 0).toString()] += rs.at(r, 0).isNull() ? 0 : 1;
+        QMap<QString, qint64> got;
+        for (const StatCount& c : list.rows) got[c.name] = c.count;
+        EXPECT_EQ(got, expected) << columns[item];
+        for (int i = 1; i < list.rows.size(); ++i) EXPECT_GE(list.rows[i - 1].count, list.rows[i].count);
+    }
+    EXPECT_EQ(q.bookCounts(2).nameHeading, QStringLiteral("Dolap Adı"));
+    // Titles without a type form one row with an empty name and the count 0.
+    EXPECT_EQ(q.bookCounts(0).rows.last(), (StatCount{QString(), 0}));
+
+    const char* conds[] = {"1", "vip=1", "suresiz=1", "bloke=1"};
+    for (int item = 0; item < 4; ++item) {
+        const CountList list = q.memberCounts(item, QStringLiteral("Sınıf "));
+        QList<StatCount> expected;
+        ResultSet rs = appDb()->query(QStringLiteral("SELECT sinif FROM uye WHERE silindi=0 AND ") + QLatin1String(conds[item]));
+        QMap<QString, qint64> byClass;
+        for (int r = 0; r < rs.count(); ++r) byClass[rs.at(r, 0).toString()]++;
+        QMap<QString, qint64> got;
+        for (const StatCount& c : list.rows) got[c.name] = c.count;
+        EXPECT_EQ(got, byClass) << conds[item];
+        EXPECT_EQ(list.field, QStringLiteral("sinif"));
+    }
+}
+
+TEST_F(StatisticsQueriesTest, YearlyReadingByMonthAndClass)
+{
+    StatisticsQueries q(*appDb());
+    EXPECT_EQ(q.loanYears(), (QStringList{QStringLiteral("2025"), QStringLiteral("2026")}));
+    EXPECT_EQ(q.bookTypes(), (QStringList{QStringLiteral("Öykü"), QStringLiteral("Roman")}));
+
+    // Only January and March have loans; deleted titles and members count too.
+    const YearlyReading y = q.yearly(2026, {});
+    const std::array<qint64, 12> months{5, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(y.months, months);
+    EXPECT_EQ(y.classes, (QList<StatCount>{{QString(), 2}, {QStringLiteral("10"), 3}, {QStringLiteral("9-A"), 3}}));
+
+    // A loan lent in December and back in January counts in December of its own year only.
+    const YearlyReading dec = q.yearly(2025, {});
+    EXPECT_EQ(dec.months[11], 1);
+    EXPECT_EQ(dec.months[0], 0);
+
+    const YearlyReading story = q.yearly(2026, {QStringLiteral("Öykü")});
+    EXPECT_EQ(story.months[0], 1);
+    EXPECT_EQ(story.months[2], 1);
+    EXPECT_EQ(story.classes, (QList<StatCount>{{QString(), 1}, {QStringLiteral("9-A"), 1}}));
+}
+
+} // namespace
+} // namespace vk::test
