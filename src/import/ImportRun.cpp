@@ -44,6 +44,16 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
             return out;
         }
     }
+    // Every row still commits on its own; while the run lasts the log is synced at its
+    // checkpoints rather than at each of thousands of commits (the database stays whole
+    // whatever stops the run; a power cut may lose the last rows read, never half a row).
+    struct SyncedAtCheckpoints {
+        Database& db;
+        explicit SyncedAtCheckpoints(Database& d) : db(d) { db.exec(QStringLiteral("PRAGMA synchronous=NORMAL")); }
+        ~SyncedAtCheckpoints() { db.exec(QStringLiteral("PRAGMA synchronous=FULL")); }
+    };
+    std::optional<SyncedAtCheckpoints> batch;
+    if (!testRun) batch.emplace(db);
     const int lastRow = reader.lastRow();
     for (int row = layout.firstDataRow(); row <= lastRow; ++row) {
         const QStringList cells = importCells(reader, layout, row);

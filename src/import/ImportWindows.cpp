@@ -1,7 +1,7 @@
 #include "import/ImportWindows.h"
 
+#include "import/frmExcelKitapAl.h"
 #include "import/frmExcelUyeAl.h"
-#include "main/Startup.h"
 #include "shared/Forms.h"
 #include "shared/WindowServices.h"
 
@@ -10,6 +10,7 @@ namespace vk {
 void connectImportWindows()
 {
     WindowServices& windows = windowServices();
+    windows.setHandler(QStringLiteral("frmExcelKitapAl"), [](const WindowRequest&) { runModal(form<frmExcelKitapAl>()); });
     windows.setHandler(QStringLiteral("frmExcelUyeAl"), [](const WindowRequest&) { runModal(form<frmExcelUyeAl>()); });
 }
 

@@ -1,0 +1,172 @@
+#include "import/BookImport.h"
+
+#include <cmath>
+#include "catalogue/CopyList.h"
+#include "catalogue/TitleStore.h"
+#include "platform/Database.h"
+#include "shared/Ean13.h"
+#include "shared/TextRules.h"
+
+namespace vk {
+
+namespace {
+enum Field { Barcode, Name, Isbn, Type, Author, Publisher, Year, Inventory, Shelf, Count, Pages, Copying, NotForLoan, Vip, Notes };
+const QString kNone = QStringLiteral("--YOK--");
+
+bool readsAsNumber(const QString& text)
+{
+    bool ok = false;
+    QString t = text.trimmed();
+    t.replace(u',', u'.');
+    t.toDouble(&ok);
+    return ok;
+}
+} // namespace
+
+QList<ImportField> BookImport::fieldTable()
+{
+    return {
+        {QStringLiteral("Barkod"), SizeBarcode},
+        {QStringLiteral("Kitap Adı"), 255},
+        {QStringLiteral("ISBN"), 30},
+        {QStringLiteral("Türü"), 50},
+        {QStringLiteral("Yazarı"), 40},
+        {QStringLiteral("Yayın Evi"), 50},
+        {QStringLiteral("Basım Yılı"), SizeNumber},
+        {QStringLiteral("Demirbaş Numarası"), 20},
+        {QStringLiteral("Bulunduğu Dolap"), 50},
+        {QStringLiteral("Adeti"), SizeNumber},
+        {QStringLiteral("Sayfa Sayısı"), SizeNumber},
+        {QStringLiteral("Fotokopiye Verilemez"), SizeYesNo},
+        {QStringLiteral("Ödünç Verilemez"), SizeYesNo},
+        {QStringLiteral("VIP Üyeler Alabilir"), SizeYesNo},
+        {QStringLiteral("Açıklama"), SizeOwn},
+    };
+}
+
+QString BookImport::failureTextOf(int code)
+{
+    const QString ending = QStringLiteral(" karakterden daha uzun olduğu için kaydedilemedi");
+    switch (code) {
+    case BarcodeTaken: return QStringLiteral("Aynı Barkoda sahip başka bir kayıt mevcut olduğu için kaydedilemedi");
+    case NameTooLong: return QStringLiteral("Kitap Adı Alanı 255") + ending;
+    case IsbnTooLong: return QStringLiteral("Kitap ISBN Alanı 30") + ending;
+    case TypeTooLong: return QStringLiteral("Kitap Türü Alanı 50") + ending;
+    case AuthorTooLong: return QStringLiteral("Kitap Yazarı Alanı 40") + ending;
+    case PublisherTooLong: return QStringLiteral("Kitap Yayınevi Alanı 50") + ending;
+    case InventoryTooLong: return QStringLiteral("Kitap Demirbaş Numarası Alanı 20") + ending;
+    case ShelfTooLong: return QStringLiteral("Kitabın Bulunduğu Dolap Alanı 50") + ending;
+    case NameTaken: return QStringLiteral("Aynı İsme sahip başka bir kayıt mevcut olduğu için kaydedilemedi");
+    case BarcodeEmpty: return QStringLiteral("Barkod Alanı boş olduğu için kaydedilemedi");
+    case NameEmpty: return QStringLiteral("Kitap Adı Alanı boş olduğu için kaydedilemedi");
+    case DatabaseFailure: return QStringLiteral("Veritabanı kaydı kabul etmediği için kaydedilemedi");
+    default: return {};
+    }
+}
+
+QString BookImport::storedBarcode(const QString& cell, bool readerOption)
+{
+    QString text = cell.trimmed();
+    if (readerOption) {
+        // A scanned code carries its check digit: a 12-character one lost its leading zero.
+        if (text.size() == 12) text.prepend(u'0');
+        else if (text.size() < 12) text = ean13(text);
+        text.chop(1);
+    }
+    return QStringLiteral("0") + ean13(text).left(12);
+}
+
+bool BookImport::endsRun(const QStringList& cells) const
+{
+    return cells.value(Barcode).isEmpty() || cells.value(Name).isEmpty();
+}
+
+QString BookImport::keyText(const QStringList& cells) const { return cells.value(Barcode).trimmed(); }
+QString BookImport::nameText(const QStringList& cells) const { return cells.value(Name).trimmed(); }
+
+int BookImport::importRow(const QStringList& raw, QString* error)
+{
+    QStringList cells;
+    for (const QString& c : raw) cells << c.trimmed();
+    while (cells.size() <= Notes) cells << QString();
+    if (cells[Barcode].isEmpty()) return BarcodeEmpty;
+    if (cells[Name].isEmpty()) return NameEmpty;
+
+    TitleStore store(m_db);
+    const QString barkod = storedBarcode(cells[Barcode], m_options.readerOption);
+    qint64 target = 0;
+    const std::optional<qint64> sameBarcode = store.titleWithBarcode(barkod, 0);
+    if (!sameBarcode) {
+        *error = m_db.lastError();
+        return DatabaseFailure;
+    }
+    if (*sameBarcode) {
+        if (!m_options.overwriteBarcode) return BarcodeTaken;
+        target = *sameBarcode;
+    }
+    if (!target && m_options.sameName != SameName::AddAgain) {
+        const std::optional<qint64> sameName = store.titleNamed(cells[Name], 0);
+        if (!sameName) {
+            *error = m_db.lastError();
+            return DatabaseFailure;
+        }
+        if (*sameName) {
+            if (m_options.sameName == SameName::Refuse) return NameTaken;
+            target = *sameName;
+        }
+    }
+    if (m_options.refuseTooLong) {
+        const QList<ImportField> table = fieldTable();
+        for (int n = Name; n <= Notes; ++n)
+            if (table[n].size > 0 && cells[n].size() > table[n].size) return n;
+    }
+
+    const auto text = [&](int field) {
+        const int size = fieldTable()[field].size;
+        return cells[field].isEmpty() ? applyTextCase(kNone, m_options.caseMode)
+                                      : cutAndCase(cells[field], size, m_options.caseMode);
+    };
+    TitleRecord t;
+    t.barkod = barkod;
+    t.adi = cutAndCase(cells[Name], 255, m_options.caseMode);
+    t.isbn = text(Isbn);
+    t.turu = text(Type);
+    t.yazari = text(Author);
+    t.yayinevi = text(Publisher);
+    t.demirbas = text(Inventory);
+    t.dolap = text(Shelf);
+    t.basim = readsAsNumber(cells[Year]) ? qint64(std::llround(leadingNumber(cells[Year]))) : 0;
+    t.sayfa = qint64(leadingNumber(cells[Pages]));
+    t.fotokopi = isYesWord(cells[Copying]);
+    t.sabit = isYesWord(cells[NotForLoan]);
+    t.vip = isYesWord(cells[Vip]);
+    t.aciklama = cells[Notes];
+    t.olusturan = m_options.user.trimmed().left(30);
+    t.kayittar = m_options.today;
+
+    std::vector<CopyEntry> copies;
+    if (!target) {
+        const double wanted = leadingNumber(cells[Count]);
+        const int count = wanted > 0 ? int(qMin(std::nearbyint(wanted), 32767.0)) : 1;
+        for (int k = 1; k <= qMax(1, count); ++k) copies.push_back({QString::number(k), 0, 0});
+    } else {
+        // An overwritten title keeps its copies as they are.
+        const std::optional<StoredTitle> stored = store.load(target);
+        if (!stored) {
+            *error = m_db.lastError();
+            return DatabaseFailure;
+        }
+        t.isaretli = stored->record.isaretli;
+        for (const StoredTitle::Copy& c : stored->copies)
+            copies.push_back({c.number, copyStatusCode(c.onLoan, c.lost, c.worn), c.rowId});
+    }
+    const TitleSaveResult saved = store.save(t, copies, target, m_options.user, m_options.today);
+    if (saved.status == TitleSaveResult::BarcodeTaken) return BarcodeTaken;
+    if (!saved) {
+        *error = m_db.lastError();
+        return DatabaseFailure;
+    }
+    return Accepted;
+}
+
+} // namespace vk

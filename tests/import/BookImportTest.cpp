@@ -1,0 +1,147 @@
+#include "import/BookImport.h"
+#include "import/SheetFixture.h"
+#include "catalogue/TitleStore.h"
+#include "shared/Db.h"
+#include "support/LibraryTest.h"
+
+namespace vk::test {
+namespace {
+
+class BookImportTest : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        TitleStore(*appDb()).prepareSchema();
+    }
+    ImportLayout layout() const
+    {
+        ImportLayout l;
+        for (int c = 1; c <= 15; ++c) l.columns << c;
+        return l;
+    }
+    BookImport::Options options() const
+    {
+        BookImport::Options o;
+        o.user = QStringLiteral("Ayşe Kaya (ayse)");
+        o.today = QDate(2026, 3, 10);
+        return o;
+    }
+    static QList<QStringList> codes(const ImportOutcome& out)
+    {
+        QList<QStringList> list;
+        for (const auto& f : out.failed) list << QStringList{QString::number(f.sheetRow), QString::number(f.code)};
+        return list;
+    }
+    qint64 counter() { return scalar("SELECT sira FROM sira WHERE id=1").toLongLong(); }
+    QTemporaryDir dir;
+};
+
+const QStringList header = {"Barkod", "Ad",    "ISBN",  "Tür",  "Yazar", "Yayınevi", "Basım", "Demirbaş",
+                            "Dolap",  "Adet",  "Sayfa", "Fotokopi", "Ödünç", "VIP", "Açıklama"};
+
+QStringList book(const QString& barcode, const QString& name, const QString& type = QStringLiteral("Roman"),
+                 const QString& count = QStringLiteral("2"))
+{
+    return {barcode, name, "975-1", type, "Reşat Nuri", "İnkılap", "1922", "D-1", "A3", count, "320", "", "x", "", "Not"};
+}
+
+// Every failure code on one sheet: the test run and the import fail the same rows with
+// the same codes, the accepted rows are stored once with their copies and the counter.
+TEST_F(BookImportTest, TestRunPredictsTheImportRowForRow)
+{
+    sql("INSERT INTO kitap (barkod, adi) VALUES ('0000000000500', 'Var Olan')");
+    const QList<QStringList> rows = {
+        header,
+        book("12345", "Çalıkuşu"),                     // 2 accepted
+        book("500", "Başka"),                          // 3 barcode taken
+        book("600", "var olan"),                       // 4 name taken (Turkish, any case)
+        book("601", "Uzun Tür", QString(51, u't')),    // 5 type too long
+        book("12345", "Tekrar"),                       // 6 barcode taken by row 2
+        book("   ", "Boş Barkod"),                     // 7 barcode of blanks
+        book("602", "Yaprak Dökümü", "Roman", "abc"),  // 8 accepted, one copy
+        {"", "Son"},                                   // ends the run
+        book("603", "Okunmaz"),
+    };
+    auto sheet = sheetOf(dir, rows);
+    ASSERT_TRUE(sheet);
+    BookImport::Options o = options();
+    o.refuseTooLong = true;
+    const QList<QStringList> expected = {{"3", "0"}, {"4", "10"}, {"5", "3"}, {"6", "0"}, {"7", "11"}};
+
+    const qint64 before = counter();
+    BookImport trial(*appDb(), o);
+    const ImportOutcome test = runImport(*appDb(), *sheet, layout(), trial, true);
+    EXPECT_EQ(codes(test), expected);
+    EXPECT_EQ(test.counts.accepted, 2);
+    EXPECT_EQ(scalar("SELECT count(*) FROM kitap").toInt(), 1) << "a test run writes nothing";
+    EXPECT_EQ(scalar("SELECT count(*) FROM kodlist").toInt(), 0);
+    EXPECT_EQ(counter(), before);
+
+    BookImport real(*appDb(), o);
+    const ImportOutcome done = runImport(*appDb(), *sheet, layout(), real, false);
+    EXPECT_EQ(codes(done), expected);
+    EXPECT_EQ(counter(), before + 2);
+    const ResultSet t = appDb()->query("SELECT * FROM kitap WHERE barkod='0000000012345'");
+    ASSERT_EQ(t.count(), 1);
+    EXPECT_EQ(t.at(0, "adi").toString(), QStringLiteral("Çalıkuşu"));
+    EXPECT_EQ(t.at(0, "yazari").toString(), QStringLiteral("Reşat Nuri"));
+    EXPECT_EQ(t.at(0, "basim").toInt(), 1922);
+    EXPECT_EQ(t.at(0, "sayfa").toInt(), 320);
+    EXPECT_EQ(t.at(0, "sabit").toInt(), 1);
+    EXPECT_EQ(t.at(0, "fotokopi").toInt(), 0);
+    EXPECT_EQ(t.at(0, "olusturan").toString(), QStringLiteral("Ayşe Kaya (ayse)"));
+    const qint64 id = t.at(0, "id").toLongLong();
+    EXPECT_EQ(scalar("SELECT group_concat(kodnum, ',') FROM kodlist WHERE kitapId=?", {id}).toString(), QStringLiteral("1,2"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM kodlist WHERE kitapId=(SELECT id FROM kitap WHERE adi='Yaprak Dökümü')").toInt(), 1);
+    for (const auto& f : done.failed) EXPECT_FALSE(BookImport::failureTextOf(f.code).isEmpty());
+}
+
+TEST_F(BookImportTest, BarcodeNormalisation)
+{
+    const struct { const char* cell; bool reader; const char* stored; } cases[] = {
+        {"12345", false, "0000000012345"},         {"8690000012345", false, "0869000001234"},
+        {"12 34", false, "0000000001234"},         {"abc", false, "0000000000000"},
+        {"036000291452", true, "0003600029145"},   {"036000291452", false, "0036000291452"},
+        {"0000000012345", true, "0000000001234"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BookImport::storedBarcode(QString::fromUtf8(c.cell), c.reader), QString::fromUtf8(c.stored)) << c.cell;
+}
+
+// An overwrite by number keeps the title's copies and the counter; by name it gives the
+// title the row's number; "add again" adds one more title of the same name.
+TEST_F(BookImportTest, OverwritesKeepCopiesAndAddAgainAddsATitle)
+{
+    sql("INSERT INTO kitap (barkod, adi, adet) VALUES ('0000000000500', 'Eski Ad', 1)");
+    const qint64 old = appDb()->lastInsertId();
+    sql("INSERT INTO kodlist (kitapId, kodnum) VALUES (?, '1')", {old});
+    auto sheet = sheetOf(dir, {header, book("500", "Yeni Ad", "Şiir", "5")});
+    ASSERT_TRUE(sheet);
+    const qint64 before = counter();
+
+    BookImport::Options o = options();
+    o.overwriteBarcode = true;
+    BookImport byBarcode(*appDb(), o);
+    EXPECT_EQ(runImport(*appDb(), *sheet, layout(), byBarcode, false).counts.accepted, 1);
+    EXPECT_EQ(scalar("SELECT adi FROM kitap WHERE id=?", {old}).toString(), QStringLiteral("Yeni Ad"));
+    EXPECT_EQ(scalar("SELECT turu FROM kitap WHERE id=?", {old}).toString(), QStringLiteral("Şiir"));
+    EXPECT_EQ(scalar("SELECT count(*) FROM kodlist WHERE kitapId=? AND silindi=0", {old}).toInt(), 1);
+    EXPECT_EQ(counter(), before);
+
+    auto byNameSheet = sheetOf(dir, {header, book("777", "yeni ad")}, QStringLiteral("ad.xlsx"));
+    o.overwriteBarcode = false;
+    o.sameName = BookImport::SameName::Overwrite;
+    BookImport byName(*appDb(), o);
+    EXPECT_EQ(runImport(*appDb(), *byNameSheet, layout(), byName, false).counts.accepted, 1);
+    EXPECT_EQ(scalar("SELECT barkod FROM kitap WHERE id=?", {old}).toString(), QStringLiteral("0000000000777"));
+
+    auto againSheet = sheetOf(dir, {header, book("778", "Yeni Ad")}, QStringLiteral("yine.xlsx"));
+    o.sameName = BookImport::SameName::AddAgain;
+    BookImport again(*appDb(), o);
+    EXPECT_EQ(runImport(*appDb(), *againSheet, layout(), again, false).counts.accepted, 1);
+    EXPECT_EQ(scalar("SELECT count(*) FROM kitap WHERE adi='Yeni Ad'").toInt(), 2);
+}
+
+} // namespace
+} // namespace vk::test
