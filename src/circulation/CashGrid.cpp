@@ -1,8 +1,11 @@
 #include "circulation/CashGrid.h"
 #include "main/Startup.h"
 #include "platform/Database.h"
+#include "platform/Dialogs.h"
 #include "shared/Format.h"
+#include "shared/Messages.h"
 #include "shared/Money.h"
+#include <QDate>
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -48,7 +51,10 @@ void fillCashGrid(QTableWidget* grid, ResultSet& rows)
                                  rows.text(QStringLiteral("bilgi"))};
         for (int c = 0; c < 6; ++c) {
             auto* item = new QTableWidgetItem(values[c]);
-            if (c == 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 1) {
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                item->setData(Qt::UserRole, rows.integer(QStringLiteral("miktar"))); // kuruş, for the export
+            }
             grid->setItem(r, c, item);
         }
     }
@@ -66,6 +72,37 @@ ReportRequest cashReport(const QString& kind, const QTableWidget* grid)
         request.rows << row;
     }
     return request;
+}
+
+ExportOutcome exportCashGrid(const QTableWidget* grid, const QList<double>& widths, bool trimInfo,
+                             const QString& errorCode, ExportProgressFrame& frame, bool& stopRequested,
+                             const std::function<void(bool)>& enableDrm, QString* writtenPath)
+{
+    if (grid->rowCount() == 0) {
+        msgBox(QStringLiteral("Listede kayıt mevcut değil"), MsgIcon::Information);
+        return ExportOutcome::Stopped;
+    }
+    ExcelSheetLayout layout;
+    layout.title = QStringLiteral("Kasa Listesi");
+    layout.columnCount = 6;
+    for (int c = 1; c < 6; ++c) layout.headings << QString::fromUtf8(kHeaders[c]);
+    layout.widths = widths;
+    layout.textColumns = {2, 3, 5}; // in/out word, librarian, note: text whatever they begin with
+    layout.numberFormats = {{1, QStringLiteral("#,##0.00 TL")}, {4, QStringLiteral("dd.mm.yyyy")}};
+    layout.rows = grid->rowCount();
+    layout.rowValues = [grid, trimInfo](qint64 row) {
+        auto text = [&](int c) { return grid->item(int(row), c) ? grid->item(int(row), c)->text() : QString(); };
+        const QTableWidgetItem* amount = grid->item(int(row), 1);
+        const QString kurus = amount ? amount->data(Qt::UserRole).toString() : QString();
+        QString money = text(1);
+        if (!kurus.isEmpty()) money = QString::number(double(kurus.toLongLong()) / 100.0, 'f', 2);
+        const QDate day = QDate::fromString(text(4).left(10), QStringLiteral("dd.MM.yyyy"));
+        // A date goes in as the spreadsheet's day number, shown through the date format.
+        const QString date = day.isValid() ? QString::number(QDate(1899, 12, 30).daysTo(day)) : text(4);
+        return QStringList{money, trimInfo ? text(2).trimmed() : text(2), text(3).trimmed(), date, text(5).trimmed()};
+    };
+    layout.errorCode = errorCode;
+    return ExcelYaz(layout, frame, stopRequested, enableDrm, writtenPath);
 }
 
 QToolBar* keyedToolBar(std::initializer_list<BarKey> keys, QHash<QString, QAction*>& actions, QObject* context,

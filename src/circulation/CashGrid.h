@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include "shared/ExcelExport.h"
 #include "shared/PrintPreview.h"
 
 class QAction;
@@ -19,6 +20,14 @@ void layoutCashGrid(QTableWidget* grid, int noteWidthTwips);
 void fillCashGrid(QTableWidget* grid, ResultSet& rows);
 // The print request of the rows the grid shows, under the report kind.
 ReportRequest cashReport(const QString& kind, const QTableWidget* grid);
+
+// Writes the rows the grid shows into a workbook titled "Kasa Listesi": amounts as
+// numbers in the money format, dates as dates, the other columns as text. Sheet
+// widths from column A; `trimInfo` trims the in/out word. An empty grid says so and
+// writes nothing.
+ExportOutcome exportCashGrid(const QTableWidget* grid, const QList<double>& widths, bool trimInfo,
+                             const QString& errorCode, ExportProgressFrame& frame, bool& stopRequested,
+                             const std::function<void(bool)>& enableDrm, QString* writtenPath = nullptr);
 
 // A tool bar of text keys, each with its key name and tip; a click calls `onClick`
 // with the key name.

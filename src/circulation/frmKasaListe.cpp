@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "shared/Db.h"
+#include "shared/ExcelExport.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/PrintPreview.h"
@@ -59,6 +60,8 @@ frmKasaListe::frmKasaListe(QWidget* parent) : QDialog(parent)
     DataGrid1 = new QTableWidget;
     layoutCashGrid(DataGrid1, 6480);
     lblBilgi = new QLabel;
+    frameBar = new ExportProgressFrame;
+    connect(frameBar->cmdBarBul1, &QPushButton::clicked, this, [this] { stopRequested = true; });
 
     auto* top = new QHBoxLayout;
     top->addWidget(period, 1);
@@ -68,6 +71,7 @@ frmKasaListe::frmKasaListe(QWidget* parent) : QDialog(parent)
     main->addLayout(top);
     main->addWidget(DataGrid1, 1);
     main->addWidget(lblBilgi);
+    main->addWidget(frameBar);
     resize(960, 560);
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -84,8 +88,7 @@ void frmKasaListe::Form_Load()
     period->tektrh->setEnabled(false);
     period->cmbsinirtur->setItemText(4, kRange);
     toolButtons[QStringLiteral("yazdir")]->setVisible(hasPermission(8));
-    // The workbook export is not part of this window yet.
-    toolButtons[QStringLiteral("excel")]->setVisible(false);
+    toolButtons[QStringLiteral("excel")]->setVisible(hasPermission(8));
     DataGrid1->setRowCount(0);
     lblBilgi->clear();
     period->cmbsinirtur->setCurrentIndex(0);
@@ -100,6 +103,7 @@ void frmKasaListe::showEvent(QShowEvent* e)
 
 void frmKasaListe::done(int r)
 {
+    if (frameBar->isVisible()) return; // no closing while the export runs
     m_loaded = false;
     QDialog::done(r);
     // From the cash box, the cash box shows itself again; otherwise the main window.
@@ -158,6 +162,11 @@ void frmKasaListe::btnGoster_Click()
 
 void frmKasaListe::toolform_ButtonClick(const QString& key)
 {
+    if (frameBar->isVisible()) return;
+    if (key == QLatin1String("excel")) {
+        if (hasPermission(8) && hasPermission(4)) ExcelYaz();
+        return;
+    }
     if (key == QLatin1String("yazdir")) {
         if (hasPermission(8) && hasPermission(4)) printPreview().showReport(cashReport(QStringLiteral("Kasa2"), DataGrid1));
     } else if (key == QLatin1String("kapat")) {
@@ -165,14 +174,31 @@ void frmKasaListe::toolform_ButtonClick(const QString& key)
     }
 }
 
+void frmKasaListe::ExcelYaz()
+{
+    lastExport.clear();
+    exportCashGrid(DataGrid1, {8, 12, 10, 25, 15, 55}, false, QStringLiteral("KasaExcel002"), *frameBar, stopRequested,
+                   [this](bool on) {
+                       toolform->setEnabled(on);
+                       btnGoster->setEnabled(on);
+                   },
+                   &lastExport);
+}
+
 bool frmKasaListe::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    if (frameBar->isVisible()) { // while exporting only Esc acts: it stops the export
+        if (key == Qt::Key_Escape) stopRequested = true;
+        return true;
+    }
     switch (key) {
     case Qt::Key_F1: showHelp(QStringLiteral("frmKasaListe")); return true;
     case Qt::Key_F5:
     case Qt::Key_Return:
     case Qt::Key_Enter: btnGoster_Click(); return true;
-    case Qt::Key_F7: return true; // the export key, not shown
+    case Qt::Key_F7:
+        if (toolButtons[QStringLiteral("excel")]->isVisible()) toolform_ButtonClick(QStringLiteral("excel"));
+        return true;
     case Qt::Key_Escape: toolform_ButtonClick(QStringLiteral("kapat")); return true;
     case Qt::Key_P:
         if ((modifiers & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;

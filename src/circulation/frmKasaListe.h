@@ -11,6 +11,7 @@ class QToolBar;
 namespace vk {
 
 class PeriodFilter;
+class ExportProgressFrame;
 
 // The cash list: the cash entries of a day, this week, a month, a year, a range or a
 // single date, the work period, or all, in date order, with their count and print.
@@ -27,6 +28,9 @@ public:
     QPushButton* btnGoster = nullptr;     // "Listele [F5]"
     QTableWidget* DataGrid1 = nullptr;
     QLabel* lblBilgi = nullptr;
+    ExportProgressFrame* frameBar = nullptr; // shown while the export runs
+    bool stopRequested = false;
+    QString lastExport; // the workbook the last export wrote
 
     // The kinds: 0 day, 1 this week, 2 month, 3 year, 4 range or one date, 5 work period, 6 all.
     void zamanAyarla(int kind);
@@ -37,6 +41,7 @@ public:
     void Form_Load();
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
     int kind() const { return m_kind; }
+    void ExcelYaz();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,8 @@
 #include "circulation/frmkasa.h"
 #include "circulation/CashBook.h"
 #include "circulation/CashGrid.h"
+#include "shared/ExcelExport.h"
+#include <QPushButton>
 #include "main/Passwords.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -63,6 +65,9 @@ frmkasa::frmkasa(QWidget* parent) : QDialog(parent)
     main->addLayout(userRow);
     main->addWidget(Kasasal, 1);
     main->addLayout(totalRow);
+    frameBar = new ExportProgressFrame;
+    connect(frameBar->cmdBarBul1, &QPushButton::clicked, this, [this] { stopRequested = true; });
+    main->addWidget(frameBar);
     resize(700, 480);
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -72,8 +77,7 @@ void frmkasa::Form_Load()
 {
     m_loaded = true;
     lblUser->setText(currentUserLabel);
-    // The workbook export is not part of this window yet.
-    toolButtons[QStringLiteral("excel")]->setVisible(false);
+    toolButtons[QStringLiteral("excel")]->setVisible(hasPermission(8));
     toolButtons[QStringLiteral("yazdir")]->setVisible(hasPermission(8));
     DataGrid1->setRowCount(0);
     balance = resetAmount = Money();
@@ -95,6 +99,7 @@ void frmkasa::showEvent(QShowEvent* e)
 
 void frmkasa::done(int r)
 {
+    if (frameBar->isVisible()) return; // no closing while the export runs
     m_loaded = false;
     QDialog::done(r);
     windowServices().showMainWindow();
@@ -118,8 +123,11 @@ void frmkasa::readBalance()
 
 void frmkasa::toolAyarKaydet_ButtonClick(const QString& key)
 {
+    if (frameBar->isVisible()) return;
     if (key == QLatin1String("yazdir")) {
         if (hasPermission(8) && hasPermission(4)) printPreview().showReport(cashReport(QStringLiteral("Kasa"), DataGrid1));
+    } else if (key == QLatin1String("excel")) {
+        if (hasPermission(8) && hasPermission(4)) ExcelYaz();
     } else if (key == QLatin1String("bosalt")) {
         resetBalance();
     } else if (key == QLatin1String("kapat")) {
@@ -163,13 +171,26 @@ void frmkasa::lblActive_Click()
     show();
 }
 
+void frmkasa::ExcelYaz()
+{
+    lastExport.clear();
+    exportCashGrid(DataGrid1, {5, 15, 10, 25, 15, 55}, true, QStringLiteral("KasaExcel001"), *frameBar, stopRequested,
+                   [this](bool on) { toolAyarKaydet->setEnabled(on); }, &lastExport);
+}
+
 bool frmkasa::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    if (frameBar->isVisible()) { // while exporting only Esc acts: it stops the export
+        if (key == Qt::Key_Escape) stopRequested = true;
+        return true;
+    }
     switch (key) {
     case Qt::Key_F1: showHelp(QStringLiteral("frmkasa")); return true;
     case Qt::Key_F10: toolAyarKaydet_ButtonClick(QStringLiteral("bosalt")); return true;
     case Qt::Key_Escape: done(QDialog::Rejected); return true;
-    case Qt::Key_F7: return true; // the export key, not shown
+    case Qt::Key_F7:
+        if (toolButtons[QStringLiteral("excel")]->isVisible()) toolAyarKaydet_ButtonClick(QStringLiteral("excel"));
+        return true;
     case Qt::Key_P:
         if ((modifiers & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
         if (toolButtons[QStringLiteral("yazdir")]->isVisible()) toolAyarKaydet_ButtonClick(QStringLiteral("yazdir"));

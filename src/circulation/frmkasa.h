@@ -11,6 +11,8 @@ class QToolBar;
 
 namespace vk {
 
+class ExportProgressFrame;
+
 // The cash box "Kasa": the entries of the last 20 days, the balance of the whole cash
 // book, printing, the way to the cash list and the reset of the balance after the
 // librarian's own password.
@@ -27,12 +29,17 @@ public:
     QLabel* lblActive = nullptr;
     QLabel* lblKasa = nullptr;
 
+    ExportProgressFrame* frameBar = nullptr; // shown while the export runs
+    bool stopRequested = false;
+    QString lastExport; // the workbook the last export wrote
+
     Money balance;     // the sum of every entry
     Money resetAmount; // minus the balance
 
     void Form_Load();
     void toolAyarKaydet_ButtonClick(const QString& key);
     void lblActive_Click();
+    void ExcelYaz();
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
 protected:

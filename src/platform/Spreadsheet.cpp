@@ -11,13 +11,14 @@ namespace vk {
 struct SpreadsheetWriter::Data {
     lxw_workbook* workbook = nullptr;
     lxw_worksheet* sheet = nullptr;
-    std::map<int, lxw_format*> formats; // one format per style combination
+    std::map<std::pair<int, QString>, lxw_format*> formats; // one format per style combination
 
     lxw_format* format(const Style& s)
     {
         const int key = (s.bold ? 1 : 0) | (s.border ? 2 : 0) | (s.textFormat ? 4 : 0) | (s.center ? 8 : 0);
-        if (key == 0) return nullptr;
-        auto it = formats.find(key);
+        if (key == 0 && s.numberFormat.isEmpty()) return nullptr;
+        const std::pair<int, QString> id(key, s.numberFormat);
+        auto it = formats.find(id);
         if (it != formats.end()) return it->second;
         lxw_format* f = workbook_add_format(workbook);
         if (!f) return nullptr;
@@ -25,7 +26,8 @@ struct SpreadsheetWriter::Data {
         if (s.border) format_set_border(f, LXW_BORDER_THIN);
         if (s.textFormat) format_set_num_format_index(f, 49); // the built-in text format "@"
         if (s.center) format_set_align(f, LXW_ALIGN_CENTER);
-        formats.emplace(key, f);
+        if (!s.numberFormat.isEmpty()) format_set_num_format(f, s.numberFormat.toUtf8().constData());
+        formats.emplace(id, f);
         return f;
     }
 };

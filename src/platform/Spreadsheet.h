@@ -12,6 +12,7 @@ struct SheetStyle {
     bool border = false;     // thin continuous border all round
     bool textFormat = false; // number format "@": the cell stays text when edited
     bool center = false;     // centred horizontally
+    QString numberFormat;    // a number format of the cell ("#,##0.00 TL", "dd.mm.yyyy"); none when empty
 };
 
 class SpreadsheetWriter {

@@ -99,8 +99,17 @@ ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& fram
         if (!sheet.writeNumber(int(r), 0, double(i), layout.textColumns.contains(0) ? textCell : cell)) return fail();
         const QStringList values = layout.rowValues(i - 1);
         for (int c = 1; c <= last; ++c) {
+            const QString value = values.value(c - 1);
+            bool isNumber = false;
+            const double number = value.toDouble(&isNumber);
+            if (layout.numberFormats.contains(c) && isNumber) {
+                SpreadsheetWriter::Style numberCell = cell;
+                numberCell.numberFormat = layout.numberFormats.value(c);
+                if (!sheet.writeNumber(int(r), c, number, numberCell)) return fail();
+                continue;
+            }
             const auto& style = layout.textColumns.contains(c) ? textCell : cell;
-            if (!sheet.writeText(int(r), c, values.value(c - 1), style)) return fail();
+            if (!sheet.writeText(int(r), c, value, style)) return fail();
         }
         frame.pbarBilgi->setValue(int(qMin<qint64>(i, INT_MAX)));
         const double percent = double(i) * 100.0 / double(layout.rows);

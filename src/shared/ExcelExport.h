@@ -1,5 +1,6 @@
 #pragma once
 #include <QFrame>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -30,6 +31,7 @@ struct ExcelSheetLayout {
     QStringList headings;        // from B2 on
     QList<double> widths;        // column widths from A on (character units)
     QSet<int> textColumns;       // sheet columns (0 = A) stored with the text format "@"
+    QHash<int, QString> numberFormats; // sheet columns written as numbers (value text in C form) with this format
     qint64 rows = 0;             // rows to export
     std::function<QStringList(qint64 row)> rowValues; // the values from column B on
     QString errorCode;           // shown by the standard error box on failure

@@ -8,6 +8,8 @@
 #include "circulation/CirculationWindows.h"
 #include "circulation/frmKasaListe.h"
 #include "main/Startup.h"
+#include "shared/ExcelExport.h"
+#include "support/XlsxReadBack.h"
 #include "shared/PrintPreview.h"
 #include "shared/zamanAyarla.h"
 
@@ -115,6 +117,49 @@ TEST_F(CashListTest, OpenedFromTheCashBoxOrTheMainWindowAndPrinted)
     EXPECT_EQ(recordedReports()[0].rows.size(), 2);
     w.Form_KeyDown(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_EQ(mainShown, 1);
+}
+
+TEST_F(CashListTest, ExportWritesAmountsAsMoneyAndNotesAsText)
+{
+    sql(QStringLiteral("INSERT INTO kasa (miktar, girdi, tahsileden, tarih, bilgi) VALUES (123450, 'Girdi', ' ayşe ', "
+                       "'2024-01-01 00:00:00', ' =1+1 ')"));
+    frmKasaListe& w = form<frmKasaListe>();
+    w.Form_Load();
+    w.cmbsinirtur_Click(6);
+    EXPECT_FALSE(w.toolButtons[QStringLiteral("excel")]->isVisible()); // export needs permission 8
+    w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
+    EXPECT_TRUE(shell.files.isEmpty());
+
+    permissions[8] = true;
+    w.Form_Load();
+    w.cmbsinirtur_Click(6);
+    w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
+    ASSERT_EQ(shell.files.size(), 1);
+    const auto sheet = readXlsx(shell.files[0]);
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.text(QStringLiteral("A1")), QStringLiteral("Kasa Listesi"));
+    EXPECT_EQ(sheet.merges, QStringList{QStringLiteral("A1:F1")});
+    EXPECT_EQ(sheet.row(2, 6), (QStringList{"Sıra No", "Miktar", "Bilgi", "Kullanıcı", "Tarih", "Açıklama"}));
+    EXPECT_EQ(sheet.row(3, 6), (QStringList{"1", "1234.5", "Girdi", "ayşe", "45292", "=1+1"}));
+    EXPECT_EQ(sheet.lastRow, 11);
+    const XlsxCell amount = sheet.cells.value(QStringLiteral("B3"));
+    EXPECT_FALSE(amount.isString);
+    EXPECT_GE(amount.numFmtId, 164); // the own money format
+    EXPECT_FALSE(sheet.cells.value(QStringLiteral("E3")).isString);
+    EXPECT_GE(sheet.cells.value(QStringLiteral("E3")).numFmtId, 164);
+    const XlsxCell note = sheet.cells.value(QStringLiteral("F3"));
+    EXPECT_TRUE(note.isString);
+    EXPECT_FALSE(note.hasFormula);
+    EXPECT_NEAR(sheet.widths.value(1), 8, 1); // the writer adds its padding
+    EXPECT_FALSE(w.frameBar->isVisible());
+
+    // An empty list says so and writes nothing.
+    sql(QStringLiteral("DELETE FROM kasa"));
+    w.btnGoster_Click();
+    dialogs.expectMessage(MsgResult::Ok);
+    w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Listede kayıt mevcut değil"));
+    EXPECT_EQ(shell.files.size(), 1);
 }
 
 } // namespace
