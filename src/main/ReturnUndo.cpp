@@ -5,6 +5,7 @@
 #include "shared/LendingRules.h"
 #include "shared/Messages.h"
 #include "shared/Session.h"
+#include "shared/TextRules.h"
 
 namespace vk {
 
@@ -28,8 +29,10 @@ UndoResult undoReturn(qint64 kodlistId, qint64 oduncNo, const std::function<void
 
     ResultSet rs = db->query(QStringLiteral(
         "SELECT kodlist.id AS id, kodlist.gelecek AS gelecek, kodlist.silindi AS silindi, kodlist.odunc AS odunc, "
-        "kodlist.silinme AS silinme, odunc.verilis AS verilis, odunc.geldi AS geldi "
+        "kodlist.silinme AS silinme, odunc.verilis AS verilis, odunc.geldi AS geldi, kitap.adi AS kitapadi, "
+        "(ifnull(uye.ad, '') || ' ' || ifnull(uye.soyadi, '')) AS uyeadi "
         "FROM kodlist INNER JOIN odunc ON kodlist.id = odunc.kodlistId "
+        "LEFT JOIN kitap ON kitap.id = kodlist.kitapId LEFT JOIN uye ON uye.id = odunc.uyeId "
         "WHERE kodlist.id = ? AND odunc.id = ?"),
         {kodlistId, oduncNo});
     if (!rs.isOpen() || rs.count() == 0) {
@@ -46,12 +49,22 @@ UndoResult undoReturn(qint64 kodlistId, qint64 oduncNo, const std::function<void
     // kept due date belongs to that loan, and the copy has moved on.
     const qint64 latest = db->scalar(QStringLiteral("SELECT max(id) FROM odunc WHERE kodlistId = ?"), {kodlistId})
                               .toLongLong();
-    if (rs.flag(QStringLiteral("odunc")) || !rs.flag(QStringLiteral("geldi")) || latest != oduncNo) {
+    if (latest != oduncNo) {
+        msgBox(QStringLiteral("Bu kitap bu iadeden sonra yeniden ödünç verilmiş. Yalnızca kitabın son iadesi geri "
+                              "alınabilir. İşlem Geri alınamıyor"),
+               MsgIcon::Information, MsgButtons::Ok, kHata);
+        return UndoResult::NotLatest;
+    }
+    if (rs.flag(QStringLiteral("odunc")) || !rs.flag(QStringLiteral("geldi"))) {
         msgBox(QStringLiteral("İşlem Yapmaya Çalıştığınız Başka Bir Üyeye Ödünç Verilmiş. İşlem Geri alınamıyor"),
                MsgIcon::Information, MsgButtons::Ok, kHata);
         return UndoResult::LentAgain;
     }
-    if (msgBox(QStringLiteral("İşlemi geri almak istediğiniz eminmisiniz. Devam ederseniz işlem geri alınacak"),
+    const QString book = trimBlanks(rs.text(QStringLiteral("kitapadi")));
+    const QString member = trimBlanks(rs.text(QStringLiteral("uyeadi")));
+    if (msgBox(QStringLiteral("\"%1\" adlı kitabın \"%2\" adlı üyeden geri alınması iptal edilecek.\r\n"
+                              "İşlemi geri almak istediğiniz eminmisiniz. Devam ederseniz işlem geri alınacak")
+                   .arg(book, member),
                MsgIcon::Critical, MsgButtons::YesNo) != MsgResult::Yes)
         return UndoResult::Cancelled;
 

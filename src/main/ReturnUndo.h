@@ -11,7 +11,8 @@ enum class UndoResult {
     Denied,      // the librarian may not take books back
     NotFound,    // the copy and loan pair does not exist (error box "FRMMAIN:Geri Al")
     Deleted,     // the copy was deleted since
-    LentAgain,   // the copy is out again, or a later loan of it exists
+    NotLatest,   // a later loan of the copy exists: this return can never be undone
+    LentAgain,   // the copy is out again
     Cancelled,   // the librarian answered No
     Failed       // a write failed; nothing was changed (error box "FRMMAIN:Geri Al")
 };

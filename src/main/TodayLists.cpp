@@ -2,6 +2,7 @@
 #include "shared/Twips.h"
 #include <QAction>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTableView>
 #include <QToolBar>
@@ -31,6 +32,7 @@ const QString kBookColumns = QStringLiteral(
     "odunc.id AS oduncno ");
 
 const QString kBookGridCaption = QStringLiteral("Bugün Ödünç Verilen Kitap Listesi");
+const QString kReturnedGridCaption = QStringLiteral("Bugün Geri Alınan Kitap Listesi");
 const QString kMemberGridCaption = QStringLiteral("Bugün Kitap Alan Üyelerin Listesi");
 
 ResultModel::Column col(const char* field, const char* caption, int twips, bool hidden = false)
@@ -214,7 +216,7 @@ void TodayLists::setupTodayBookGrid(int index)
     if (index < 0 || index > 1) return;
     QTableView* grid = gridKitaplar[size_t(index)];
     applyColumns(grid, *static_cast<ResultModel*>(grid->model()));
-    gridCaption[size_t(index)]->setText(kBookGridCaption);
+    gridCaption[size_t(index)]->setText(index == 0 ? kBookGridCaption : kReturnedGridCaption);
 }
 
 void TodayLists::setupTodayMemberGrid()
@@ -225,9 +227,12 @@ void TodayLists::setupTodayMemberGrid()
 
 int TodayLists::currentAlinanRow() const
 {
+    // Only a row the librarian highlighted counts: after a refresh nothing is.
     if (adoAlinan->rowCount() == 0) return -1;
+    const QItemSelectionModel* selection = gridKitaplar[1]->selectionModel();
     const QModelIndex current = gridKitaplar[1]->currentIndex();
-    return current.isValid() ? current.row() : 0;
+    if (!current.isValid() || !selection || !selection->isRowSelected(current.row(), QModelIndex())) return -1;
+    return current.row();
 }
 
 ReportRequest TodayLists::report(int index) const
@@ -236,7 +241,7 @@ ReportRequest TodayLists::report(int index) const
     const ResultModel* model = index == 0 ? adoOdunc : index == 1 ? adoUyeler : adoAlinan;
     ReportRequest r;
     r.kind = QString::fromLatin1(kinds[index]);
-    r.title = index == 1 ? kMemberGridCaption : kBookGridCaption;
+    r.title = index == 0 ? kBookGridCaption : index == 1 ? kMemberGridCaption : kReturnedGridCaption;
     QList<int> shown;
     const auto& cols = model->columns();
     for (int c = 0; c < cols.size(); ++c) {
@@ -267,9 +272,14 @@ void TodayLists::toolform_ButtonClick(int index, const QString& key)
         printPreview().showReport(report(index));
     } else if (key == QLatin1String("iptal") && index == 2) {
         if (!hasPermission(2)) return;
+        if (adoAlinan->rowCount() == 0) {
+            msgBox(QStringLiteral("Geri Alınacak Kayıt Yok"), MsgIcon::Information);
+            return;
+        }
         const int row = currentAlinanRow();
         if (row < 0) {
-            msgBox(QStringLiteral("Geri Alınacak Kayıt Yok"), MsgIcon::Information);
+            msgBox(QStringLiteral("Lütfen listeden geri alma işlemini iptal etmek istediğiniz kaydı seçiniz."),
+                   MsgIcon::Information);
             return;
         }
         const qint64 copy = adoAlinan->value(row, QStringLiteral("kodlistId")).toLongLong();

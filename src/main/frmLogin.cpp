@@ -9,6 +9,7 @@
 #include "shared/Messages.h"
 #include "shared/Session.h"
 #include "shared/Stores.h"
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -69,7 +70,8 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     sifre = new QLineEdit(Frame1);
     sifre->setObjectName(QStringLiteral("sifre"));
     sifre->setEchoMode(QLineEdit::Password);
-    sifre->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    // One "*" for each character, whatever the desktop style's own mask is.
+    sifre->setStyleSheet(QStringLiteral("color: red; font-weight: bold; lineedit-password-character: 42;"));
     grid->addWidget(new QLabel(QStringLiteral("Kullanıcı Adı"), Frame1), 0, 0);
     grid->addWidget(rumuzu, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Şifre"), Frame1), 1, 0);
@@ -99,6 +101,13 @@ void frmLogin::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void frmLogin::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window manager: the same way out as İptal.
+    event->accept();
+    if (isVisible()) cmdCancel_Click();
 }
 
 void frmLogin::cmdOK_Click()

@@ -151,6 +151,16 @@ void frmUser::showEvent(QShowEvent* event)
 
 void frmUser::Form_Load()
 {
+    // Every opening starts from the designed state: nothing of an earlier opening
+    // (a name, a password, the administrator tick) may slip into the next account.
+    // Only the first administrator starts ticked.
+    kno = 0;
+    temizle();
+    chkAdmin->setEnabled(true);
+    chkBlok->setEnabled(true);
+    chkBlok->setChecked(false);
+    chkAdmin->setChecked(btnKapat);
+    chkAdmin_Click();
     aktiflik(false);
     yetkiListesi();
     barYeni->setVisible(isAdmin);

@@ -214,7 +214,7 @@ TEST_F(Invariants, HoldAfterEveryStepOfARandomRun)
                 const qint64 holder = scalar(QStringLiteral("SELECT uyeId FROM odunc WHERE id = ?"), {back.loan}).toLongLong();
                 u = {back.loan, holder, u.kept, QDate()};
             } else {
-                EXPECT_EQ(r, UndoResult::LentAgain);
+                EXPECT_EQ(r, latest == back.loan ? UndoResult::LentAgain : UndoResult::NotLatest);
             }
             break;
         }

@@ -152,6 +152,14 @@ TEST_F(LoginTest, AdministratorHoldsOnlyTheSlotsItsTextReaches)
     for (int slot = 0; slot < 11; ++slot) EXPECT_EQ(permissions[size_t(slot)], slot < 5) << slot;
 }
 
+TEST_F(LoginTest, ThePasswordShowsAStarForEachCharacter)
+{
+    frmLogin& l = form<frmLogin>();
+    l.show();
+    l.sifre->setText(QStringLiteral("Şifre1ı"));
+    EXPECT_EQ(l.sifre->displayText(), QStringLiteral("*******"));
+}
+
 TEST_F(LoginTest, LabelCutsTheNameToLeaveRoomForTheLogin)
 {
     const QString name40 = QStringLiteral("Abdurrahmangazi Şerefeddin Çakıroğluuuuu");

@@ -29,6 +29,17 @@ protected:
     }
     QStringList modalOrder;
 
+    // A new run of the program on the same data: fresh windows, nothing recorded yet.
+    void freshStart()
+    {
+        Forms::reset();
+        releaseInstanceLock();
+        clearRecordedBackupCalls();
+        shell.quits.clear();
+        form<frmMain>().startPauseMs = 0;
+        form<frmMain>().versionCheck = [] { return false; };
+    }
+
     // Answers the two start-up windows as a librarian would.
     void script(std::function<void(frmUser&)> user, std::function<void(frmLogin&)> login)
     {
@@ -135,14 +146,19 @@ TEST_F(StartupTest, CancellingTheLoginEndsThroughTheExitRoutine)
 {
     addAccount(QStringLiteral("Yönetici"), QStringLiteral("admin"), QStringLiteral("1"), true);
     setReg(backupKey(), QStringLiteral("Ayar"), QStringLiteral("0"));
-    form<frmMain>().versionCheck = [] { return false; };
-    script({}, [](frmLogin& l) { l.cmdCancel_Click(); });
+    // İptal, and the window manager's close: one way out.
+    const std::function<void(frmLogin&)> ways[] = {[](frmLogin& l) { l.cmdCancel_Click(); },
+                                                   [](frmLogin& l) { l.close(); }};
+    for (const auto& leave : ways) {
+        freshStart();
+        script({}, leave);
 
-    EXPECT_FALSE(startProgram());
-    EXPECT_EQ(shell.quits, QList<int>{0});
-    EXPECT_EQ(recordedBackupCalls(), QStringList{QStringLiteral("runBackup||0|VivovorIzuviriruYedek|1")});
-    EXPECT_FALSE(form<frmMain>().isVisible());
-    EXPECT_EQ(currentUserId, 0);
+        EXPECT_FALSE(startProgram());
+        EXPECT_EQ(shell.quits, QList<int>{0});
+        EXPECT_EQ(recordedBackupCalls(), QStringList{QStringLiteral("runBackup||0|VivovorIzuviriruYedek|1")});
+        EXPECT_FALSE(form<frmMain>().isVisible());
+        EXPECT_EQ(currentUserId, 0);
+    }
 }
 
 TEST_F(StartupTest, LeavingTheFirstAdministratorWindowEndsTheProgram)
@@ -154,12 +170,7 @@ TEST_F(StartupTest, LeavingTheFirstAdministratorWindowEndsTheProgram)
     } cases[] = {{Qt::Key_Escape, 0}, {Qt::Key_F12, 0}, {0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        Forms::reset();
-        releaseInstanceLock();
-        clearRecordedBackupCalls();
-        shell.quits.clear();
-        form<frmMain>().startPauseMs = 0;
-        form<frmMain>().versionCheck = [] { return false; };
+        freshStart();
         dialogs.expectMessage(MsgResult::Ok);
         script(
             [&](frmUser& u) {

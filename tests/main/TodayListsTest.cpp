@@ -76,7 +76,8 @@ TEST_F(TodayListsTest, EachListShowsOneRowPerLoanOfToday)
     for (int c : {0, 8, 9}) EXPECT_TRUE(lists.gridKitaplar[1]->isColumnHidden(c)) << c;
     EXPECT_TRUE(lists.gridAlanlar->isColumnHidden(0));
     EXPECT_EQ(lists.adoUyeler->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Sınıfı"));
-    EXPECT_EQ(lists.gridCaption[1]->text(), QStringLiteral("Bugün Ödünç Verilen Kitap Listesi"));
+    EXPECT_EQ(lists.gridCaption[0]->text(), QStringLiteral("Bugün Ödünç Verilen Kitap Listesi"));
+    EXPECT_EQ(lists.gridCaption[1]->text(), QStringLiteral("Bugün Geri Alınan Kitap Listesi"));
     EXPECT_EQ(lists.gridCaption[2]->text(), QStringLiteral("Bugün Kitap Alan Üyelerin Listesi"));
 }
 
@@ -117,7 +118,10 @@ TEST_F(TodayListsTest, PrintHandsTheListToThePreviewWithPrintingPermission)
                                             "Bulunduğu Dolap", "Sıra No"}));
     EXPECT_EQ(members.rows.size(), 4);
     EXPECT_EQ(members.rows[0][0], QStringLiteral("101"));
+    EXPECT_EQ(members.title, QStringLiteral("Bugün Kitap Alan Üyelerin Listesi"));
     EXPECT_EQ(recordedReports()[1].kind, QStringLiteral("Kitap Teslim"));
+    EXPECT_EQ(recordedReports()[1].title, QStringLiteral("Bugün Geri Alınan Kitap Listesi"));
+    EXPECT_EQ(recordedReports()[2].title, QStringLiteral("Bugün Ödünç Verilen Kitap Listesi"));
     EXPECT_EQ(recordedReports()[1].rows.size(), 3);
     EXPECT_EQ(recordedReports()[2].kind, QStringLiteral("Odunc Kitaplar"));
     EXPECT_EQ(recordedReports()[2].rows[0][0], QStringLiteral("Çalıkuşu"));
@@ -141,8 +145,8 @@ TEST_F(TodayListsTest, KapatSlidesThePanelOutAndKeysShowTheirCaptions)
 // ---- undo of a return ---------------------------------------------------------------------
 
 const QString kAsk = QStringLiteral("İşlemi geri almak istediğiniz eminmisiniz. Devam ederseniz işlem geri alınacak");
-const QString kLentAgain =
-    QStringLiteral("İşlem Yapmaya Çalıştığınız Başka Bir Üyeye Ödünç Verilmiş. İşlem Geri alınamıyor");
+const QString kNotLatest = QStringLiteral(
+    "Bu kitap bu iadeden sonra yeniden ödünç verilmiş. Yalnızca kitabın son iadesi geri alınabilir. İşlem Geri alınamıyor");
 
 TEST_F(TodayListsTest, UndoReopensTheLoanWithItsDueDateInOneStep)
 {
@@ -154,7 +158,8 @@ TEST_F(TodayListsTest, UndoReopensTheLoanWithItsDueDateInOneStep)
     lists.toolform_ButtonClick(2, QStringLiteral("iptal"));
 
     ASSERT_EQ(dialogs.messages().size(), 2u);
-    EXPECT_EQ(dialogs.messages()[0].text, kAsk);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QStringLiteral("\"Çalıkuşu\" adlı kitabın \"Ali Yılmaz\" adlı üyeden geri alınması iptal edilecek.\r\n") + kAsk);
     EXPECT_EQ(dialogs.messages()[0].icon, MsgIcon::Critical);
     EXPECT_EQ(dialogs.messages()[0].buttons, MsgButtons::YesNo);
     EXPECT_TRUE(dialogs.messages()[1].text.startsWith(QStringLiteral("İşlem Başarı ile İptal edildi.\r\n")));
@@ -214,8 +219,8 @@ TEST_F(TodayListsTest, RefusalsLeaveTheDataAsItWas)
         QString text;
     };
     const QList<Case> cases{
-        {b3, backThenOut, UndoResult::LentAgain, kLentAgain},
-        {d1, first, UndoResult::LentAgain, kLentAgain},
+        {b3, backThenOut, UndoResult::NotLatest, kNotLatest},
+        {d1, first, UndoResult::NotLatest, kNotLatest},
         {e1, deletedAfter, UndoResult::Deleted,
          QStringLiteral("İşlem Yapmaya Çalıştığınız Kitap Silinmiş. İşlem Geri alınamıyor")},
         {a1, returnedToday, UndoResult::NotFound, QStringLiteral("Hata Kodu:FRMMAIN:Geri Al")},
@@ -291,6 +296,40 @@ TEST_F(TodayListsTest, UndoKeyOnAnEmptyListSaysSo)
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Geri Alınacak Kayıt Yok"));
     EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Information);
     EXPECT_EQ(dialogs.lastMessage().title, QStringLiteral("Velmora Kütüphane Kelbrin"));
+}
+
+TEST_F(TodayListsTest, UndoActsOnlyOnTheHighlightedRow)
+{
+    permissions[2] = true;
+    lists.Listeler();
+    const QString before = snapshot();
+    // Nothing highlighted after a fill, nor after the highlight is cleared.
+    for (bool clearAfterPick : {false, true}) {
+        if (clearAfterPick) {
+            lists.gridKitaplar[1]->setCurrentIndex(lists.adoAlinan->index(0, 1));
+            lists.gridKitaplar[1]->clearSelection();
+        }
+        dialogs.clear();
+        dialogs.expectMessage(MsgResult::Ok);
+        lists.toolform_ButtonClick(2, QStringLiteral("iptal"));
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].text,
+                  QStringLiteral("Lütfen listeden geri alma işlemini iptal etmek istediğiniz kaydı seçiniz."));
+        EXPECT_EQ(snapshot(), before);
+    }
+    // A refresh drops the highlight again.
+    lists.gridKitaplar[1]->setCurrentIndex(lists.adoAlinan->index(0, 1));
+    EXPECT_EQ(lists.currentAlinanRow(), 0);
+    lists.yenile();
+    EXPECT_EQ(lists.currentAlinanRow(), -1);
+    // A highlighted row that is not the copy's latest return is refused with the reason.
+    lists.gridKitaplar[1]->setCurrentIndex(lists.adoAlinan->index(2, 1));   // back, then lent again
+    dialogs.clear();
+    dialogs.expectMessage(MsgResult::Ok);
+    lists.toolform_ButtonClick(2, QStringLiteral("iptal"));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, kNotLatest);
+    EXPECT_EQ(snapshot(), before);
 }
 
 } // namespace

@@ -285,6 +285,40 @@ TEST_F(UserTest, FThreeDuringAnEditStartsANewAccountFromTheLoadedValues)
     u.handleKey(Qt::Key_F10); // idle: the save key does nothing
 }
 
+TEST_F(UserTest, EachOpeningStartsEmptyAndUnticked)
+{
+    logInAs(admin, true, QStringLiteral("Zeynep Kaya(zeynep)"));
+    frmUser& u = open();
+    u.handleKey(Qt::Key_F3);
+    fill(u, QStringLiteral("Eski Ad"), QStringLiteral("eski"), QStringLiteral("gizli"), QStringLiteral("gizli"));
+    u.chkAdmin->setChecked(true);
+    u.chkBlok->setChecked(true);
+    u.handleKey(Qt::Key_Escape);
+    ASSERT_FALSE(u.isVisible());
+
+    open();
+    for (QLineEdit* box : {u.txtAdi, u.txtUsername, u.txtSifre, u.txtSifre2}) EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_FALSE(u.chkAdmin->isChecked());
+    EXPECT_FALSE(u.Frame2->isHidden());
+    u.handleKey(Qt::Key_F3);
+    u.txtAdi->setText(QStringLiteral("Deniz Ak"));
+    u.txtUsername->setText(QStringLiteral("deniz"));
+    dialogs.expectMessage(MsgResult::Ok);
+    u.handleKey(Qt::Key_F10);   // no password of an earlier opening to fall back on
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Lütfen Şifrenizi Giriniz."));
+    u.txtSifre->setText(QStringLiteral("d"));
+    u.txtSifre2->setText(QStringLiteral("d"));
+    u.handleKey(Qt::Key_F10);
+
+    const qint64 id = scalar("select id from tbuser where username='deniz'").toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(field(id, "adi").toString(), QStringLiteral("Deniz Ak"));
+    EXPECT_EQ(field(id, "yonetici").toInt(), 0);
+    EXPECT_EQ(field(id, "bloke").toInt(), 0);
+    EXPECT_EQ(field(id, "yetkiler").toString(), QStringLiteral("0000000000"));
+    EXPECT_TRUE(verifyPassword(QStringLiteral("d"), field(id, "sifre").toString()));
+}
+
 TEST_F(UserTest, AFailedSaveKeepsTheWindowAndWhatWasTyped)
 {
     logInAs(admin, true, QStringLiteral("Zeynep Kaya(zeynep)"));
