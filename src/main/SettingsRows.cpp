@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace vk {
 
@@ -65,7 +66,13 @@ void SettingsRows::load(ResultSet& rows) const
         if (raw.isNull() || !r) continue; // rows past 27 belong to nobody
         const QString v = raw.toString();
         switch (r->kind) {
-        case Kind::Text: static_cast<QLineEdit*>(r->control)->setText(v); break;
+        case Kind::Text: {
+            // The typing limit must not cut a longer stored value: it loads whole.
+            auto* box = static_cast<QLineEdit*>(r->control);
+            if (r->boxLimit > 0) box->setMaxLength(std::max<int>(r->boxLimit, int(v.size())));
+            box->setText(v);
+            break;
+        }
         case Kind::Date: {
             const QDate d = QDate::fromString(trimBlanks(v), kDateFormat);
             if (d.isValid()) static_cast<QDateEdit*>(r->control)->setDate(d);

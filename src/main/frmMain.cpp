@@ -403,7 +403,9 @@ void frmMain::pushLiveSettings()
 
 void frmMain::txtAyar_Change(int index)
 {
-    if (index == 5 || index == 7 || index == 8 || index == 9 || index == 10) keepDigitsAndComma(txtAyar[size_t(index)]);
+    // The fee and the block limit are amounts: a point typed there is the decimal comma.
+    if (index == 5 || index == 7 || index == 8 || index == 9 || index == 10)
+        keepDigitsAndComma(txtAyar[size_t(index)], index == 7 || index == 9);
     pushLiveSettings();
 }
 
@@ -488,6 +490,15 @@ void frmMain::yukle()
     fraUyarilar->setVisible(empty);
     if (empty) lblActive[1]->move(px(1080), px(240)); // the notice's place, before any re-arranging
     cmbBuyukKucuk->setCurrentIndex(0);
+
+    // The pledge shows on a new installation too, so that the first save writes it;
+    // a missing, unreadable or empty file gives the built-in text.
+    QString pledge = readTextFile(Paths::dataFile(QStringLiteral("ek1.ini")));
+    // The file ends in the line end that the save writes; it is not part of the text.
+    while (pledge.endsWith(QLatin1Char('\n')) || pledge.endsWith(QLatin1Char('\r'))) pledge.chop(1);
+    pledge = trimBlanks(pledge);
+    txtEk1->setPlainText(pledge == QLatin1String("Null") || pledge.isEmpty() ? builtInPledgeText() : pledge);
+
     if (empty) {
         chkUpdate->setChecked(true);
         return;
@@ -501,12 +512,6 @@ void frmMain::yukle()
     if (txtAyar[7]->text().isEmpty()) txtAyar[7]->setText(QStringLiteral("0"));
     chkGecikme_Click();
 
-    QString pledge = readTextFile(Paths::dataFile(QStringLiteral("ek1.ini")));
-    // The file ends in the line end that the save writes; it is not part of the text.
-    while (pledge.endsWith(QLatin1Char('\n')) || pledge.endsWith(QLatin1Char('\r'))) pledge.chop(1);
-    pledge = trimBlanks(pledge);
-    txtEk1->setPlainText(pledge == QLatin1String("Null") ? builtInPledgeText() : pledge);
-
     uyariduzenle();
     textCaseMode = quint8(cmbBuyukKucuk->currentIndex());
     pushLiveSettings();
@@ -516,6 +521,18 @@ void frmMain::kaydet()
 {
     if (!hasPermission(6)) {
         msgBox(QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır."), MsgIcon::Exclamation);
+        return;
+    }
+    // A negative period, limit or amount would turn the lending rules upside down.
+    static const struct { int box; const char* name; } counted[] = {
+        {5, "Kitabın En Fazla Ödünç Kalacağı Gün"}, {10, "Kitabın En Fazla Ödünç Kalacağı Gün(VIP)"},
+        {8, "Üyenin Alabileceği Kitap Sayısı"}, {7, "Gecikme Bedeli"}, {9, "Bloke sınırı"}};
+    for (const auto& c : counted) {
+        if (!trimBlanks(txtAyar[size_t(c.box)]->text()).startsWith(QLatin1Char('-'))) continue;
+        msgBox(QStringLiteral("\"%1\" eksi bir değer olamaz. Lütfen sıfır ya da daha büyük bir değer giriniz.")
+                   .arg(QString::fromUtf8(c.name)),
+               MsgIcon::Exclamation);
+        txtAyar[size_t(c.box)]->setFocus();
         return;
     }
     Database* db = appDb();

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 namespace vk {
 
@@ -28,8 +29,28 @@ struct Key {
     QMap<QString, Value> values; // folded name -> value
 };
 
+// What the file looked like when the store last read or wrote it: another running
+// copy of the program writes the same file, and a changed stamp means "read it again".
+struct Stamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 inode = 0;
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const QString& file)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return {};
+    return {true, qint64(st.st_size), qint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
 struct Store {
     bool loaded = false;
+    Stamp stamp;
     QString file;
     QMap<QString, Key> keys; // folded "root\path" -> key
     bool writeBlocked = false; // an unreadable file stayed in place: never write over it
@@ -93,10 +114,18 @@ Store& store()
 {
     Store& s = heldStore();
     const QString file = Paths::configFile();
-    if (!s.loaded || s.file != file) {
+    const Stamp now = stampOf(file);
+    // Another copy of the program may have changed the file since: what it removed must
+    // not come back with this copy's next write. A file this run cannot read is not
+    // re-read, so the settings kept in memory stay.
+    const bool changed = s.loaded && s.file == file && now != s.stamp && !s.writeBlocked;
+    if (!s.loaded || s.file != file || changed) {
+        SettingsStore::DamagedFile untold = changed ? s.damaged : SettingsStore::DamagedFile();
         s = Store();
         s.loaded = true;
         s.file = file;
+        s.stamp = now;
+        s.damaged = untold;
         QFile f(file);
         if (!f.exists()) return s;
         if (!f.open(QIODevice::ReadOnly)) {
@@ -112,6 +141,7 @@ Store& store()
         const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
         if (error.error != QJsonParseError::NoError || !doc.isObject()) {
             setAside(s, QStringLiteral("geçerli bir ayar dosyası değil"));
+            s.stamp = stampOf(file); // moved aside: the file is gone
         } else {
             readKeys(s, doc.object());
         }
@@ -144,7 +174,9 @@ bool save()
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     f.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    return f.commit();
+    const bool ok = f.commit();
+    s.stamp = stampOf(s.file); // this copy's own write is nothing to read again
+    return ok;
 }
 
 QString normPath(RegRoot root, const QString& key)

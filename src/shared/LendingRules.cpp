@@ -43,6 +43,9 @@ bool profileValue(const char* column, qint64& profileId, QVariant* value, bool* 
     return false;
 }
 
+// A comma typed before the digits of an amount: nothing yet, which is 0.
+bool isLoneComma(const QString& text) { return trimBlanks(text) == QLatin1String(","); }
+
 bool isWhole(const QVariant& v)
 {
     return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int;
@@ -69,7 +72,7 @@ Money lateFeePerDay(qint64& profileId)
         }
     }
     const QString text = liveSettings().txtAyar[7];
-    if (text.isEmpty()) return Money();
+    if (text.isEmpty() || isLoneComma(text)) return Money();
     const auto m = Money::parse(text);
     if (!m) {
         ruleError(QStringLiteral("BRC0"), line3);
@@ -132,7 +135,7 @@ int loanDays(bool isVip, qint64& profileId)
 Money blockLimit()
 {
     const QString text = liveSettings().txtAyar[9];
-    if (text.isEmpty()) return Money();
+    if (text.isEmpty() || isLoneComma(text)) return Money();
     const auto m = Money::parse(text);
     if (!m) {
         ruleError(QStringLiteral("BRC3"), QString());
@@ -147,15 +150,18 @@ Money overdueFine(qint64 memberId, qint64& profileId)
     Money sum;
     if (!runQuery(QStringLiteral("SELECT * From odunc WHERE geldi=false AND uyeId=") + QString::number(memberId), false))
         return sum;
-    const QDateTime today(Clock::today(), QTime(0, 0));
+    const QDate today = Clock::today();
     // The rows are copied first: the fee lookups below must not disturb the walk.
     std::vector<QDateTime> due;
     for (queryRecordset.moveFirst(); !queryRecordset.eof(); queryRecordset.moveNext())
         due.push_back(parseDbDateTime(queryRecordset.value(QStringLiteral("gelecek"))));
     closeQuery(1);
     for (const QDateTime& d : due) {
-        if (!d.isValid() || d >= today) continue;
-        sum += lateFeePerDay(profileId).timesSeconds(d.secsTo(today));
+        if (!d.isValid() || d >= QDateTime(today, QTime(0, 0))) continue;
+        // Days by the calendar plus the time-of-day fraction, never by elapsed seconds:
+        // a clock change between the due date and today must not cost or add an hour.
+        const qint64 late = d.date().daysTo(today) * 86400 - d.time().msecsSinceStartOfDay() / 1000;
+        sum += lateFeePerDay(profileId).timesSeconds(late);
     }
     return sum;
 }

@@ -97,28 +97,31 @@ QString sanitized(const QString& text)
     return sanitizeInput(copy);
 }
 
-void keepDigitsAndComma(QLineEdit* textBox)
+void keepDigitsAndComma(QLineEdit* textBox, bool pointIsComma)
 {
     if (!textBox) return;
     const QString text = textBox->text();
     // A number in the Turkish format: sign, digits (optionally grouped by points), a decimal comma.
     static const QRegularExpression number(
         QStringLiteral("^\\s*[-+]?(?=[0-9]|,[0-9])([0-9]+|[0-9]{1,3}(\\.[0-9]{3})+)?(,[0-9]*)?\\s*$"));
-    if (number.match(text).hasMatch() && !text.endsWith(QLatin1Char('.'))) return;
+    const bool point = text.contains(QLatin1Char('.'));
+    if (number.match(text).hasMatch() && !text.endsWith(QLatin1Char('.')) && !(pointIsComma && point)) return;
     const int caret = textBox->cursorPosition();
     QString kept;
+    int keptBeforeCaret = 0;
     bool comma = false;
-    for (QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            kept += c;
-        } else if (c == QLatin1Char(',') && !comma) {
-            kept += c;
-            comma = true;
-        }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        if (pointIsComma && c == QLatin1Char('.')) c = QLatin1Char(',');
+        bool keep = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (c == QLatin1Char(',') && !comma) keep = comma = true;
+        if (!keep) continue;
+        kept += c;
+        if (i < caret) ++keptBeforeCaret;
     }
-    kept = kept.trimmed();
+    // The caret stays after the characters it followed: it moves back only by what was dropped.
     if (kept != text) textBox->setText(kept);
-    textBox->setCursorPosition(caret > 0 ? std::min<int>(caret - 1, int(kept.size())) : 0);
+    textBox->setCursorPosition(keptBeforeCaret);
 }
 
 double leadingNumber(const QString& text) { return Val(text).toDouble(); }

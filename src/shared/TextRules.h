@@ -16,9 +16,10 @@ QString sanitizeInput(QString& text);
 QString sanitized(const QString& text);
 
 // Typing filter of numeric boxes: keeps digits and the first comma whenever the
-// text has stopped being a number or ends in a point, and puts the caret one place
-// before where it was.
-void keepDigitsAndComma(QLineEdit* textBox);
+// text has stopped being a number or ends in a point; the caret moves back by the
+// characters dropped before it. In a money box (`pointIsComma`) a point counts as
+// the decimal comma.
+void keepDigitsAndComma(QLineEdit* textBox, bool pointIsComma = false);
 
 // Reads a number from the start of a text as VB's Val does (platform/Val.h).
 double leadingNumber(const QString& text);

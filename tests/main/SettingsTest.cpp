@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include "main/frmMain.h"
 #include "platform/Paths.h"
 #include "shared/Db.h"
@@ -14,6 +15,7 @@
 #include "shared/LendingRules.h"
 #include "shared/LiveSettings.h"
 #include "shared/Session.h"
+#include "shared/Stores.h"
 #include "StartupFixture.h"
 
 using namespace vk;
@@ -81,7 +83,9 @@ TEST_F(SettingsTest, FirstSaveWritesTheTwentyEightRows)
         "<null>", "0", "0", "0", "0", "0", "0"};
     EXPECT_EQ(values, expectedValues);
     EXPECT_TRUE(m.lblActive[1]->isHidden());
-    EXPECT_TRUE(QFile::exists(ek1()));
+    EXPECT_EQ(readTextFile(ek1()), QString(frmMain::builtInPledgeText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) +
+                                       QStringLiteral("\r\n"))
+        << "the first save writes the pledge";
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
@@ -190,7 +194,8 @@ TEST_F(SettingsTest, LoadOfAnEmptyTableShowsTheNoticeAndTicksTheUpdateCheckOnly)
     EXPECT_TRUE(m.chkUpdate->isChecked());
     EXPECT_EQ(m.cmbBuyukKucuk->currentIndex(), 0);
     EXPECT_EQ(textCaseMode, 3);
-    EXPECT_TRUE(m.txtEk1->toPlainText().isEmpty());
+    EXPECT_EQ(m.txtEk1->toPlainText(), QString(frmMain::builtInPledgeText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+        << "a new installation shows the built-in pledge";
     EXPECT_TRUE(m.txtAyar[5]->text().isEmpty()); // the rest of the load does not run
     EXPECT_TRUE(m.txtAyar[7]->isEnabled());
     EXPECT_TRUE(reg(settings(), QStringLiteral("AppPath")).isEmpty());
@@ -237,7 +242,11 @@ TEST_F(SettingsTest, BlankAndNullRowsAndTheMissingPledgeFile)
     EXPECT_EQ(r.txtAyar[0]->text(), QString());
     EXPECT_EQ(r.txtAyar[5]->text(), QStringLiteral("0"));
     EXPECT_EQ(r.cmbBuyukKucuk->currentIndex(), 0);
-    EXPECT_EQ(r.txtEk1->toPlainText(), QString(frmMain::builtInPledgeText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString builtIn = QString(frmMain::builtInPledgeText()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(r.txtEk1->toPlainText(), builtIn);
+    // An empty file (or one of blanks and a line end) reads as a missing one.
+    writeTextFile(QString(), ek1());
+    EXPECT_EQ(reloaded().txtEk1->toPlainText(), builtIn);
 }
 
 TEST_F(SettingsTest, NumericBoxesAreFilteredAndTheBookLimitIsAWholeNumber)
@@ -260,6 +269,45 @@ TEST_F(SettingsTest, NumericBoxesAreFilteredAndTheBookLimitIsAWholeNumber)
     m.chkGecikme->setChecked(false);
     EXPECT_FALSE(m.txtAyar[7]->isEnabled());
     EXPECT_FALSE(m.lblInfo[1]->isEnabled());
+}
+
+TEST_F(SettingsTest, AmountsTakeACommaOrAPointAndNegativeValuesAreRefused)
+{
+    frmMain& m = form<frmMain>();
+    m.chkGecikme->setChecked(true);
+    m.chkBloke->setChecked(true);
+    const struct { int box; const char* typed; const char* shown; } typing[] = {
+        {7, ",5", ",5"}, {9, ",5", ",5"}, {7, "2.5", "2,5"}, {9, "1.25", "1,25"}, {8, "2.5", "25"}, {5, "1a4", "14"},
+    };
+    for (const auto& t : typing) {
+        SCOPED_TRACE(t.typed);
+        m.txtAyar[size_t(t.box)]->clear();
+        QTest::keyClicks(m.txtAyar[size_t(t.box)], QString::fromUtf8(t.typed));
+        EXPECT_EQ(m.txtAyar[size_t(t.box)]->text(), QString::fromUtf8(t.shown));
+    }
+    qint64 noProfile = 0;
+    EXPECT_EQ(lateFeePerDay(noProfile).kurus(), 250);
+
+    const struct { int box; const char* name; } negative[] = {
+        {5, "\"Kitabın En Fazla Ödünç Kalacağı Gün\""}, {10, "\"Kitabın En Fazla Ödünç Kalacağı Gün(VIP)\""},
+        {8, "\"Üyenin Alabileceği Kitap Sayısı\""}, {7, "\"Gecikme Bedeli\""}, {9, "\"Bloke sınırı\""},
+    };
+    for (const auto& n : negative) {
+        SCOPED_TRACE(n.name);
+        const QString before = m.txtAyar[size_t(n.box)]->text();
+        m.txtAyar[size_t(n.box)]->setText(QStringLiteral("-5"));
+        dialogs.expectMessage(MsgResult::Ok);
+        m.kaydet();
+        EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QString::fromUtf8(n.name) + QStringLiteral(" eksi")));
+        EXPECT_EQ(scalar("select count(*) from ayarlar").toInt(), 0) << "nothing is saved";
+        m.txtAyar[size_t(n.box)]->setText(before);
+    }
+    m.kaydet();
+    EXPECT_EQ(scalar("select count(*) from ayarlar").toInt(), 28);
+
+    // A stored value longer than the box's typing limit (3) loads whole.
+    sql("update ayarlar set ayar='12345' where id=(select id from ayarlar order by id limit 1 offset 5)");
+    EXPECT_EQ(reloaded().txtAyar[5]->text(), QStringLiteral("12345"));
 }
 
 TEST_F(SettingsTest, SavingNeedsTheSettingsPermission)

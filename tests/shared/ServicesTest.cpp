@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 #include <QFile>
+#include <ctime>
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "shared/Db.h"
 #include "shared/LendingRules.h"
@@ -215,7 +217,7 @@ TEST_F(ServicesTest, LendingRulesShowTheirErrorBoxes)
     LiveSettings& s = liveSettings();
     qint64 none = 0;
     const struct { int box; const char* text; const char* code; } cases[] = {
-        {7, ",", "BRC0"}, {10, "99999", "BRC2"}, {9, ",", "BRC3"}, {8, "99999", "BRC1"},
+        {7, "1,2,3", "BRC0"}, {10, "99999", "BRC2"}, {9, "1,2,3", "BRC3"}, {8, "99999", "BRC1"},
     };
     for (const auto& c : cases) {
         s = LiveSettings();
@@ -230,6 +232,13 @@ TEST_F(ServicesTest, LendingRulesShowTheirErrorBoxes)
         EXPECT_TRUE(lastText().contains("Probleminiz devam ederse üreticinize görüşünüz\r\nBeklenmeyen bir hata oluştu."));
     }
     EXPECT_TRUE(lastText().contains("Lütfen ayarlardan Üyenin Alabileceği En Fazla Kitap Sayısı ayarını kontrol ediniz."));
+
+    // A lone comma is an amount still being typed: it reads as 0 without a box.
+    s = LiveSettings();
+    s.txtAyar[7] = ",";
+    s.txtAyar[9] = ",";
+    EXPECT_EQ(lateFeePerDay(none).kurus(), 0);
+    EXPECT_EQ(blockLimit().kurus(), 0);
 }
 
 TEST_F(ServicesTest, OverdueFineSumsOpenOverdueLoans)
@@ -254,10 +263,36 @@ TEST_F(ServicesTest, OverdueFineSumsOpenOverdueLoans)
     EXPECT_EQ(overdueFine(m2, p2).kurus(), 50);
 
     // A fee that cannot be read shows its box once for every overdue loan and adds nothing.
-    liveSettings().txtAyar[7] = ",";
+    liveSettings().txtAyar[7] = "1,2,3";
     dialogs.expectMessage(MsgResult::Ok);
     dialogs.expectMessage(MsgResult::Ok);
     EXPECT_EQ(overdueFine(m, pid).kurus(), 0);
+}
+
+TEST_F(ServicesTest, OverdueFineCountsCalendarDaysAcrossAClockChange)
+{
+    // A zone with summer time: the night of the change is 23 or 25 hours long.
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    liveSettings().txtAyar[7] = "1";
+    const struct { QDate today; const char* due; qint64 kurus; } cases[] = {
+        {QDate(2026, 3, 30), "2026-03-28 00:00:00", 200},  // spring forward on the 29th
+        {QDate(2026, 10, 26), "2026-10-24 00:00:00", 200}, // fall back on the 25th
+        {QDate(2026, 3, 30), "2026-03-28 12:00:00", 150},  // a due time counts as its fraction
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.due);
+        Clock::setFixed(QDateTime(c.today, QTime(10, 0)));
+        const qint64 m = member();
+        loan(m, c.due);
+        qint64 pid = 0;
+        EXPECT_EQ(overdueFine(m, pid).kurus(), c.kurus);
+    }
+    if (hadTz) qputenv("TZ", oldTz);
+    else qunsetenv("TZ");
+    tzset();
 }
 
 TEST_F(ServicesTest, UnexpectedBoxFailsTheTest)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "shared/Stores.h"
@@ -96,6 +97,37 @@ TEST_F(StoresTest, ASettingsFileThatIsNoSettingsIsKeptAsideNotOverwritten)
     regWriteString(cu, settings, "news", "x");
     SettingsStore::reload();
     EXPECT_EQ(regReadString(cu, settings, "news"), "x");
+}
+
+TEST_F(StoresTest, AValueAnotherRunningCopyRemovedDoesNotComeBack)
+{
+    const RegRoot cu = RegRoot::CurrentUser;
+    const QString open = registryRoot + "\\Open";
+    regWriteString(cu, open, "BackUp", "1");
+    regWriteString(cu, open, "BackUpPath", "/yedek");
+    ASSERT_EQ(regReadString(cu, open, "BackUp"), "1");
+
+    // The other copy of the program, which has its own store of the same file, takes
+    // the restart request away and writes a value of its own.
+    QFile f(Paths::configFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray other = f.readAll();
+    f.close();
+    const qsizetype at = other.indexOf("\"BackUp\"");
+    ASSERT_GE(at, 0);
+    other.replace(at, 8, "\"Other\"");
+    QSaveFile w(Paths::configFile());
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+    w.write(other);
+    ASSERT_TRUE(w.commit());
+
+    regWriteString(cu, open, "OsWarning", "x"); // an unrelated write of this copy, with nothing read first
+    EXPECT_EQ(regReadString(cu, open, "BackUp"), "");
+    SettingsStore::reload();
+    EXPECT_EQ(regReadString(cu, open, "BackUp"), "") << "the removed request stays removed";
+    EXPECT_EQ(regReadString(cu, open, "Other"), "1") << "the other copy's value is kept";
+    EXPECT_EQ(regReadString(cu, open, "BackUpPath"), "/yedek");
+    EXPECT_EQ(regReadString(cu, open, "OsWarning"), "x");
 }
 
 TEST_F(StoresTest, MachineRunValueIsAnAutostartEntry)

@@ -79,7 +79,7 @@ TEST(SanitizeInput, ReplacementChain)
 
 TEST(KeepDigitsAndComma, TypingFilter)
 {
-    struct Case { const char* before; int caret; const char* after; int caretAfter; };
+    struct Case { const char* before; int caret; const char* after; int caretAfter; bool money = false; };
     const Case cases[] = {
         {"12a", 3, "12", 2},       // a letter typed after 12
         {"12.", 3, "12", 2},       // a point typed after 12
@@ -87,23 +87,30 @@ TEST(KeepDigitsAndComma, TypingFilter)
         {" 1a2", 4, "12", 2},      // pasted text: no digit lost
         {"-5", 2, "-5", 2},        // a number stays
         {"12,5", 4, "12,5", 4},
-        {",", 1, ",", 0},          // a lone comma stays, the caret moves before it
+        {",", 1, ",", 1},          // a lone comma stays and the caret stays after it,
+        {",5", 2, ",5", 2},        // so that ",5" can be typed
+        {"1a,5", 2, "1,5", 1},     // only what was dropped before the caret moves it
+        {"2.", 2, "2", 1},         // a point in a count box is dropped
+        {"2.", 2, "2,", 2, true},  // in a money box it is the decimal comma
+        {"1.5", 3, "1,5", 3, true},
+        {"1.234", 5, "1,234", 5, true}, // no thousands grouping in a money box
+        {"1,5.", 4, "1,5", 3, true},    // a second separator is dropped
     };
     for (const Case& c : cases) {
         QLineEdit box;
         box.setText(QString::fromUtf8(c.before));
         box.setCursorPosition(c.caret);
-        keepDigitsAndComma(&box);
+        keepDigitsAndComma(&box, c.money);
         EXPECT_EQ(box.text(), QString::fromUtf8(c.after)) << c.before;
         EXPECT_EQ(box.cursorPosition(), c.caretAfter) << c.before;
     }
     QLineEdit longBox;
     longBox.setMaxLength(1000);
-    longBox.setText(QString(300, QLatin1Char('7')) + QLatin1Char('x'));
-    longBox.setCursorPosition(280);
+    longBox.setText(QString(200, QLatin1Char('7')) + QLatin1Char('x') + QString(100, QLatin1Char('7')));
+    longBox.setCursorPosition(290);
     keepDigitsAndComma(&longBox);
     EXPECT_EQ(longBox.text(), QString(300, QLatin1Char('7')));
-    EXPECT_EQ(longBox.cursorPosition(), 279);
+    EXPECT_EQ(longBox.cursorPosition(), 289);
 }
 
 TEST(LeadingNumber, ReadsLikeVal)
