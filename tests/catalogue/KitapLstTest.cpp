@@ -367,6 +367,7 @@ TEST_F(KitapLstTest, BasketMarksFromTheLists)
     for (int kind : {0, 1, 3, 5, 6, 8}) {
         SCOPED_TRACE(kind);
         dialogs.clear();
+        dialogs.expectMessage(MsgResult::Ok);
         w.cmbListtip->setCurrentIndex(kind);
         ASSERT_GT(w.rowCount(), 0);
         w.setCurrentRow(0);
