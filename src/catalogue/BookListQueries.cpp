@@ -161,7 +161,8 @@ QString sortExpression(const QString& field)
     if (field.isEmpty()) return QStringLiteral(" barkod");
     if (field == QLatin1String("gelecek")) return QStringLiteral("kodlist.gelecek");
     if (field == QLatin1String("okunma")) return QStringLiteral("Count(odunc.kodlistId)");
-    if (field == QLatin1String("isim")) return kMemberName;
+    // The name is built by concatenation, which has no collation of its own.
+    if (field == QLatin1String("isim")) return kMemberName + QStringLiteral(" COLLATE TR_CI");
     return field;
 }
 

@@ -588,6 +588,12 @@ bool frmKitapAra::eventFilter(QObject* watched, QEvent* event)
         auto* k = static_cast<QKeyEvent*>(event);
         if (handleKey(k->key(), k->modifiers())) return true;
     }
+    // A click on the copies grid brings its panel in front of the other controls; a click on
+    // the summary box brings the summary's frame in front of the floating panel.
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == gridDetay || watched == gridDetay->viewport()) Frame1->raise();
+        else if (watched == txtInfo || watched == txtInfo->viewport()) txtInfo->parentWidget()->raise();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -293,6 +293,7 @@ void frmKitapLst::Form_Load()
     cmbOlcut->setCurrentIndex(0);
 
     listeYukle();
+    updateSinifCaption(); // the list opens with every class ticked: no condition left from the last opening
 
     // The list is fetched once, by the first choice of the sort list below; the ISBN
     // list takes its descending order before that choice.
@@ -637,16 +638,16 @@ void frmKitapLst::basketToggle()
     if (kind == Read || kind == NotReturned || kind == Deleted) return;
     const qint64 id = currentId();
     const bool marked = adoAra->value(row, QStringLiteral("isaretli")).toLongLong() != 0;
+    // Every kind checks that the mark was written to exactly the title of the row.
+    if (!appDb()->exec(QStringLiteral("update kitap set isaretli=? where id=?"), {marked ? 0 : 1, id}) ||
+        appDb()->changes() != 1) {
+        showErrorCode(QStringLiteral("KitapListSepet001"));
+        return;
+    }
     if (kind == AllBooks) {
-        if (!appDb()->exec(QStringLiteral("update kitap set isaretli=? where id=?"), {marked ? 0 : 1, id}) ||
-            appDb()->changes() != 1) {
-            showErrorCode(QStringLiteral("KitapListSepet001"));
-            return;
-        }
         adoAra->setValue(row, QStringLiteral("isaretli"), qlonglong(marked ? 0 : 1));
         return;
     }
-    setMarkFlag(true, id, !marked);
     btnGoster_Click();
     selectId(id);
 }

@@ -305,6 +305,8 @@ void frmMain::buildSettingsTab(QWidget* page)
     txtAyar[9]->setFixedWidth(60);
     txtAyar[9]->move(chkBloke->fontMetrics().horizontalAdvance(QStringLiteral("Üyenin hesabı ")) + 22, 0);
     txtAyar[9]->setEnabled(false);
+    // A click on the greyed amount would pass on to the box it sits in and tick it.
+    txtAyar[9]->setAttribute(Qt::WA_NoMousePropagation);
     chkBloke->setMinimumWidth(chkBloke->sizeHint().width());
     ga->addWidget(chkBloke, row++, 0, 1, 2);
     ga->addWidget(lblKayit[9], row++, 0, 1, 2);

@@ -150,6 +150,8 @@ frmNews::frmNews(QWidget* parent) : QDialog(parent)
     frameLayout->addWidget(btnGizle, 0, 0, Qt::AlignRight | Qt::AlignTop);
     frameLayout->addWidget(txtnews[1], 1, 0);
     Frame1->setAutoFillBackground(true); // covers the current notes while shown
+    // The history takes the place of the current notes: it never changes the window's size.
+    Frame1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Frame1->hide();
 
     // The history frame lies over the current notes in the same place.

@@ -65,10 +65,10 @@ QString sortExpression(const QString& field)
     // The membership end sorts by its date, not by the "dd.mm.yyyy" text it shows.
     if (f == QLatin1String("bitis") || f == QLatin1String("bitistar")) return QStringLiteral("uye.bitis");
     if (f == QLatin1String("isaretli")) return QStringLiteral("uye.isaretli");
-    if (f == QLatin1String("vip") || f == QLatin1String("vipuye")) return u("iif(uye.vip,'Evet','Hayır')");
-    if (f == QLatin1String("aktif") || f == QLatin1String("aktifuye")) return u("iif(uye.aktif,'Açık','Kapalı')");
-    if (f == QLatin1String("bloke") || f == QLatin1String("blokeuye")) return u("iif(uye.bloke,'Evet','Hayır')");
-    if (f == QLatin1String("cinsiyet") || f == QLatin1String("bayan")) return u("iif(uye.bayan,'Bayan','Erkek')");
+    if (f == QLatin1String("vip") || f == QLatin1String("vipuye")) return u("iif(uye.vip,'Evet','Hayır') COLLATE TR_CI");
+    if (f == QLatin1String("aktif") || f == QLatin1String("aktifuye")) return u("iif(uye.aktif,'Açık','Kapalı') COLLATE TR_CI");
+    if (f == QLatin1String("bloke") || f == QLatin1String("blokeuye")) return u("iif(uye.bloke,'Evet','Hayır') COLLATE TR_CI");
+    if (f == QLatin1String("cinsiyet") || f == QLatin1String("bayan")) return u("iif(uye.bayan,'Bayan','Erkek') COLLATE TR_CI");
     for (const char* plain : {"numara", "ad", "soyadi", "sinif", "borcu"})
         if (f == QLatin1String(plain)) return QStringLiteral("uye.") + f;
     return {};
@@ -251,7 +251,7 @@ Statement parentSql(const Options& o)
     Statement s;
     s.sql = QStringLiteral("SELECT ifnull(uye.sinif,'') AS sinif, Count(*) AS Saysinif FROM uye WHERE uye.silindi=FALSE");
     append(s, tSql(o));
-    s.sql += QStringLiteral(" GROUP BY ifnull(uye.sinif,'') COLLATE TR_CI ORDER BY 1");
+    s.sql += QStringLiteral(" GROUP BY ifnull(uye.sinif,'') COLLATE TR_CI ORDER BY 1 COLLATE TR_CI");
     return s;
 }
 

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTableView>
 #include <QToolBar>
 
@@ -155,6 +156,22 @@ TEST_F(KitapAraTest, CopiesPanelShowsTheCurrentTitlesCopies)
         bar->setValue(bar->value() == 50 ? 60 : 50);
         EXPECT_TRUE(w.Frame1->isHidden());
     }
+}
+
+TEST_F(KitapAraTest, AClickBringsTheCopiesPanelOrTheSummaryToTheFront)
+{
+    frmKitapAra& w = open();
+    w.handleKey(Qt::Key_S, Qt::ControlModifier);
+    w.setCurrentRow(1);
+    w.setCurrentRow(0);
+    ASSERT_FALSE(w.Frame1->isHidden());
+    auto front = [&]() { return w.children().last(); };
+    QWidget* summary = w.txtInfo->parentWidget();
+
+    QTest::mouseClick(w.txtInfo->viewport(), Qt::LeftButton);
+    EXPECT_EQ(front(), summary);
+    QTest::mouseClick(w.gridDetay->viewport(), Qt::LeftButton);
+    EXPECT_EQ(front(), w.Frame1);
 }
 
 TEST_F(KitapAraTest, ReopeningStartsFromTheDesignedState)

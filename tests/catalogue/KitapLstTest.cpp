@@ -2,6 +2,8 @@
 #include "catalogue/frmKitapLst.h"
 #include "platform/Paths.h"
 #include "shared/ExcelExport.h"
+#include "platform/Database.h"
+#include "shared/Db.h"
 #include "shared/Forms.h"
 #include "shared/PrintPreview.h"
 #include "shared/ResultModel.h"
@@ -233,6 +235,41 @@ TEST_F(KitapLstTest, ClassListNarrowsTheLoanListsAndNamesTheCondition)
     w.gridListe_HeadClick(sinif);
     EXPECT_EQ(rows(w, {"sinif"}).first(), QStringLiteral("5-Ç"));
     EXPECT_TRUE(w.classListOpen());
+
+    // A condition left at closing is gone at the next opening, and so is its caption.
+    tickOnly(w, {QStringLiteral("5-A")});
+    w.handleKey(Qt::Key_F3, Qt::NoModifier);
+    ASSERT_EQ(w.chkSinifSec->text(), QStringLiteral("Filtreyi Değiştir [F3]"));
+    w.close();
+    open(4);
+    for (int i = 0; i < w.lstSinif->count(); ++i) EXPECT_EQ(w.lstSinif->item(i)->checkState(), Qt::Checked);
+    EXPECT_EQ(w.chkSinifSec->text(), QStringLiteral("Filtrele [F3]"));
+}
+
+TEST_F(KitapLstTest, BorrowerNamesSortInTurkishOrder)
+{
+    // Every Turkish letter, in either case, against its neighbours in byte order.
+    const qint64 book = insert(QStringLiteral("insert into kitap (barkod, adi, silindi) values ('0000000000009', 'Sözlük', 0)"));
+    const char* const names[][2] = {{"zeynep", "Ak"}, {"Volkan", "Us"}, {"Ümit", "Sağ"}, {"Tuna", "Kaya"},
+                                    {"Tuğba", "Ok"},  {"Pelin", "Su"},  {"Ömer", "Gül"}, {"İlker", "Ün"},
+                                    {"Işıl", "Şen"},  {"ılgaz", "Ok"},  {"Dağhan", "Ay"}, {"Çağla", "Er"},
+                                    {"Cem", "Ağ"}};
+    int n = 0;
+    for (const auto& name : names) {
+        const qint64 member = insert(QStringLiteral("insert into uye (numara, ad, soyadi, sinif, silindi) values (?,?,?,'',0)"),
+                                     {QString::number(200 + n), QString::fromUtf8(name[0]), QString::fromUtf8(name[1])});
+        const qint64 copy = insert(QStringLiteral("insert into kodlist (kitapId, kodnum, odunc, gelecek, kayip, yipranmis, silindi) "
+                                                  "values (?,?,1,'2026-03-20 00:00:00',0,0,0)"),
+                                   {book, QString::number(++n)});
+        insert(QStringLiteral("insert into odunc (kodlistId, uyeId, verilis, gelecek, geldi) "
+                              "values (?,?,'2026-03-01 00:00:00','2026-03-20 00:00:00',0)"),
+               {copy, member});
+    }
+    frmKitapLst& w = open(4);
+    w.cmbAlan->setCurrentIndex(w.cmbAlan->findText(QStringLiteral("Ödünç Alan Üye")));
+    EXPECT_EQ(rows(w, {"isim"}),
+              u8({"Cem Ağ", "Çağla Er", "Dağhan Ay", "ılgaz Ok", "Işıl Şen", "İlker Ün", "İpek Çınar", "İpek Çınar",
+                  "Ömer Gül", "Pelin Su", "Şule Işık", "Tuğba Ok", "Tuna Kaya", "Ümit Sağ", "Volkan Us", "zeynep Ak"}));
 }
 
 TEST_F(KitapLstTest, SearchNarrowsTheFetchedRowsWithTheTextAsTyped)
@@ -324,6 +361,23 @@ TEST_F(KitapLstTest, BasketMarksFromTheLists)
     w.handleKey(Qt::Key_F6, Qt::NoModifier);
     EXPECT_EQ(scalar(QStringLiteral("select isaretli from kitap where id=?"), {t2}).toInt(), 0);
     EXPECT_EQ(w.adoAra->value(w.currentRow(), QStringLiteral("id")).toLongLong(), t2);
+
+    // A mark that is not written is reported, whatever the kind.
+    appDb()->exec(QStringLiteral("create trigger keep before update of isaretli on kitap begin select raise(ignore); end"));
+    for (int kind : {0, 1, 3, 5, 6, 8}) {
+        SCOPED_TRACE(kind);
+        dialogs.clear();
+        dialogs.expectMessage(MsgResult::Ok);
+        w.cmbListtip->setCurrentIndex(kind);
+        ASSERT_GT(w.rowCount(), 0);
+        w.setCurrentRow(0);
+        const QVariant before = w.adoAra->value(0, QStringLiteral("isaretli"));
+        w.handleKey(Qt::Key_F6, Qt::NoModifier);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("KitapListSepet001")));
+        EXPECT_EQ(w.adoAra->value(0, QStringLiteral("isaretli")), before);
+    }
+    appDb()->exec(QStringLiteral("drop trigger keep"));
 
     // Kinds without a basket column take no mark.
     w.cmbListtip->setCurrentIndex(4);

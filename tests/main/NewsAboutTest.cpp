@@ -88,8 +88,14 @@ TEST_F(NewsTest, HistoryFrameOpensHidesAndEscClosesInBothViews)
     const QString history = w.txtnews[1]->toPlainText();
     EXPECT_EQ(history, frmNews::historyText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
+    // The history lies over the current notes without resizing the window.
+    QApplication::processEvents();
+    const QSize size = w.size();
     w.Command2_Click();
+    QApplication::processEvents();
     EXPECT_TRUE(w.Frame1->isVisible());
+    EXPECT_EQ(w.size(), size);
+    EXPECT_EQ(w.Frame1->geometry(), w.txtnews[0]->geometry());
     w.btnGizle_Click();
     EXPECT_FALSE(w.Frame1->isVisible());
     w.Command2_Click();

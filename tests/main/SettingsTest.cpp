@@ -263,6 +263,10 @@ TEST_F(SettingsTest, NumericBoxesAreFilteredAndTheBookLimitIsAWholeNumber)
     m.txtAyar_Validate(8);
     EXPECT_EQ(m.txtAyar[8]->text(), QStringLiteral("0"));
     EXPECT_FALSE(m.txtAyar[9]->isEnabled());
+    // A click on the greyed amount leaves the box as it was.
+    m.chkBloke->resize(m.chkBloke->sizeHint()); // laid out as on screen: the amount lies inside the caption
+    QTest::mouseClick(m.txtAyar[9], Qt::LeftButton);
+    EXPECT_FALSE(m.chkBloke->isChecked());
     m.chkBloke->setChecked(true);
     EXPECT_TRUE(m.txtAyar[9]->isEnabled());
     m.chkGecikme->setChecked(true);

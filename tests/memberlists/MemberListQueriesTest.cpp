@@ -21,7 +21,7 @@ TEST(MemberListQueries, DirectionStandsAfterTheLastKeyOnly)
     // Gender as sort field while searching the class: the number follows, ascending.
     o.sortField = QStringLiteral("cinsiyet");
     o.searchPlace = 3;
-    EXPECT_TRUE(sqlYap(o, false).sql.endsWith(QString::fromUtf8(" ORDER BY iif(uye.bayan,'Bayan','Erkek'), uye.numara Desc")));
+    EXPECT_TRUE(sqlYap(o, false).sql.endsWith(QString::fromUtf8(" ORDER BY iif(uye.bayan,'Bayan','Erkek') COLLATE TR_CI, uye.numara Desc")));
     // An unknown field never reaches the statement.
     o.sortField = QStringLiteral("numara; drop table uye");
     EXPECT_TRUE(sqlYap(o, false).sql.endsWith(QStringLiteral(" ORDER BY uye.numara, uye.sinif Desc")));
