@@ -1,4 +1,5 @@
 #include "catalogue/frmKitapKayit.h"
+#include "shared/ToolKeys.h"
 #include "shared/Twips.h"
 #include "main/frmAra.h"
 #include "catalogue/CopyList.h"
@@ -162,8 +163,7 @@ void frmKitapKayit::buildUi()
     // Tool bar.
     bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    struct Key { const char* key; QString caption; QString tip; };
-    const Key keys[] = {
+    addToolKeys(bar, {
         {"yeni", QStringLiteral("Yeni[F3]"), QStringLiteral("Yeni Bir Kitap Eklemek için tıklayın")},
         {"duzelt", QStringLiteral("Düzelt[F5]"), QStringLiteral("Kitap Kayıtlarında değişiklik yapmak için tıklayın")},
         {"sil", QStringLiteral("Sil[F9]"), QStringLiteral("kayıtlı bir kitabı silmek için tıklayın")},
@@ -172,14 +172,7 @@ void frmKitapKayit::buildUi()
         {"Ek5", QStringLiteral("Kitap Kartı (Ek&5)"), QString()},
         {"kapat", QStringLiteral("Kapat[ESC]"), QStringLiteral("Formu kapatmak için tıklayın")},
         {"yardim", QStringLiteral("Yardım [F1]"), QString()},
-    };
-    for (const Key& k : keys) {
-        const QString key = QString::fromLatin1(k.key);
-        QAction* a = bar->addAction(k.caption);
-        a->setToolTip(k.tip);
-        barButtons[key] = a;
-        connect(a, &QAction::triggered, this, [this, key] { bar_ButtonClick(key); });
-    }
+    }, barButtons, [this](const QString& key) { bar_ButtonClick(key); });
     root->addWidget(bar);
 
     auto* body = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "members/frmUye.h"
+#include "shared/ToolKeys.h"
 #include "main/Startup.h"
 #include "main/frmAra.h"
 #include "members/MemberStore.h"
@@ -114,8 +115,7 @@ void frmUye::buildUi()
 
     bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    struct Key { const char* key; QString caption; QString tip; };
-    const Key keys[] = {
+    addToolKeys(bar, {
         {"yeni", QStringLiteral("Yeni[F3]"), QStringLiteral("Yeni Bir Üye Eklemek için tıklayın")},
         {"duzelt", QStringLiteral("Düzelt[F5]"), QStringLiteral("Üye Kayıtlarında değişiklik yapmak için tıklayın")},
         {"sil", QStringLiteral("Sil[F9]"), QStringLiteral("Kayıtlı bir üyeyi silmek için tıklayın")},
@@ -124,14 +124,7 @@ void frmUye::buildUi()
         {"Ek1", QStringLiteral("Ek-&1"), QString()},
         {"kapat", QStringLiteral("Kapat[ESC]"), QStringLiteral("Formu kapatmak için tıklayın")},
         {"yardim", QStringLiteral("Yardım [F1]"), QString()},
-    };
-    for (const Key& k : keys) {
-        const QString key = QString::fromLatin1(k.key);
-        QAction* a = bar->addAction(k.caption);
-        a->setToolTip(k.tip);
-        barButtons[key] = a;
-        connect(a, &QAction::triggered, this, [this, key] { bar_ButtonClick(key); });
-    }
+    }, barButtons, [this](const QString& key) { bar_ButtonClick(key); });
     root->addWidget(bar);
 
     auto* body = new QHBoxLayout;
