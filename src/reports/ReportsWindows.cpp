@@ -1,0 +1,19 @@
+#include "reports/ReportsWindows.h"
+#include "reports/frmRaporlar.h"
+#include "shared/Forms.h"
+#include "shared/WindowServices.h"
+
+namespace vk {
+
+void connectReportsWindows()
+{
+    windowServices().setHandler(QStringLiteral("frmRaporlar"), [](const WindowRequest&) {
+        frmRaporlar& w = form<frmRaporlar>();
+        w.show();
+        w.Form_Load();
+        w.raise();
+        w.activateWindow();
+    });
+}
+
+} // namespace vk
