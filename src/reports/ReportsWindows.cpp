@@ -1,4 +1,6 @@
 #include "reports/ReportsWindows.h"
+#include "preview/ReportKinds.h"
+#include "reports/TransactionReport.h"
 #include "reports/frmRaporlar.h"
 #include "shared/Forms.h"
 #include "shared/WindowServices.h"
@@ -7,6 +9,7 @@ namespace vk {
 
 void connectReportsWindows()
 {
+    setReportBuilder(QStringLiteral("rprRaporlar"), buildTransactionReport);
     windowServices().setHandler(QStringLiteral("frmRaporlar"), [](const WindowRequest&) {
         frmRaporlar& w = form<frmRaporlar>();
         w.show();
