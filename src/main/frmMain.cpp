@@ -607,8 +607,8 @@ void frmMain::Yetkilendirme()
     }
     tab1->setVisible(true);
     {
-        // Hiding the page on show moves the panel to the next page it keeps; that is no
-        // page change by the librarian, so the parked panel stays where it is.
+        // Hiding the current page makes the next kept page current; that is no page
+        // change by the librarian, so the parked panel stays where it is.
         const QSignalBlocker quiet(tab1);
         for (int page = 0; page < 4; ++page) tab1->setTabVisible(page, plan.tab1Pages[size_t(page)]);
     }
