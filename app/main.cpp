@@ -15,6 +15,7 @@
 #include "memberlists/MemberListsWindows.h"
 #include "preview/PreviewWindows.h"
 #include "statistics/StatisticsWindows.h"
+#include "histories/HistoryWindows.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
 
@@ -37,6 +38,7 @@ void connectMainWindow()
     vk::connectCardWindows();
     vk::connectStatisticsWindows();
     vk::connectImportWindows();
+    vk::connectHistoryWindows();
 }
 } // namespace
 
