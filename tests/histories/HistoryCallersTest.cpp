@@ -9,6 +9,7 @@
 #include "catalogue/frmKitapLst.h"
 #include "histories/HistoryFixture.h"
 #include "histories/frmKunye.h"
+#include "histories/frmKunyeUye.h"
 #include "main/frmAra.h"
 #include "main/frmMain.h"
 #include "shared/PeriodFilter.h"
@@ -127,6 +128,30 @@ TEST_F(HistoryCallersTest, FinderKeyPicksATitle)
     EXPECT_EQ(w.k_adi, QStringLiteral("Çalıkuşu"));
     EXPECT_EQ(w.rowCount(), 4);
     EXPECT_EQ(w.frmName, QStringLiteral("frmMain"));
+}
+
+TEST_F(HistoryCallersTest, MemberHistoryFromTheMainWindowAndItsFinderKey)
+{
+    frmMain& main = form<frmMain>();
+    main.runCommand(QStringLiteral("uyekunye"));
+    frmKunyeUye& w = form<frmKunyeUye>();
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(w.lblGridCaption->text(), QStringLiteral("Üye Künyesi"));
+    EXPECT_EQ(w.lblBilgi->text(), QStringLiteral("0 adet Kitap okundu"));
+    frmAra::setModalRunner([this](frmAra& f) {
+        EXPECT_EQ(f.frmTip, 2);
+        EXPECT_EQ(f.frmtipAlt, 5);
+        for (int r = 0; r < f.listCount(); ++r)
+            if (f.adoAra->value(r, QStringLiteral("id")).toLongLong() == m4) f.gridListe->setCurrentIndex(f.adoAra->index(r, 0));
+        f.btnTamam_Click();
+    });
+    w.handleKey(Qt::Key_F3, Qt::NoModifier);
+    EXPECT_EQ(w.txtAra->text(), QStringLiteral("102"));
+    EXPECT_EQ(w.k_adi, QStringLiteral("Deniz Ak"));
+    EXPECT_EQ(w.rowCount(), 2);
+    closeHistory(w);
+    EXPECT_TRUE(main.isVisible());
 }
 
 } // namespace
