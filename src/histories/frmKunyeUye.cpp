@@ -93,7 +93,8 @@ QList<ResultModel::Column> frmKunyeUye::gridColumns() const
             C::make(QStringLiteral("numara"), QString(), -1, true),
             C::make(QStringLiteral("isim"), QString(), -1, true),
             C::make(QStringLiteral("kitapId"), QString(), -1, true),
-            C::make(QStringLiteral("barkod"), QStringLiteral("Barkod"), 1500 / kTwipsPerPixel),
+            // Wider than its 1500 twips: thirteen digits must not be cut on Linux fonts.
+            C::make(QStringLiteral("barkod"), QStringLiteral("Barkod"), 1900 / kTwipsPerPixel),
             C::make(QStringLiteral("adi"), u("Kitap Adı"), 3000 / kTwipsPerPixel),
             C::make(QStringLiteral("yazari"), u("Yazarı"), 2000 / kTwipsPerPixel),
             C::make(QStringLiteral("turu"), u("Türü"), 2000 / kTwipsPerPixel),
