@@ -16,6 +16,7 @@
 #include "preview/PreviewWindows.h"
 #include "reports/ReportsWindows.h"
 #include "statistics/StatisticsWindows.h"
+#include "histories/HistoryWindows.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
 
@@ -39,6 +40,7 @@ void connectMainWindow()
     vk::connectStatisticsWindows();
     vk::connectImportWindows();
     vk::connectReportsWindows();
+    vk::connectHistoryWindows();
 }
 } // namespace
 
