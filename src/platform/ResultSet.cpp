@@ -2,6 +2,47 @@
 #include "platform/TurkishText.h"
 #include <sqlite3.h>
 #include <QRegularExpression>
+#include <sys/mman.h>
+#include <cstdlib>
+
+namespace vk {
+
+namespace {
+constexpr size_t kHugePage = size_t(2) << 20;
+}
+
+RowMemory::~RowMemory()
+{
+    for (const Block& b : m_blocks) {
+        if (b.size) munmap(b.p, b.size);
+        else std::free(b.p);
+    }
+}
+
+char* RowMemory::allocate(size_t bytes)
+{
+    if (bytes >= kHugePage) {
+        // Mapped with room to align on a huge page; the ends beyond the aligned block go back.
+        const size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* m = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m != MAP_FAILED) {
+            char* base = static_cast<char*>(m);
+            char* aligned = reinterpret_cast<char*>((reinterpret_cast<quintptr>(base) + kHugePage - 1) & ~quintptr(kHugePage - 1));
+            if (aligned > base) munmap(base, size_t(aligned - base));
+            const size_t tail = size_t(base + size + kHugePage - (aligned + size));
+            if (tail) munmap(aligned + size, tail);
+            madvise(aligned, size, MADV_HUGEPAGE); // a hint: without huge pages the block still works
+            m_blocks.push_back({aligned, size});
+            return aligned;
+        }
+    }
+    char* p = static_cast<char*>(std::malloc(bytes));
+    if (!p) throw std::bad_alloc();
+    m_blocks.push_back({p, 0});
+    return p;
+}
+
+} // namespace vk
 
 namespace vk {
 
