@@ -295,6 +295,9 @@ Statement sqlCmd(const Options& o, bool filtrevar)
     // Ties follow the titles' order in the list's direction, as a sort of the grouped
     // rows gave them; an index on the sort column gives that order without a sort.
     if (o.kind == MostRead) s.sql += QStringLiteral(", kitap.id") + direction;
+    // Loans that tie come copy by copy, a copy's open loan before its returned ones, then
+    // in the order they were entered, whatever index reads them.
+    if (o.kind == Read) s.sql += QStringLiteral(", kodlist.id, odunc.geldi, odunc.id");
     return s;
 }
 

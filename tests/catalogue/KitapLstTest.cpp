@@ -634,6 +634,9 @@ TEST_F(KitapLstTest, RowsThatTieOnTheSortColumnKeepTheirOrder)
         {3, 6, false, u8({"Ali Baba", "Dalgalar", "Yaprak", "Ali'nin Günlüğü", "Kayıp Şehir", "İnce Memed", "Çalıkuşu"})},
         {8, 0, false, u8({"Ali'nin Günlüğü", "İnce Memed", "Çalıkuşu", "Ali Baba", "Yaprak", "Dalgalar"})},
         {8, 0, true, u8({"Yaprak", "Dalgalar", "Ali Baba", "Çalıkuşu", "İnce Memed", "Ali'nin Günlüğü"})},
+        // Loans of one copy tie on the barcode: the open loan first, in either direction.
+        {2, 0, true, u8({"Ali Baba|101", "Ali Baba|102", "Çalıkuşu|102", "İnce Memed|103", "Kayıp Şehir|101", "Ali'nin Günlüğü|102"})},
+        {2, 0, false, u8({"Ali'nin Günlüğü|102", "Kayıp Şehir|101", "İnce Memed|103", "Çalıkuşu|102", "Ali Baba|101", "Ali Baba|102"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("kind %1, sort %2, %3").arg(c.kind).arg(c.sortItem).arg(c.ascending).toStdString());
@@ -641,7 +644,7 @@ TEST_F(KitapLstTest, RowsThatTieOnTheSortColumnKeepTheirOrder)
         w.optOlcut[c.ascending ? 0 : 1]->setChecked(true);
         w.cmbAlan->setCurrentIndex(c.sortItem);
         w.btnGoster_Click();
-        EXPECT_EQ(rows(w, {"adi"}), c.expected);
+        EXPECT_EQ(rows(w, c.kind == 2 ? QStringList{"adi", "numara"} : QStringList{"adi"}), c.expected);
         w.close();
     }
 }
