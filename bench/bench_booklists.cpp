@@ -52,14 +52,20 @@ void BM_BookListFirstScreen(benchmark::State& state)
 }
 BENCHMARK(BM_BookListFirstScreen)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A working period of the last year.
+void setYearPeriod()
+{
+    const QDate today = QDate::currentDate();
+    liveSettings().donemBaslangic = today.addYears(-1);
+    liveSettings().donemBitis = today;
+}
+
 // "Okunanlar" (2) and "En Fazla Okunan Kitaplar" (3) over a working period that holds
 // the last year of loans (about a fifth of the library's loans).
 void BM_BookListYearOfLoans(benchmark::State& state)
 {
     prepare();
-    const QDate today = QDate::currentDate();
-    liveSettings().donemBaslangic = today.addYears(-1);
-    liveSettings().donemBitis = today;
+    setYearPeriod();
     const int kind = int(state.range(0));
     int rows = 0;
     for (auto _ : state) rows = openList(kind);
@@ -103,9 +109,7 @@ BENCHMARK(BM_BareBookListFirstScreen)->DenseRange(0, 8)->Unit(benchmark::kMillis
 void BM_BareBookListYearOfLoans(benchmark::State& state)
 {
     prepare();
-    const QDate today = QDate::currentDate();
-    liveSettings().donemBaslangic = today.addYears(-1);
-    liveSettings().donemBitis = today;
+    setYearPeriod();
     runBare(state, int(state.range(0)));
     resetLiveSettings();
 }
