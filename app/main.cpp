@@ -17,6 +17,7 @@
 #include "statistics/StatisticsWindows.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
+#include "shared/ToolIcons.h"
 
 namespace {
 // What the main window reaches of the other windows of the program.
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Kütüphane"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    vk::installToolIconTheme();
 
     connectMainWindow();
     int code = 0;

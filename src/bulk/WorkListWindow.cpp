@@ -22,6 +22,7 @@
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/Numbers.h"
+#include "shared/ToolIcons.h"
 
 namespace vk {
 
@@ -57,12 +58,14 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
                                     : QStringLiteral("Üye İşlemlerimde Barkod Okuyucu Kullanıyorum"),
                               this);
     cmdBarBul0 = new QToolBar(this);
-    cmdBarBul0->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    cmdBarBul0->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QAction* bul = cmdBarBul0->addAction(books ? QStringLiteral("Kitap Bul...[F3] ") : QStringLiteral("Üye Bul...[F3] "));
     bul->setObjectName(books ? QStringLiteral("kitap") : QStringLiteral("uye"));
+    setToolIcon(bul, ToolIcon::Search);
     connect(bul, &QAction::triggered, this, [this] { cmdBul_Click(); });
     QAction* ekle = cmdBarBul0->addAction(QStringLiteral("Listeye Ekle[F5]"));
     ekle->setObjectName(QStringLiteral("liste"));
+    setToolIcon(ekle, ToolIcon::Add);
     connect(ekle, &QAction::triggered, this, [this] { btnEkle_Click(); });
     cmdBul = new QPushButton(books ? QStringLiteral("Kitap Bul...[F3]") : QStringLiteral("Bul...[F3]"), this);
     connect(cmdBul, &QPushButton::clicked, this, [this] { cmdBul_Click(); });
@@ -121,12 +124,14 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
     root->addWidget(frameBar);
 
     toolKitapTurIsaret = new QToolBar(this);
-    toolKitapTurIsaret->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolKitapTurIsaret->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QAction* tumu = toolKitapTurIsaret->addAction(QStringLiteral("Tümünü İşaretle[F11]"));
     tumu->setObjectName(QStringLiteral("tumu"));
+    setToolIcon(tumu, ToolIcon::SelectAll);
     connect(tumu, &QAction::triggered, this, [this] { toolKitapTurIsaret_ButtonClick(QStringLiteral("tumu")); });
     QAction* kaldir = toolKitapTurIsaret->addAction(QStringLiteral("Tümünü Kaldır[F12]"));
     kaldir->setObjectName(QStringLiteral("kaldir"));
+    setToolIcon(kaldir, ToolIcon::SelectNone);
     connect(kaldir, &QAction::triggered, this, [this] { toolKitapTurIsaret_ButtonClick(QStringLiteral("kaldir")); });
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);

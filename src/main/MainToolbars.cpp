@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "main/MainCommands.h"
+#include "shared/ToolIcons.h"
 
 namespace vk {
 
@@ -30,6 +31,7 @@ MainToolbars::MainToolbars(QWidget* parent, std::function<void(const QString&)> 
         menubars[size_t(i)] = bar;
         for (const ToolButtonSpec& spec : tabs[i].buttons) {
             QAction* a = bar->addAction(spec.caption);
+            setToolIconForKey(a, spec.key);
             a->setData(spec.key);
             if (!spec.toolTip.isEmpty()) a->setToolTip(spec.toolTip);
             const QString key = spec.key;
@@ -51,6 +53,7 @@ MainToolbars::MainToolbars(QWidget* parent, std::function<void(const QString&)> 
             }
         }
         TabMain->addTab(page, tabs[i].caption);
+        // No tab icons here: the eight captions fill the window's width as they are.
     }
     connect(TabMain, &QTabWidget::currentChanged, this, [this] { TabMain_Click(); });
 
@@ -61,9 +64,11 @@ MainToolbars::MainToolbars(QWidget* parent, std::function<void(const QString&)> 
     fl->setContentsMargins(2, 2, 2, 2);
     altmenubars6 = new QToolBar(frameBarkod);
     altmenubars6->setObjectName(QStringLiteral("altmenubars6"));
+    altmenubars6->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     fl->addWidget(altmenubars6);
     for (const MenuItemSpec& spec : barcodeFrameButtons()) {
         QAction* a = altmenubars6->addAction(spec.caption);
+        setToolIcon(a, spec.key == QLatin1String("gizle") ? ToolIcon::Close : ToolIcon::Barcode);
         a->setData(spec.key);
         const QString key = spec.key;
         connect(a, &QAction::triggered, this, [this, key] { altmenubars_ButtonClick(key); });
