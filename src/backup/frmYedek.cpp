@@ -71,6 +71,7 @@ frmYedek::frmYedek(QWidget* parent) : QDialog(parent)
     barGeri = addKey(QStringLiteral("Geri Yükle [F5]"), QStringLiteral("geri"), ToolIcon::Restore);
     barYeni = addKey(QStringLiteral("Yeni Klasör [F7]"), QStringLiteral("yeni"), ToolIcon::NewFolder);
     barKapat = addKey(QStringLiteral("Kapat[ESC]"), QStringLiteral("kapat"), ToolIcon::Close);
+    keepToolKeysWhole(bar);
     outer->addWidget(bar);
 
     auto* body = new QWidget(this);

@@ -102,6 +102,7 @@ BulkDialog::BulkDialog(const QString& caption, const QList<BarButton>& buttons, 
         connect(a, &QAction::triggered, this, [this, key] { bar_ButtonClick(key); });
         barButtons.insert(key, a);
     }
+    keepToolKeysWhole(bar);
     m_root->addWidget(bar);
 }
 

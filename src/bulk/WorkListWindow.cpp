@@ -66,6 +66,7 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
     QAction* ekle = cmdBarBul0->addAction(QStringLiteral("Listeye Ekle[F5]"));
     ekle->setObjectName(QStringLiteral("liste"));
     setToolIcon(ekle, ToolIcon::Add);
+    keepToolKeysWhole(cmdBarBul0);
     connect(ekle, &QAction::triggered, this, [this] { btnEkle_Click(); });
     cmdBul = new QPushButton(books ? QStringLiteral("Kitap Bul...[F3]") : QStringLiteral("Bul...[F3]"), this);
     connect(cmdBul, &QPushButton::clicked, this, [this] { cmdBul_Click(); });

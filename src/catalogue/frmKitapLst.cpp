@@ -186,11 +186,9 @@ frmKitapLst::frmKitapLst(QWidget* parent) : QDialog(parent)
     lstSinif = new QListWidget(fraSinif);
     sl->addWidget(lstSinif, 1);
     toolIsaret = new QToolBar(fraSinif);
-    toolIsaret->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolIsaret->setToolButtonStyle(Qt::ToolButtonTextOnly);
     isaretTumu = toolIsaret->addAction(QStringLiteral("Tümünü İşaretle[F11]"));
     isaretKaldir = toolIsaret->addAction(QStringLiteral("Tümünü Kaldır[F12]    "));
-    setToolIcon(isaretTumu, ToolIcon::SelectAll);
-    setToolIcon(isaretKaldir, ToolIcon::SelectNone);
     connect(isaretTumu, &QAction::triggered, this, [this]() { toolIsaret_ButtonClick(QStringLiteral("tumu")); });
     connect(isaretKaldir, &QAction::triggered, this, [this]() { toolIsaret_ButtonClick(QStringLiteral("kaldir")); });
     sl->addWidget(toolIsaret);

@@ -269,6 +269,7 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
 
 void LabelWindow::buildLayout(QWidget* entryArea, QWidget* designExtras)
 {
+    keepToolKeysWhole(bar); // the label kind has named its Excel key by now
     // The entry keys come from the label kind; their icons follow their keys here.
     for (QAction* a : cmdBarBul0->actions() + cmdBarBul3->actions()) {
         const QString key = a->data().toString();

@@ -64,11 +64,10 @@ MainToolbars::MainToolbars(QWidget* parent, std::function<void(const QString&)> 
     fl->setContentsMargins(2, 2, 2, 2);
     altmenubars6 = new QToolBar(frameBarkod);
     altmenubars6->setObjectName(QStringLiteral("altmenubars6"));
-    altmenubars6->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Captions alone: the frame's width holds the three of them and no icons besides.
     fl->addWidget(altmenubars6);
     for (const MenuItemSpec& spec : barcodeFrameButtons()) {
         QAction* a = altmenubars6->addAction(spec.caption);
-        setToolIcon(a, spec.key == QLatin1String("gizle") ? ToolIcon::Close : ToolIcon::Barcode);
         a->setData(spec.key);
         const QString key = spec.key;
         connect(a, &QAction::triggered, this, [this, key] { altmenubars_ButtonClick(key); });

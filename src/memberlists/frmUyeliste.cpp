@@ -218,7 +218,6 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
             [this]() { toolKitapTurIsaret_ButtonClick(QStringLiteral("tumu")); });
     connect(toolKitapTurIsaret->addAction(u("Tümünü Kaldır[F12]")), &QAction::triggered, this,
             [this]() { toolKitapTurIsaret_ButtonClick(QStringLiteral("kaldir")); });
-    setTickIcons(toolKitapTurIsaret);
     tl->addWidget(toolKitapTurIsaret);
     middle->addWidget(frameOlcut);
     frameOlcut->hide();

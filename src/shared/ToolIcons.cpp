@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace vk {
 
@@ -127,6 +128,11 @@ void setToolIcon(QAction* action, ToolIcon meaning)
 }
 
 void setToolIconForKey(QAction* action, const QString& key) { setToolIcon(action, toolIconForKey(key)); }
+
+void keepToolKeysWhole(QToolBar* bar)
+{
+    if (bar) bar->setMinimumWidth(bar->sizeHint().width());
+}
 
 void setTabIcon(QTabWidget* tabs, int index, ToolIcon meaning)
 {

@@ -4,6 +4,7 @@
 
 class QAction;
 class QTabWidget;
+class QToolBar;
 
 namespace vk {
 
@@ -85,6 +86,9 @@ ToolIcon toolIconForKey(const QString& key);
 void setToolIcon(QAction* action, ToolIcon meaning);
 // Gives `action` the icon its shared key name means, if any.
 void setToolIconForKey(QAction* action, const QString& key);
+// Keeps every key of a window's tool bar in sight: the window grows to the bar's width
+// rather than folding keys away behind the bar's extension arrow. Call once its keys are in.
+void keepToolKeysWhole(QToolBar* bar);
 // Gives tab `index` of `tabs` the icon of `meaning`.
 void setTabIcon(QTabWidget* tabs, int index, ToolIcon meaning);
 

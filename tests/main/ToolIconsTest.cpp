@@ -1,12 +1,33 @@
 #include <QAction>
+#include <QApplication>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
+#include <typeinfo>
+#include "backup/frmYedek.h"
+#include "bulk/frmSinifAtla.h"
+#include "bulk/frmTopluKitap.h"
+#include "bulk/frmTopluRaf.h"
+#include "bulk/frmTopluUye.h"
+#include "bulk/frmTopluUyeFoto.h"
+#include "bulk/frmTopluUyeGrp.h"
+#include "catalogue/frmKitapAra.h"
+#include "catalogue/frmKitapKayit.h"
 #include "catalogue/frmKitapLst.h"
+#include "circulation/frmOdunc.h"
+#include "circulation/frmTahsilat.h"
+#include "labels/frmBarkodUye.h"
+#include "labels/frmBarkodYap.h"
 #include "main/MainCommands.h"
 #include "main/MainToolbars.h"
+#include "main/frmAra.h"
 #include "main/frmUser.h"
+#include "memberlists/frmUyeliste.h"
+#include "members/frmFoto.h"
 #include "members/frmUye.h"
+#include "members/frmUyeYetki.h"
+#include "statistics/frmIstatistik.h"
 #include "shared/Forms.h"
 #include "shared/ToolIcons.h"
 #include "support/LibraryTest.h"
@@ -67,9 +88,6 @@ TEST(ToolIcons, MainWindowKeysAndTabs)
                            "Kapat[ESC]|window-close"}));
     EXPECT_EQ(keys(bars.menubars[7]),
               (QStringList{"Bilgi [Ctrl+B]|help-about", "Yardım [F1]|help-contents", "Kapat[ESC]|window-close"}));
-    EXPECT_EQ(keys(bars.altmenubars6), (QStringList{"Kitap Barkodu [Ctrl+T]|view-barcode",
-                                                   "Üye Barkodu[Crtl+U]  |view-barcode",
-                                                   "Kapat[ESC]                    |window-close"}));
     // Every key of the eight tabs has an icon.
     for (int t = 0; t < 8; ++t)
         for (const QAction* a : bars.menubars[size_t(t)]->actions())
@@ -88,11 +106,9 @@ TEST_F(ToolIconsWindowTest, RecordWindowsShareTheirKeysIcons)
     EXPECT_EQ(uye.bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     EXPECT_EQ(keys(uye.toolIsaret),
               (QStringList{"Tümünü İşaretle[F7]|edit-select-all", "Tümünü Kaldır[F8]    |edit-select-none"}));
-    expectCaptionsBesideIcons(&uye);
 
     frmUser& user = form<frmUser>();
     EXPECT_EQ(keys(user.bar), record + QStringList({"Kapat[ESC]|window-close", "Yardım [F1]|help-contents"}));
-    expectCaptionsBesideIcons(&user);
 }
 
 TEST_F(ToolIconsWindowTest, BookListsKeys)
@@ -104,7 +120,51 @@ TEST_F(ToolIconsWindowTest, BookListsKeys)
                            "Kitap Kartı(Ek-&5)|", "Kapat[ESC]|window-close"}));
     EXPECT_EQ(keys(w.toolIsaretle), (QStringList{"Tümünü İşlem Sepetine Gönder[F11]|amarok_cart_add",
                                                 "Tümünü İşlem Sepetinden Kaldır[F12]|amarok_cart_remove"}));
-    expectCaptionsBesideIcons(&w);
+}
+
+// Shows `T` with every panel that holds a tool bar, and checks each bar whose keys carry icons:
+// captions beside the icons, and no key folded away behind the bar's extension arrow.
+template <class T> void expectIconBarsWhole()
+{
+    T& w = form<T>();
+    w.show();
+    for (QToolBar* bar : w.template findChildren<QToolBar*>()) {
+        bool icons = false;
+        for (const QAction* a : bar->actions()) icons = icons || !a->icon().isNull();
+        if (!icons) continue;
+        for (QWidget* p = bar; p && p != &w; p = p->parentWidget()) p->show();
+        QApplication::processEvents();
+        const QString where = QString::fromLatin1(typeid(T).name()) + QLatin1Char(' ') + bar->actions().constFirst()->text();
+        EXPECT_NE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly) << where.toStdString();
+        const auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        EXPECT_FALSE(more && more->isVisible()) << where.toStdString();
+    }
+    w.close();
+}
+
+TEST_F(ToolIconsWindowTest, KeysWithIconsStayInSight)
+{
+    expectIconBarsWhole<frmYedek>();
+    expectIconBarsWhole<frmSinifAtla>();
+    expectIconBarsWhole<frmTopluKitap>();
+    expectIconBarsWhole<frmTopluRaf>();
+    expectIconBarsWhole<frmTopluUye>();
+    expectIconBarsWhole<frmTopluUyeFoto>();
+    expectIconBarsWhole<frmTopluUyeGrp>();
+    expectIconBarsWhole<frmKitapAra>();
+    expectIconBarsWhole<frmKitapKayit>();
+    expectIconBarsWhole<frmKitapLst>();
+    expectIconBarsWhole<frmOdunc>();
+    expectIconBarsWhole<frmTahsilat>();
+    expectIconBarsWhole<frmBarkodUye>();
+    expectIconBarsWhole<frmBarkodYap>();
+    expectIconBarsWhole<frmAra>();
+    expectIconBarsWhole<frmUser>();
+    expectIconBarsWhole<frmUyeliste>();
+    expectIconBarsWhole<frmFoto>();
+    expectIconBarsWhole<frmUye>();
+    expectIconBarsWhole<frmUyeYetki>();
+    expectIconBarsWhole<frmIstatistik>();
 }
 
 } // namespace
