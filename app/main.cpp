@@ -14,6 +14,7 @@
 #include "members/MembersWindows.h"
 #include "memberlists/MemberListsWindows.h"
 #include "preview/PreviewWindows.h"
+#include "reports/ReportsWindows.h"
 #include "statistics/StatisticsWindows.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
@@ -38,6 +39,7 @@ void connectMainWindow()
     vk::connectCardWindows();
     vk::connectStatisticsWindows();
     vk::connectImportWindows();
+    vk::connectReportsWindows();
 }
 } // namespace
 
