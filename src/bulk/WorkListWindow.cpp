@@ -58,15 +58,12 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
                                     : QStringLiteral("Üye İşlemlerimde Barkod Okuyucu Kullanıyorum"),
                               this);
     cmdBarBul0 = new QToolBar(this);
-    cmdBarBul0->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    cmdBarBul0->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QAction* bul = cmdBarBul0->addAction(books ? QStringLiteral("Kitap Bul...[F3] ") : QStringLiteral("Üye Bul...[F3] "));
     bul->setObjectName(books ? QStringLiteral("kitap") : QStringLiteral("uye"));
-    setToolIcon(bul, ToolIcon::Search);
     connect(bul, &QAction::triggered, this, [this] { cmdBul_Click(); });
     QAction* ekle = cmdBarBul0->addAction(QStringLiteral("Listeye Ekle[F5]"));
     ekle->setObjectName(QStringLiteral("liste"));
-    setToolIcon(ekle, ToolIcon::Add);
-    keepToolKeysWhole(cmdBarBul0);
     connect(ekle, &QAction::triggered, this, [this] { btnEkle_Click(); });
     cmdBul = new QPushButton(books ? QStringLiteral("Kitap Bul...[F3]") : QStringLiteral("Bul...[F3]"), this);
     connect(cmdBul, &QPushButton::clicked, this, [this] { cmdBul_Click(); });
