@@ -19,6 +19,7 @@
 #include "histories/HistoryWindows.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
+#include "shared/ToolIcons.h"
 
 namespace {
 // What the main window reaches of the other windows of the program.
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Kütüphane"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    vk::installToolIconTheme();
 
     connectMainWindow();
     int code = 0;

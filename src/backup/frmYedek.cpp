@@ -9,6 +9,7 @@
 #include "shared/Messages.h"
 #include "shared/Stores.h"
 #include "shared/TextRules.h"
+#include "shared/ToolIcons.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -57,18 +58,20 @@ frmYedek::frmYedek(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
 
     bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto addKey = [&](const QString& caption, const QString& k) {
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto addKey = [&](const QString& caption, const QString& k, ToolIcon icon) {
         QAction* a = bar->addAction(caption);
+        setToolIcon(a, icon);
         a->setObjectName(k);
         connect(a, &QAction::triggered, this, [this, k] { bar_ButtonClick(k); });
         return a;
     };
-    barKaydet = addKey(QStringLiteral("Ayarları Kaydet [F2]"), QStringLiteral("kaydet"));
-    barYedekle = addKey(QStringLiteral("Şimdi Yedekle [F3]"), QStringLiteral("yedekle"));
-    barGeri = addKey(QStringLiteral("Geri Yükle [F5]"), QStringLiteral("geri"));
-    barYeni = addKey(QStringLiteral("Yeni Klasör [F7]"), QStringLiteral("yeni"));
-    barKapat = addKey(QStringLiteral("Kapat[ESC]"), QStringLiteral("kapat"));
+    barKaydet = addKey(QStringLiteral("Ayarları Kaydet [F2]"), QStringLiteral("kaydet"), ToolIcon::Save);
+    barYedekle = addKey(QStringLiteral("Şimdi Yedekle [F3]"), QStringLiteral("yedekle"), ToolIcon::Backup);
+    barGeri = addKey(QStringLiteral("Geri Yükle [F5]"), QStringLiteral("geri"), ToolIcon::Restore);
+    barYeni = addKey(QStringLiteral("Yeni Klasör [F7]"), QStringLiteral("yeni"), ToolIcon::NewFolder);
+    barKapat = addKey(QStringLiteral("Kapat[ESC]"), QStringLiteral("kapat"), ToolIcon::Close);
+    keepToolKeysWhole(bar);
     outer->addWidget(bar);
 
     auto* body = new QWidget(this);
@@ -153,6 +156,7 @@ frmYedek::frmYedek(QWidget* parent) : QDialog(parent)
     warning->setStyleSheet(QStringLiteral("color: red"));
     tb->addWidget(warning);
     SSTab1->addTab(tabBackup, QStringLiteral("&Yedekleme"));
+    setTabIcon(SSTab1, 0, ToolIcon::Backup);
 
     auto* tabRestore = new QWidget(SSTab1);
     auto* tr = new QVBoxLayout(tabRestore);
@@ -171,6 +175,7 @@ frmYedek::frmYedek(QWidget* parent) : QDialog(parent)
     lblYdkInfo->setWordWrap(true);
     tr->addWidget(lblYdkInfo);
     SSTab1->addTab(tabRestore, QStringLiteral("&Geri Yükleme"));
+    setTabIcon(SSTab1, 1, ToolIcon::Restore);
     form->addWidget(SSTab1);
     outer->addWidget(body, 1);
 

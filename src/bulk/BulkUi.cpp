@@ -10,6 +10,7 @@
 #include "shared/Db.h"
 #include "shared/Messages.h"
 #include "platform/Dialogs.h"
+#include "shared/ToolIcons.h"
 
 namespace vk {
 
@@ -91,15 +92,17 @@ BulkDialog::BulkDialog(const QString& caption, const QList<BarButton>& buttons, 
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_root = new QVBoxLayout(this);
     bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (const BarButton& b : buttons) {
         QAction* a = bar->addAction(QString::fromUtf8(b.caption));
         const QString key = QString::fromLatin1(b.key);
+        setToolIconForKey(a, key);
         a->setObjectName(key);
         if (b.tip) a->setToolTip(QString::fromUtf8(b.tip));
         connect(a, &QAction::triggered, this, [this, key] { bar_ButtonClick(key); });
         barButtons.insert(key, a);
     }
+    keepToolKeysWhole(bar);
     m_root->addWidget(bar);
 }
 

@@ -22,6 +22,7 @@
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/Numbers.h"
+#include "shared/ToolIcons.h"
 
 namespace vk {
 
@@ -121,12 +122,14 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
     root->addWidget(frameBar);
 
     toolKitapTurIsaret = new QToolBar(this);
-    toolKitapTurIsaret->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolKitapTurIsaret->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QAction* tumu = toolKitapTurIsaret->addAction(QStringLiteral("Tümünü İşaretle[F11]"));
     tumu->setObjectName(QStringLiteral("tumu"));
+    setToolIcon(tumu, ToolIcon::SelectAll);
     connect(tumu, &QAction::triggered, this, [this] { toolKitapTurIsaret_ButtonClick(QStringLiteral("tumu")); });
     QAction* kaldir = toolKitapTurIsaret->addAction(QStringLiteral("Tümünü Kaldır[F12]"));
     kaldir->setObjectName(QStringLiteral("kaldir"));
+    setToolIcon(kaldir, ToolIcon::SelectNone);
     connect(kaldir, &QAction::triggered, this, [this] { toolKitapTurIsaret_ButtonClick(QStringLiteral("kaldir")); });
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);

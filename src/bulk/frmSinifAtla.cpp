@@ -22,6 +22,7 @@
 #include "shared/Db.h"
 #include "shared/Messages.h"
 #include "shared/Stores.h"
+#include "shared/ToolIcons.h"
 
 namespace vk {
 
@@ -33,6 +34,8 @@ frmSinifAtla::frmSinifAtla(QWidget* parent)
                   {"Yardım [F1]", "yardim"}},
                  parent)
 {
+    // Here the F2 key shows the changes before they are made.
+    setToolIcon(barButtons.value(QStringLiteral("duzelt")), ToolIcon::Preview);
     QVBoxLayout* root = rootLayout();
     lblDegisiklik = new QLabel(this);
     lblDegisiklik->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));

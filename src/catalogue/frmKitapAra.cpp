@@ -12,6 +12,7 @@
 #include "shared/ResultModel.h"
 #include "shared/Session.h"
 #include "shared/Stores.h"
+#include "shared/ToolIcons.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -84,7 +85,7 @@ frmKitapAra::frmKitapAra(QWidget* parent) : QDialog(parent)
     auto* main = new QVBoxLayout(this);
 
     toolform = new QToolBar(this);
-    toolform->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolform->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tbKkunye = toolform->addAction(QStringLiteral("&Kitap İncele [CTRL+K]"));
     tbSepet = toolform->addAction(QStringLiteral("Sepete Ekle/Çıkar [F6]"));
     auto* excelMenu = new QMenu(this);
@@ -96,6 +97,10 @@ frmKitapAra::frmKitapAra(QWidget* parent) : QDialog(parent)
         b->setPopupMode(QToolButton::MenuButtonPopup);
     tbKapat = toolform->addAction(QStringLiteral("Kapat[ESC]"));
     tbKapat->setToolTip(QStringLiteral("Formu kapatmak için tıklatın"));
+    setToolIcon(tbKkunye, ToolIcon::Book);
+    setToolIcon(tbSepet, ToolIcon::Basket);
+    setToolIcon(tbExcel, ToolIcon::Export);
+    setToolIcon(tbKapat, ToolIcon::Close);
     connect(tbKkunye, &QAction::triggered, this, [this]() { toolform_ButtonClick(QStringLiteral("kkunye")); });
     connect(tbSepet, &QAction::triggered, this, [this]() { toolform_ButtonClick(QStringLiteral("sepet")); });
     connect(tbExcel, &QAction::triggered, this, [this]() { toolform_ButtonClick(QStringLiteral("excel")); });

@@ -21,6 +21,7 @@
 #include "shared/Session.h"
 #include "shared/Stores.h"
 #include "shared/TextRules.h"
+#include "shared/ToolIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,7 +163,6 @@ void frmKitapKayit::buildUi()
 
     // Tool bar.
     bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addToolKeys(bar, {
         {"yeni", QStringLiteral("Yeni[F3]"), QStringLiteral("Yeni Bir Kitap Eklemek için tıklayın")},
         {"duzelt", QStringLiteral("Düzelt[F5]"), QStringLiteral("Kitap Kayıtlarında değişiklik yapmak için tıklayın")},
@@ -335,13 +335,15 @@ void frmKitapKayit::buildUi()
     Frame5 = new QGroupBox(QStringLiteral("Hızlı Kayıt Seçenekleri"), this);
     auto* quick = new QVBoxLayout(Frame5);
     toolIsaret = new QToolBar(Frame5);
-    toolIsaret->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolIsaret->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     {
         QAction* a = toolIsaret->addAction(QStringLiteral("Tümünü Seç[F7]"));
+        setToolIcon(a, ToolIcon::SelectAll);
         a->setToolTip(QStringLiteral("Yaptığınız Ayarlamaları Kaydedin"));
         toolIsaretButtons[QStringLiteral("tumu")] = a;
         connect(a, &QAction::triggered, this, [this] { toolIsaret_ButtonClick(QStringLiteral("tumu")); });
         a = toolIsaret->addAction(QStringLiteral("Tümünü Kaldır[F8]"));
+        setToolIcon(a, ToolIcon::SelectNone);
         toolIsaretButtons[QStringLiteral("kaldir")] = a;
         connect(a, &QAction::triggered, this, [this] { toolIsaret_ButtonClick(QStringLiteral("kaldir")); });
     }

@@ -18,6 +18,7 @@
 #include "shared/TextRules.h"
 #include "shared/PeriodFilter.h"
 #include "shared/TickList.h"
+#include "shared/ToolIcons.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -81,9 +82,10 @@ frmKitapLst::frmKitapLst(QWidget* parent) : QDialog(parent)
     main->setContentsMargins(0, 0, 0, 0);
 
     toolform = new QToolBar(picForm);
-    toolform->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolform->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto addTool = [&](const QString& caption, const QString& key, const QString& tip) {
         QAction* a = toolform->addAction(caption);
+        setToolIconForKey(a, key);
         a->setData(key);
         a->setToolTip(tip);
         connect(a, &QAction::triggered, this, [this, key]() { toolform_ButtonClick(key); });
@@ -91,6 +93,7 @@ frmKitapLst::frmKitapLst(QWidget* parent) : QDialog(parent)
     };
     tbKkunye = addTool(QStringLiteral("&Kitap İncele [CTRL+K]"), QStringLiteral("kkunye"),
                        QStringLiteral("Kitap Künyesini İncelemek İçin tıklayın"));
+    setToolIcon(tbKkunye, ToolIcon::Book);
     tbYazdir = addTool(QStringLiteral("Yazdır [Ctrl+P]"), QStringLiteral("yazdir"),
                        QStringLiteral("Listeyi Yazıcıdan Çıkarmak İçin Tıklayın"));
     tbSepet = addTool(QStringLiteral("Sepete Ekle/Çıkar[F6]"), QStringLiteral("sepet"), QString());
@@ -146,9 +149,11 @@ frmKitapLst::frmKitapLst(QWidget* parent) : QDialog(parent)
     oz->addWidget(ChkVIP);
     extras->addWidget(fraOzellik);
     toolIsaretle = new QToolBar(picForm);
-    toolIsaretle->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolIsaretle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     isaretleTumu = toolIsaretle->addAction(QStringLiteral("Tümünü İşlem Sepetine Gönder[F11]"));
     isaretleKaldir = toolIsaretle->addAction(QStringLiteral("Tümünü İşlem Sepetinden Kaldır[F12]"));
+    setToolIcon(isaretleTumu, ToolIcon::BasketAdd);
+    setToolIcon(isaretleKaldir, ToolIcon::BasketRemove);
     connect(isaretleTumu, &QAction::triggered, this, [this]() { toolIsaretle_ButtonClick(QStringLiteral("tumu")); });
     connect(isaretleKaldir, &QAction::triggered, this, [this]() { toolIsaretle_ButtonClick(QStringLiteral("kaldir")); });
     extras->addWidget(toolIsaretle);

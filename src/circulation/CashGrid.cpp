@@ -5,6 +5,7 @@
 #include "shared/Format.h"
 #include "shared/Messages.h"
 #include "shared/Money.h"
+#include "shared/ToolIcons.h"
 #include <QDate>
 #include <QAction>
 #include <QDialog>
@@ -109,10 +110,11 @@ QToolBar* keyedToolBar(std::initializer_list<BarKey> keys, QHash<QString, QActio
                        const std::function<void(const QString&)>& onClick)
 {
     auto* bar = new QToolBar;
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (const BarKey& k : keys) {
         const QString key = QString::fromLatin1(k.key);
         QAction* a = bar->addAction(QString::fromUtf8(k.caption));
+        setToolIconForKey(a, key);
         a->setToolTip(QString::fromUtf8(k.tip));
         actions.insert(key, a);
         QObject::connect(a, &QAction::triggered, context, [onClick, key] { onClick(key); });

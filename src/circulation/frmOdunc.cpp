@@ -17,6 +17,7 @@
 #include "shared/Numbers.h"
 #include "shared/Session.h"
 #include "shared/WindowServices.h"
+#include "shared/ToolIcons.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -79,8 +80,10 @@ QLabel* caption(const QString& text, QWidget* buddy = nullptr)
 QToolBar* oneButtonBar(const QString& text, const QString& key, QAction** action)
 {
     auto* bar = new QToolBar;
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     *action = bar->addAction(text);
+    // This window's one-key bars either find a record or close something.
+    setToolIcon(*action, key == QLatin1String("kapat") ? ToolIcon::Close : ToolIcon::Search);
     (*action)->setData(key);
     return bar;
 }

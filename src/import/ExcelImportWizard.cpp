@@ -32,6 +32,7 @@
 #include "shared/Session.h"
 #include "shared/Stores.h"
 #include "shared/WindowServices.h"
+#include "shared/ToolIcons.h"
 
 namespace vk {
 
@@ -64,9 +65,12 @@ void ExcelImportWizard::build()
 {
     auto* outer = new QVBoxLayout(this);
     toolform = new QToolBar(this);
+    toolform->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolExcel = toolform->addAction(QStringLiteral("[F10] Excel Şablonu Oluştur"));
     toolKapat = toolform->addAction(QStringLiteral("[ESC] Kapat"));
     toolKapat->setToolTip(QStringLiteral("Formu kapatmak için tıklatın"));
+    setToolIcon(toolExcel, ToolIcon::Export);
+    setToolIcon(toolKapat, ToolIcon::Close);
     connect(toolExcel, &QAction::triggered, this, [this] { toolform_ButtonClick(QStringLiteral("excel")); });
     connect(toolKapat, &QAction::triggered, this, [this] { toolform_ButtonClick(QStringLiteral("kapat")); });
     outer->addWidget(toolform);
@@ -251,10 +255,13 @@ void ExcelImportWizard::build()
     lblOkunuyor->hide();
     il->addWidget(lblOkunuyor, 5, 0, 1, 2);
     cmdBarBul1 = new QToolBar;
+    cmdBarBul1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     barBaslat = cmdBarBul1->addAction(QStringLiteral("[F2] Başlat"));
     barSina = cmdBarBul1->addAction(QStringLiteral("[F5] Verileri Sına"));
     barDurdur = cmdBarBul1->addAction(QStringLiteral("[F6]Durdur"));
     barDurdur->setVisible(false);
+    setToolIcon(barBaslat, ToolIcon::Start);
+    setToolIcon(barDurdur, ToolIcon::Stop);
     connect(barBaslat, &QAction::triggered, this, [this] { cmdBarBul_ButtonClick(1, QStringLiteral("baslat")); });
     connect(barSina, &QAction::triggered, this, [this] { cmdBarBul_ButtonClick(1, QStringLiteral("sina")); });
     connect(barDurdur, &QAction::triggered, this, [this] { cmdBarBul_ButtonClick(1, QStringLiteral("durdur")); });
@@ -264,8 +271,10 @@ void ExcelImportWizard::build()
     il->addWidget(btnGizle, 7, 1);
     l4->addWidget(frameBilgi);
     cmdBarBul0 = new QToolBar;
+    cmdBarBul0->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     barListeExcel = cmdBarBul0->addAction(QStringLiteral("[F7] Listeyi Excel' e yolla"));
     barDurum = cmdBarBul0->addAction(QStringLiteral("[F4] Durum Bilgisi"));
+    setToolIcon(barListeExcel, ToolIcon::Export);
     connect(barListeExcel, &QAction::triggered, this, [this] { cmdBarBul_ButtonClick(0, QStringLiteral("excel")); });
     connect(barDurum, &QAction::triggered, this, [this] { cmdBarBul_ButtonClick(0, QStringLiteral("durum")); });
     cmdBarBul0->hide();

@@ -46,6 +46,7 @@
 #include "shared/Stores.h"
 #include "shared/TextRules.h"
 #include "shared/WindowServices.h"
+#include "shared/ToolIcons.h"
 
 namespace vk {
 
@@ -81,6 +82,7 @@ constexpr int px(int twips) { return twips / 15; }
 QAction* keyAction(QToolBar* bar, const QString& caption, const char* key)
 {
     QAction* a = bar->addAction(caption);
+    setToolIconForKey(a, QString::fromLatin1(key));
     a->setData(QString::fromLatin1(key));
     a->setObjectName(QString::fromLatin1(key));
     return a;
@@ -152,11 +154,13 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     keyAction(bar, QStringLiteral("Ayarları Kaydet[F2]"), "kaydet");
     keyAction(bar, QStringLiteral("Listeyi Temizle[F6]"), "temizle");
-    keyAction(bar, QStringLiteral("Baskı Önizleme[F9]"), "barkod");
+    setToolIcon(keyAction(bar, QStringLiteral("Baskı Önizleme[F9]"), "barkod"), ToolIcon::Preview);
     excelButton = new QToolButton(bar);
+    excelButton->setIcon(toolIcon(ToolIcon::Export));
+    excelButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     excelButton->setObjectName(QStringLiteral("excel"));
     excelButton->setPopupMode(QToolButton::MenuButtonPopup);
     auto* excelMenu = new QMenu(excelButton);
@@ -182,7 +186,7 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     connect(txtMiktar, &QLineEdit::textChanged, this, [this] { keepDigitsAndComma(txtMiktar); });
     chkBos = new QCheckBox(QStringLiteral("&Boş Etiket Ekle"), picForm);
     cmdBarBul0 = new QToolBar(picForm);
-    cmdBarBul0->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    cmdBarBul0->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnEkle = new QPushButton(QStringLiteral("Listeye Ekle [F5]"), this);
     btnEkle->setAutoDefault(false);
     connect(btnEkle, &QPushButton::clicked, this, [this] { btnEkle_Click(); });
@@ -209,7 +213,7 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     keyAction(cmdBarBul2, QStringLiteral("▲"), "yukari")->setToolTip(QStringLiteral("Bir satır yukarı taşı"));
     keyAction(cmdBarBul2, QStringLiteral("▼"), "asagi")->setToolTip(QStringLiteral("Bir satır aşağı taşı"));
     toolKitapTurIsaret = new QToolBar(picForm);
-    toolKitapTurIsaret->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolKitapTurIsaret->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     keyAction(toolKitapTurIsaret, QStringLiteral("Tümünü İşaretle[F11]"), "tumu");
     keyAction(toolKitapTurIsaret, QStringLiteral("Tümünü Kaldır[F12]"), "kaldir");
     connect(toolKitapTurIsaret, &QToolBar::actionTriggered, this,
@@ -253,7 +257,7 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     UpDown2 = new UpDown(txtBrkdEn, 40, 10000, picForm);
     UpDown1 = new UpDown(txtBrkdBoy, 25, 10000, picForm);
     cmdBarBul3 = new QToolBar(picForm);
-    cmdBarBul3->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    cmdBarBul3->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     lblBilgi = new QLabel(QStringLiteral("1 sayfada "), picForm);
 
     m_geometryBoxes = {txtEn, txtBoy, txtUstten, txtSoldan, txtBrkdEn, txtBrkdBoy, txtBoslukSag, txtBoslukAlt};
@@ -265,6 +269,15 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
 
 void LabelWindow::buildLayout(QWidget* entryArea, QWidget* designExtras)
 {
+    keepToolKeysWhole(bar); // the label kind has named its Excel key by now
+    // The entry keys come from the label kind; their icons follow their keys here.
+    for (QAction* a : cmdBarBul0->actions() + cmdBarBul3->actions()) {
+        const QString key = a->data().toString();
+        setToolIcon(a, key == QLatin1String("kitap")        ? ToolIcon::Search
+                       : key == QLatin1String("liste")      ? ToolIcon::Add
+                       : key == QLatin1String("ayarOnizle") ? ToolIcon::Preview
+                                                             : ToolIcon::None);
+    }
     auto* listArea = new QHBoxLayout;
     listArea->addWidget(liste, 1);
     listArea->addWidget(cmdBarBul2);

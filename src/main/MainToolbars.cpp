@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include "main/MainCommands.h"
+#include "shared/ToolIcons.h"
 
 namespace vk {
 
@@ -30,6 +31,7 @@ MainToolbars::MainToolbars(QWidget* parent, std::function<void(const QString&)> 
         menubars[size_t(i)] = bar;
         for (const ToolButtonSpec& spec : tabs[i].buttons) {
             QAction* a = bar->addAction(spec.caption);
+            setToolIconForKey(a, spec.key);
             a->setData(spec.key);
             if (!spec.toolTip.isEmpty()) a->setToolTip(spec.toolTip);
             const QString key = spec.key;
@@ -51,6 +53,7 @@ MainToolbars::MainToolbars(QWidget* parent, std::function<void(const QString&)> 
             }
         }
         TabMain->addTab(page, tabs[i].caption);
+        // No tab icons here: the eight captions fill the window's width as they are.
     }
     connect(TabMain, &QTabWidget::currentChanged, this, [this] { TabMain_Click(); });
 
@@ -61,6 +64,7 @@ MainToolbars::MainToolbars(QWidget* parent, std::function<void(const QString&)> 
     fl->setContentsMargins(2, 2, 2, 2);
     altmenubars6 = new QToolBar(frameBarkod);
     altmenubars6->setObjectName(QStringLiteral("altmenubars6"));
+    // Captions alone: the frame's width holds the three of them and no icons besides.
     fl->addWidget(altmenubars6);
     for (const MenuItemSpec& spec : barcodeFrameButtons()) {
         QAction* a = altmenubars6->addAction(spec.caption);

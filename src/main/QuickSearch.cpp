@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include "shared/WindowServices.h"
+#include "shared/ToolIcons.h"
 
 namespace vk {
 
@@ -27,6 +28,8 @@ QuickSearch::QuickSearch(QWidget* parent) : QObject(parent)
     imgBul = new QToolButton(box);
     imgBul->setObjectName(QStringLiteral("imgBul"));
     imgBul->setText(QStringLiteral("Bul"));
+    imgBul->setIcon(toolIcon(ToolIcon::Search));
+    imgBul->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     imgBul->setToolTip(QStringLiteral("Bul"));
     // A click on the search button must not take the focus from the box, whose
     // focus loss puts the prompt back before the click is handled.

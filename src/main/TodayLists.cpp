@@ -15,6 +15,7 @@
 #include "shared/Messages.h"
 #include "shared/ResultModel.h"
 #include "shared/Session.h"
+#include "shared/ToolIcons.h"
 
 namespace vk {
 
@@ -115,9 +116,11 @@ TodayLists::TodayLists(QObject* parent) : QObject(parent)
         lay->setContentsMargins(px(120), 2, px(120), 2);
         auto* bar = new QToolBar(page[size_t(i)]);
         bar->setObjectName(QStringLiteral("toolform%1").arg(i));
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         for (const ToolKey& k : keys[i]) {
             QAction* a = bar->addAction(QString::fromUtf8(k.caption));
             const QString key = QString::fromLatin1(k.key);
+            setToolIcon(a, key == QLatin1String("iptal") ? ToolIcon::Undo : toolIconForKey(key));
             a->setData(key);
             connect(a, &QAction::triggered, this, [this, i, key] { toolform_ButtonClick(i, key); });
         }

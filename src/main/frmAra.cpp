@@ -25,6 +25,7 @@
 #include "shared/ResultModel.h"
 #include "shared/Session.h"
 #include "shared/TextRules.h"
+#include "shared/ToolIcons.h"
 
 namespace vk {
 
@@ -60,10 +61,12 @@ frmAra::frmAra(QWidget* parent) : QDialog(parent)
 
     chkGizle = new QCheckBox(QStringLiteral("Borcu olmayanları Gizle"), this);
     toolIsaret = new QToolBar(this);
-    toolIsaret->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolIsaret->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolIsaretTumu = toolIsaret->addAction(QStringLiteral("Tümünü İşaretle[F11]"));
+    setToolIcon(toolIsaretTumu, ToolIcon::SelectAll);
     toolIsaretTumu->setData(QStringLiteral("tumu"));
     toolIsaretKaldir = toolIsaret->addAction(QStringLiteral("Tümünü Kaldır[F12]"));
+    setToolIcon(toolIsaretKaldir, ToolIcon::SelectNone);
     toolIsaretKaldir->setData(QStringLiteral("kaldir"));
 
     lblListe = new QLabel(this);

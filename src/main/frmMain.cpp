@@ -28,6 +28,7 @@
 #include "shared/Session.h"
 #include "shared/Stores.h"
 #include "shared/TextRules.h"
+#include "shared/ToolIcons.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -119,6 +120,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     auto* settingsPage = new QWidget;
     buildSettingsTab(settingsPage);
     m_settingsTab = tab1->addTab(settingsPage, QStringLiteral("Ayarlar[Ctrl+1]"));
+    setTabIcon(tab1, m_settingsTab, ToolIcon::Settings);
     // Today's three lists, each page with its tool bar.
     todayLists = new TodayLists(this);
     todayLists->onKapat = [this] { btnGizle_Click(); };
@@ -333,11 +335,13 @@ void frmMain::buildSettingsTab(QWidget* page)
     v->addWidget(fraAyar);
 
     toolAyarKaydet = new QToolBar(page);
-    toolAyarKaydet->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolAyarKaydet->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolAyarKaydetKaydet = toolAyarKaydet->addAction(QStringLiteral("Ayarları Kaydet[F2]"));
+    setToolIcon(toolAyarKaydetKaydet, ToolIcon::Save);
     toolAyarKaydetKaydet->setData(QStringLiteral("kaydet"));
     toolAyarKaydetKaydet->setToolTip(QStringLiteral("Yaptığınız Ayarlamaları Kaydedin"));
     toolAyarKaydetKapat = toolAyarKaydet->addAction(QStringLiteral("Kapat[ESC]          "));
+    setToolIcon(toolAyarKaydetKapat, ToolIcon::Close);
     toolAyarKaydetKapat->setData(QStringLiteral("kapat"));
     connect(toolAyarKaydet, &QToolBar::actionTriggered, this,
             [this](QAction* a) { toolAyarKaydet_ButtonClick(a->data().toString()); });

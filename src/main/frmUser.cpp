@@ -10,6 +10,7 @@
 #include "shared/Forms.h"
 #include "shared/Messages.h"
 #include "shared/Session.h"
+#include "shared/ToolIcons.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -28,6 +29,7 @@ namespace {
 QAction* addKey(QToolBar* tb, const QString& key, const QString& caption, const QString& tip)
 {
     QAction* a = tb->addAction(caption);
+    setToolIconForKey(a, key);
     a->setObjectName(key);
     a->setData(key);
     if (!tip.isEmpty()) a->setToolTip(tip);
@@ -65,7 +67,7 @@ frmUser::frmUser(QWidget* parent) : QDialog(parent)
 
     auto* root = new QVBoxLayout(this);
     bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     barYeni = addKey(bar, QStringLiteral("yeni"), QStringLiteral("Yeni[F3]"), QStringLiteral("Yeni bir kullanıcı kaydı ekleyin"));
     barDuzelt = addKey(bar, QStringLiteral("duzelt"), QStringLiteral("Düzelt[F5]"),
                        QStringLiteral("Kayıtlı bir kullanıcı kaydını düzeltmek için tıklayın"));
@@ -109,7 +111,7 @@ frmUser::frmUser(QWidget* parent) : QDialog(parent)
     lstYetki = new QListWidget(Frame2);
     v2->addWidget(lstYetki);
     toolIsaret = new QToolBar(Frame2);
-    toolIsaret->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolIsaret->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolTumu = addKey(toolIsaret, QStringLiteral("tumu"), QStringLiteral("Tümünü İşaretle[F7]"), QString());
     toolKaldir = addKey(toolIsaret, QStringLiteral("kaldir"), QStringLiteral("Tümünü Kaldır[F8]    "), QString());
     connect(toolIsaret, &QToolBar::actionTriggered, this,

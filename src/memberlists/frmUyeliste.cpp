@@ -18,6 +18,7 @@
 #include "shared/TickList.h"
 #include "shared/WindowServices.h"
 #include "shared/zamanAyarla.h"
+#include "shared/ToolIcons.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -55,8 +56,15 @@ QString moneyText(const QVariant& kurus) { return kurus.isNull() ? QString() : M
 QToolBar* textToolBar(QWidget* parent)
 {
     auto* bar = new QToolBar(parent);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return bar;
+}
+
+// A tick bar's two keys: tick all, untick all.
+void setTickIcons(QToolBar* bar)
+{
+    setToolIcon(bar->actions().value(0), ToolIcon::SelectAll);
+    setToolIcon(bar->actions().value(1), ToolIcon::SelectNone);
 }
 
 } // namespace
@@ -84,6 +92,7 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
     toolform = textToolBar(picForm);
     auto addTool = [&](const QString& caption, const QString& key, const QString& tip) {
         QAction* a = toolform->addAction(caption);
+        setToolIconForKey(a, key);
         a->setData(key);
         a->setToolTip(tip);
         connect(a, &QAction::triggered, this, [this, key]() { toolform_ButtonClick(key); });
@@ -95,6 +104,7 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
     tbEk1 = addTool(u("Üye &Kartı(Ek-1)"), QStringLiteral("Ek1"), QString());
     tbSepet = addTool(u("[F12] Sepete Ekle/Çıkar"), QStringLiteral("sepet"), QString());
     tbKapat = addTool(QStringLiteral("Kapat[ESC]"), QStringLiteral("kapat"), QString());
+    setToolIcon(tbUyekunye, ToolIcon::Member);
     top->addWidget(toolform, 1);
     chkGrupla = new QCheckBox(u("Sınıf/Gruba &Göre Sayfa Sayfa Yazdır"), picForm);
     chkGrupla->setStyleSheet(QStringLiteral("color: red;"));
@@ -191,6 +201,7 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
             [this]() { toolIsaret_ButtonClick(QStringLiteral("tumu")); });
     connect(toolIsaret->addAction(u("Tümünü Kaldır[F9]    ")), &QAction::triggered, this,
             [this]() { toolIsaret_ButtonClick(QStringLiteral("kaldir")); });
+    setTickIcons(toolIsaret);
     sl->addWidget(toolIsaret);
     middle->addWidget(Frame1);
 

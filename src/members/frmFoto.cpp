@@ -8,6 +8,7 @@
 #include "shared/Messages.h"
 #include "shared/Stores.h"
 #include "shared/TextRules.h"
+#include "shared/ToolIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,10 +77,13 @@ void frmFoto::buildUi()
     root->setSizeConstraint(QLayout::SetFixedSize);
     auto addKeys = [this](int bar, std::initializer_list<std::pair<const char*, QString>> keys) {
         toolYon[size_t(bar)] = new QToolBar(this);
-        toolYon[size_t(bar)]->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        toolYon[size_t(bar)]->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         for (const auto& [k, text] : keys) {
             const QString key = QString::fromLatin1(k);
             QAction* a = toolYon[size_t(bar)]->addAction(text);
+            setToolIcon(a, key == QLatin1String("foto") ? ToolIcon::Photo
+                           : key == QLatin1String("al") ? ToolIcon::Apply
+                                                        : toolIconForKey(key));
             buttons[key] = a;
             connect(a, &QAction::triggered, this, [this, key] { toolYon_ButtonClick(key); });
         }

@@ -21,6 +21,7 @@
 #include "shared/Stores.h"
 #include "shared/TextRules.h"
 #include "shared/WindowServices.h"
+#include "shared/ToolIcons.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -114,7 +115,6 @@ void frmUye::buildUi()
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addToolKeys(bar, {
         {"yeni", QStringLiteral("Yeni[F3]"), QStringLiteral("Yeni Bir Üye Eklemek için tıklayın")},
         {"duzelt", QStringLiteral("Düzelt[F5]"), QStringLiteral("Üye Kayıtlarında değişiklik yapmak için tıklayın")},
@@ -217,7 +217,7 @@ void frmUye::buildUi()
     photoRow->addWidget(imgFoto);
     barFoto = new QToolBar(frameUye);
     barFoto->setOrientation(Qt::Vertical);
-    barFoto->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barFoto->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const std::pair<const char*, QString> fotoKeys[] = {
         {"webcam", QStringLiteral("&Web Kameradan Çek               ")},
         {"bul", QStringLiteral("&Dosyadan Resim Bul...             ")},
@@ -226,6 +226,9 @@ void frmUye::buildUi()
     for (const auto& [k, text] : fotoKeys) {
         const QString key = QString::fromLatin1(k);
         QAction* a = barFoto->addAction(text);
+        setToolIcon(a, key == QLatin1String("webcam") ? ToolIcon::Camera
+                       : key == QLatin1String("bul")  ? ToolIcon::Open
+                                                       : ToolIcon::Clear);
         barFotoButtons[key] = a;
         connect(a, &QAction::triggered, this, [this, key] { barFoto_ButtonClick(key); });
     }
@@ -241,11 +244,12 @@ void frmUye::buildUi()
     frameHizli = new QGroupBox(QStringLiteral("Hızlı Kayıt Seçenekleri"), this);
     auto* q = new QVBoxLayout(frameHizli);
     toolIsaret = new QToolBar(frameHizli);
-    toolIsaret->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolIsaret->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (const auto& [k, text] : {std::pair<const char*, QString>{"tumu", QStringLiteral("Tümünü İşaretle[F7]")},
                                   std::pair<const char*, QString>{"kaldir", QStringLiteral("Tümünü Kaldır[F8]    ")}}) {
         const QString key = QString::fromLatin1(k);
         QAction* a = toolIsaret->addAction(text);
+        setToolIconForKey(a, key);
         toolIsaretButtons[key] = a;
         connect(a, &QAction::triggered, this, [this, key] { toolIsaret_ButtonClick(key); });
     }

@@ -11,6 +11,7 @@
 #include "shared/Money.h"
 #include "shared/ResultModel.h"
 #include "shared/TextRules.h"
+#include "shared/ToolIcons.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -65,7 +66,7 @@ frmUyeYetki::frmUyeYetki(QWidget* parent) : QDialog(parent)
     auto* root = new QVBoxLayout(this);
     root->setSizeConstraint(QLayout::SetFixedSize);
     bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const std::pair<const char*, QString> keys[] = {
         {"yeni", QStringLiteral("Yeni[F3]")},       {"sil", QStringLiteral("Sil[F9]")},
         {"kaydet", QStringLiteral("Kaydet[F10]")},  {"vazgec", QStringLiteral("Vazgeç[F12]")},
@@ -74,6 +75,7 @@ frmUyeYetki::frmUyeYetki(QWidget* parent) : QDialog(parent)
     for (const auto& [k, text] : keys) {
         const QString key = QString::fromLatin1(k);
         QAction* a = bar->addAction(text);
+        setToolIconForKey(a, key);
         barButtons[key] = a;
         connect(a, &QAction::triggered, this, [this, key] { bar_ButtonClick(key); });
     }

@@ -6,6 +6,7 @@
 #include "shared/Messages.h"
 #include "shared/Stores.h"
 #include "shared/TextRules.h"
+#include "shared/ToolIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +42,7 @@ frmWebCam::frmWebCam(QWidget* parent) : QDialog(parent)
     auto* root = new QVBoxLayout(this);
     root->setSizeConstraint(QLayout::SetFixedSize);
     toolYon = new QToolBar(this);
-    toolYon->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolYon->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto add = [this](const char* k, const QString& text) {
         const QString key = QString::fromLatin1(k);
         QAction* a = new QAction(text, this);
@@ -56,12 +57,18 @@ frmWebCam::frmWebCam(QWidget* parent) : QDialog(parent)
     menu->addAction(add("kaynak", QStringLiteral("Video Kaynağı[F5]")));
     auto* ayarlar = new QToolButton(toolYon);
     ayarlar->setText(QStringLiteral("Ayarlar"));
+    ayarlar->setIcon(toolIcon(ToolIcon::Settings));
+    ayarlar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ayarlar->setMenu(menu);
     ayarlar->setPopupMode(QToolButton::InstantPopup);
     toolYon->addWidget(ayarlar);
     toolYon->addAction(add("hiz", QStringLiteral("Yenileme Hızı[F6]")));
     toolYon->addAction(add("al", QStringLiteral("Resim  Al [F7]")));
     toolYon->addAction(add("kapat", QStringLiteral("Kapat [ESC]")));
+    setToolIcon(buttons[QStringLiteral("baslat")], ToolIcon::Start);
+    setToolIcon(buttons[QStringLiteral("durdur")], ToolIcon::Stop);
+    setToolIcon(buttons[QStringLiteral("al")], ToolIcon::Apply);
+    setToolIcon(buttons[QStringLiteral("kapat")], ToolIcon::Close);
     root->addWidget(toolYon);
     picOutput = new QLabel(this);
     picOutput->setFixedSize(kOutWidth, kOutHeight);

@@ -21,6 +21,7 @@
 #include "preview/Report.h"
 #include "preview/ReportKinds.h"
 #include "shared/Session.h"
+#include "shared/ToolIcons.h"
 
 namespace vk {
 
@@ -110,6 +111,7 @@ frmRapor::frmRapor(QWidget* parent) : QMainWindow(parent)
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto add = [this](const QString& key, const QString& caption, const QString& tip, const QKeySequence& keys = {}) {
         QAction* a = bar->addAction(caption);
+        setToolIconForKey(a, key);
         a->setObjectName(key);
         if (!tip.isEmpty()) a->setToolTip(tip);
         if (!keys.isEmpty()) {

@@ -13,6 +13,7 @@
 #include "shared/Session.h"
 #include "shared/Twips.h"
 #include "shared/WindowServices.h"
+#include "shared/ToolIcons.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -56,9 +57,10 @@ frmRaporlar::frmRaporlar(QWidget* parent) : QDialog(parent)
     auto* main = new QVBoxLayout(this);
 
     toolform = new QToolBar(this);
-    toolform->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolform->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto addKey = [this](const QString& text, const QString& key) {
         QAction* a = toolform->addAction(text, this, [this, key]() { toolform_ButtonClick(key); });
+        setToolIconForKey(a, key);
         a->setObjectName(key);
         return a;
     };

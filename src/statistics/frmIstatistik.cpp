@@ -16,6 +16,7 @@
 #include "shared/WindowServices.h"
 #include "shared/zamanAyarla.h"
 #include "statistics/StatisticsReports.h"
+#include "shared/ToolIcons.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -91,10 +92,11 @@ frmIstatistik::frmIstatistik(QWidget* parent) : QDialog(parent)
     auto* main = new QVBoxLayout(this);
 
     toolAyarKaydet = new QToolBar(this);
-    toolAyarKaydet->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolAyarKaydet->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto addKey = [this](const QString& text, const QString& key) {
         QAction* a = toolAyarKaydet->addAction(text, this, [this, key]() { toolAyarKaydet_ButtonClick(key); });
         a->setObjectName(key);
+        setToolIconForKey(a, key);
         return a;
     };
     actYazdir = addKey(s("Yazdır [Ctrl+P]"), QStringLiteral("yazdir"));
