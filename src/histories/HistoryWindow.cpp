@@ -5,6 +5,7 @@
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/PeriodFilter.h"
+#include "shared/ToolIcons.h"
 #include "shared/Session.h"
 #include "shared/Stores.h"
 #include "shared/TextRules.h"
@@ -49,10 +50,11 @@ HistoryWindow::HistoryWindow(const Kind& kind, QWidget* parent) : QDialog(parent
 
     auto* main = new QVBoxLayout(this);
     toolform = new QToolBar(this);
-    toolform->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolform->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto addTool = [this](const QString& caption, const QString& key) {
         QAction* a = toolform->addAction(caption);
         a->setData(key);
+        setToolIconForKey(a, key);
         connect(a, &QAction::triggered, this, [this, key]() { toolform_ButtonClick(key); });
         return a;
     };
