@@ -8,6 +8,7 @@
 #include "shared/Db.h"
 #include "shared/ExcelExport.h"
 #include "shared/Format.h"
+#include "shared/ListWindow.h"
 #include "shared/Messages.h"
 #include "shared/ResultModel.h"
 #include "shared/Session.h"
@@ -243,13 +244,10 @@ void frmKitapAra::showEvent(QShowEvent* event)
 
 void frmKitapAra::closeEvent(QCloseEvent* event)
 {
-    if (exporting()) {
-        event->ignore();
-        return;
-    }
-    m_loaded = false;
-    QDialog::closeEvent(event);
-    windowServices().showMainWindow();
+    closeListWindow(event, *frameBar, [&]() {
+        m_loaded = false;
+        QDialog::closeEvent(event);
+    });
 }
 
 void frmKitapAra::Form_Load()
@@ -394,19 +392,9 @@ void frmKitapAra::listing(bool searchOnly)
 
 int frmKitapAra::rowCount() const { return adoAra->rowCount(); }
 
-int frmKitapAra::currentRow() const
-{
-    const QModelIndex i = gridListe->currentIndex();
-    return i.isValid() ? i.row() : -1;
-}
-
-void frmKitapAra::setCurrentRow(int row)
-{
-    if (row < 0 || row >= rowCount()) return;
-    gridListe->setCurrentIndex(adoAra->index(row, 1));
-}
-
-bool frmKitapAra::exporting() const { return !frameBar->isHidden(); }
+int frmKitapAra::currentRow() const { return currentGridRow(gridListe); }
+void frmKitapAra::setCurrentRow(int row) { setCurrentGridRow(gridListe, row); } // none: the cursor stays
+bool frmKitapAra::exporting() const { return exportRunning(*frameBar); }
 
 void frmKitapAra::gridListe_RowColChange()
 {
@@ -460,13 +448,8 @@ void frmKitapAra::basketToggle()
 {
     const int row = currentRow();
     if (rowCount() == 0 || row < 0) return;
-    const qint64 id = adoAra->value(row, QStringLiteral("id")).toLongLong();
     const bool marked = adoAra->value(row, QStringLiteral("isaretli")).toLongLong() != 0;
-    if (!appDb()->exec(QStringLiteral("update kitap set isaretli=? where id=?"), {marked ? 0 : 1, id}) ||
-        appDb()->changes() != 1) {
-        showErrorCode(QStringLiteral("KitapAraSepet001"));
-        return;
-    }
+    if (!flipBasketMark(*adoAra, row, QStringLiteral("kitap"), QStringLiteral("KitapAraSepet001"))) return;
     adoAra->setValue(row, QStringLiteral("isaretli"), qlonglong(marked ? 0 : 1));
 }
 
@@ -475,8 +458,7 @@ void frmKitapAra::gridListe_DblClick()
     if (!hasPermission(0)) return;
     const int row = currentRow();
     if (row < 0) return;
-    const qint64 id = adoAra->value(row, QStringLiteral("id")).toLongLong();
-    windowServices().open(bookEntryRequest(id, QString()), this);
+    windowServices().open(bookEntryRequest(rowId(*adoAra, row), QString()), this);
     btnGoster_Click();
 }
 
@@ -589,10 +571,7 @@ void frmKitapAra::ExcelYaz(bool tumu)
 
 bool frmKitapAra::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isVisible()) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (handleKey(k->key(), k->modifiers())) return true;
-    }
+    if (passKeyPress(*this, event)) return true;
     // A click on the copies grid brings its panel in front of the other controls; a click on
     // the summary box brings the summary's frame in front of the floating panel.
     if (event->type() == QEvent::MouseButtonPress) {
@@ -604,11 +583,8 @@ bool frmKitapAra::eventFilter(QObject* watched, QEvent* event)
 
 bool frmKitapAra::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (exporting()) {
-        if (key == Qt::Key_Escape) stopRequested = true;
-        return true;
-    }
+    const Qt::KeyboardModifiers mods = keyTableModifiers(modifiers);
+    if (exportTakesKey(*frameBar, key, stopRequested)) return true;
     switch (key) {
     case Qt::Key_Escape:
         close();

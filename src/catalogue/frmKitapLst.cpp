@@ -9,6 +9,7 @@
 #include "shared/Db.h"
 #include "shared/ExcelExport.h"
 #include "shared/Format.h"
+#include "shared/ListWindow.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/PrintPreview.h"
@@ -253,13 +254,10 @@ void frmKitapLst::showEvent(QShowEvent* event)
 
 void frmKitapLst::closeEvent(QCloseEvent* event)
 {
-    if (!frameBar->isHidden()) { // an export is running
-        event->ignore();
-        return;
-    }
-    m_loaded = false;
-    QDialog::closeEvent(event);
-    windowServices().showMainWindow();
+    closeListWindow(event, *frameBar, [&]() {
+        m_loaded = false;
+        QDialog::closeEvent(event);
+    });
 }
 
 void frmKitapLst::Form_Load()
@@ -382,42 +380,20 @@ QString frmKitapLst::gridCaption() const { return lblGridCaption->text(); }
 
 int frmKitapLst::rowCount() const { return adoAra->rowCount(); }
 
-int frmKitapLst::currentRow() const
-{
-    const QModelIndex i = gridListe->currentIndex();
-    return i.isValid() ? i.row() : -1;
-}
+int frmKitapLst::currentRow() const { return currentGridRow(gridListe); }
 
 void frmKitapLst::setCurrentRow(int row)
 {
-    if (row < 0 || row >= rowCount()) {
-        gridListe->setCurrentIndex(QModelIndex());
-        gridListe->clearSelection();
-        return;
-    }
-    gridListe->setCurrentIndex(adoAra->index(row, 1));
+    if (setCurrentGridRow(gridListe, row)) return;
+    gridListe->setCurrentIndex(QModelIndex());
+    gridListe->clearSelection();
 }
 
-qint64 frmKitapLst::currentId() const
-{
-    const int row = currentRow();
-    return row < 0 ? 0 : adoAra->value(row, QStringLiteral("id")).toLongLong();
-}
+qint64 frmKitapLst::currentId() const { return rowId(*adoAra, currentRow()); }
 
-void frmKitapLst::selectId(qint64 id)
-{
-    for (int r = 0; r < rowCount(); ++r)
-        if (adoAra->value(r, QStringLiteral("id")).toLongLong() == id) {
-            setCurrentRow(r);
-            return;
-        }
-    setCurrentRow(-1);
-}
+void frmKitapLst::selectId(qint64 id) { setCurrentRow(rowOfId(*adoAra, id)); } // none: no row
 
-QString frmKitapLst::cellText(int row, int column) const
-{
-    return adoAra->data(adoAra->index(row, column), Qt::DisplayRole).toString();
-}
+QString frmKitapLst::cellText(int row, int column) const { return vk::cellText(*adoAra, row, column); }
 
 bool frmKitapLst::classListOpen() const { return !fraSinif->isHidden(); }
 
@@ -529,7 +505,7 @@ void frmKitapLst::btnGoster_Click() { listing(false); }
 
 void frmKitapLst::listing(bool searchOnly)
 {
-    if (!frameBar->isHidden()) return;
+    if (exportRunning(*frameBar)) return;
     if (chkSinifSec->isChecked()) {
         chkSinifSec->setChecked(false);
         chkSinifSec_Click();
@@ -644,11 +620,7 @@ void frmKitapLst::basketToggle()
     const qint64 id = currentId();
     const bool marked = adoAra->value(row, QStringLiteral("isaretli")).toLongLong() != 0;
     // Every kind checks that the mark was written to exactly the title of the row.
-    if (!appDb()->exec(QStringLiteral("update kitap set isaretli=? where id=?"), {marked ? 0 : 1, id}) ||
-        appDb()->changes() != 1) {
-        showErrorCode(QStringLiteral("KitapListSepet001"));
-        return;
-    }
+    if (!flipBasketMark(*adoAra, row, QStringLiteral("kitap"), QStringLiteral("KitapListSepet001"))) return;
     if (kind == AllBooks) {
         adoAra->setValue(row, QStringLiteral("isaretli"), qlonglong(marked ? 0 : 1));
         return;
@@ -720,16 +692,12 @@ void frmKitapLst::gridListe_HeadClick(int column)
 
 void frmKitapLst::toolform_ButtonClick(const QString& key)
 {
-    if (!frameBar->isHidden()) return;
+    if (exportRunning(*frameBar)) return;
     if (key == QLatin1String("kkunye")) inspect();
     else if (key == QLatin1String("yazdir")) print();
     else if (key == QLatin1String("sepet")) basketToggle();
     else if (key == QLatin1String("excel")) {
-        if (!permissions[8]) return;
-        if (rowCount() == 0) {
-            msgBox(QStringLiteral("Listede kayıt mevcut değil"), MsgIcon::Information);
-            return;
-        }
+        if (!permissions[8] || refuseEmptyList(rowCount())) return;
         ExcelYaz();
     } else if (key == QLatin1String("Ek5")) printCard();
     else if (key == QLatin1String("kapat")) close();
@@ -767,11 +735,6 @@ void frmKitapLst::print()
             req.headers << adoAra->columns()[c].caption;
             req.fields << adoAra->columns()[c].field;
         }
-    auto rowTexts = [&](const ResultModel& model, const QList<int>& cols, int row) {
-        QStringList cells;
-        for (int c : cols) cells << model.data(model.index(row, c), Qt::DisplayRole).toString();
-        return cells;
-    };
     req.params.insert(QStringLiteral("listKind"), kind);
 
     if (isLoanList(kind) && chkGrupla->isChecked() && !chkGrupla->isHidden()) {
@@ -819,11 +782,7 @@ void frmKitapLst::print()
 
 void frmKitapLst::printCard()
 {
-    if (!hasPermission(8)) return;
-    if (rowCount() == 0) {
-        msgBox(QStringLiteral("Listede kayıt mevcut değil"), MsgIcon::Information);
-        return;
-    }
+    if (!hasPermission(8) || refuseEmptyList(rowCount())) return;
     // The card is that of the row the librarian chose, also after the list is fetched again.
     const qint64 id = currentId() ? currentId() : adoAra->value(0, QStringLiteral("id")).toLongLong();
     btnGoster_Click();
@@ -863,21 +822,15 @@ void frmKitapLst::ExcelYaz()
 
 bool frmKitapLst::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isVisible()) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (handleKey(k->key(), k->modifiers())) return true;
-    }
+    if (passKeyPress(*this, event)) return true;
     return QDialog::eventFilter(watched, event);
 }
 
 bool frmKitapLst::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods = keyTableModifiers(modifiers);
     const bool ctrlOnly = mods == Qt::ControlModifier;
-    if (!frameBar->isHidden()) {
-        if (key == Qt::Key_Escape) stopRequested = true;
-        return true;
-    }
+    if (exportTakesKey(*frameBar, key, stopRequested)) return true;
     switch (key) {
     case Qt::Key_F1: {
         static const char* const pages[] = {"frmKitapLst", "frmGeciken", "frmOkunmus", "frmEnokunan", "frmIadesiz",

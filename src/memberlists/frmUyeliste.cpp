@@ -7,6 +7,7 @@
 #include "shared/Db.h"
 #include "shared/ExcelExport.h"
 #include "shared/LendingRules.h"
+#include "shared/ListWindow.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/Money.h"
@@ -290,13 +291,10 @@ void frmUyeliste::showEvent(QShowEvent* event)
 
 void frmUyeliste::closeEvent(QCloseEvent* event)
 {
-    if (exporting()) { // the export must not outlive its window
-        event->ignore();
-        return;
-    }
-    m_loaded = false;
-    QDialog::closeEvent(event);
-    windowServices().showMainWindow();
+    closeListWindow(event, *frameBar, [&]() {
+        m_loaded = false;
+        QDialog::closeEvent(event);
+    });
 }
 
 void frmUyeliste::Form_Load()
@@ -403,42 +401,23 @@ void frmUyeliste::fillSortList()
 int frmUyeliste::listKind() const { return cmbListtip->currentIndex(); }
 QString frmUyeliste::gridCaption() const { return lblGridCaption->text(); }
 int frmUyeliste::rowCount() const { return adoAra->rowCount(); }
-bool frmUyeliste::exporting() const { return !frameBar->isHidden(); }
-
-int frmUyeliste::currentRow() const
-{
-    const QModelIndex i = gridListe->currentIndex();
-    return i.isValid() ? i.row() : -1;
-}
+bool frmUyeliste::exporting() const { return exportRunning(*frameBar); }
+int frmUyeliste::currentRow() const { return currentGridRow(gridListe); }
 
 void frmUyeliste::setCurrentRow(int row)
 {
-    if (row < 0 || row >= rowCount()) {
-        gridListe->setCurrentIndex(QModelIndex());
-        return;
-    }
-    gridListe->setCurrentIndex(adoAra->index(row, 1));
+    if (!setCurrentGridRow(gridListe, row)) gridListe->setCurrentIndex(QModelIndex());
 }
 
-qint64 frmUyeliste::currentId() const
-{
-    const int row = currentRow();
-    return row < 0 ? 0 : adoAra->value(row, QStringLiteral("id")).toLongLong();
-}
+qint64 frmUyeliste::currentId() const { return rowId(*adoAra, currentRow()); }
 
 void frmUyeliste::selectId(qint64 id)
 {
-    for (int r = 0; r < rowCount(); ++r)
-        if (adoAra->value(r, QStringLiteral("id")).toLongLong() == id) {
-            setCurrentRow(r);
-            return;
-        }
+    const int row = rowOfId(*adoAra, id);
+    if (row >= 0) setCurrentRow(row); // none: the cursor stays
 }
 
-QString frmUyeliste::cellText(int row, int column) const
-{
-    return adoAra->data(adoAra->index(row, column), Qt::DisplayRole).toString();
-}
+QString frmUyeliste::cellText(int row, int column) const { return vk::cellText(*adoAra, row, column); }
 
 memberlist::Options frmUyeliste::options() const
 {
@@ -686,12 +665,8 @@ void frmUyeliste::basketToggle()
 {
     const int row = currentRow();
     if (rowCount() == 0 || row < 0 || !hasBasket(listKind())) return;
-    const qint64 id = currentId();
     const bool marked = adoAra->value(row, QStringLiteral("isaretli")).toLongLong() != 0;
-    if (!appDb()->exec(QStringLiteral("update uye set isaretli=? where id=?"), {marked ? 0 : 1, id}) || appDb()->changes() != 1) {
-        showErrorCode(QStringLiteral("UyeListeSepet01"));
-        return;
-    }
+    if (!flipBasketMark(*adoAra, row, QStringLiteral("uye"), QStringLiteral("UyeListeSepet01"))) return;
     adoAra->setValue(row, QStringLiteral("isaretli"), qlonglong(marked ? 0 : 1));
 }
 
@@ -705,11 +680,7 @@ void frmUyeliste::toolform_ButtonClick(const QString& key)
     else if (key == QLatin1String("sepet")) basketToggle();
     else if (key == QLatin1String("Ek1")) printCard();
     else if (key == QLatin1String("excel")) {
-        if (!hasPermission(8)) return;
-        if (rowCount() == 0) {
-            msgBox(u("Listede kayıt mevcut değil"), MsgIcon::Information);
-            return;
-        }
+        if (!hasPermission(8) || refuseEmptyList(rowCount())) return;
         ExcelYaz();
     } else if (key == QLatin1String("kapat")) close();
 }
@@ -794,11 +765,7 @@ void frmUyeliste::print()
 
 void frmUyeliste::printCard()
 {
-    if (!hasPermission(8)) return;
-    if (rowCount() == 0) {
-        msgBox(u("Listede kayıt mevcut değil"), MsgIcon::Information);
-        return;
-    }
+    if (!hasPermission(8) || refuseEmptyList(rowCount())) return;
     // The card is that of the row the librarian chose, also after the list is fetched again.
     const qint64 id = currentId() ? currentId() : adoAra->value(0, QStringLiteral("id")).toLongLong();
     btnGoster_Click();
@@ -850,10 +817,7 @@ void frmUyeliste::ExcelYaz()
 
 bool frmUyeliste::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isVisible()) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (handleKey(k->key(), k->modifiers())) return true;
-    }
+    if (passKeyPress(*this, event)) return true;
     if (event->type() == QEvent::MouseButtonRelease && watched == lblFiltreBilgi && !lblFiltreBilgi->text().isEmpty()) {
         lblFiltreBilgi_Click();
         return true;
@@ -863,12 +827,9 @@ bool frmUyeliste::eventFilter(QObject* watched, QEvent* event)
 
 bool frmUyeliste::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods = keyTableModifiers(modifiers);
     const bool ctrlOnly = mods == Qt::ControlModifier;
-    if (exporting()) {
-        if (key == Qt::Key_Escape) stopRequested = true;
-        return true;
-    }
+    if (exportTakesKey(*frameBar, key, stopRequested)) return true;
     switch (key) {
     case Qt::Key_F1: {
         static const char* const pages[] = {"frmUyeliste", "frmKitapOkuyan", "frmEnFazlaOkuyan", "frmBorclu"};
