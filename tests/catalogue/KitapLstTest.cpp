@@ -10,6 +10,7 @@
 #include "shared/Stores.h"
 #include "shared/PeriodFilter.h"
 #include "support/XlsxReadBack.h"
+#include "support/ListChecks.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -39,16 +40,7 @@ protected:
         return w;
     }
     // Each row as the values of `fields` joined by "|".
-    static QStringList rows(frmKitapLst& w, const QStringList& fields)
-    {
-        QStringList out;
-        for (int r = 0; r < w.rowCount(); ++r) {
-            QStringList cells;
-            for (const QString& f : fields) cells << w.adoAra->value(r, f).toString();
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    static QStringList rows(frmKitapLst& w, const QStringList& fields) { return test::joinedRows(*w.adoAra, fields); }
     static QStringList captions(frmKitapLst& w)
     {
         QStringList out;
@@ -584,10 +576,7 @@ TEST_F(KitapLstTest, ExportFailuresAndEmptyListsAreReported)
     w.close();
     open(3); // the keys follow the permissions at the next opening
     // A file standing where the export folder should be: the workbook cannot be written.
-    ASSERT_TRUE(QDir().mkpath(Paths::documentsDir()));
-    QFile blocker(Paths::documentsDir() + QStringLiteral("/Velmora Kütüphane"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(test::blockExportFolder());
     dialogs.expectMessage(MsgResult::Ok);
     w.handleKey(Qt::Key_F7, Qt::NoModifier);
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Hata Kodu:KitapList003")));

@@ -16,6 +16,7 @@
 #include "preview/ReportKinds.h"
 #include "shared/PrintPreview.h"
 #include "support/XlsxReadBack.h"
+#include "support/ListChecks.h"
 
 namespace vk::test {
 namespace {
@@ -141,11 +142,7 @@ TEST_F(HistoryOutputTest, StoppedFailedAndEmptyExports)
     EXPECT_TRUE(w.frameBar->isHidden());
 
     // The export folder cannot be made: the error box with the window's code, no file.
-    QDir().mkpath(Paths::documentsDir());
-    QDir(Paths::documentsDir() + QStringLiteral("/Velmora Kütüphane")).removeRecursively();
-    QFile blocker(Paths::documentsDir() + QStringLiteral("/Velmora Kütüphane"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(test::blockExportFolder());
     shell.files.clear();
     dialogs.expectMessage(MsgResult::Ok);
     EXPECT_TRUE(w.ExcelYaz().isEmpty());

@@ -8,6 +8,7 @@
 #include "shared/Session.h"
 #include "shared/WindowServices.h"
 #include "support/LibraryTest.h"
+#include "support/ListChecks.h"
 
 namespace vk::test {
 
@@ -92,16 +93,7 @@ protected:
         return w;
     }
     // Each listed row as the values of `fields` joined by "|".
-    static QStringList rows(frmUyeliste& w, const QStringList& fields)
-    {
-        QStringList out;
-        for (int r = 0; r < w.rowCount(); ++r) {
-            QStringList cells;
-            for (const QString& f : fields) cells << w.adoAra->value(r, f).toString();
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    static QStringList rows(frmUyeliste& w, const QStringList& fields) { return test::joinedRows(*w.adoAra, fields); }
     static QStringList numbers(frmUyeliste& w) { return rows(w, {QStringLiteral("numara")}); }
     static void tickOnly(QListWidget* list, const QStringList& items)
     {

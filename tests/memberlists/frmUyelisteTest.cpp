@@ -6,6 +6,7 @@
 #include "shared/Stores.h"
 #include "shared/zamanAyarla.h"
 #include "support/XlsxReadBack.h"
+#include "support/ListChecks.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -493,10 +494,7 @@ TEST_F(UyelisteTest, ExportFailureAndEmptyListAreReported)
 {
     permissions[8] = true;
     frmUyeliste& w = open(0);
-    ASSERT_TRUE(QDir().mkpath(Paths::documentsDir()));
-    QFile blocker(Paths::documentsDir() + QStringLiteral("/Velmora Kütüphane"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(test::blockExportFolder());
     dialogs.expectMessage(MsgResult::Ok);
     w.handleKey(Qt::Key_F7, Qt::NoModifier);
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Hata Kodu:UyeListe01")));

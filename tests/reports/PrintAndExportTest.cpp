@@ -13,6 +13,7 @@
 #include "shared/ExcelExport.h"
 #include "shared/PeriodFilter.h"
 #include "support/XlsxReadBack.h"
+#include "support/ListChecks.h"
 
 namespace vk::test {
 namespace {
@@ -108,10 +109,7 @@ TEST_F(PrintAndExportTest, EscStopsTheExportAfterAWholeRow)
 TEST_F(PrintAndExportTest, FailedExportLeavesNoFileAndEmptyListExportsNothing)
 {
     frmRaporlar& w = open();
-    ASSERT_TRUE(QDir().mkpath(Paths::documentsDir()));
-    QFile blocker(Paths::documentsDir() + QStringLiteral("/Velmora Kütüphane"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(test::blockExportFolder());
     dialogs.expectMessage(MsgResult::Ok);
     w.handleKey(Qt::Key_F7, Qt::NoModifier);
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Hata Kodu:Rpr01")));

@@ -24,6 +24,7 @@
 #include "statistics/StatisticsWindows.h"
 #include "statistics/frmIstatistik.h"
 #include "support/XlsxReadBack.h"
+#include "support/ListChecks.h"
 
 namespace vk::test {
 namespace {
@@ -238,10 +239,7 @@ TEST_F(frmIstatistikTest, FailedExportShowsItsCodeAndLeavesNoFile)
 {
     frmIstatistik& w = open();
     // The export folder's place is taken by a file: nothing can be written there.
-    QDir().mkpath(Paths::documentsDir());
-    QFile blocker(Paths::documentsDir() + QStringLiteral("/Velmora Kütüphane"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(test::blockExportFolder());
     dialogs.expectMessage(MsgResult::Ok);
     EXPECT_TRUE(w.ExcelYaz().isEmpty());
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Hata Kodu:Istatistik000")));

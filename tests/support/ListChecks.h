@@ -1,0 +1,17 @@
+#pragma once
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace vk {
+class ResultModel;
+}
+
+namespace vk::test {
+
+// Puts a file where the export folder should be, so that no workbook can be written there.
+::testing::AssertionResult blockExportFolder();
+
+// Each row of a list as the values of `fields` joined by "|".
+QStringList joinedRows(const ResultModel& list, const QStringList& fields);
+
+} // namespace vk::test
