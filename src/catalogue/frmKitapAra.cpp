@@ -153,9 +153,8 @@ frmKitapAra::frmKitapAra(QWidget* parent) : QDialog(parent)
     il->addWidget(txtInfo);
     main->addWidget(fraIcerik);
 
-    frameBar = new ExportProgressFrame(this);
+    frameBar = makeExportBar(this, stopRequested);
     main->addWidget(frameBar);
-    connect(frameBar->cmdBarBul1, &QPushButton::clicked, this, [this]() { stopRequested = true; });
 
     // The copies panel floats over the list.
     Frame1 = new QGroupBox(QStringLiteral("Kitap Detay Listesi"), this);

@@ -19,6 +19,7 @@
 #include "shared/TextRules.h"
 #include "shared/PeriodFilter.h"
 #include "shared/TickList.h"
+#include "shared/ToolKeys.h"
 #include "shared/ToolIcons.h"
 #include <QAction>
 #include <QApplication>
@@ -75,32 +76,29 @@ frmKitapLst::frmKitapLst(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     picForm = new QWidget(this);
     outer->addWidget(picForm, 1);
-    frameBar = new ExportProgressFrame(this);
+    frameBar = makeExportBar(this, stopRequested);
     outer->addWidget(frameBar);
-    connect(frameBar->cmdBarBul1, &QPushButton::clicked, this, [this]() { stopRequested = true; });
 
     auto* main = new QVBoxLayout(picForm);
     main->setContentsMargins(0, 0, 0, 0);
 
     toolform = new QToolBar(picForm);
-    toolform->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto addTool = [&](const QString& caption, const QString& key, const QString& tip) {
-        QAction* a = toolform->addAction(caption);
-        setToolIconForKey(a, key);
-        a->setData(key);
-        a->setToolTip(tip);
-        connect(a, &QAction::triggered, this, [this, key]() { toolform_ButtonClick(key); });
-        return a;
-    };
-    tbKkunye = addTool(QStringLiteral("&Kitap İncele [CTRL+K]"), QStringLiteral("kkunye"),
-                       QStringLiteral("Kitap Künyesini İncelemek İçin tıklayın"));
+    std::map<QString, QAction*> keys;
+    addToolKeys(toolform,
+                {{"kkunye", QStringLiteral("&Kitap İncele [CTRL+K]"), QStringLiteral("Kitap Künyesini İncelemek İçin tıklayın")},
+                 {"yazdir", QStringLiteral("Yazdır [Ctrl+P]"), QStringLiteral("Listeyi Yazıcıdan Çıkarmak İçin Tıklayın")},
+                 {"sepet", QStringLiteral("Sepete Ekle/Çıkar[F6]"), QString()},
+                 {"excel", QStringLiteral("Excel' e Gönder [F7]"), QStringLiteral("Listeyi Excele gönder")},
+                 {"Ek5", QStringLiteral("Kitap Kartı(Ek-&5)"), QString()},
+                 {"kapat", QStringLiteral("Kapat[ESC]"), QStringLiteral("Formu kapatmak için tıklatın")}},
+                keys, [this](const QString& key) { toolform_ButtonClick(key); });
+    tbKkunye = keys[QStringLiteral("kkunye")];
+    tbYazdir = keys[QStringLiteral("yazdir")];
+    tbSepet = keys[QStringLiteral("sepet")];
+    tbExcel = keys[QStringLiteral("excel")];
+    tbEk5 = keys[QStringLiteral("Ek5")];
+    tbKapat = keys[QStringLiteral("kapat")];
     setToolIcon(tbKkunye, ToolIcon::Book);
-    tbYazdir = addTool(QStringLiteral("Yazdır [Ctrl+P]"), QStringLiteral("yazdir"),
-                       QStringLiteral("Listeyi Yazıcıdan Çıkarmak İçin Tıklayın"));
-    tbSepet = addTool(QStringLiteral("Sepete Ekle/Çıkar[F6]"), QStringLiteral("sepet"), QString());
-    tbExcel = addTool(QStringLiteral("Excel' e Gönder [F7]"), QStringLiteral("excel"), QStringLiteral("Listeyi Excele gönder"));
-    tbEk5 = addTool(QStringLiteral("Kitap Kartı(Ek-&5)"), QStringLiteral("Ek5"), QString());
-    tbKapat = addTool(QStringLiteral("Kapat[ESC]"), QStringLiteral("kapat"), QStringLiteral("Formu kapatmak için tıklatın"));
     main->addWidget(toolform);
 
     // Search criteria.
@@ -752,21 +750,7 @@ void frmKitapLst::print()
         }
         ResultModel childModel;
         childModel.setResult(rows, adoAra->columns());
-        QVariantList counts;
-        QHash<QString, int> groupOf;
-        for (int r = 0; r < classes.count(); ++r) {
-            ReportGroup g;
-            g.caption = classes.at(r, QStringLiteral("sinif")).toString();
-            groupOf.insert(trLower(g.caption), int(req.groups.size()));
-            req.groups << g;
-            counts << classes.at(r, QStringLiteral("Saysinif"));
-        }
-        for (int r = 0; r < rows.count(); ++r) {
-            const QString key = trLower(rows.at(r, QStringLiteral("sinif")).toString());
-            const int g = groupOf.value(key, -1);
-            if (g >= 0) req.groups[g].rows << rowTexts(childModel, shown, r);
-        }
-        req.params.insert(QStringLiteral("Saysinif"), counts);
+        groupRowsByClass(req, classes, rows, [&](int r) { return rowTexts(childModel, shown, r); });
     } else {
         req.kind = isLoanList(kind) ? QStringLiteral("Kitap Listesi2") : QStringLiteral("Kitap Listesi");
         for (int r = 0; r < rowCount(); ++r) req.rows << rowTexts(*adoAra, shown, r);

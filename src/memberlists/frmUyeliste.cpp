@@ -9,6 +9,7 @@
 #include "shared/LendingRules.h"
 #include "shared/ListWindow.h"
 #include "shared/LiveSettings.h"
+#include "shared/ToolKeys.h"
 #include "shared/Messages.h"
 #include "shared/Money.h"
 #include "shared/PrintPreview.h"
@@ -80,10 +81,9 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     picForm = new QWidget(this);
     outer->addWidget(picForm, 1);
-    frameBar = new ExportProgressFrame(this);
+    frameBar = makeExportBar(this, stopRequested);
     frameBar->cmdBarBul1->setText(QStringLiteral("Durdur[ESC]"));
     outer->addWidget(frameBar);
-    connect(frameBar->cmdBarBul1, &QPushButton::clicked, this, [this]() { stopRequested = true; });
 
     auto* main = new QVBoxLayout(picForm);
     main->setContentsMargins(0, 0, 0, 0);
@@ -91,20 +91,21 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
     // Tool bar and the grouped-print box at its right.
     auto* top = new QHBoxLayout;
     toolform = textToolBar(picForm);
-    auto addTool = [&](const QString& caption, const QString& key, const QString& tip) {
-        QAction* a = toolform->addAction(caption);
-        setToolIconForKey(a, key);
-        a->setData(key);
-        a->setToolTip(tip);
-        connect(a, &QAction::triggered, this, [this, key]() { toolform_ButtonClick(key); });
-        return a;
-    };
-    tbUyekunye = addTool(u("Üye İ&ncele [Ctrl+N]"), QStringLiteral("uyekunye"), u("Üye Ödünç bilgilerini incelemek için tıklayın"));
-    tbYazdir = addTool(u("Yazdır [Ctrl+P]  "), QStringLiteral("yazdir"), QString());
-    tbExcel = addTool(u("Excel' e Gönder [F7]"), QStringLiteral("excel"), u("Excel' e Gönder"));
-    tbEk1 = addTool(u("Üye &Kartı(Ek-1)"), QStringLiteral("Ek1"), QString());
-    tbSepet = addTool(u("[F12] Sepete Ekle/Çıkar"), QStringLiteral("sepet"), QString());
-    tbKapat = addTool(QStringLiteral("Kapat[ESC]"), QStringLiteral("kapat"), QString());
+    std::map<QString, QAction*> keys;
+    addToolKeys(toolform,
+                {{"uyekunye", u("Üye İ&ncele [Ctrl+N]"), u("Üye Ödünç bilgilerini incelemek için tıklayın")},
+                 {"yazdir", u("Yazdır [Ctrl+P]  "), QString()},
+                 {"excel", u("Excel' e Gönder [F7]"), u("Excel' e Gönder")},
+                 {"Ek1", u("Üye &Kartı(Ek-1)"), QString()},
+                 {"sepet", u("[F12] Sepete Ekle/Çıkar"), QString()},
+                 {"kapat", QStringLiteral("Kapat[ESC]"), QString()}},
+                keys, [this](const QString& key) { toolform_ButtonClick(key); });
+    tbUyekunye = keys[QStringLiteral("uyekunye")];
+    tbYazdir = keys[QStringLiteral("yazdir")];
+    tbExcel = keys[QStringLiteral("excel")];
+    tbEk1 = keys[QStringLiteral("Ek1")];
+    tbSepet = keys[QStringLiteral("sepet")];
+    tbKapat = keys[QStringLiteral("kapat")];
     setToolIcon(tbUyekunye, ToolIcon::Member);
     top->addWidget(toolform, 1);
     chkGrupla = new QCheckBox(u("Sınıf/Gruba &Göre Sayfa Sayfa Yazdır"), picForm);
@@ -737,20 +738,7 @@ void frmUyeliste::print()
             return;
         }
         req.fields = fieldsOf(rows);
-        QVariantList counts;
-        QHash<QString, int> groupOf;
-        for (int r = 0; r < classes.count(); ++r) {
-            ReportGroup g;
-            g.caption = classes.at(r, QStringLiteral("sinif")).toString();
-            groupOf.insert(trLower(g.caption), int(req.groups.size()));
-            req.groups << g;
-            counts << classes.at(r, QStringLiteral("Saysinif"));
-        }
-        for (int r = 0; r < rows.count(); ++r) {
-            const int g = groupOf.value(trLower(rows.at(r, QStringLiteral("sinif")).toString()), -1);
-            if (g >= 0) req.groups[g].rows << rowTexts(rows, r);
-        }
-        req.params.insert(QStringLiteral("Saysinif"), counts);
+        groupRowsByClass(req, classes, rows, [&](int r) { return rowTexts(rows, r); });
     } else {
         req.kind = kind == TopReaders ? QStringLiteral("Okuyanlar") : (kind == Debtors ? u("Borçlu Üye") : u("Üye"));
         const ResultSet& rs = adoAra->result();

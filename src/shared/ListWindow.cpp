@@ -1,11 +1,14 @@
 #include "shared/ListWindow.h"
 #include "platform/Dialogs.h"
+#include "platform/TurkishText.h"
 #include "shared/Db.h"
 #include "shared/ExcelExport.h"
 #include "shared/Messages.h"
+#include "shared/PrintPreview.h"
 #include "shared/ResultModel.h"
 #include "shared/WindowServices.h"
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QTableView>
 
 namespace vk {
@@ -61,6 +64,13 @@ bool flipBasketMark(const ResultModel& list, int row, const QString& table, cons
     return true;
 }
 
+ExportProgressFrame* makeExportBar(QWidget* window, bool& stopRequested)
+{
+    auto* bar = new ExportProgressFrame(window);
+    QObject::connect(bar->cmdBarBul1, &QPushButton::clicked, bar, [&stopRequested]() { stopRequested = true; });
+    return bar;
+}
+
 bool exportRunning(const ExportProgressFrame& bar) { return !bar.isHidden(); }
 
 bool exportTakesKey(const ExportProgressFrame& bar, int key, bool& stopRequested)
@@ -83,6 +93,25 @@ void closeListWindow(QCloseEvent* event, const ExportProgressFrame& bar, const s
     }
     close();
     windowServices().showMainWindow();
+}
+
+void groupRowsByClass(ReportRequest& request, const ResultSet& classes, const ResultSet& rows,
+                      const std::function<QStringList(int row)>& texts)
+{
+    QVariantList counts;
+    QHash<QString, int> groupOf;
+    for (int r = 0; r < classes.count(); ++r) {
+        ReportGroup g;
+        g.caption = classes.at(r, QStringLiteral("sinif")).toString();
+        groupOf.insert(trLower(g.caption), int(request.groups.size()));
+        request.groups << g;
+        counts << classes.at(r, QStringLiteral("Saysinif"));
+    }
+    for (int r = 0; r < rows.count(); ++r) {
+        const int g = groupOf.value(trLower(rows.at(r, QStringLiteral("sinif")).toString()), -1);
+        if (g >= 0) request.groups[g].rows << texts(r);
+    }
+    request.params.insert(QStringLiteral("Saysinif"), counts);
 }
 
 bool refuseEmptyList(int rowCount)

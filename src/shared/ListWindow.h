@@ -13,6 +13,8 @@ namespace vk {
 
 class ExportProgressFrame;
 class ResultModel;
+class ResultSet;
+struct ReportRequest;
 
 // What the list windows (book lists, member lists, book search) do alike with their
 // grid, their keys and their closing.
@@ -35,6 +37,8 @@ QStringList rowTexts(const QAbstractItemModel& model, const QList<int>& columns,
 // False, after the error box of `errorCode`, unless exactly that record took the mark.
 bool flipBasketMark(const ResultModel& list, int row, const QString& table, const QString& errorCode);
 
+// The export progress frame of a window, whose stop key asks the running export to stop.
+ExportProgressFrame* makeExportBar(QWidget* window, bool& stopRequested);
 // True while the window's export runs: its progress frame is in view.
 bool exportRunning(const ExportProgressFrame& bar);
 // While an export runs the window takes every key, and Esc asks the export to stop.
@@ -54,6 +58,12 @@ template <class Window> bool passKeyPress(Window& window, QEvent* event)
 // Closes a list window: refused while its export runs (the export must not outlive its
 // window); else `close` does the window's own closing and the main window comes back.
 void closeListWindow(QCloseEvent* event, const ExportProgressFrame& bar, const std::function<void()>& close);
+
+// Fills a grouped print: one group a row of `classes` (captioned by its "sinif", counted by
+// its "Saysinif" into the "Saysinif" parameter), and each of `rows` (`texts` of its
+// index) in the group of its own "sinif", in Turkish case-blind comparison.
+void groupRowsByClass(ReportRequest& request, const ResultSet& classes, const ResultSet& rows,
+                      const std::function<QStringList(int row)>& texts);
 
 // "Listede kayıt mevcut değil" when the list is empty; true then.
 bool refuseEmptyList(int rowCount);
