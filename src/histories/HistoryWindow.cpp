@@ -2,6 +2,7 @@
 #include "main/frmAra.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "shared/ListWindow.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/PeriodFilter.h"
@@ -139,8 +140,7 @@ HistoryWindow::HistoryWindow(const Kind& kind, QWidget* parent) : QDialog(parent
     velmoraErrTimer->setInterval(750);
     connect(velmoraErrTimer, &QTimer::timeout, this, [this]() { velmoraErr->setVisible(velmoraErr->isHidden()); });
 
-    frameBar = new ExportProgressFrame(this);
-    connect(frameBar->cmdBarBul1, &QPushButton::clicked, this, [this]() { stopRequested = true; });
+    frameBar = makeExportBar(this, stopRequested);
     main->addWidget(frameBar);
 
     connect(btnGoster, &QPushButton::clicked, this, [this]() { btnGoster_Click(); });
@@ -338,7 +338,7 @@ void HistoryWindow::enableDrm(bool aktif)
     tarih->setEnabled(aktif);
 }
 
-bool HistoryWindow::exporting() const { return !frameBar->isHidden(); }
+bool HistoryWindow::exporting() const { return exportRunning(*frameBar); }
 
 void HistoryWindow::chkotoList_Click()
 {
@@ -429,20 +429,14 @@ QString HistoryWindow::ExcelYaz()
 
 bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isVisible()) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (handleKey(k->key(), k->modifiers())) return true;
-    }
+    if (passKeyPress(*this, event)) return true;
     return QDialog::eventFilter(watched, event);
 }
 
 bool HistoryWindow::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (exporting()) { // only the stop key acts
-        if (key == Qt::Key_Escape) stopRequested = true;
-        return true;
-    }
-    const bool ctrlOnly = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier;
+    if (exportTakesKey(*frameBar, key, stopRequested)) return true; // only the stop key acts
+    const bool ctrlOnly = keyTableModifiers(modifiers) == Qt::ControlModifier;
     switch (key) {
     case Qt::Key_F1: showHelp(m_kind.helpKey); return true;
     case Qt::Key_F3: cmdBarBul_Click(); return true;

@@ -5,6 +5,7 @@
 #include "shared/Db.h"
 #include "shared/ExcelExport.h"
 #include "shared/Format.h"
+#include "shared/ListWindow.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/PeriodFilter.h"
@@ -134,8 +135,7 @@ frmRaporlar::frmRaporlar(QWidget* parent) : QDialog(parent)
     main->addWidget(gridKitaplar, 1);
     lblBilgi = new QLabel(QStringLiteral("Kayıt Sayısı:"), this);
     main->addWidget(lblBilgi);
-    frameBar = new ExportProgressFrame(this);
-    connect(frameBar->cmdBarBul1, &QPushButton::clicked, this, [this]() { stopRequested = true; });
+    frameBar = makeExportBar(this, stopRequested);
     main->addWidget(frameBar);
 
     connect(cmbListtip, qOverload<int>(&QComboBox::currentIndexChanged), this, [this]() {
@@ -316,7 +316,7 @@ void frmRaporlar::print()
 
 // ------------------------------------------------------------------ export
 
-bool frmRaporlar::exporting() const { return !frameBar->isHidden(); }
+bool frmRaporlar::exporting() const { return exportRunning(*frameBar); }
 
 void frmRaporlar::enableDrm(bool enabled)
 {
@@ -355,20 +355,14 @@ void frmRaporlar::ExcelYaz()
 
 bool frmRaporlar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isVisible()) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (handleKey(k->key(), k->modifiers())) return true;
-    }
+    if (passKeyPress(*this, event)) return true;
     return QDialog::eventFilter(watched, event);
 }
 
 bool frmRaporlar::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (exporting()) {
-        if (key == Qt::Key_Escape) stopRequested = true;
-        return true;
-    }
-    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (exportTakesKey(*frameBar, key, stopRequested)) return true;
+    const Qt::KeyboardModifiers mods = keyTableModifiers(modifiers);
     switch (key) {
     case Qt::Key_Escape:
         close();
@@ -395,12 +389,8 @@ bool frmRaporlar::handleKey(int key, Qt::KeyboardModifiers modifiers)
 
 void frmRaporlar::closeEvent(QCloseEvent* event)
 {
-    if (exporting()) { // the export is writing: Esc stops it first
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-    windowServices().showMainWindow();
+    // While the export is writing the window stays: Esc stops the export first.
+    closeListWindow(event, *frameBar, [&]() { QDialog::closeEvent(event); });
 }
 
 } // namespace vk
