@@ -1,4 +1,5 @@
 #include "main/DueBooksPanel.h"
+#include "shared/WindowFit.h"
 #include "shared/Twips.h"
 #include <QApplication>
 #include <QCalendarWidget>
@@ -178,14 +179,28 @@ void DueBooksPanel::grid()
 
 void DueBooksPanel::applyWidths()
 {
+    // What each column shows whole at least: the book number, the copy number, the link.
+    static const std::array<QString, 10> typicalValues = {QString(), typical::bookNumber, typical::copyNumber,
+                                                          QString(), QString(), QString(), QString(), QString(),
+                                                          QString(), QStringLiteral("Geri Al")};
     for (int c = 0; c < 10; ++c) {
         liste->setColumnHidden(c, widthTwips[size_t(c)] == 0);
-        if (widthTwips[size_t(c)] > 0) liste->setColumnWidth(c, px(widthTwips[size_t(c)]));
+        if (widthTwips[size_t(c)] <= 0) continue;
+        const QTableWidgetItem* header = liste->horizontalHeaderItem(c);
+        int width = fitColumnWidth(liste, widthTwips[size_t(c)], header ? header->text() : QString(),
+                                   typicalValues[size_t(c)]);
+        // The chosen book column lies under the chooser, which must show its item whole.
+        if (c >= 4 && c <= 7) width = std::max(width, cmbKolon->sizeHint().width() + 1);
+        liste->setColumnWidth(c, width);
     }
+    // The title column gives up what the others took, so the panel's grid does not scroll sideways.
+    keepColumnsInView(liste, 3);
     // The chooser stands over the header of the chosen column, where the shelf column stands.
     int left = 0;
-    for (int c : {1, 2, 3}) left += px(widthTwips[size_t(c)]);
-    cmbKolon->setGeometry(left + 1, 0, px(2000) - 1, cmbKolon->sizeHint().height());
+    for (int c : {1, 2, 3}) left += liste->columnWidth(c);
+    int chosen = 4;
+    while (chosen < 7 && widthTwips[size_t(chosen)] == 0) ++chosen;
+    cmbKolon->setGeometry(left + 1, 0, liste->columnWidth(chosen) - 1, cmbKolon->sizeHint().height());
 }
 
 void DueBooksPanel::cmbKolon_Click()
