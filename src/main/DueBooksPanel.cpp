@@ -90,6 +90,8 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
     cmbKolon = new QComboBox(liste->horizontalHeader());
     cmbKolon->setObjectName(QStringLiteral("cmbKolon"));
     cmbKolon->setEditable(false);
+    // Its size follows its items, so the column under it is made wide enough for them.
+    cmbKolon->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmbKolon->setFont(bold);
     QPalette cp = cmbKolon->palette();
     cp.setColor(QPalette::Button, QColor(0x55, 0xA2, 0xF7)); // &H00F7A255&

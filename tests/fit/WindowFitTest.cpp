@@ -278,6 +278,10 @@ TEST_F(ListWidthsTest, BooksDuePanelShowsItsColumnsWholeUnderItsChooser)
     liste->setRowCount(1);
     liste->setItem(0, 1, new QTableWidgetItem(QStringLiteral("0000000000002")));
     liste->setItem(0, 9, new QTableWidgetItem(QStringLiteral("Geri Al")));
+    // A chooser with the same items and font, measured afresh.
+    QComboBox chooser;
+    chooser.setFont(panel.cmbKolon->font());
+    for (int i = 0; i < panel.cmbKolon->count(); ++i) chooser.addItem(panel.cmbKolon->itemText(i));
     const int frame = 2 * liste->frameWidth() + liste->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int item = 0; item < panel.cmbKolon->count(); ++item) {
         panel.cmbKolon->setCurrentIndex(item);
@@ -286,7 +290,7 @@ TEST_F(ListWidthsTest, BooksDuePanelShowsItsColumnsWholeUnderItsChooser)
         const int chosen = 4 + item;
         const int left = liste->columnWidth(1) + liste->columnWidth(2) + liste->columnWidth(3);
         EXPECT_EQ(panel.cmbKolon->geometry(), QRect(left + 1, 0, liste->columnWidth(chosen) - 1, panel.cmbKolon->height()));
-        EXPECT_GE(panel.cmbKolon->width() + 1, panel.cmbKolon->sizeHint().width()) << item;
+        EXPECT_GE(panel.cmbKolon->width() + 1, chooser.sizeHint().width()) << "the chooser cuts its items short";
         int total = 0;
         for (int c = 0; c < liste->columnCount(); ++c)
             if (!liste->isColumnHidden(c)) total += liste->columnWidth(c);
