@@ -33,16 +33,20 @@ int captionNeed(const QAbstractItemView* view, const QString& caption)
     const auto* table = qobject_cast<const QTableView*>(view);
     const QHeaderView* header = table ? table->horizontalHeader() : nullptr;
     const QWidget* w = header ? static_cast<const QWidget*>(header) : view;
+    // A header draws the sections of the selected row's columns in bold, so it is measured bold.
+    QFont font = w->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
     QStyleOptionHeader opt;
     opt.initFrom(w);
     opt.text = caption;
-    opt.fontMetrics = w->fontMetrics();
+    opt.fontMetrics = metrics;
     opt.section = 1;
     opt.position = QStyleOptionHeader::Middle;
     opt.textAlignment = Qt::AlignCenter;
     opt.orientation = Qt::Horizontal;
     QSize size = w->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), w);
-    int need = std::max(size.width(), w->fontMetrics().horizontalAdvance(caption));
+    int need = std::max(size.width(), metrics.horizontalAdvance(caption));
     if (header && header->isSortIndicatorShown())
         need += size.height() + w->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, w);
     // The line between two sections.

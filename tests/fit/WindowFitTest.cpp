@@ -184,8 +184,11 @@ int cellNeed(const QTableView* v, const QString& s)
 }
 int captionNeed(const QTableView* v, const QString& s)
 {
+    // The sections over the selected row are drawn in bold.
     const QHeaderView* h = v->horizontalHeader();
-    return h->fontMetrics().horizontalAdvance(s) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin);
+    QFont bold = h->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(s) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin);
 }
 
 // The shown columns whose caption, or whose cells in the named columns, are cut short.
