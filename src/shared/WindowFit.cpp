@@ -84,7 +84,8 @@ void keepColumnsInView(QTableView* view, int textColumn)
     for (int c = 0; c < view->model()->columnCount(); ++c)
         if (!view->isColumnHidden(c)) total += view->columnWidth(c);
     const int frame = 2 * view->frameWidth();
-    const int rowHeader = view->verticalHeader()->isVisible() ? view->verticalHeader()->sizeHint().width() : 0;
+    // The row numbers take their room at the left (the grid may not be shown yet).
+    const int rowHeader = view->verticalHeader()->isHidden() ? 0 : view->verticalHeader()->sizeHint().width();
     const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
     const int room = view->width() - frame - rowHeader - bar;
     const int excess = total - room;

@@ -35,6 +35,7 @@
 #include "labels/frmBarkodYap.h"
 #include "main/DueBooksPanel.h"
 #include "main/frmAra.h"
+#include "main/frmAraTest.h"
 #include "main/frmLogin.h"
 #include "main/frmMain.h"
 #include "main/frmNews.h"
@@ -230,6 +231,30 @@ TEST_F(WindowFitTest, ADefaultColumnWidthIsTheWidestOfGuideCaptionAndTypicalValu
     EXPECT_EQ(fitColumnWidth(&view, 0, QStringLiteral("Yazarı"), QStringLiteral("x")), 0);
 }
 
+// The widths of the shown columns, the row numbers and the frame and scroll bar of a grid,
+// against the grid's width.
+int sideways(const QTableView* v)
+{
+    int total = 2 * v->frameWidth() + v->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (!v->verticalHeader()->isHidden()) total += v->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < v->model()->columnCount(); ++c)
+        if (!v->isColumnHidden(c)) total += v->columnWidth(c);
+    return total - v->width();
+}
+
+class FinderWidthsTest : public FinderTest {};
+
+TEST_F(FinderWidthsTest, AThousandTitlesFitTheFinderGridWithTheirNumbersWhole)
+{
+    // Four-digit row numbers take room at the grid's left.
+    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                       "INSERT INTO kitap (barkod, adi) SELECT printf('%013d', i), 'Kitap ' || i FROM n"));
+    frmAra& f = prepare(1, 0);
+    ASSERT_EQ(f.adoAra->rowCount(), 1200);
+    EXPECT_EQ(cutColumns(f.gridListe, {"Barkod numarası", "Seç"}), QStringList());
+    EXPECT_LE(sideways(f.gridListe), 0) << "the list scrolls sideways";
+}
+
 class ListWidthsTest : public BookListFixture {};
 
 TEST_F(ListWidthsTest, EveryBookListShowsItsCaptionsBookNumbersAndDatesWhole)
@@ -285,7 +310,6 @@ TEST_F(ListWidthsTest, BooksDuePanelShowsItsColumnsWholeUnderItsChooser)
     QComboBox chooser;
     chooser.setFont(panel.cmbKolon->font());
     for (int i = 0; i < panel.cmbKolon->count(); ++i) chooser.addItem(panel.cmbKolon->itemText(i));
-    const int frame = 2 * liste->frameWidth() + liste->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int item = 0; item < panel.cmbKolon->count(); ++item) {
         panel.cmbKolon->setCurrentIndex(item);
         panel.cmbKolon_Click();
@@ -294,10 +318,7 @@ TEST_F(ListWidthsTest, BooksDuePanelShowsItsColumnsWholeUnderItsChooser)
         const int left = liste->columnWidth(1) + liste->columnWidth(2) + liste->columnWidth(3);
         EXPECT_EQ(panel.cmbKolon->geometry(), QRect(left + 1, 0, liste->columnWidth(chosen) - 1, panel.cmbKolon->height()));
         EXPECT_GE(panel.cmbKolon->width() + 1, chooser.sizeHint().width()) << "the chooser cuts its items short";
-        int total = 0;
-        for (int c = 0; c < liste->columnCount(); ++c)
-            if (!liste->isColumnHidden(c)) total += liste->columnWidth(c);
-        EXPECT_LE(total, liste->width() - frame) << "the panel's grid scrolls sideways";
+        EXPECT_LE(sideways(liste), 0) << "the panel's grid scrolls sideways";
     }
 }
 

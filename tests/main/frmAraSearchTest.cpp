@@ -145,7 +145,6 @@ TEST_F(FinderSearchTest, LoadSetsCriteriaCaptionsAndColumns)
     const int barkod = f.gridListe->columnWidth(m.columnOf("barkod"));
     EXPECT_GE(barkod, 1500 / 15);
     EXPECT_GT(barkod, f.gridListe->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")));
-    EXPECT_EQ(f.gridListe->columnWidth(m.columnOf("adi")), 6085 / 15);
     EXPECT_EQ(f.gridListe->columnWidth(m.columnOf("isaretli")), 700 / 15);
     EXPECT_EQ(cell(0, "isaretli"), "[  ]");
     EXPECT_FALSE(f.chkGizle->isVisibleTo(&f));
