@@ -14,7 +14,9 @@
 #include "members/MembersWindows.h"
 #include "memberlists/MemberListsWindows.h"
 #include "preview/PreviewWindows.h"
+#include "reports/ReportsWindows.h"
 #include "statistics/StatisticsWindows.h"
+#include "histories/HistoryWindows.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
 
@@ -37,6 +39,8 @@ void connectMainWindow()
     vk::connectCardWindows();
     vk::connectStatisticsWindows();
     vk::connectImportWindows();
+    vk::connectReportsWindows();
+    vk::connectHistoryWindows();
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include "BareStatement.h"
 #include "LibraryGenerator.h"
 #include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapLst.h"
@@ -51,14 +52,20 @@ void BM_BookListFirstScreen(benchmark::State& state)
 }
 BENCHMARK(BM_BookListFirstScreen)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A working period of the last year.
+void setYearPeriod()
+{
+    const QDate today = QDate::currentDate();
+    liveSettings().donemBaslangic = today.addYears(-1);
+    liveSettings().donemBitis = today;
+}
+
 // "Okunanlar" (2) and "En Fazla Okunan Kitaplar" (3) over a working period that holds
 // the last year of loans (about a fifth of the library's loans).
 void BM_BookListYearOfLoans(benchmark::State& state)
 {
     prepare();
-    const QDate today = QDate::currentDate();
-    liveSettings().donemBaslangic = today.addYears(-1);
-    liveSettings().donemBitis = today;
+    setYearPeriod();
     const int kind = int(state.range(0));
     int rows = 0;
     for (auto _ : state) rows = openList(kind);
@@ -67,6 +74,46 @@ void BM_BookListYearOfLoans(benchmark::State& state)
     resetLiveSettings();
 }
 BENCHMARK(BM_BookListYearOfLoans)->DenseRange(2, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The statement a list kind runs as it opens, with the window's own options.
+booklist::Statement openingStatement(int kind)
+{
+    openList(kind);
+    const booklist::Statement st = booklist::sqlCmd(form<frmKitapLst>().options(), false);
+    Forms::reset();
+    return st;
+}
+
+// The baselines of the two above: each kind's opening statement on the bare SQLite C API,
+// every row stepped through, in the same run.
+void runBare(benchmark::State& state, int kind)
+{
+    const booklist::Statement st = openingStatement(kind);
+    if (!st.params.isEmpty()) {
+        state.SkipWithError("the opening statement takes values");
+        return;
+    }
+    bench::BareStatement bare(st.sql);
+    int rows = 0;
+    for (auto _ : state) rows = bare.run();
+    state.counters["rows"] = rows;
+}
+
+void BM_BareBookListFirstScreen(benchmark::State& state)
+{
+    prepare();
+    runBare(state, int(state.range(0)));
+}
+BENCHMARK(BM_BareBookListFirstScreen)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BareBookListYearOfLoans(benchmark::State& state)
+{
+    prepare();
+    setYearPeriod();
+    runBare(state, int(state.range(0)));
+    resetLiveSettings();
+}
+BENCHMARK(BM_BareBookListYearOfLoans)->DenseRange(2, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Types `word` into the window's search box one letter more per keystroke ("k", "ki", ...).
 template <class Window> void typeKeystrokes(benchmark::State& state, Window& w, const QString& word)

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QFile>
+#include "BareStatement.h"
 #include "LibraryGenerator.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
@@ -86,52 +87,9 @@ void BM_LikeSearchTitles(benchmark::State& state)
 }
 BENCHMARK(BM_LikeSearchTitles)->Unit(benchmark::kMillisecond);
 
-// The same one-row lookups on the bare SQLite C API, in the same run: one connection
-// with the same collation and functions, one statement prepared once, bound, stepped
-// through every row (each column read as the buffered result reads it) and reset.
-// The figures to set the lookups above against.
-class BareLookup {
-public:
-    explicit BareLookup(const char* sql)
-    {
-        bench::benchLibrary();
-        const QByteArray path = QFile::encodeName(Paths::databaseFile());
-        sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        installSqlFunctions(m_db);
-        sqlite3_prepare_v2(m_db, sql, -1, &m_st, nullptr);
-    }
-    ~BareLookup()
-    {
-        sqlite3_finalize(m_st);
-        sqlite3_close_v2(m_db);
-    }
-    int run(const QString& text)
-    {
-        const QByteArray b = text.toUtf8();
-        sqlite3_bind_text(m_st, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return stepAll();
-    }
-    int run(qint64 number)
-    {
-        sqlite3_bind_int64(m_st, 1, number);
-        return stepAll();
-    }
-
-private:
-    int stepAll()
-    {
-        int rows = 0;
-        const int cols = sqlite3_column_count(m_st);
-        while (sqlite3_step(m_st) == SQLITE_ROW) {
-            for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_text(m_st, c));
-            ++rows;
-        }
-        sqlite3_reset(m_st);
-        return rows;
-    }
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_st = nullptr;
-};
+// The same one-row lookups on the bare SQLite C API, in the same run: the figures to
+// set the lookups above against.
+using BareLookup = bench::BareStatement;
 
 void BM_BareLookupByBarcode(benchmark::State& state)
 {

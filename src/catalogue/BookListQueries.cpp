@@ -160,7 +160,6 @@ QString sortExpression(const QString& field)
 {
     if (field.isEmpty()) return QStringLiteral(" barkod");
     if (field == QLatin1String("gelecek")) return QStringLiteral("kodlist.gelecek");
-    if (field == QLatin1String("okunma")) return QStringLiteral("Count(odunc.kodlistId)");
     // The name is built by concatenation, which has no collation of its own.
     if (field == QLatin1String("isim")) return kMemberName + QStringLiteral(" COLLATE TR_CI");
     return field;
@@ -221,19 +220,24 @@ Statement sqlCmd(const Options& o, bool filtrevar)
         if (periodApplies(o)) s.sql += periodSql(o);
         break;
     case MostRead:
+        // The loans are counted per title on ids alone (the period's loans are read from an
+        // index); only then are the counted titles joined. Walking the titles first lets the
+        // sort column's index give the order, so no Turkish comparison runs per row.
         s.sql = QStringLiteral(
             "SELECT kitap.id AS id, kitap.barkod AS barkod, kitap.adi AS adi, kitap.yazari AS yazari, "
-            "kitap.yayinevi AS yayinevi, kitap.dolap AS dolap, kitap.turu AS turu, Count(odunc.kodlistId) AS okunma, "
+            "kitap.yayinevi AS yayinevi, kitap.dolap AS dolap, kitap.turu AS turu, okuma.okunma AS okunma, "
             "kitap.isaretli AS isaretli "
-            "FROM kitap INNER JOIN kodlist ON kitap.id = kodlist.kitapId "
-            "INNER JOIN odunc ON kodlist.id = odunc.kodlistId ");
-        if (periodApplies(o)) {
+            "FROM kitap CROSS JOIN (SELECT kodlist.kitapId AS kitapId, Count(*) AS okunma "
+            "FROM odunc INNER JOIN kodlist ON kodlist.id = odunc.kodlistId ");
+        if (periodApplies(o))
             s.sql += QStringLiteral("WHERE odunc.verilis >= ") + sqlDate(o.periodStart) +
                      QStringLiteral(" AND odunc.verilis <= ") + sqlDate(o.periodEnd) + QLatin1Char(' ');
-            hasWhere = true;
+        s.sql += QStringLiteral("GROUP BY kodlist.kitapId");
+        if (o.limitOn && o.limit > 0) {
+            s.sql += QStringLiteral(" HAVING Count(*) <= ?");
+            s.params << o.limit;
         }
-        // The other title columns depend on the id: grouping by it alone gives the same groups.
-        groupBy = QStringLiteral(" GROUP BY kitap.id ");
+        s.sql += QStringLiteral(") AS okuma ON okuma.kitapId = kitap.id ");
         break;
     case NotReturned:
         s.sql = QStringLiteral(
@@ -277,16 +281,23 @@ Statement sqlCmd(const Options& o, bool filtrevar)
             s.params += search.params;
         }
         s.sql += groupBy;
-        if (o.kind == MostRead && o.limitOn && o.limit > 0) {
-            s.sql += QStringLiteral(" HAVING Count(odunc.kodlistId) <= ?");
-            s.params << o.limit;
+    } else if (o.kind == MostRead) {
+        if (!search.sql.isEmpty()) {
+            s.sql += QStringLiteral(" WHERE ") + search.sql;
+            s.params += search.params;
         }
     } else if (!search.sql.isEmpty()) {
         s.sql += QStringLiteral(" AND ") + search.sql;
         s.params += search.params;
     }
-    s.sql += QStringLiteral(" order by ") + sortExpression(o.sortField) +
-             (o.ascending ? QStringLiteral(" Asc") : QStringLiteral(" desc"));
+    const QString direction = o.ascending ? QStringLiteral(" Asc") : QStringLiteral(" desc");
+    s.sql += QStringLiteral(" order by ") + sortExpression(o.sortField) + direction;
+    // Ties follow the titles' order in the list's direction, as a sort of the grouped
+    // rows gave them; an index on the sort column gives that order without a sort.
+    if (o.kind == MostRead) s.sql += QStringLiteral(", kitap.id") + direction;
+    // Loans that tie come copy by copy, a copy's open loan before its returned ones, then
+    // in the order they were entered, whatever index reads them.
+    if (o.kind == Read) s.sql += QStringLiteral(", kodlist.id, odunc.geldi, odunc.id");
     return s;
 }
 

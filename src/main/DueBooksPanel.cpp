@@ -249,6 +249,7 @@ void DueBooksPanel::listedoldur(const ResultSet& rs)
 
 void DueBooksPanel::gosterGecikme(bool gizle)
 {
+    m_sliding = true;
     QApplication::processEvents();
     for (int i = 0; i < 40; ++i) {
         m_left += gizle ? -353 : 353;
@@ -258,10 +259,14 @@ void DueBooksPanel::gosterGecikme(bool gizle)
     }
     frmeOdunc->setVisible(!gizle);
     if (!gizle) frmeOdunc->raise();
+    m_sliding = false;
 }
 
 void DueBooksPanel::btnOduncGoster_Click(int index)
 {
+    // A slide runs to its end; a second click or Esc meanwhile would send the panel a
+    // second width out of view (or into the window) and leave it lost there.
+    if (m_sliding) return;
     if (index == 0) {
         frmeOdunc->show();
         gosterGecikme(false);

@@ -59,8 +59,9 @@ public:
     // the header row, data rows start at 1.
     void liste_MouseDown(int row, int col);
 
-    // True while the panel is in view.
+    // True while the panel is in view; sliding() while it moves.
     bool shown() const;
+    bool sliding() const { return m_sliding; }
     // Rows of the grid without the header.
     int dataRows() const;
 
@@ -74,6 +75,7 @@ private:
     void applyWidths();
     void placeFrame();
     int m_left = -14000;
+    bool m_sliding = false;
 };
 
 } // namespace vk

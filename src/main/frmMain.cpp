@@ -449,7 +449,11 @@ void frmMain::cmdYetkiGrup_Click()
 void frmMain::lblActive_Click(int index)
 {
     // Only a parked panel slides in: a click while it is moving must not start a second slide.
-    if (index == 1 && m_tab1Top == tab1ParkedTop) goster(false);
+    if (index != 1 || m_tab1Top != tab1ParkedTop) return;
+    // The link leads to the settings: a librarian who is not shown the settings page
+    // (and perhaps no panel at all) gets nothing slid in.
+    if (!tab1Visible() || !tab1PageVisible(m_settingsTab)) return;
+    goster(false);
 }
 
 void frmMain::toolAyarKaydet_ButtonClick(const QString& key)
@@ -563,6 +567,9 @@ void frmMain::setTab1Top(int twips)
 
 void frmMain::goster(bool gizle)
 {
+    // A panel that the gating hid is never brought in: it would cover nothing visible
+    // yet count as open, and the hot keys that wait for a parked panel would stop.
+    if (!gizle && !tab1Visible()) return;
     if (gizle) btnGizle->hide();
     // 42 steps of 200 twips between the tops 9600 and 1200, letting the window repaint.
     for (int i = 0; i < 42; ++i) {
@@ -599,7 +606,12 @@ void frmMain::Yetkilendirme()
         return;
     }
     tab1->setVisible(true);
-    for (int page = 0; page < 4; ++page) tab1->setTabVisible(page, plan.tab1Pages[size_t(page)]);
+    {
+        // Hiding the current page makes the next kept page current; that is no page
+        // change by the librarian, so the parked panel stays where it is.
+        const QSignalBlocker quiet(tab1);
+        for (int page = 0; page < 4; ++page) tab1->setTabVisible(page, plan.tab1Pages[size_t(page)]);
+    }
     todayLists->setPrintVisible(plan.yazdirVisible);
     todayLists->setUndoVisible(plan.iptalVisible);
 }
@@ -655,10 +667,18 @@ bool frmMain::openWindow(const WindowRequest& request)
 
 void frmMain::previewKey(QKeyEvent* event)
 {
+    // The taken-key flag belongs to this one key event: it keeps the character of a key
+    // that the key handler took from the character handler, and never reaches the next
+    // key (after a window opened by a function key, or after Esc closed the panel). A key
+    // handled while an earlier one is still being carried out (during a slide) starts
+    // clear too, and the earlier key gets its own flag back.
+    const bool outer = keyHandled;
+    keyHandled = false;
     Form_KeyDown(virtualKeyCode(event), shiftState(event));
     // The character that follows the key (VB's KeyPress): Esc, letters, digits.
     const QString text = event->text();
     if (!text.isEmpty()) Form_KeyPress(text.at(0).unicode());
+    keyHandled = outer;
 }
 
 bool frmMain::Form_Load()
@@ -770,7 +790,15 @@ void frmMain::Form_KeyPress(int ch)
         return;
     }
     if (ch != 27) return;
-    if (m_tab1Top == tab1OpenTop) {
+    // A panel on its way runs to its end; an Esc meanwhile (a second press, a held key)
+    // neither starts a second slide nor falls through to the exit.
+    const bool tab1Moving = m_tab1Top != tab1OpenTop && m_tab1Top != tab1ParkedTop;
+    if (dueBooks->sliding() || tab1Moving) return;
+    // Esc closes what lies on top: the books-due panel (it slides over the settings
+    // panel), then the settings panel, then the barcode frame; only then the program.
+    if (dueBooks->shown()) {
+        dueBooks->btnOduncGoster_Click(1);
+    } else if (m_tab1Top == tab1OpenTop) {
         btnGizle_Click();
         keyHandled = true;
     } else if (!frameBarkod->isHidden()) {

@@ -2,6 +2,92 @@
 #include "platform/TurkishText.h"
 #include <sqlite3.h>
 #include <QRegularExpression>
+#include <sys/mman.h>
+#include <cstdlib>
+#include <mutex>
+
+namespace vk {
+
+namespace {
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// Large blocks given back are kept, up to a limit, for the next long result: listing
+// again reuses memory that is already mapped instead of faulting in fresh pages.
+struct SparePages {
+    static constexpr size_t kLimit = size_t(64) << 20;
+    std::mutex lock;
+    std::vector<std::pair<char*, size_t>> blocks;
+    size_t total = 0;
+
+    char* take(size_t size)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (auto it = blocks.begin(); it != blocks.end(); ++it)
+            if (it->second == size) {
+                char* p = it->first;
+                blocks.erase(it);
+                total -= size;
+                return p;
+            }
+        return nullptr;
+    }
+    void give(char* p, size_t size)
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (total + size <= kLimit) {
+                blocks.emplace_back(p, size);
+                total += size;
+                return;
+            }
+        }
+        munmap(p, size);
+    }
+};
+
+SparePages& spare()
+{
+    static SparePages* pages = new SparePages; // never destroyed: results may outlive statics
+    return *pages;
+}
+} // namespace
+
+RowMemory::~RowMemory()
+{
+    for (const Block& b : m_blocks) {
+        if (b.size) spare().give(b.p, b.size);
+        else std::free(b.p);
+    }
+}
+
+char* RowMemory::allocate(size_t bytes)
+{
+    if (bytes >= kHugePage) {
+        const size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        if (char* p = spare().take(size)) {
+            m_blocks.push_back({p, size});
+            return p;
+        }
+        // Mapped with room to align on a huge page; the ends beyond the aligned block go back.
+        void* m = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m != MAP_FAILED) {
+            char* base = static_cast<char*>(m);
+            char* aligned = reinterpret_cast<char*>((reinterpret_cast<quintptr>(base) + kHugePage - 1) & ~quintptr(kHugePage - 1));
+            if (aligned > base) munmap(base, size_t(aligned - base));
+            const size_t tail = size_t(base + size + kHugePage - (aligned + size));
+            if (tail) munmap(aligned + size, tail);
+            madvise(aligned, size, MADV_HUGEPAGE); // a hint: without huge pages the block still works
+            m_blocks.push_back({aligned, size});
+            return aligned;
+        }
+    }
+    char* p = static_cast<char*>(std::malloc(bytes));
+    if (!p) throw std::bad_alloc();
+    m_blocks.push_back({p, 0});
+    return p;
+}
+
+} // namespace vk
 
 namespace vk {
 

@@ -71,7 +71,7 @@ ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& fram
     SpreadsheetWriter::Style head;
     head.bold = true;
     head.border = true;
-    if (!sheet.writeText(1, 0, QStringLiteral("Sıra No"), head)) return fail();
+    if (!sheet.writeText(1, 0, layout.numberHeading, head)) return fail();
     for (int c = 1; c <= last; ++c)
         if (!sheet.writeText(1, c, layout.headings.value(c - 1), head)) return fail();
     for (int c = 0; c <= last && c < layout.widths.size(); ++c)

@@ -23,10 +23,11 @@ public:
     QPushButton* cmdBarBul1; // "Durdur [ESC]", key "durdur"
 };
 
-// What one list window exports: a title row, a heading row that begins with
-// "Sıra No", then one numbered row per list row.
+// What one list window exports: a title row, a heading row that begins with the
+// running number's heading, then one numbered row per list row.
 struct ExcelSheetLayout {
     QString title;               // A1, merged over the title range
+    QString numberHeading = QStringLiteral("Sıra No"); // A2, over the running number
     int columnCount = 0;         // sheet columns, A included
     QStringList headings;        // from B2 on
     QList<double> widths;        // column widths from A on (character units)

@@ -27,6 +27,7 @@ PeriodFilter::PeriodFilter(QWidget* parent) : QWidget(parent)
                            QStringLiteral("Bu Ayki Kayıtları"), QStringLiteral("Bu Yılki Kayıtları"),
                            QStringLiteral("Bu Dönem Kayıtları"), QStringLiteral("Tüm Kayıtları")});
     cmbsinirtur->setCurrentIndex(-1);
+    m_spanText = QStringLiteral("Bu Dönem  Kayıtları");
     olcut->addWidget(cmbsinirtur, 0, 1, 1, 2);
 
     auto makePicker = [&](QWidget* owner) {
@@ -118,17 +119,24 @@ void PeriodFilter::setMonthYear(const QDate& date)
 void PeriodFilter::useWorkPeriodKind()
 {
     m_workPeriodKind = true;
-    cmbsinirtur->setItemText(4, QStringLiteral("Tarih Aralığındaki Kayıtlar"));
+    m_spanText = QStringLiteral("Tarih Aralığındaki Kayıtlar");
+    cmbsinirtur->setItemText(4, m_spanText);
     cmbsinirtur->setItemText(5, QStringLiteral("Bu Dönemki Kayıtları"));
     cmbsinirtur->addItem(QStringLiteral("Tüm Kayıtları"));
+}
+
+void PeriodFilter::useReportKinds()
+{
+    m_spanText = QStringLiteral("Bu Dönem Kayıtları");
+    cmbsinirtur->setItemText(4, m_spanText);
+    cmbsinirtur->setItemText(5, QStringLiteral("Tüm Kayıtlar"));
 }
 
 void PeriodFilter::tektrh_Click(bool ticked)
 {
     tektrh->setChecked(ticked);
     ust->setEnabled(ticked);
-    const QString spanText = m_workPeriodKind ? QStringLiteral("Tarih Aralığındaki Kayıtlar") : QStringLiteral("Bu Dönem  Kayıtları");
-    cmbsinirtur->setItemText(4, ticked ? spanText : QStringLiteral("Bu Tarih"));
+    cmbsinirtur->setItemText(4, ticked ? m_spanText : QStringLiteral("Bu Tarih"));
     zamanAyarla(4);
 }
 

@@ -42,6 +42,9 @@ public:
     // 5 the working period of the settings (shown greyed in both pickers), 6 everything;
     // the sentence of a span speaks of statistics.
     void useWorkPeriodKind();
+    // The transaction reports window's list: kind 5 reads "Tüm Kayıtlar" and the span
+    // kind takes back "Bu Dönem Kayıtları" when the span box is ticked again.
+    void useReportKinds();
     bool isAll(int kind) const { return m_workPeriodKind ? kind == 6 : kind == All; }
 
     QDate periodStart;
@@ -67,6 +70,7 @@ Q_SIGNALS:
 
 private:
     bool m_workPeriodKind = false;
+    QString m_spanText; // item 4 while the span box is ticked
     bool m_quiet = false; // programmatic changes of the pickers run nothing
 };
 

@@ -177,6 +177,9 @@ const IndexDef kIndexes[] = {
     {"odunc_verilis", "odunc", "verilis", ""},
     // The loans of a period with their copies, read from the index alone (the read lists).
     {"odunc_verilis_copy", "odunc", "verilis, kodlistId", ""},
+    // The loans of a copy in a period with their return flag and member, read from the
+    // index alone (the list of loans of the copies now lent).
+    {"odunc_copy_lent", "odunc", "kodlistId, verilis, geldi, uyeId", ""},
     {"odunc_alinma", "odunc", "alinma", ""},
     {"odunc_gelecek", "odunc", "gelecek", ""},
     {"odunc_open", "odunc", "geldi", "geldi=FALSE"},

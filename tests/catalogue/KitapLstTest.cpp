@@ -603,3 +603,48 @@ TEST_F(KitapLstTest, ExportFailuresAndEmptyListsAreReported)
 }
 
 } // namespace
+
+// Rows that tie on the sort column (Turkish case-blind, as the grid sorts) follow the order
+// the titles were entered in, reversed when the list is descending; the counted list and
+// the ISBN list keep this whatever their statement's plan.
+TEST_F(KitapLstTest, RowsThatTieOnTheSortColumnKeepTheirOrder)
+{
+    // Two more titles that tie with the others on type, author, count and ISBN.
+    const qint64 t6 = insert(QStringLiteral("insert into kitap (barkod, adi, yazari, turu, isbn, silindi) "
+                                            "values ('0000000000006', 'Yaprak', 'Ahmet Ümit', 'Roman', '', 0)"));
+    const qint64 t7 = insert(QStringLiteral("insert into kitap (barkod, adi, yazari, turu, isbn, silindi) "
+                                            "values ('0000000000007', 'Dalgalar', 'ahmet ümit', 'ROMAN', '', 0)"));
+    for (qint64 t : {t6, t7}) {
+        const qint64 c = insert(QStringLiteral("insert into kodlist (kitapId, kodnum, odunc) values (?, '1', 0)"), {t});
+        insert(QStringLiteral("insert into odunc (kodlistId, uyeId, verilis, geldi) values (?, ?, '2026-02-03 00:00:00', 1)"),
+               {c, m4});
+    }
+    struct Case {
+        int kind;
+        int sortItem;
+        bool ascending;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {3, 2, true, u8({"Ali Baba", "Yaprak", "Dalgalar", "Kayıp Şehir", "Çalıkuşu", "İnce Memed", "Ali'nin Günlüğü"})},
+        {3, 2, false, u8({"Ali'nin Günlüğü", "İnce Memed", "Çalıkuşu", "Kayıp Şehir", "Dalgalar", "Yaprak", "Ali Baba"})},
+        {3, 5, true, u8({"Ali'nin Günlüğü", "Kayıp Şehir", "Ali Baba", "Çalıkuşu", "İnce Memed", "Yaprak", "Dalgalar"})},
+        {3, 5, false, u8({"Dalgalar", "Yaprak", "İnce Memed", "Çalıkuşu", "Ali Baba", "Kayıp Şehir", "Ali'nin Günlüğü"})},
+        {3, 6, true, u8({"Çalıkuşu", "İnce Memed", "Kayıp Şehir", "Ali'nin Günlüğü", "Yaprak", "Dalgalar", "Ali Baba"})},
+        {3, 6, false, u8({"Ali Baba", "Dalgalar", "Yaprak", "Ali'nin Günlüğü", "Kayıp Şehir", "İnce Memed", "Çalıkuşu"})},
+        {8, 0, false, u8({"Ali'nin Günlüğü", "İnce Memed", "Çalıkuşu", "Ali Baba", "Yaprak", "Dalgalar"})},
+        {8, 0, true, u8({"Yaprak", "Dalgalar", "Ali Baba", "Çalıkuşu", "İnce Memed", "Ali'nin Günlüğü"})},
+        // Loans of one copy tie on the barcode: the open loan first, in either direction.
+        {2, 0, true, u8({"Ali Baba|101", "Ali Baba|102", "Çalıkuşu|102", "İnce Memed|103", "Kayıp Şehir|101", "Ali'nin Günlüğü|102"})},
+        {2, 0, false, u8({"Ali'nin Günlüğü|102", "Kayıp Şehir|101", "İnce Memed|103", "Çalıkuşu|102", "Ali Baba|101", "Ali Baba|102"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("kind %1, sort %2, %3").arg(c.kind).arg(c.sortItem).arg(c.ascending).toStdString());
+        frmKitapLst& w = open(c.kind);
+        w.optOlcut[c.ascending ? 0 : 1]->setChecked(true);
+        w.cmbAlan->setCurrentIndex(c.sortItem);
+        w.btnGoster_Click();
+        EXPECT_EQ(rows(w, c.kind == 2 ? QStringList{"adi", "numara"} : QStringList{"adi"}), c.expected);
+        w.close();
+    }
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <QApplication>
+#include <QKeyEvent>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -25,6 +27,38 @@ inline void login(const PermissionSet& p)
     } else if (p.slot >= 0) {
         permissions[size_t(p.slot)] = true;
     }
+}
+
+// A key as the librarian presses it on a window: `shift` 0 or 2 (Ctrl), `code` the
+// virtual-key code (F1..F12, main-row and keypad digits, letters, Esc), with the
+// character the keyboard gives it.
+inline void pressKey(QWidget* window, int shift, int code)
+{
+    Qt::KeyboardModifiers mods = shift == 2 ? Qt::ControlModifier : Qt::NoModifier;
+    int key = 0;
+    QString text;
+    if (code >= 112 && code <= 123) {
+        key = Qt::Key_F1 + (code - 112);
+    } else if (code >= 97 && code <= 105) {
+        key = Qt::Key_0 + (code - 96);
+        mods |= Qt::KeypadModifier;
+        text = QString(QChar('0' + (code - 96)));
+    } else if (code >= 48 && code <= 57) {
+        key = Qt::Key_0 + (code - 48);
+        text = QString(QChar(code));
+    } else if (code >= 65 && code <= 90) {
+        key = Qt::Key_A + (code - 65);
+        text = shift == 2 ? QString(QChar(code - 64)) : QString(QChar(code + 32));
+    } else if (code == 27) {
+        key = Qt::Key_Escape;
+        text = QString(QChar(27));
+    }
+    // The key goes where the keyboard sends it: to the control with the focus, when
+    // that lies in the window.
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != window) target = window;
+    QKeyEvent event(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &event);
 }
 
 inline QList<PermissionSet> permissionSets()

@@ -251,7 +251,8 @@ TEST_F(MainCommandsTest, OtherShiftStatesAndTheQuickSearchBox)
     commands.Form_KeyDown(122, 0);   // F11 still acts
     EXPECT_NE(windowServices().last(QStringLiteral("frmOdunc")), nullptr);
     EXPECT_TRUE(host.keyHandled);
-    // The next KeyDown after a taken function key only clears the flag.
+    // A set flag means the key event was already taken: the handler only clears it
+    // (the main window clears it after each key event, so no later key is lost).
     commands.Form_KeyDown(122, 2);
     EXPECT_FALSE(host.keyHandled);
     EXPECT_EQ(windowServices().last(QStringLiteral("frmExcelKitapAl")), nullptr);

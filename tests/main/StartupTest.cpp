@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include "platform/Paths.h"
@@ -14,7 +15,11 @@
 #include "shared/Db.h"
 #include "shared/Forms.h"
 #include "shared/Session.h"
+#include "DispatchTables.h"
 #include "StartupFixture.h"
+#include "main/DueBooksPanel.h"
+#include "shared/WindowServices.h"
+#include <QTest>
 
 using namespace vk;
 
@@ -140,6 +145,93 @@ TEST_F(StartupTest, UserWithoutSettingsRightGetsNoSettingsTabNorDuePanel)
     EXPECT_EQ(notes, 0); // same version as last time
     EXPECT_TRUE(permissions[7]);
     EXPECT_FALSE(permissions[6]);
+}
+
+TEST_F(StartupTest, PanelsAndKeysAfterTheStartForEachPermissionSet)
+{
+    // A new library: the settings were never saved, so the settings link is shown.
+    addAccount(QStringLiteral("Yönetici"), QStringLiteral("admin"), QStringLiteral("p"), true);
+    addAccount(QStringLiteral("Liste Okur"), QStringLiteral("liste"), QStringLiteral("p"), false, QStringLiteral("0000000100"));
+    addAccount(QStringLiteral("Ayar Yapar"), QStringLiteral("ayar"), QStringLiteral("p"), false, QStringLiteral("0000001000"));
+    addAccount(QStringLiteral("Geri Alır"), QStringLiteral("iade"), QStringLiteral("p"), false, QStringLiteral("0010000000"));
+    addAccount(QStringLiteral("Yetkisiz"), QStringLiteral("bos"), QStringLiteral("p"), false);
+    setReg(settings(), QStringLiteral("news"), QStringLiteral("v.1.6.10"));
+    struct Case {
+        const char* login;
+        bool settingsPage, listPages, duePanel;
+        int fKey;              // a function key this librarian may use
+        const char* window;    // the window it opens; null: the help page
+    } cases[] = {
+        {"admin", true, true, true, 122, "frmOdunc"},
+        {"liste", false, true, false, 116, "frmKitapLst"},
+        {"ayar", true, false, false, 112, nullptr},
+        {"iade", false, false, true, 123, "frmOdunc"},
+        {"bos", false, false, false, 112, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.login);
+        freshStart();
+        script({}, [&c](frmLogin& l) { logIn(l, QString::fromLatin1(c.login), QStringLiteral("p")); });
+        ASSERT_TRUE(startProgram());
+        frmMain& m = form<frmMain>();
+        m.slidePauseMs = 0;
+        m.dueBooks->slidePauseMs = 0;
+        // The key that follows is never swallowed: a digit chooses its tab.
+        auto nextKeyActs = [&m](const char* after) {
+            const int tab = m.TabMain->currentIndex() == 2 ? 3 : 2;
+            test::pressKey(&m, 0, 49 + tab);
+            EXPECT_EQ(m.TabMain->currentIndex(), tab) << "the key after " << after;
+        };
+
+        // Whatever the rights, the start leaves the panels out of view.
+        EXPECT_EQ(m.tab1Top(), frmMain::tab1ParkedTop);
+        EXPECT_TRUE(m.btnGizle->isHidden());
+        EXPECT_EQ(m.tab1->isVisible(), c.settingsPage || c.listPages);
+        if (c.settingsPage || c.listPages) {
+            EXPECT_EQ(m.tab1->isTabVisible(0), c.settingsPage);
+            EXPECT_EQ(m.tab1->isTabVisible(1), c.listPages);
+        }
+        EXPECT_FALSE(m.dueBooks->shown());
+        EXPECT_EQ(!m.btnOduncGoster[0]->isHidden(), c.duePanel);
+
+        // The settings link brings in only a settings page this librarian is shown.
+        ASSERT_FALSE(m.lblActive[1]->isHidden());
+        QTest::mouseClick(m.lblActive[1], Qt::LeftButton);
+        EXPECT_EQ(m.tab1Top(), c.settingsPage ? frmMain::tab1OpenTop : frmMain::tab1ParkedTop);
+        if (c.settingsPage) {
+            test::pressKey(&m, 0, 27);
+            EXPECT_EQ(m.tab1Top(), frmMain::tab1ParkedTop);
+            nextKeyActs("Esc on the settings");
+        }
+        if (c.listPages) {
+            test::pressKey(&m, 2, 50);                       // Ctrl+2: today's loans
+            EXPECT_EQ(m.tab1Top(), frmMain::tab1OpenTop);
+            test::pressKey(&m, 0, 27);
+            EXPECT_EQ(m.tab1Top(), frmMain::tab1ParkedTop);
+            nextKeyActs("Esc on the lists");
+        }
+
+        // Esc on the books-due panel takes that panel out and leaves the program running.
+        if (c.duePanel) {
+            m.btnOduncGoster[0]->click();
+            ASSERT_TRUE(m.dueBooks->shown());
+            test::pressKey(&m, 0, 27);
+            EXPECT_FALSE(m.dueBooks->shown());
+            EXPECT_EQ(m.dueBooks->leftTwips(), -14000);
+            EXPECT_FALSE(m.btnOduncGoster[0]->isHidden());
+            nextKeyActs("Esc on the books due");
+        }
+
+        windowServices().clearRecorded();
+        shell.urls.clear();
+        test::pressKey(&m, 0, c.fKey);
+        if (c.window) EXPECT_NE(windowServices().last(QString::fromLatin1(c.window)), nullptr);
+        else EXPECT_EQ(shell.urls.size(), 1);
+        nextKeyActs("a function key");
+
+        EXPECT_TRUE(shell.quits.isEmpty());
+        m.hide();
+    }
 }
 
 TEST_F(StartupTest, CancellingTheLoginEndsThroughTheExitRoutine)
@@ -291,7 +383,21 @@ TEST_F(StartupTest, SplashMarkerRunsAlongTheTrackAndStartsOver)
 
 // ---- exit routine ---------------------------------------------------------------------
 
-class ExitTest : public test::MainTest {};
+class ExitTest : public test::MainTest {
+protected:
+    // The main window of a librarian holding `slots`, gated, with the books-due panel
+    // prepared and both panels sliding without pauses.
+    frmMain& gatedMainWindow(std::initializer_list<int> slots)
+    {
+        for (int slot : slots) permissions[size_t(slot)] = true;
+        frmMain& m = form<frmMain>();
+        m.slidePauseMs = 0;
+        m.dueBooks->slidePauseMs = 0;
+        m.Yetkilendirme();
+        m.dueBooks->prepare();
+        return m;
+    }
+};
 
 TEST_F(ExitTest, AutomaticBackupByTheSchedule)
 {
@@ -354,23 +460,51 @@ TEST_F(ExitTest, BackupOncePerRunShutDownQuestionEveryTime)
     EXPECT_EQ(shell.powerOffs, 1);
 }
 
-TEST_F(ExitTest, EscClosesThePanelThenTheBarcodeFrameThenTheProgram)
+TEST_F(ExitTest, EscClosesWhatLiesOnTopOneKeyAtATimeThenTheProgram)
 {
-    frmMain& m = form<frmMain>();
+    frmMain& m = gatedMainWindow({2, 6});
     m.goster(false);
+    m.dueBooks->btnOduncGoster_Click(0);
     m.frameBarkod->show();
-    m.Form_KeyPress(27);
+
+    test::pressKey(&m, 0, 27);                         // the books-due panel, over the settings
+    EXPECT_FALSE(m.dueBooks->shown());
+    EXPECT_EQ(m.tab1Top(), frmMain::tab1OpenTop);
+    test::pressKey(&m, 0, 27);                         // the settings panel
     EXPECT_EQ(m.tab1Top(), frmMain::tab1ParkedTop);
-    EXPECT_TRUE(m.keyHandled);
-    m.Form_KeyPress(27); // swallowed once
-    EXPECT_FALSE(m.keyHandled);
     EXPECT_FALSE(m.frameBarkod->isHidden());
-    m.Form_KeyPress(27);
+    test::pressKey(&m, 0, 27);                         // the barcode frame: no Esc is swallowed
     EXPECT_TRUE(m.frameBarkod->isHidden());
     EXPECT_TRUE(shell.quits.isEmpty());
-    m.Form_KeyPress(27);
+    test::pressKey(&m, 0, 27);
     EXPECT_EQ(shell.quits, QList<int>{0});
     EXPECT_TRUE(m.exitDone);
+}
+
+TEST_F(ExitTest, AnEscWhileAPanelSlidesOutIsIgnored)
+{
+    frmMain& m = gatedMainWindow({2, 7});
+    auto escTwice = [&m] {
+        bool second = false;
+        QTimer::singleShot(0, &m, [&] {
+            second = true;
+            test::pressKey(&m, 0, 27);
+        });
+        test::pressKey(&m, 0, 27);
+        EXPECT_TRUE(second);
+    };
+
+    m.goster(false);
+    escTwice();
+    EXPECT_EQ(m.tab1Top(), frmMain::tab1ParkedTop);
+
+    m.dueBooks->btnOduncGoster_Click(0);
+    escTwice();
+    EXPECT_FALSE(m.dueBooks->shown());
+    EXPECT_EQ(m.dueBooks->leftTwips(), -14000);
+    m.dueBooks->btnOduncGoster_Click(0);               // and it comes back into view
+    EXPECT_EQ(m.dueBooks->leftTwips(), 120);
+    EXPECT_TRUE(shell.quits.isEmpty());
 }
 
 } // namespace

@@ -45,31 +45,7 @@ protected:
         LibraryTest::TearDown();
     }
 
-    // A key as the librarian presses it on the main window.
-    void press(int shift, int code)
-    {
-        Qt::KeyboardModifiers mods = shift == 2 ? Qt::ControlModifier : Qt::NoModifier;
-        int key = 0;
-        QString text;
-        if (code >= 112 && code <= 123) {
-            key = Qt::Key_F1 + (code - 112);
-        } else if (code >= 97 && code <= 105) {
-            key = Qt::Key_0 + (code - 96);
-            mods |= Qt::KeypadModifier;
-            text = QString(QChar('0' + (code - 96)));
-        } else if (code >= 48 && code <= 57) {
-            key = Qt::Key_0 + (code - 48);
-            text = QString(QChar(code));
-        } else if (code >= 65 && code <= 90) {
-            key = Qt::Key_A + (code - 65);
-            text = shift == 2 ? QString(QChar(code - 64)) : QString(QChar(code + 32));
-        } else if (code == 27) {
-            key = Qt::Key_Escape;
-            text = QString(QChar(27));
-        }
-        QKeyEvent event(QEvent::KeyPress, key, mods, text);
-        QApplication::sendEvent(m, &event);
-    }
+    void press(int shift, int code) { pressKey(m, shift, code); }
 
     // Whether the window of a command was opened: through the services, or as a modal
     // window of the main window's own subsystem.
@@ -106,8 +82,9 @@ TEST_F(frmMainDispatchTest, ButtonsCommandsAndKeysPerPermissionSet)
                 << p.name.toStdString() << " " << c.key;
         }
 
-        // Which keys act, on the parked and on the open panel.
+        // Which keys act, on the parked and on the open panel (when this librarian has one).
         for (bool open : {false, true}) {
+            if (open && m->tab1->isHidden()) continue;
             if (open != (m->tab1Top() == frmMain::tab1OpenTop)) m->goster(!open);
             for (const KeyCase& k : keyCases()) {
                 windowServices().clearRecorded();
@@ -118,7 +95,7 @@ TEST_F(frmMainDispatchTest, ButtonsCommandsAndKeysPerPermissionSet)
                     << p.name.toStdString() << " shift " << k.shift << " key " << k.code << " open " << open;
             }
         }
-        m->goster(true);
+        if (m->tab1Top() == frmMain::tab1OpenTop) m->goster(true);
     }
 }
 
@@ -259,6 +236,8 @@ TEST_F(frmMainDispatchTest, WarningsStackTheirLinesAndCloseUntilTheNextLayout)
     EXPECT_FALSE(m->fraUyarilar->isHidden());
 
     // The settings link brings the panel in, and does nothing once it is in view.
+    login({QStringLiteral("admin"), -2});
+    m->Yetkilendirme();
     m->lblActive_Click(1);
     EXPECT_EQ(m->tab1Top(), frmMain::tab1OpenTop);
     m->lblActive_Click(1);

@@ -159,6 +159,33 @@ TEST_F(DatabaseTest, BufferedResultCountsFiltersAndReadsByName)
     EXPECT_EQ(empty.count(), 0);
 }
 
+// A long result spans many blocks of cells and texts, the largest on huge pages; every
+// value reads back, including a text longer than a block, and a second long result
+// that reuses the first one's memory reads its own values.
+TEST_F(DatabaseTest, LongResultsReadBackEveryValue)
+{
+    const QString big(5 << 20, QLatin1Char('x'));
+    const QString sql = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 70000) "
+        "SELECT i, printf('%060d', i * ?) AS metin, CASE WHEN i = 40000 THEN ? ELSE i * 0.5 END AS x, "
+        "CASE WHEN i % 7 = 0 THEN NULL ELSE -i END AS eksi FROM n");
+    for (const int factor : {1, 3}) {
+        SCOPED_TRACE(factor);
+        ResultSet rs = appDb()->query(sql, {factor, big});
+        ASSERT_EQ(rs.count(), 70000);
+        int wrong = 0;
+        for (int r = 0; r < rs.count(); ++r) {
+            const qint64 i = r + 1;
+            const bool ok = rs.at(r, 0).toLongLong() == i &&
+                            rs.at(r, 1).toString() == QStringLiteral("%1").arg(i * factor, 60, 10, QLatin1Char('0')) &&
+                            (i == 40000 ? rs.at(r, 2).toString() == big : rs.at(r, 2).toDouble() == i * 0.5) &&
+                            (i % 7 == 0 ? rs.at(r, 3).isNull() : rs.at(r, 3).toLongLong() == -i);
+            if (!ok && ++wrong == 1) ADD_FAILURE() << "first wrong row " << r;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 } // namespace
 
 namespace {
