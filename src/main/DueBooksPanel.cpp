@@ -61,6 +61,14 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
     QFont small = frmeOdunc->font();
     small.setBold(false);
     dtOduncKitaplar->setFont(small);
+    // Wide enough for the Turkish day names over its seven columns; the grid beside it gives
+    // up what it takes.
+    int dayName = 0;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        dayName = std::max(dayName, QFontMetrics(small).horizontalAdvance(
+                                        dtOduncKitaplar->locale().dayName(day, QLocale::ShortFormat)));
+    const int calendarWidth = std::max(px(2805), 7 * (dayName + 8) + 4);
+    dtOduncKitaplar->resize(calendarWidth, dtOduncKitaplar->height());
     // "Bugün:" under the calendar: a click goes back to today.
     Label5 = new QLabel(QStringLiteral("Bugün:"), frmeOdunc);
     Label5->setFont(bold);
@@ -70,7 +78,7 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
     Label5->resize(Label5->width(), 18);
     // The calendar's own line of today's date, which the caption stands before.
     lblBugun = new QLabel(frmeOdunc);
-    lblBugun->setGeometry(Label5->geometry().right() + 4, px(6600) - 30, px(2805) - Label5->width() - 4, 18);
+    lblBugun->setGeometry(Label5->geometry().right() + 4, px(6600) - 30, calendarWidth - Label5->width() - 4, 18);
     lblBugun->setCursor(Qt::PointingHandCursor);
     lblBugun->installEventFilter(this);
     // A small box in the system window colour, not the panel's own colour.
@@ -82,7 +90,8 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
 
     liste = new QTableWidget(frmeOdunc);
     liste->setObjectName(QStringLiteral("liste"));
-    liste->setGeometry(px(3000), px(240) + 12, px(10785), px(6615) - 36);
+    const int widened = calendarWidth - px(2805);
+    liste->setGeometry(px(3000) + widened, px(240) + 12, px(10785) - widened, px(6615) - 36);
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste->verticalHeader()->hide();
     liste->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -29,6 +29,8 @@
 #include "circulation/frmOdunc.h"
 #include "circulation/frmTahsilat.h"
 #include "circulation/frmkasa.h"
+#include "histories/frmKunye.h"
+#include "histories/frmKunyeUye.h"
 #include "import/frmExcelKitapAl.h"
 #include "import/frmExcelUyeAl.h"
 #include "labels/frmBarkodUye.h"
@@ -49,6 +51,7 @@
 #include "members/frmUyeYetki.h"
 #include "members/frmWebCam.h"
 #include "preview/frmRapor.h"
+#include "reports/frmRaporlar.h"
 #include "shared/Forms.h"
 #include "shared/ResultModel.h"
 #include "shared/WindowFit.h"
@@ -88,6 +91,7 @@ std::vector<Window> everyWindow(std::unique_ptr<frmRapor>& preview)
         window<frmTopluUyeGrp>("frmTopluUyeGrp"), window<frmUyeliste>("frmUyeliste"),
         window<frmIstatistik>("frmIstatistik"), window<frmExcelUyeAl>("frmExcelUyeAl"),
         window<frmExcelKitapAl>("frmExcelKitapAl"), window<frmBakim>("frmBakim"), window<frmYedek>("frmYedek"),
+        window<frmRaporlar>("frmRaporlar"), window<frmKunye>("frmKunye"), window<frmKunyeUye>("frmKunyeUye"),
         // The print preview is made per request, outside the window registry.
         {"frmRapor",
          [&preview] {
