@@ -1,4 +1,5 @@
 #include "catalogue/frmKitapAra.h"
+#include "shared/WindowFit.h"
 #include "catalogue/CatalogueWindows.h"
 #include "shared/WindowServices.h"
 #include "catalogue/SearchCriteria.h"
@@ -334,7 +335,9 @@ void frmKitapAra::layoutBookGrid()
         if (c.field == QLatin1String("isaretli")) {
             c.format = basketMark;
             c.align = Qt::AlignCenter;
+            c.typical = typical::basketMark;
         }
+        if (c.field == QLatin1String("barkod")) c.typical = typical::bookNumber;
         cols << c;
     }
     const ResultSet rs = adoAra->result();
@@ -418,6 +421,7 @@ void frmKitapAra::gridListe_RowColChange()
         return v.toLongLong() != 0 ? QStringLiteral("Ödünç Durumda") : QStringLiteral("Mevcut");
     };
     cols[3].format = [](const QVariant& v) { return displayDate(v); };
+    cols[3].typical = typical::date;
     adoKodlar->setResult(copies, cols);
     // A copy that is in shows no due date, whatever an old loan left in the column.
     for (int r = 0; r < adoKodlar->rowCount(); ++r)

@@ -330,7 +330,12 @@ void frmKitapKayit::buildUi()
     btnGonder = button(QStringLiteral("Listeye Gönder [F11]"), frameOtoSira);
     oto->addWidget(btnGonder, 3, 1);
     oto->addWidget(caption(QStringLiteral("Sıra Numarası 1 'er artırılarak verilecektir."), frameOtoSira), 4, 0, 1, 2);
-    right->addWidget(frameOtoSira);
+    oto->setRowStretch(5, 1);
+    // The numbering and the quick-entry options stand side by side under the shelf, so the
+    // window keeps to the height of a 768-line screen.
+    auto* options = new QHBoxLayout;
+    options->addWidget(frameOtoSira, 0);
+    right->addLayout(options);
 
     Frame5 = new QGroupBox(QStringLiteral("Hızlı Kayıt Seçenekleri"), this);
     auto* quick = new QVBoxLayout(Frame5);
@@ -353,7 +358,7 @@ void frmKitapKayit::buildUi()
         quick->addWidget(chkHizli[size_t(i)]);
         connect(chkHizli[size_t(i)], &QCheckBox::toggled, this, [this, i] { chkHizli_Click(i); });
     }
-    right->addWidget(Frame5);
+    options->addWidget(Frame5, 0);
     right->addStretch();
 
     StatusBar1 = new QStatusBar(this);

@@ -21,6 +21,7 @@
 #include "shared/TickList.h"
 #include "shared/ToolKeys.h"
 #include "shared/ToolIcons.h"
+#include "shared/WindowFit.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -57,6 +58,18 @@ bool isDateField(const QString& field)
     return field == QLatin1String("verilis") || field == QLatin1String("gelecek");
 }
 
+
+// What a column of the field must show whole in its default width.
+QString typicalValue(const QString& field, bool basket)
+{
+    if (basket) return typical::basketMark;
+    if (field == QLatin1String("barkod") || field == QLatin1String("isbn")) return typical::bookNumber;
+    if (isDateField(field)) return typical::date;
+    if (field == QLatin1String("kodnum")) return typical::copyNumber;
+    if (field == QLatin1String("numara")) return typical::memberNumber;
+    if (field == QLatin1String("basim")) return QStringLiteral("0000");
+    return {};
+}
 
 bool isTextBox(QWidget* w)
 {
@@ -146,7 +159,10 @@ frmKitapLst::frmKitapLst(QWidget* parent) : QDialog(parent)
     oz->addWidget(chkOdunc);
     oz->addWidget(chkFotokopi);
     oz->addWidget(ChkVIP);
-    extras->addWidget(fraOzellik);
+    // The title options and the marking keys have a row of their own: side by side with the
+    // other kinds' options the window would not fit on the screen.
+    auto* titleOptions = new QHBoxLayout;
+    titleOptions->addWidget(fraOzellik);
     toolIsaretle = new QToolBar(picForm);
     toolIsaretle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     isaretleTumu = toolIsaretle->addAction(QStringLiteral("Tümünü İşlem Sepetine Gönder[F11]"));
@@ -155,9 +171,11 @@ frmKitapLst::frmKitapLst(QWidget* parent) : QDialog(parent)
     setToolIcon(isaretleKaldir, ToolIcon::BasketRemove);
     connect(isaretleTumu, &QAction::triggered, this, [this]() { toolIsaretle_ButtonClick(QStringLiteral("tumu")); });
     connect(isaretleKaldir, &QAction::triggered, this, [this]() { toolIsaretle_ButtonClick(QStringLiteral("kaldir")); });
-    extras->addWidget(toolIsaretle);
+    titleOptions->addWidget(toolIsaretle);
+    titleOptions->addStretch(1);
     extras->addStretch(1);
     main->addLayout(extras);
+    main->addLayout(titleOptions);
 
     tarih = new PeriodFilter(picForm);
     main->addWidget(tarih);
@@ -458,9 +476,14 @@ void frmKitapLst::layoutBookListGrid()
         ResultModel::Column c;
         c.field = kindCols[i].field;
         c.caption = kindCols[i].caption;
-        c.width = genislikoku(i + 1, kindCols[i].widthTwips) / kTwipsPerPixel;
+        const int twips = genislikoku(i + 1, kindCols[i].widthTwips);
+        c.width = twips / kTwipsPerPixel;
         if (isDateField(c.field)) c.format = [](const QVariant& v) { return displayDate(v); };
         const bool last = i == kindCols.size() - 1;
+        // A default width shows the caption and a typical value whole; a width the
+        // librarian dragged stays as dragged.
+        if (twips == kindCols[i].widthTwips)
+            c.width = fitColumnWidth(gridListe, twips, c.caption, typicalValue(c.field, last && hasBasketColumn(kind)));
         if (last && hasBasketColumn(kind)) {
             c.format = basketMark;
             c.align = Qt::AlignCenter;

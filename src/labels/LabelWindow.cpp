@@ -199,6 +199,8 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste->verticalHeader()->hide();
     liste->verticalHeader()->setDefaultSectionSize(20);
+    // Room for a few rows of the work list, whatever the design area below needs.
+    liste->setMinimumHeight(liste->horizontalHeader()->sizeHint().height() + 5 * 20 + 4);
     for (int c = 0; c < workList->columnCount(); ++c)
         liste->setColumnWidth(c, std::max(1, px(workList->layout().widthsTwips.value(c))));
     liste->setColumnHidden(0, true);

@@ -91,6 +91,7 @@ frmBarkodUye::frmBarkodUye(WorkListLayout listLayout, QWidget* parent)
     for (auto [caption, key] : {std::pair{"[U] Üye Adı Ekle     ", "[U]"}, std::pair{"[S] Üye Sınıfı Ekle   ", "[S]"},
                                 std::pair{"[K] Kurum Adı Ekle", "[K]"}})
         cmdKeyEkle->addAction(QString::fromUtf8(caption))->setData(QString::fromLatin1(key));
+    cmdKeyEkle->setMinimumHeight(cmdKeyEkle->sizeHint().height()); // no key folded behind the arrow
     connect(cmdKeyEkle, &QToolBar::actionTriggered, this, [this](QAction* a) { cmdKeyEkle_Click(a->data().toString()); });
 
     buildLayout(entry, cmdKeyEkle);

@@ -1,4 +1,5 @@
 #include "main/DueBooksPanel.h"
+#include "shared/WindowFit.h"
 #include "shared/Twips.h"
 #include <QApplication>
 #include <QCalendarWidget>
@@ -60,6 +61,14 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
     QFont small = frmeOdunc->font();
     small.setBold(false);
     dtOduncKitaplar->setFont(small);
+    // Wide enough for the Turkish day names over its seven columns; the grid beside it gives
+    // up what it takes.
+    int dayName = 0;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        dayName = std::max(dayName, QFontMetrics(small).horizontalAdvance(
+                                        dtOduncKitaplar->locale().dayName(day, QLocale::ShortFormat)));
+    const int calendarWidth = std::max(px(2805), 7 * (dayName + 8) + 4);
+    dtOduncKitaplar->resize(calendarWidth, dtOduncKitaplar->height());
     // "Bugün:" under the calendar: a click goes back to today.
     Label5 = new QLabel(QStringLiteral("Bugün:"), frmeOdunc);
     Label5->setFont(bold);
@@ -69,7 +78,7 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
     Label5->resize(Label5->width(), 18);
     // The calendar's own line of today's date, which the caption stands before.
     lblBugun = new QLabel(frmeOdunc);
-    lblBugun->setGeometry(Label5->geometry().right() + 4, px(6600) - 30, px(2805) - Label5->width() - 4, 18);
+    lblBugun->setGeometry(Label5->geometry().right() + 4, px(6600) - 30, calendarWidth - Label5->width() - 4, 18);
     lblBugun->setCursor(Qt::PointingHandCursor);
     lblBugun->installEventFilter(this);
     // A small box in the system window colour, not the panel's own colour.
@@ -81,7 +90,8 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
 
     liste = new QTableWidget(frmeOdunc);
     liste->setObjectName(QStringLiteral("liste"));
-    liste->setGeometry(px(3000), px(240) + 12, px(10785), px(6615) - 36);
+    const int widened = calendarWidth - px(2805);
+    liste->setGeometry(px(3000) + widened, px(240) + 12, px(10785) - widened, px(6615) - 36);
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste->verticalHeader()->hide();
     liste->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -89,6 +99,8 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
     cmbKolon = new QComboBox(liste->horizontalHeader());
     cmbKolon->setObjectName(QStringLiteral("cmbKolon"));
     cmbKolon->setEditable(false);
+    // Its size follows its items, so the column under it is made wide enough for them.
+    cmbKolon->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmbKolon->setFont(bold);
     QPalette cp = cmbKolon->palette();
     cp.setColor(QPalette::Button, QColor(0x55, 0xA2, 0xF7)); // &H00F7A255&
@@ -178,14 +190,28 @@ void DueBooksPanel::grid()
 
 void DueBooksPanel::applyWidths()
 {
+    // What each column shows whole at least: the book number, the copy number, the link.
+    static const std::array<QString, 10> typicalValues = {QString(), typical::bookNumber, typical::copyNumber,
+                                                          QString(), QString(), QString(), QString(), QString(),
+                                                          QString(), QStringLiteral("Geri Al")};
     for (int c = 0; c < 10; ++c) {
         liste->setColumnHidden(c, widthTwips[size_t(c)] == 0);
-        if (widthTwips[size_t(c)] > 0) liste->setColumnWidth(c, px(widthTwips[size_t(c)]));
+        if (widthTwips[size_t(c)] <= 0) continue;
+        const QTableWidgetItem* header = liste->horizontalHeaderItem(c);
+        int width = fitColumnWidth(liste, widthTwips[size_t(c)], header ? header->text() : QString(),
+                                   typicalValues[size_t(c)]);
+        // The chosen book column lies under the chooser, which must show its item whole.
+        if (c >= 4 && c <= 7) width = std::max(width, cmbKolon->sizeHint().width() + 1);
+        liste->setColumnWidth(c, width);
     }
+    // The title column gives up what the others took, so the panel's grid does not scroll sideways.
+    keepColumnsInView(liste, 3);
     // The chooser stands over the header of the chosen column, where the shelf column stands.
     int left = 0;
-    for (int c : {1, 2, 3}) left += px(widthTwips[size_t(c)]);
-    cmbKolon->setGeometry(left + 1, 0, px(2000) - 1, cmbKolon->sizeHint().height());
+    for (int c : {1, 2, 3}) left += liste->columnWidth(c);
+    int chosen = 4;
+    while (chosen < 7 && widthTwips[size_t(chosen)] == 0) ++chosen;
+    cmbKolon->setGeometry(left + 1, 0, liste->columnWidth(chosen) - 1, cmbKolon->sizeHint().height());
 }
 
 void DueBooksPanel::cmbKolon_Click()

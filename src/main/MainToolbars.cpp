@@ -12,6 +12,35 @@
 
 namespace vk {
 
+namespace {
+// A tab whose keys are wider than the window shows them in two rows of icon-beside-text
+// keys instead of hiding the last ones behind the tool bar's overflow arrow: the
+// trailing keys move to a second bar under the first, in the same order.
+void fitBarInWindow(QToolBar* bar, QVBoxLayout* lay, int windowWidth)
+{
+    const int room = windowWidth - 16;
+    if (windowWidth <= 0 || bar->sizeHint().width() <= room) return;
+    QToolBar* row = bar;
+    row->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    row->setIconSize(QSize(16, 16));
+    while (row->actions().size() > 1 && row->sizeHint().width() > room) {
+        auto* next = new QToolBar(bar->parentWidget());
+        next->setObjectName(bar->objectName() + QStringLiteral("_%1").arg(lay->count()));
+        next->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        next->setIconSize(QSize(16, 16));
+        lay->addWidget(next);
+        QList<QAction*> moved;
+        while (row->actions().size() > 1 && row->sizeHint().width() > room) {
+            QAction* last = row->actions().constLast();
+            row->removeAction(last);
+            moved.prepend(last);
+        }
+        for (QAction* a : moved) next->addAction(a);
+        row = next;
+    }
+}
+} // namespace
+
 MainToolbars::MainToolbars(QWidget* parent, std::function<void(const QString&)> runCommand)
     : QObject(parent), m_run(std::move(runCommand))
 {
@@ -52,6 +81,9 @@ MainToolbars::MainToolbars(QWidget* parent, std::function<void(const QString&)> 
                     tb->setPopupMode(QToolButton::MenuButtonPopup);
             }
         }
+        // Only a window of fixed width (the main window) sets the room the keys have.
+        const QWidget* window = parent->window();
+        fitBarInWindow(bar, lay, window->minimumWidth() == window->maximumWidth() ? window->width() : 0);
         TabMain->addTab(page, tabs[i].caption);
         // No tab icons here: the eight captions fill the window's width as they are.
     }

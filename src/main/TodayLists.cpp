@@ -1,4 +1,5 @@
 #include "main/TodayLists.h"
+#include "shared/WindowFit.h"
 #include "shared/Twips.h"
 #include <QAction>
 #include <QHeaderView>
@@ -55,6 +56,7 @@ QList<ResultModel::Column> bookColumns()
                                     col("kodlistId", "", -1, true),
                                     col("oduncno", "", -1, true)};
     cols[4].format = [](const QVariant& v) { return displayDate(v); };
+    cols[4].typical = typical::date;
     return cols;
 }
 

@@ -1,5 +1,6 @@
 #include "main/frmAra.h"
 #include "shared/Twips.h"
+#include "shared/WindowFit.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -283,11 +284,22 @@ void frmAra::bindList()
             c.hidden = false;
             c.align = Qt::AlignCenter;
             c.format = basketMark;
+            c.typical = typical::basketMark;
         } else if (frmTip == 1) {
-            if (f == QLatin1String("barkod")) { c.caption = QStringLiteral("Barkod numarası"); c.width = px(1500); c.hidden = false; }
+            if (f == QLatin1String("barkod")) {
+                c.caption = QStringLiteral("Barkod numarası");
+                c.width = px(1500);
+                c.hidden = false;
+                c.typical = typical::bookNumber;
+            }
             else if (f == QLatin1String("adi")) { c.caption = QStringLiteral("Kitap Adı"); c.width = px(w - 3050); c.hidden = false; }
         } else if (frmTip == 2) {
-            if (f == QLatin1String("numara")) { c.caption = QStringLiteral("Numarası"); c.width = px(1000); c.hidden = false; }
+            if (f == QLatin1String("numara")) {
+                c.caption = QStringLiteral("Numarası");
+                c.width = px(1000);
+                c.hidden = false;
+                c.typical = typical::memberNumber;
+            }
             else if (f == QLatin1String("ad")) { c.caption = QStringLiteral("Adı"); c.width = px((w - 2250) / 2 - 500); c.hidden = false; }
             else if (f == QLatin1String("soyadi")) { c.caption = QStringLiteral("Soyadı"); c.width = px((w - 1350) / 2); c.hidden = false; }
         } else if (frmTip == 3) {
@@ -303,6 +315,9 @@ void frmAra::bindList()
 void frmAra::layoutFinderGrid()
 {
     applyColumns(gridListe, *adoAra);
+    // The name column gives up what the widened number column took, so the list fits its grid.
+    const char* textColumn = frmTip == 1 ? "adi" : frmTip == 2 ? "soyadi" : "username";
+    keepColumnsInView(gridListe, adoAra->columnOf(QString::fromLatin1(textColumn)));
     // The current row is the first row of the list, so Enter picks the first match.
     if (adoAra->rowCount() > 0) {
         int column = 0;

@@ -231,7 +231,9 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
     main->addWidget(lblKitapCaption);
     adoKitap = new ResultModel(this);
     gridKitap = makeResultGrid(picForm, adoKitap);
-    gridKitap->setFixedHeight(2655 / kTwipsPerPixel);
+    // Its designed height, which it gives up in part on a low screen rather than push the window off it.
+    gridKitap->setMaximumHeight(2655 / kTwipsPerPixel);
+    gridKitap->setMinimumHeight(2655 / kTwipsPerPixel / 2);
     main->addWidget(gridKitap);
     lblbilgi = new QLabel(picForm);
     main->addWidget(lblbilgi);

@@ -1,4 +1,5 @@
 #include "preview/frmRapor.h"
+#include "shared/WindowFit.h"
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -392,6 +393,7 @@ void showPreview(const ReportRequest& request)
         return;
     }
     g_open = w;
+    fitToScreen(w); // its size when the librarian leaves the maximised state
     w->showMaximized();
     w->raise();
     w->activateWindow();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include "shared/WindowFit.h"
 
 class QDialog;
 
@@ -28,6 +29,7 @@ public:
         if (it == map.end()) {
             auto* w = new T();
             it = map.emplace(std::type_index(typeid(T)), std::unique_ptr<QWidget>(w)).first;
+            fitToScreen(w);
         }
         return *static_cast<T*>(it->second.get());
     }

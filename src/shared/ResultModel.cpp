@@ -1,4 +1,5 @@
 #include "shared/ResultModel.h"
+#include "shared/WindowFit.h"
 #include <QHeaderView>
 #include <QTableView>
 
@@ -80,7 +81,13 @@ void applyColumns(QTableView* view, const ResultModel& model)
     const auto& cols = model.columns();
     for (int i = 0; i < cols.size(); ++i) {
         view->setColumnHidden(i, cols[i].hidden);
-        if (cols[i].width >= 0) view->setColumnWidth(i, cols[i].width);
+        if (cols[i].width >= 0) {
+            view->setColumnWidth(i, fitColumnWidthPx(view, cols[i].width, cols[i].caption, cols[i].typical));
+        } else if (!cols[i].hidden) {
+            // The view's default width, widened where the caption or the typical value needs it.
+            const int need = fitColumnWidthPx(view, 1, cols[i].caption, cols[i].typical);
+            if (need > view->columnWidth(i)) view->setColumnWidth(i, need);
+        }
     }
 }
 

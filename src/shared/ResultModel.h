@@ -15,10 +15,11 @@ public:
     struct Column {
         QString field;      // result column
         QString caption;    // heading
-        int width = -1;     // pixels, -1 for the view's default
+        int width = -1;     // pixels, -1 for the view's default; at least what caption and typical value need
         bool hidden = false;
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
         std::function<QString(const QVariant&)> format; // display text; default: the value as text
+        QString typical;    // a value the column must show whole (a 13-digit book number, a date)
 
         static Column make(const QString& field, const QString& caption, int widthPx = -1, bool hidden = false)
         {
@@ -59,7 +60,8 @@ QString basketMark(const QVariant& isaretli);
 // A read-only grid of whole rows, one selected at a time, showing `model`.
 QTableView* makeResultGrid(QWidget* parent, QAbstractItemModel* model, int rowHeight = 20);
 
-// Applies the widths and hidden flags of the model's columns to a table view.
+// Applies the widths and hidden flags of the model's columns to a table view; a width
+// never leaves the column's caption or its typical value cut short in the view's fonts.
 void applyColumns(QTableView* view, const ResultModel& model);
 
 } // namespace vk

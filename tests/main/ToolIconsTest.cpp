@@ -95,6 +95,31 @@ TEST(ToolIcons, MainWindowKeysAndTabs)
     expectCaptionsBesideIcons(&parent);
 }
 
+// The main window is 961 pixels wide: a tab whose keys need more room shows them in
+// rows, every key in sight and in its order, none behind an extension arrow.
+TEST(ToolIcons, MainWindowTabsShowEveryKey)
+{
+    QWidget window;
+    window.setFixedSize(961, 663);
+    MainToolbars bars(&window, [](const QString&) {});
+    bars.TabMain->setGeometry(0, 0, 961, 100);
+    window.show();
+    for (int t = 0; t < 8; ++t) {
+        bars.TabMain->setCurrentIndex(t);
+        QApplication::processEvents();
+        QStringList shown;
+        for (QToolBar* bar : bars.TabMain->widget(t)->findChildren<QToolBar*>()) {
+            const auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            EXPECT_FALSE(more && more->isVisible()) << "tab " << t << " " << bar->objectName().toStdString();
+            EXPECT_LE(bar->sizeHint().width(), 961) << "tab " << t;
+            for (QAction* a : bar->actions()) shown << a->data().toString();
+        }
+        QStringList expected;
+        for (const ToolButtonSpec& spec : toolTabs()[t].buttons) expected << spec.key;
+        EXPECT_EQ(shown, expected) << "tab " << t;
+    }
+}
+
 class ToolIconsWindowTest : public test::LibraryTest {};
 
 TEST_F(ToolIconsWindowTest, RecordWindowsShareTheirKeysIcons)

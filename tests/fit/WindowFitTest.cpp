@@ -1,0 +1,330 @@
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QHeaderView>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolBar>
+#include <functional>
+#include "backup/frmBakim.h"
+#include "backup/frmYedek.h"
+#include "bulk/frmSinifAtla.h"
+#include "bulk/frmTopluKitap.h"
+#include "bulk/frmTopluRaf.h"
+#include "bulk/frmTopluUye.h"
+#include "bulk/frmTopluUyeFoto.h"
+#include "bulk/frmTopluUyeGrp.h"
+#include "cards/frmUyeKimlik.h"
+#include "catalogue/BookListFixture.h"
+#include "catalogue/frmKitapAra.h"
+#include "catalogue/frmKitapKayit.h"
+#include "catalogue/frmKitapLst.h"
+#include "circulation/frmKasaListe.h"
+#include "circulation/frmOdunc.h"
+#include "circulation/frmTahsilat.h"
+#include "circulation/frmkasa.h"
+#include "histories/frmKunye.h"
+#include "histories/frmKunyeUye.h"
+#include "import/frmExcelKitapAl.h"
+#include "import/frmExcelUyeAl.h"
+#include "labels/frmBarkodUye.h"
+#include "labels/frmBarkodYap.h"
+#include "main/DueBooksPanel.h"
+#include "main/frmAra.h"
+#include "main/frmAraTest.h"
+#include "main/frmLogin.h"
+#include "main/frmMain.h"
+#include "main/frmNews.h"
+#include "main/frmSplash.h"
+#include "main/frmUser.h"
+#include "main/hakkinda.h"
+#include "memberlists/frmUyeliste.h"
+#include "members/frmFoto.h"
+#include "members/frmProfilTasi.h"
+#include "members/frmUye.h"
+#include "members/frmUyeYetki.h"
+#include "members/frmWebCam.h"
+#include "preview/frmRapor.h"
+#include "reports/frmRaporlar.h"
+#include "shared/Forms.h"
+#include "shared/ResultModel.h"
+#include "shared/WindowFit.h"
+#include "statistics/frmIstatistik.h"
+#include "support/LibraryTest.h"
+
+namespace vk::test {
+namespace {
+
+const QRect kWideScreen(0, 0, 1366, 768 - 40);   // 1366x768 less a task bar
+const QRect kNarrowScreen(0, 0, 1024, 768 - 40); // 1024x768 less a task bar
+
+struct Window {
+    const char* name;
+    std::function<QWidget*()> make;
+};
+
+template <class T> Window window(const char* name)
+{
+    return {name, [] { return static_cast<QWidget*>(&form<T>()); }};
+}
+
+// Every top-level window of the program, made as the program makes it.
+std::vector<Window> everyWindow(std::unique_ptr<frmRapor>& preview)
+{
+    return {
+        window<frmMain>("frmMain"), window<frmLogin>("frmLogin"), window<frmAra>("frmAra"),
+        window<frmSplash>("frmSplash"), window<hakkinda>("hakkinda"), window<frmNews>("frmNews"),
+        window<frmUser>("frmUser"), window<frmKitapAra>("frmKitapAra"), window<frmKitapKayit>("frmKitapKayit"),
+        window<frmKitapLst>("frmKitapLst"), window<frmUye>("frmUye"), window<frmUyeYetki>("frmUyeYetki"),
+        window<frmFoto>("frmFoto"), window<frmOnizle>("frmOnizle"), window<frmProfilTasi>("frmProfilTasi"),
+        window<frmWebCam>("frmWebCam"), window<frmOdunc>("frmOdunc"), window<frmTahsilat>("frmTahsilat"),
+        window<frmkasa>("frmkasa"), window<frmKasaListe>("frmKasaListe"), window<frmBarkodUye>("frmBarkodUye"),
+        window<frmBarkodYap>("frmBarkodYap"), window<frmUyeKimlik>("frmUyeKimlik"),
+        window<frmTopluKitap>("frmTopluKitap"), window<frmTopluUyeFoto>("frmTopluUyeFoto"),
+        window<frmSinifAtla>("frmSinifAtla"), window<frmTopluUye>("frmTopluUye"), window<frmTopluRaf>("frmTopluRaf"),
+        window<frmTopluUyeGrp>("frmTopluUyeGrp"), window<frmUyeliste>("frmUyeliste"),
+        window<frmIstatistik>("frmIstatistik"), window<frmExcelUyeAl>("frmExcelUyeAl"),
+        window<frmExcelKitapAl>("frmExcelKitapAl"), window<frmBakim>("frmBakim"), window<frmYedek>("frmYedek"),
+        window<frmRaporlar>("frmRaporlar"), window<frmKunye>("frmKunye"), window<frmKunyeUye>("frmKunyeUye"),
+        // The print preview is made per request, outside the window registry.
+        {"frmRapor",
+         [&preview] {
+             preview = std::make_unique<frmRapor>();
+             fitToScreen(preview.get());
+             return static_cast<QWidget*>(preview.get());
+         }},
+    };
+}
+
+// The least size a window can take, and the size it opens at.
+QSize least(QWidget* w)
+{
+    if (w->layout()) w->layout()->activate();
+    QSize s = w->minimumSize();
+    if (w->minimumSizeHint().isValid()) s = s.expandedTo(w->minimumSizeHint());
+    return s;
+}
+QSize opening(QWidget* w) { return w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint(); }
+bool within(const QSize& s, const QSize& room) { return s.width() <= room.width() && s.height() <= room.height(); }
+QString text(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+QScrollArea* fitScroll(QWidget* w) { return w->findChild<QScrollArea*>(QStringLiteral("fitScrollArea")); }
+
+class WindowFitTest : public LibraryTest {
+protected:
+    void TearDown() override
+    {
+        preview.reset();
+        setAvailableScreenArea(kWideScreen);
+        LibraryTest::TearDown();
+    }
+    std::unique_ptr<frmRapor> preview;
+};
+
+TEST_F(WindowFitTest, EveryWindowFitsA1366x768Screen)
+{
+    setAvailableScreenArea(kWideScreen);
+    const QSize room = windowContentsRoom();
+    for (const Window& w : everyWindow(preview)) {
+        QWidget* win = w.make();
+        EXPECT_TRUE(within(least(win), room)) << w.name << " needs at least " << text(least(win)).toStdString();
+        EXPECT_TRUE(within(opening(win), room)) << w.name << " opens at " << text(opening(win)).toStdString();
+        EXPECT_EQ(fitScroll(win), nullptr) << w.name << " scrolls on a 1366x768 screen";
+    }
+}
+
+TEST_F(WindowFitTest, OnA1024x768ScreenAWindowTooBigScrollsRatherThanCuts)
+{
+    setAvailableScreenArea(kNarrowScreen);
+    const QSize room = windowContentsRoom();
+    QStringList scrolled;
+    for (const Window& w : everyWindow(preview)) {
+        QWidget* win = w.make();
+        EXPECT_TRUE(within(least(win), room)) << w.name << " needs at least " << text(least(win)).toStdString();
+        EXPECT_TRUE(within(opening(win), room)) << w.name << " opens at " << text(opening(win)).toStdString();
+        if (QScrollArea* scroll = fitScroll(win)) {
+            scrolled << QString::fromLatin1(w.name);
+            // Only a window whose contents need more than the screen scrolls.
+            EXPECT_FALSE(within(least(scroll->widget()), room)) << w.name;
+        }
+    }
+    // The book entry and the book lists are wider than 1024 pixels with everything they show.
+    EXPECT_TRUE(scrolled.contains(QStringLiteral("frmKitapKayit"))) << scrolled.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(scrolled.contains(QStringLiteral("frmKitapLst"))) << scrolled.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(WindowFitTest, AScrolledWindowKeepsItsControlsAndShowsThemByScrolling)
+{
+    setAvailableScreenArea(kNarrowScreen);
+    frmKitapKayit& w = form<frmKitapKayit>();
+    QScrollArea* scroll = fitScroll(&w);
+    ASSERT_NE(scroll, nullptr);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(within(w.size(), windowContentsRoom()));
+    for (QWidget* control : {static_cast<QWidget*>(w.bar), static_cast<QWidget*>(w.txtBarkod),
+                             static_cast<QWidget*>(w.Frame5), static_cast<QWidget*>(w.StatusBar1)}) {
+        EXPECT_TRUE(scroll->widget()->isAncestorOf(control));
+        EXPECT_TRUE(control->isVisible());
+    }
+    // What lies beyond the right edge is reached by scrolling.
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    scroll->ensureWidgetVisible(w.Frame5);
+    const QPoint at = w.Frame5->mapTo(scroll->viewport(), QPoint(w.Frame5->width() - 1, 0));
+    EXPECT_TRUE(scroll->viewport()->rect().contains(at));
+}
+
+// ---------------------------------------------------------------------------------
+// Column widths
+
+// The least width that shows a text whole in a cell, and a caption whole in the header.
+int cellNeed(const QTableView* v, const QString& s)
+{
+    return v->fontMetrics().horizontalAdvance(s) + 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+}
+int captionNeed(const QTableView* v, const QString& s)
+{
+    // The sections over the selected row are drawn in bold.
+    const QHeaderView* h = v->horizontalHeader();
+    QFont bold = h->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(s) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin);
+}
+
+// The shown columns whose caption, or whose cells in the named columns, are cut short.
+QStringList cutColumns(const QTableView* v, const QStringList& wholeValues)
+{
+    QStringList cut;
+    const QAbstractItemModel* m = v->model();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (v->isColumnHidden(c) || v->columnWidth(c) == 0) continue;
+        const QString caption = m->headerData(c, Qt::Horizontal).toString();
+        if (captionNeed(v, caption) > v->columnWidth(c)) cut << caption;
+        if (!wholeValues.contains(caption)) continue;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString value = m->index(r, c).data().toString();
+            if (cellNeed(v, value) > v->columnWidth(c)) cut << caption + QLatin1Char('=') + value;
+        }
+    }
+    return cut;
+}
+
+TEST_F(WindowFitTest, ADefaultColumnWidthIsTheWidestOfGuideCaptionAndTypicalValue)
+{
+    QTableView view;
+    struct Case {
+        int twips;
+        QString caption, value;
+    };
+    for (const Case& c : {Case{3000, "Ad", ""}, Case{600, "Bulunduğu Dolap", ""}, Case{1500, "Barkod", typical::bookNumber},
+                          Case{800, "Sıra No", typical::date}, Case{700, "Seç", typical::basketMark}}) {
+        const int width = fitColumnWidth(&view, c.twips, c.caption, c.value);
+        EXPECT_GE(width, c.twips / 15) << c.caption.toStdString();
+        EXPECT_GE(width, captionNeed(&view, c.caption)) << c.caption.toStdString();
+        EXPECT_GE(width, cellNeed(&view, c.value)) << c.caption.toStdString();
+        // No wider than it must be.
+        EXPECT_TRUE(width == c.twips / 15 || width < std::max(captionNeed(&view, c.caption), cellNeed(&view, c.value)) + 12)
+            << c.caption.toStdString();
+    }
+    // A column without a width stays closed.
+    EXPECT_EQ(fitColumnWidth(&view, 0, QStringLiteral("Yazarı"), QStringLiteral("x")), 0);
+}
+
+// The widths of the shown columns, the row numbers and the frame and scroll bar of a grid,
+// against the grid's width.
+int sideways(const QTableView* v)
+{
+    int total = 2 * v->frameWidth() + v->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (!v->verticalHeader()->isHidden()) total += v->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < v->model()->columnCount(); ++c)
+        if (!v->isColumnHidden(c)) total += v->columnWidth(c);
+    return total - v->width();
+}
+
+class FinderWidthsTest : public FinderTest {};
+
+TEST_F(FinderWidthsTest, AThousandTitlesFitTheFinderGridWithTheirNumbersWhole)
+{
+    // Four-digit row numbers take room at the grid's left.
+    sql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                       "INSERT INTO kitap (barkod, adi) SELECT printf('%013d', i), 'Kitap ' || i FROM n"));
+    frmAra& f = prepare(1, 0);
+    ASSERT_EQ(f.adoAra->rowCount(), 1200);
+    EXPECT_EQ(cutColumns(f.gridListe, {"Barkod numarası", "Seç"}), QStringList());
+    EXPECT_LE(sideways(f.gridListe), 0) << "the list scrolls sideways";
+}
+
+class ListWidthsTest : public BookListFixture {};
+
+TEST_F(ListWidthsTest, EveryBookListShowsItsCaptionsBookNumbersAndDatesWhole)
+{
+    const QStringList whole = {"Barkod", "ISBN", "Veriliş Tarihi", "Geleceği Tarih", "Geldiği Tarih", "Sıra No", "Üye No", "Sepet"};
+    for (int kind = 0; kind <= 8; ++kind) {
+        frmKitapLst& w = form<frmKitapLst>();
+        w.ListNo = kind;
+        w.show();
+        w.cmbListtip->setCurrentIndex(kind);
+        w.btnGoster_Click();
+        EXPECT_GT(w.rowCount(), 0) << kind;
+        EXPECT_EQ(cutColumns(w.gridListe, whole), QStringList()) << "kind " << kind;
+        w.close();
+    }
+}
+
+TEST_F(ListWidthsTest, ADraggedWidthStaysAsDraggedEvenWhenNarrowerThanTheCaption)
+{
+    frmKitapLst& w = form<frmKitapLst>();
+    w.ListNo = 1;
+    w.show();
+    const int column = w.adoAra->columnOf(QStringLiteral("verilis"));
+    w.gridListe->setColumnWidth(column, 30);
+    w.cmbListtip->setCurrentIndex(0);
+    w.cmbListtip->setCurrentIndex(1);
+    EXPECT_EQ(w.gridListe->columnWidth(w.adoAra->columnOf(QStringLiteral("verilis"))), 30);
+}
+
+TEST_F(ListWidthsTest, BookSearchShowsBookNumbersAndDueDatesWhole)
+{
+    frmKitapAra& w = form<frmKitapAra>();
+    w.show();
+    ASSERT_GT(w.rowCount(), 0);
+    EXPECT_EQ(cutColumns(w.gridListe, {"Barkod", "Sepet"}), QStringList());
+    w.setCurrentRow(1); // a title with a copy out on loan
+    w.gridListe_RowColChange();
+    ASSERT_GT(w.adoKodlar->rowCount(), 0);
+    EXPECT_EQ(cutColumns(w.gridDetay, {"Getirileceği Tarih"}), QStringList());
+}
+
+TEST_F(ListWidthsTest, BooksDuePanelShowsItsColumnsWholeUnderItsChooser)
+{
+    QWidget host;
+    host.resize(961, 663);
+    DueBooksPanel panel(&host);
+    panel.grid();
+    QTableWidget* liste = panel.liste;
+    liste->setRowCount(1);
+    liste->setItem(0, 1, new QTableWidgetItem(QStringLiteral("0000000000002")));
+    liste->setItem(0, 9, new QTableWidgetItem(QStringLiteral("Geri Al")));
+    // A chooser with the same items and font, measured afresh.
+    QComboBox chooser;
+    chooser.setFont(panel.cmbKolon->font());
+    for (int i = 0; i < panel.cmbKolon->count(); ++i) chooser.addItem(panel.cmbKolon->itemText(i));
+    for (int item = 0; item < panel.cmbKolon->count(); ++item) {
+        panel.cmbKolon->setCurrentIndex(item);
+        panel.cmbKolon_Click();
+        EXPECT_EQ(cutColumns(liste, {"Barkod", "Geri Al"}), QStringList()) << item;
+        const int chosen = 4 + item;
+        const int left = liste->columnWidth(1) + liste->columnWidth(2) + liste->columnWidth(3);
+        EXPECT_EQ(panel.cmbKolon->geometry(), QRect(left + 1, 0, liste->columnWidth(chosen) - 1, panel.cmbKolon->height()));
+        EXPECT_GE(panel.cmbKolon->width() + 1, chooser.sizeHint().width()) << "the chooser cuts its items short";
+        EXPECT_LE(sideways(liste), 0) << "the panel's grid scrolls sideways";
+    }
+}
+
+} // namespace
+} // namespace vk::test
