@@ -171,6 +171,7 @@ frmKitapLst::frmKitapLst(QWidget* parent) : QDialog(parent)
     setToolIcon(isaretleKaldir, ToolIcon::BasketRemove);
     connect(isaretleTumu, &QAction::triggered, this, [this]() { toolIsaretle_ButtonClick(QStringLiteral("tumu")); });
     connect(isaretleKaldir, &QAction::triggered, this, [this]() { toolIsaretle_ButtonClick(QStringLiteral("kaldir")); });
+    keepToolKeysWhole(toolIsaretle);
     titleOptions->addWidget(toolIsaretle);
     titleOptions->addStretch(1);
     extras->addStretch(1);

@@ -199,8 +199,6 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste->verticalHeader()->hide();
     liste->verticalHeader()->setDefaultSectionSize(20);
-    // Room for a few rows of the work list, whatever the design area below needs.
-    liste->setMinimumHeight(liste->horizontalHeader()->sizeHint().height() + 5 * 20 + 4);
     for (int c = 0; c < workList->columnCount(); ++c)
         liste->setColumnWidth(c, std::max(1, px(workList->layout().widthsTwips.value(c))));
     liste->setColumnHidden(0, true);
@@ -271,6 +269,8 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
 
 void LabelWindow::buildLayout(QWidget* entryArea, QWidget* designExtras)
 {
+    // Small icons keep the window's five bars low enough for the card window to fit the screen.
+    for (QToolBar* b : findChildren<QToolBar*>()) b->setIconSize(QSize(16, 16));
     keepToolKeysWhole(bar); // the label kind has named its Excel key by now
     // The entry keys come from the label kind; their icons follow their keys here.
     for (QAction* a : cmdBarBul0->actions() + cmdBarBul3->actions()) {
