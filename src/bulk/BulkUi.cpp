@@ -93,7 +93,7 @@ BulkDialog::BulkDialog(const QString& caption, const QList<BarButton>& buttons, 
     m_root = new QVBoxLayout(this);
     bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bar->setIconSize(QSize(16, 16)); // a low bar: the tallest bulk window must fit the screen
+    useLowToolBar(bar); // the tallest bulk window must fit the screen
     for (const BarButton& b : buttons) {
         QAction* a = bar->addAction(QString::fromUtf8(b.caption));
         const QString key = QString::fromLatin1(b.key);

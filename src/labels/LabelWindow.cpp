@@ -47,6 +47,7 @@
 #include "shared/TextRules.h"
 #include "shared/WindowServices.h"
 #include "shared/ToolIcons.h"
+#include "shared/WindowFit.h"
 
 namespace vk {
 
@@ -200,7 +201,8 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     liste->verticalHeader()->hide();
     liste->verticalHeader()->setDefaultSectionSize(20);
     for (int c = 0; c < workList->columnCount(); ++c)
-        liste->setColumnWidth(c, std::max(1, px(workList->layout().widthsTwips.value(c))));
+        liste->setColumnWidth(c, std::max(1, fitColumnWidth(liste, workList->layout().widthsTwips.value(c),
+                                                            workList->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())));
     liste->setColumnHidden(0, true);
     connect(liste, &QTableView::pressed, this, [this](const QModelIndex& i) { liste_MouseDown(i.row(), i.column()); });
     connect(liste, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { liste_DblClick(i.row(), i.column()); });
@@ -270,7 +272,7 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
 void LabelWindow::buildLayout(QWidget* entryArea, QWidget* designExtras)
 {
     // Small icons keep the window's five bars low enough for the card window to fit the screen.
-    for (QToolBar* b : findChildren<QToolBar*>()) b->setIconSize(QSize(16, 16));
+    for (QToolBar* b : findChildren<QToolBar*>()) useLowToolBar(b);
     keepToolKeysWhole(bar); // the label kind has named its Excel key by now
     // The entry keys come from the label kind; their icons follow their keys here.
     for (QAction* a : cmdBarBul0->actions() + cmdBarBul3->actions()) {

@@ -22,12 +22,12 @@ void fitBarInWindow(QToolBar* bar, QVBoxLayout* lay, int windowWidth)
     if (windowWidth <= 0 || bar->sizeHint().width() <= room) return;
     QToolBar* row = bar;
     row->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    row->setIconSize(QSize(16, 16));
+    useLowToolBar(row);
     while (row->actions().size() > 1 && row->sizeHint().width() > room) {
         auto* next = new QToolBar(bar->parentWidget());
         next->setObjectName(bar->objectName() + QStringLiteral("_%1").arg(lay->count()));
         next->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        next->setIconSize(QSize(16, 16));
+        useLowToolBar(next);
         lay->addWidget(next);
         QList<QAction*> moved;
         while (row->actions().size() > 1 && row->sizeHint().width() > room) {

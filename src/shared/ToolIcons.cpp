@@ -134,6 +134,11 @@ void keepToolKeysWhole(QToolBar* bar)
     if (bar) bar->setMinimumWidth(bar->sizeHint().width());
 }
 
+void useLowToolBar(QToolBar* bar)
+{
+    if (bar) bar->setIconSize(QSize(16, 16));
+}
+
 void setTabIcon(QTabWidget* tabs, int index, ToolIcon meaning)
 {
     if (tabs && meaning != ToolIcon::None) tabs->setTabIcon(index, toolIcon(meaning));

@@ -89,6 +89,8 @@ void setToolIconForKey(QAction* action, const QString& key);
 // Keeps every key of a window's tool bar in sight: the window grows to the bar's width
 // rather than folding keys away behind the bar's extension arrow. Call once its keys are in.
 void keepToolKeysWhole(QToolBar* bar);
+// Small (16 px) icons for a bar that must stay low, so a tall window still fits the screen.
+void useLowToolBar(QToolBar* bar);
 // Gives tab `index` of `tabs` the icon of `meaning`.
 void setTabIcon(QTabWidget* tabs, int index, ToolIcon meaning);
 
