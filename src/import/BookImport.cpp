@@ -59,26 +59,44 @@ QString BookImport::failureTextOf(int code)
     case NameTaken: return QStringLiteral("Aynı İsme sahip başka bir kayıt mevcut olduğu için kaydedilemedi");
     case BarcodeEmpty: return QStringLiteral("Barkod Alanı boş olduğu için kaydedilemedi");
     case NameEmpty: return QStringLiteral("Kitap Adı Alanı boş olduğu için kaydedilemedi");
+    case BarcodeNotANumber: return QStringLiteral("Barkod Alanı yalnızca rakamlardan oluşmadığı için kaydedilemedi");
+    case BarcodeCheckDigit:
+        return QStringLiteral("Barkod Alanındaki 13 haneli kodun son hanesi geçerli bir EAN-13 kontrol hanesi olmadığı için "
+                              "kaydedilemedi");
+    case BarcodeTooLong: return QStringLiteral("Barkod Alanı 13 haneden uzun olduğu için kaydedilemedi");
     case DatabaseFailure: return QStringLiteral("Veritabanı kaydı kabul etmediği için kaydedilemedi");
     default: return {};
     }
 }
 
-QString BookImport::storedBarcode(const QString& cell, bool readerOption)
+QString BookImport::storedBarcode(const QString& cell, bool readerOption, int* code)
 {
-    QString text = cell.trimmed();
-    if (readerOption) {
-        // A scanned code carries its check digit: a 12-character one lost its leading zero.
-        if (text.size() == 12) text.prepend(u'0');
-        else if (text.size() < 12) text = ean13(text);
-        text.chop(1);
+    const auto fail = [code](int c) {
+        if (code) *code = c;
+        return QString();
+    };
+    // Blanks between the digits are passed over; anything else but a digit is no number.
+    QString digits;
+    for (QChar c : cell.trimmed()) {
+        if (c == u' ') continue;
+        if (c < u'0' || c > u'9') return fail(BarcodeNotANumber);
+        digits += c;
     }
-    return QStringLiteral("0") + ean13(text).left(12);
-}
-
-bool BookImport::endsRun(const QStringList& cells) const
-{
-    return cells.value(Barcode).isEmpty() || cells.value(Name).isEmpty();
+    if (digits.isEmpty()) return fail(BarcodeNotANumber);
+    qsizetype zeros = 0;
+    while (zeros < digits.size() - 1 && digits[zeros] == u'0') ++zeros;
+    const QString significant = digits.mid(zeros);
+    if (significant.size() > 13) return fail(BarcodeTooLong);
+    // A code that carries its check digit: every 13-digit number, and with the reader
+    // option every scanned code of 12 or more characters (a 12-character one lost its
+    // leading zero). The stored form is the code without that digit, moved one place right.
+    const bool withCheckDigit = significant.size() == 13 || (readerOption && digits.size() >= 12);
+    if (withCheckDigit) {
+        const QString full = significant.rightJustified(13, u'0');
+        if (ean13(full.left(12)) != full) return fail(BarcodeCheckDigit);
+        return u'0' + full.left(12);
+    }
+    return u'0' + significant.rightJustified(12, u'0');
 }
 
 QString BookImport::keyText(const QStringList& cells) const { return cells.value(Barcode).trimmed(); }
@@ -92,8 +110,10 @@ int BookImport::importRow(const QStringList& raw, QString* error)
     if (cells[Barcode].isEmpty()) return BarcodeEmpty;
     if (cells[Name].isEmpty()) return NameEmpty;
 
+    int invalid = Accepted;
+    const QString barkod = storedBarcode(cells[Barcode], m_options.readerOption, &invalid);
+    if (barkod.isEmpty()) return invalid;
     TitleStore store(m_db);
-    const QString barkod = storedBarcode(cells[Barcode], m_options.readerOption);
     qint64 target = 0;
     const std::optional<qint64> sameBarcode = store.titleWithBarcode(barkod, 0);
     if (!sameBarcode) {

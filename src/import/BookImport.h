@@ -21,6 +21,9 @@ public:
         NameTaken = 10,
         BarcodeEmpty = 11,
         NameEmpty = 12,
+        BarcodeNotANumber = 13,
+        BarcodeCheckDigit = 14,
+        BarcodeTooLong = 15,
     };
     enum class SameName { Refuse, Overwrite, AddAgain };
 
@@ -38,12 +41,13 @@ public:
 
     static QList<ImportField> fieldTable();
     static QString failureTextOf(int code);
-    // The stored 13-character number of a barcode cell.
-    static QString storedBarcode(const QString& cell, bool readerOption);
+    // The stored 13-character number of a barcode cell. A code's last digit is dropped
+    // only when it is the code's EAN-13 check digit, so two codes never become one: a
+    // cell that cannot be stored whole gives an empty text and its failure code in `code`.
+    static QString storedBarcode(const QString& cell, bool readerOption, int* code = nullptr);
 
     QList<ImportField> fields() const override { return fieldTable(); }
     QString failureText(int code) const override { return failureTextOf(code); }
-    bool endsRun(const QStringList& cells) const override;
     QString keyText(const QStringList& cells) const override;
     QString nameText(const QStringList& cells) const override;
     int importRow(const QStringList& cells, QString* error) override;

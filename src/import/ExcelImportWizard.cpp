@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +40,9 @@ namespace vk {
 namespace {
 const QColor kFailedText(128, 0, 0);
 constexpr int kBackupSlot = 9;
+constexpr int kPrintSlot = 8; // printing and exports
+// The status panel is repainted at most this often during a run: a screen shows no more.
+constexpr qint64 kRepaintMs = 100;
 
 QString letter(int column) { return QString(QChar(u'A' + column - 1)); }
 
@@ -360,6 +364,9 @@ void ExcelImportWizard::baslangicAyarlari()
     btnGizle->hide();
     lblOkunuyor->hide();
     showStatusKeys(true);
+    // Workbooks are written only for a librarian who may export.
+    toolExcel->setVisible(hasPermission(kPrintSlot));
+    barListeExcel->setVisible(hasPermission(kPrintSlot));
     for (QLabel* l : lblBilgi) l->setText(QStringLiteral(":"));
     grid(0, 1);
     grid(1, 1);
@@ -425,6 +432,15 @@ void ExcelImportWizard::btnDoldur_Click(int index)
 
 void ExcelImportWizard::kitapYukle()
 {
+    if (m_texts.failedOpenLeavesNoSheet) {
+        // Nothing of the previous workbook stays offered: back to the first step alone.
+        m_reader.reset();
+        cmbKitapSec->clear();
+        btnAdim[0]->setEnabled(false);
+        for (int i = 1; i < tabAdim->count(); ++i) tabAdim->setTabVisible(i, false);
+        tabAdim->setTabEnabled(0, true);
+        tabAdim->setCurrentIndex(0);
+    }
     lblBekle->show();
     QApplication::processEvents();
     QString error;
@@ -548,8 +564,10 @@ void ExcelImportWizard::resetle()
 void ExcelImportWizard::cmdBarBul_ButtonClick(int bar, const QString& key)
 {
     if (bar == 1 && (key == u"baslat" || key == u"sina")) {
-        // A run starts only from the last step, after the mapping check and the options.
+        // A run starts only from the last step, on a chosen sheet, after the mapping check
+        // and the options.
         if (m_running || currentStep() != 3 || !cmdBarBul1->isVisible() || !barBaslat->isVisible()) return;
+        if (!m_reader || m_reader->currentSheet() < 0 || cmbKitapSec->currentIndex() < 0) return;
         if (!alanKontrol(true)) return;
         grid(0, 1);
         showStatusKeys(false);
@@ -583,9 +601,16 @@ void ExcelImportWizard::excelOku()
         lblBilgi[3]->setText(QStringLiteral(":") + p.key);
         lblBilgi[4]->setText(QStringLiteral(":") + p.name);
     };
+    // The live count is repainted by time, not by row, so the run goes at the speed of
+    // the import itself; the stop key is seen at each repaint.
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     m_outcome = runImport(*appDb(), *m_reader, layout(), *m_importer, testRun, [&](const ImportProgress& p) {
-        show(p);
-        if (p.read % 2 == 0) QApplication::processEvents();
+        if (sinceShown.elapsed() >= kRepaintMs) {
+            show(p);
+            QApplication::processEvents();
+            sinceShown.restart();
+        }
         return !stopRequested;
     });
     show(m_outcome.counts);
@@ -643,6 +668,7 @@ void ExcelImportWizard::liste_DblClick(int index)
 
 bool ExcelImportWizard::ExcelYaz(bool griddenYaz)
 {
+    if (!hasPermission(kPrintSlot)) return false;
     const QString title = griddenYaz ? m_texts.failedTitle : m_texts.caption;
     const QString path = SpreadsheetWriter::exportPath(title);
     SpreadsheetWriter w;

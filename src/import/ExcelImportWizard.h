@@ -40,6 +40,9 @@ public:
         QStringList yesNoFields; // listed in the "Uyarı" frame of step 1
         QString sizeExample;     // the two lines of the size example on step 3
         QString sizeExample2;
+        // The sheet list is emptied before a workbook is opened, so a workbook that
+        // fails to open leaves nothing to import (the member wizard).
+        bool failedOpenLeavesNoSheet = false;
     };
 
     ExcelImportWizard(const Texts& texts, QList<ImportField> fields, QWidget* parent = nullptr);

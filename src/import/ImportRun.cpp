@@ -30,6 +30,15 @@ QStringList importCells(const WorkbookReader& reader, const ImportLayout& layout
     return cells;
 }
 
+bool isEmptyRow(const WorkbookReader& reader, int sheetRow, const QStringList& cells)
+{
+    for (const QString& c : cells)
+        if (!c.trimmed().isEmpty()) return false;
+    for (int column = 1; column <= 26; ++column)
+        if (!reader.cell(sheetRow, column).trimmed().isEmpty()) return false;
+    return true;
+}
+
 ImportOutcome runImport(Database& db, const WorkbookReader& reader, const ImportLayout& layout, RowImporter& importer,
                         bool testRun, const std::function<bool(const ImportProgress&)>& tick)
 {
@@ -57,7 +66,7 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
     const int lastRow = reader.lastRow();
     for (int row = layout.firstDataRow(); row <= lastRow; ++row) {
         const QStringList cells = importCells(reader, layout, row);
-        if (importer.endsRun(cells)) break;
+        if (isEmptyRow(reader, row, cells)) break;
         ++out.counts.read;
         out.counts.key = importer.keyText(cells);
         out.counts.name = importer.nameText(cells);

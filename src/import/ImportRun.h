@@ -46,8 +46,6 @@ public:
     virtual QList<ImportField> fields() const = 0;
     // The text of a failure code (empty for an unknown code).
     virtual QString failureText(int code) const = 0;
-    // True when the row ends the run (its key cells are empty).
-    virtual bool endsRun(const QStringList& cells) const = 0;
     // The texts the status panel shows for the row being read.
     virtual QString keyText(const QStringList& cells) const = 0;
     virtual QString nameText(const QStringList& cells) const = 0;
@@ -83,8 +81,9 @@ struct ImportOutcome {
 };
 
 // Reads the current sheet of `reader` row by row from the layout's first data row
-// until the first row that ends the run, and hands each row's cells (in field
-// order, untrimmed) to the importer. Every row is one transaction: a row that fails is
+// until the first wholly empty row (or the sheet's end), and hands each row's cells (in
+// field order, untrimmed) to the importer: a row that lacks a key cell but holds other
+// data is the importer's to fail, so no row below it goes unread. Every row is one transaction: a row that fails is
 // rolled back whole. A test run does everything an import does inside one outer
 // transaction that is rolled back at the end, so it predicts the import exactly
 // (duplicates among its own rows included) and leaves the database as it was.
@@ -92,8 +91,10 @@ struct ImportOutcome {
 ImportOutcome runImport(Database& db, const WorkbookReader& reader, const ImportLayout& layout, RowImporter& importer,
                         bool testRun, const std::function<bool(const ImportProgress&)>& tick = {});
 
-// The cells of one sheet row in field order, as the sheet holds them (a cell of
-// blanks is not an empty cell: only an empty key cell ends a run).
+// The cells of one sheet row in field order, as the sheet holds them.
 QStringList importCells(const WorkbookReader& reader, const ImportLayout& layout, int sheetRow);
+// True when no cell of the sheet row that a field can be mapped to (A to Z) holds more
+// than blanks; `cells` are the row's mapped cells, looked at first.
+bool isEmptyRow(const WorkbookReader& reader, int sheetRow, const QStringList& cells);
 
 } // namespace vk

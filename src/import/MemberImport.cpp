@@ -9,6 +9,15 @@ namespace vk {
 namespace {
 enum Field { Number, Name, Surname, Gender, Class, End, Permanent, Vip, Active, Blocked };
 const QString kNone = QStringLiteral("YOK");
+
+// True when the member-number rule keeps only the last 10 of a card's digits: its
+// number, without the check digit of a scanned code, has more than 10 significant digits.
+bool cardNumberIsCut(const QString& digits)
+{
+    QString number = digits.size() < 12 ? digits : digits.chopped(1);
+    while (number.startsWith(u'0')) number.remove(0, 1);
+    return number.size() > 10;
+}
 } // namespace
 
 QList<ImportField> MemberImport::fieldTable()
@@ -52,14 +61,14 @@ QDate importDate(const QString& cell)
     for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "dd.MM.yy"}) {
         QDate d = QDate::fromString(t, QString::fromLatin1(format));
         if (d.isValid()) {
-            if (d.year() < 1930) d = d.addYears(100); // two-digit years are this century's
+            // Only a two-digit year needs a century: before 30 it is this one's.
+            const bool twoDigitYear = QByteArray(format).endsWith(".yy");
+            if (twoDigitYear && d.year() < 1930) d = d.addYears(100);
             return d;
         }
     }
     return {};
 }
-
-bool MemberImport::endsRun(const QStringList& cells) const { return cells.value(Number).isEmpty(); }
 
 QString MemberImport::keyText(const QStringList& cells) const { return cells.value(Number).trimmed(); }
 
@@ -82,9 +91,14 @@ int MemberImport::importRow(const QStringList& cells, QString* error)
     if (typed.isEmpty()) return NumberEmpty;
     const std::optional<QString> number = memberCardNumber(typed, m_options.readerOption);
     if (!number || number->isEmpty()) return NumberNotANumber;
+    // A number is stored whole or not at all: cut to its 10 characters it would name
+    // another pupil's card.
+    if (m_options.readerOption ? cardNumberIsCut(typed.trimmed()) : number->size() > 10) return NumberTooLong;
+    // The number as it is stored is the one looked for.
+    const QString numara = cutAndCase(*number, 10, m_options.caseMode);
 
     const ResultSet found =
-        m_db.query(QStringLiteral("SELECT id FROM uye WHERE silindi=0 AND numara=? ORDER BY id LIMIT 1"), {*number});
+        m_db.query(QStringLiteral("SELECT id FROM uye WHERE silindi=0 AND numara=? ORDER BY id LIMIT 1"), {numara});
     if (!found.isOpen()) {
         *error = m_db.lastError();
         return DatabaseFailure;
@@ -94,14 +108,12 @@ int MemberImport::importRow(const QStringList& cells, QString* error)
 
     const QDate end = importDate(cells.value(End));
     if (m_options.refuseTooLong) {
-        if (number->size() > 10) return NumberTooLong;
         if (cells.value(Name).trimmed().size() > 30) return NameTooLong;
         if (cells.value(Surname).trimmed().size() > 30) return SurnameTooLong;
         if (cells.value(Class).trimmed().size() > 10) return ClassTooLong;
         if (!existing && !end.isValid()) return NotADate;
     }
 
-    const QString numara = cutAndCase(*number, 10, m_options.caseMode);
     const QString ad = text(cells.value(Name), 30);
     const QString soyadi = text(cells.value(Surname), 30);
     const QString sinif = text(cells.value(Class), 10);

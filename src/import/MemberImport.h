@@ -36,7 +36,6 @@ public:
 
     QList<ImportField> fields() const override { return fieldTable(); }
     QString failureText(int code) const override { return failureTextOf(code); }
-    bool endsRun(const QStringList& cells) const override;
     QString keyText(const QStringList& cells) const override;
     QString nameText(const QStringList& cells) const override;
     int importRow(const QStringList& cells, QString* error) override;

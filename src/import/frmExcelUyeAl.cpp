@@ -35,6 +35,7 @@ ExcelImportWizard::Texts memberTexts()
     t.sizeExample = QStringLiteral("- Alan boyutundan daha büyük uzunluktaki bir ifade(Örn:Üye Adı en fazla 30 karakter "
                                    "olmalıdır. Bu seçenek işaretlenirse 30 harften");
     t.sizeExample2 = QStringLiteral("  daha uzun olanlar kaydedilmez aksi halde ilk 30 karakter okunarak kaydedilir)");
+    t.failedOpenLeavesNoSheet = true;
     return t;
 }
 } // namespace

@@ -60,7 +60,7 @@ TEST_F(BookImportTest, TestRunPredictsTheImportRowForRow)
         book("12345", "Tekrar"),                       // 6 barcode taken by row 2
         book("   ", "Boş Barkod"),                     // 7 barcode of blanks
         book("602", "Yaprak Dökümü", "Roman", "abc"),  // 8 accepted, one copy
-        {"", "Son"},                                   // ends the run
+        {},                                            // ends the run
         book("603", "Okunmaz"),
     };
     auto sheet = sheetOf(dir, rows);
@@ -97,16 +97,29 @@ TEST_F(BookImportTest, TestRunPredictsTheImportRowForRow)
     for (const auto& f : done.failed) EXPECT_FALSE(BookImport::failureTextOf(f.code).isEmpty());
 }
 
+// A code's last digit is dropped only when it is the code's check digit, so two
+// distinct codes never become one stored number; what cannot be stored whole fails.
 TEST_F(BookImportTest, BarcodeNormalisation)
 {
-    const struct { const char* cell; bool reader; const char* stored; } cases[] = {
-        {"12345", false, "0000000012345"},         {"8690000012345", false, "0869000001234"},
-        {"12 34", false, "0000000001234"},         {"abc", false, "0000000000000"},
-        {"036000291452", true, "0003600029145"},   {"036000291452", false, "0036000291452"},
-        {"0000000012345", true, "0000000001234"},
+    const struct { const char* cell; bool reader; const char* stored; int code; } cases[] = {
+        {"12345", false, "0000000012345", 0},          {"12 34", false, "0000000001234", 0},
+        {"12345", true, "0000000012345", 0},           {"036000291452", false, "0036000291452", 0},
+        {"036000291452", true, "0003600029145", 0},    {"036000291453", true, "", BookImport::BarcodeCheckDigit},
+        {"8690000012343", false, "0869000001234", 0},  {"8690000012343", true, "0869000001234", 0},
+        {"8690000012344", false, "", BookImport::BarcodeCheckDigit},
+        {"8690000012344", true, "", BookImport::BarcodeCheckDigit},
+        {"0008690000012343", false, "0869000001234", 0},
+        {"0000000012348", true, "0000000001234", 0},   {"0000000012345", true, "", BookImport::BarcodeCheckDigit},
+        {"0000000012345", false, "0000000012345", 0},  {"86900000123430", false, "", BookImport::BarcodeTooLong},
+        {"abc", false, "", BookImport::BarcodeNotANumber}, {"12A", true, "", BookImport::BarcodeNotANumber},
+        {"978-975", false, "", BookImport::BarcodeNotANumber},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(BookImport::storedBarcode(QString::fromUtf8(c.cell), c.reader), QString::fromUtf8(c.stored)) << c.cell;
+    for (const auto& c : cases) {
+        int code = 0;
+        EXPECT_EQ(BookImport::storedBarcode(QString::fromUtf8(c.cell), c.reader, &code), QString::fromUtf8(c.stored))
+            << c.cell << " reader " << c.reader;
+        if (!*c.stored) EXPECT_EQ(code, c.code) << c.cell;
+    }
 }
 
 // An overwrite by number keeps the title's copies and the counter; by name it gives the

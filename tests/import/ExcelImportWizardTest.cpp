@@ -135,5 +135,54 @@ TEST_F(ExcelImportWizardTest, AFileThatIsNoWorkbookIsRefusedWithAMessage)
     EXPECT_EQ(scalar("SELECT count(*) FROM uye").toInt(), 0);
 }
 
+// A workbook that fails to open leaves no sheet of the previous one to import from.
+TEST_F(ExcelImportWizardTest, AFailedOpeningLeavesNothingOfThePreviousWorkbook)
+{
+    frmExcelUyeAl& w = openOn({header, {"1", "Önceki", "Dosya"}});
+    QTest::keyClick(&w, Qt::Key_F11);
+    QTest::keyClick(&w, Qt::Key_F11);
+    QTest::keyClick(&w, Qt::Key_F11);
+    ASSERT_EQ(w.tabAdim->currentIndex(), 0);
+    QFile bad(dir.filePath(QStringLiteral("bozuk.xlsx")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("düz metin");
+    bad.close();
+    dialogs.expectFile(bad.fileName());
+    dialogs.expectMessage(MsgResult::Ok);
+    QTest::keyClick(&w, Qt::Key_F3);
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("ExcelU001")));
+
+    EXPECT_EQ(w.cmbKitapSec->count(), 0);
+    EXPECT_FALSE(w.btnAdim[0]->isEnabled());
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(w.tabAdim->isTabVisible(i)) << i;
+    QTest::keyClick(&w, Qt::Key_F12);
+    QTest::keyClick(&w, Qt::Key_F2);
+    QTest::keyClick(&w, Qt::Key_F5);
+    EXPECT_EQ(w.tabAdim->currentIndex(), 0);
+    EXPECT_EQ(w.lastOutcome().counts.read, 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM uye").toInt(), 0);
+}
+
+// The template and the failed-row workbook are written only with the export permission.
+TEST_F(ExcelImportWizardTest, WorkbooksAreWrittenOnlyWithTheExportPermission)
+{
+    for (bool mayExport : {false, true}) {
+        SCOPED_TRACE(mayExport);
+        isAdmin = false;
+        permissions.fill(false);
+        permissions[1] = true;
+        permissions[8] = mayExport;
+        shell.files.clear();
+        frmExcelUyeAl& w = openOn({header, {"1", "Ali", "Veli"}, {"1", "Aynı", "Numara"}});
+        EXPECT_EQ(w.toolExcel->isVisible(), mayExport);
+        QTest::keyClick(&w, Qt::Key_F10);
+        QTest::keyClick(&w, Qt::Key_F5);
+        ASSERT_EQ(w.lastOutcome().failed.size(), 1);
+        QTest::keyClick(&w, Qt::Key_F7);
+        EXPECT_EQ(shell.files.size(), mayExport ? 2 : 0);
+        w.close();
+    }
+}
+
 } // namespace
 } // namespace vk::test

@@ -50,7 +50,7 @@ TEST_F(MemberImportTest, TestRunPredictsTheImportRowForRow)
         {"500", "Ali", "Veli", "E", "9-A", "30.06.2027"},                         // 9 number taken
         {"101", "Tekrar", "Satır", "E", "9-A", "30.06.2027"},                     // 10 taken by row 2
         {"   ", "Boş", "Numara", "E", "9-A", "30.06.2027"},                       // 11 number of blanks
-        {"", "Son", "Satır"},                                                     // ends the run
+        {},                                                                       // ends the run
         {"107", "Okunmaz", "Satır", "E", "9-A", "30.06.2027"},
     };
     auto sheet = sheetOf(dir, rows);
@@ -89,13 +89,51 @@ TEST_F(MemberImportTest, TestRunPredictsTheImportRowForRow)
     for (const auto& f : done.failed) EXPECT_FALSE(MemberImport::failureTextOf(f.code).isEmpty());
 }
 
+// A number is never cut to its 10 characters, with or without the options: cut, two
+// pupils would share one card. The duplicate search looks for the number as stored.
+TEST_F(MemberImportTest, ANumberTooLongIsRefusedNeverCut)
+{
+    sql("INSERT INTO uye (numara, ad, soyadi) VALUES ('1234567890', 'Var', 'Olan')");
+    sql("INSERT INTO uye (numara, ad, soyadi) VALUES ('ab-1', 'Harfli', 'Numara')");
+    const struct { const char* cell; bool reader; int code; } cases[] = {
+        {"12345678901", false, MemberImport::NumberTooLong},   {"12345678902", false, MemberImport::NumberTooLong},
+        {"12345678901", true, MemberImport::NumberTooLong},    {"1234567890128", true, MemberImport::NumberTooLong},
+        {"012345678901", true, MemberImport::NumberTaken},     {"1234567890", false, MemberImport::NumberTaken},
+        {"AB-1", false, MemberImport::NumberTaken},            {"00000000012505", true, RowImporter::Accepted},
+        {"0000000001250", true, RowImporter::Accepted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        MemberImport::Options o = options();
+        o.readerOption = c.reader;
+        o.caseMode = 1;
+        QString error;
+        Transaction undo(*appDb());
+        MemberImport run(*appDb(), o);
+        EXPECT_EQ(run.importRow({QString::fromUtf8(c.cell), "Yeni", "Üye"}, &error), c.code) << c.reader;
+        EXPECT_EQ(scalar("SELECT count(*) FROM uye").toInt(), c.code == RowImporter::Accepted ? 3 : 2);
+        undo.rollback();
+    }
+}
+
+// Only a two-digit year takes the century rule; a four-digit year is taken as written.
+TEST(ImportDateTest, FourDigitYearsAsWritten)
+{
+    const struct { const char* cell; QDate date; } cases[] = {
+        {"1.1.1900", QDate(1900, 1, 1)},   {"01.01.1900", QDate(1900, 1, 1)}, {"15.03.1925", QDate(1925, 3, 15)},
+        {"1925-03-15", QDate(1925, 3, 15)}, {"30.06.27", QDate(2027, 6, 30)},  {"30.06.30", QDate(1930, 6, 30)},
+        {"30.06.2027 00:00:00", QDate(2027, 6, 30)}, {"yarın", QDate()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(importDate(QString::fromUtf8(c.cell)), c.date) << c.cell;
+}
+
 // Without the refusal option, long texts are cut, empty names become "YOK" and the
 // letter case is the one the librarian chose; an overwrite keeps the edit trail.
 TEST_F(MemberImportTest, CutsCaseAndOverwriteAsChosen)
 {
     sql("INSERT INTO uye (numara, ad, soyadi, bitis, aktif) VALUES ('500', 'eski', 'ad', '2026-06-30 00:00:00', 1)");
     auto sheet = sheetOf(dir, {header,
-                               {"123456789012", QString(35, u'ı'), "", "bayan", "10-Fen-Bilgi", ""},
+                               {"1234567890", QString(35, u'ı'), "", "bayan", "10-Fen-Bilgi", ""},
                                {"500", "ilker", "ışık", "", "9-b", "", "", "", "1"}});
     ASSERT_TRUE(sheet);
     for (int mode : {1, 3}) {
@@ -107,7 +145,7 @@ TEST_F(MemberImportTest, CutsCaseAndOverwriteAsChosen)
         Transaction undo(*appDb());
         const ImportOutcome out = runImport(*appDb(), *sheet, layout(), run, false);
         EXPECT_EQ(out.counts.accepted, 2);
-        const ResultSet n = appDb()->query("SELECT * FROM uye WHERE numara LIKE '1234567890'");
+        const ResultSet n = appDb()->query("SELECT * FROM uye WHERE numara='1234567890'");
         ASSERT_EQ(n.count(), 1);
         EXPECT_EQ(n.at(0, "ad").toString(), mode == 1 ? QString(30, u'I') : QString(30, u'ı'));
         EXPECT_EQ(n.at(0, "soyadi").toString(), QStringLiteral("YOK"));
