@@ -95,7 +95,8 @@ void importCodeAlone(benchmark::State& state, const QString& sheet, int fields, 
             FreshLibrary library;
             state.ResumeTiming();
             Importer import(*appDb(), options);
-            const ImportOutcome out = runImport(*appDb(), *reader, layout, import, false);
+            // Committed in batches as the wizard has them, at most every 100 ms.
+            const ImportOutcome out = runImport(*appDb(), *reader, layout, import, false, {}, 100);
             state.PauseTiming();
             state.counters["accepted"] = double(out.counts.accepted);
         }

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,7 +41,7 @@ const QColor kFailedText(128, 0, 0);
 constexpr int kBackupSlot = 9;
 constexpr int kPrintSlot = 8; // printing and exports
 // The status panel is repainted at most this often during a run: a screen shows no more.
-constexpr qint64 kRepaintMs = 100;
+constexpr int kRepaintMs = 100;
 
 QString letter(int column) { return QString(QChar(u'A' + column - 1)); }
 
@@ -603,16 +602,14 @@ void ExcelImportWizard::excelOku()
     };
     // The live count is repainted by time, not by row, so the run goes at the speed of
     // the import itself; the stop key is seen at each repaint.
-    QElapsedTimer sinceShown;
-    sinceShown.start();
-    m_outcome = runImport(*appDb(), *m_reader, layout(), *m_importer, testRun, [&](const ImportProgress& p) {
-        if (sinceShown.elapsed() >= kRepaintMs) {
+    m_outcome = runImport(
+        *appDb(), *m_reader, layout(), *m_importer, testRun,
+        [&](const ImportProgress& p) {
             show(p);
             QApplication::processEvents();
-            sinceShown.restart();
-        }
-        return !stopRequested;
-    });
+            return !stopRequested;
+        },
+        kRepaintMs);
     show(m_outcome.counts);
     m_running = false;
 

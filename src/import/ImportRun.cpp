@@ -1,5 +1,7 @@
 #include "import/ImportRun.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include "platform/Database.h"
 #include "platform/SpreadsheetReader.h"
 #include "platform/TurkishText.h"
@@ -40,7 +42,7 @@ bool isEmptyRow(const WorkbookReader& reader, int sheetRow, const QStringList& c
 }
 
 ImportOutcome runImport(Database& db, const WorkbookReader& reader, const ImportLayout& layout, RowImporter& importer,
-                        bool testRun, const std::function<bool(const ImportProgress&)>& tick)
+                        bool testRun, const std::function<bool(const ImportProgress&)>& tick, int tickMs)
 {
     ImportOutcome out;
     // A test run keeps every write of its rows inside this transaction and undoes them all.
@@ -53,16 +55,39 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
             return out;
         }
     }
-    // Every row still commits on its own; while the run lasts the log is synced at its
-    // checkpoints rather than at each of thousands of commits (the database stays whole
-    // whatever stops the run; a power cut may lose the last rows read, never half a row).
+    // While the run lasts the log is synced at its checkpoints rather than at each of
+    // thousands of commits (the database stays whole whatever stops the run; a power cut
+    // may lose the last rows read, never half a row).
     struct SyncedAtCheckpoints {
         Database& db;
         explicit SyncedAtCheckpoints(Database& d) : db(d) { db.exec(QStringLiteral("PRAGMA synchronous=NORMAL")); }
         ~SyncedAtCheckpoints() { db.exec(QStringLiteral("PRAGMA synchronous=FULL")); }
     };
-    std::optional<SyncedAtCheckpoints> batch;
-    if (!testRun) batch.emplace(db);
+    std::optional<SyncedAtCheckpoints> synced;
+    if (!testRun) synced.emplace(db);
+
+    // Rows are committed in batches: each row is all or nothing inside its batch, and the
+    // batch commits before every report, so the rows reported are the rows stored and
+    // nothing handled during the report ever writes into an open batch.
+    std::optional<Transaction> batch;
+    QList<int> batchRows; // the rows accepted into the open batch
+    const auto commitBatch = [&] {
+        if (!batch) return;
+        if (!batch->commit()) {
+            // The batch was not stored after all: its rows fail with the database's reason.
+            const QString reason = db.lastError();
+            out.counts.accepted -= batchRows.size();
+            out.counts.failed += batchRows.size();
+            for (int r : batchRows) out.failed.append({r, DatabaseFailure, reason});
+            std::stable_sort(out.failed.begin(), out.failed.end(),
+                             [](const FailedImportRow& a, const FailedImportRow& b) { return a.sheetRow < b.sheetRow; });
+        }
+        batch.reset();
+        batchRows.clear();
+    };
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+
     const int lastRow = reader.lastRow();
     for (int row = layout.firstDataRow(); row <= lastRow; ++row) {
         const QStringList cells = importCells(reader, layout, row);
@@ -71,6 +96,10 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
         out.counts.key = importer.keyText(cells);
         out.counts.name = importer.nameText(cells);
 
+        if (!batch) {
+            batch.emplace(db);
+            if (!batch->ok()) batch.reset(); // the row then commits on its own
+        }
         int code = RowImporter::Accepted;
         QString reason;
         {
@@ -88,15 +117,21 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
         }
         if (code == RowImporter::Accepted) {
             ++out.counts.accepted;
+            if (batch) batchRows << row;
         } else {
             ++out.counts.failed;
             out.failed.append({row, code, reason});
         }
-        if (tick && !tick(out.counts)) {
-            out.stopped = true;
-            break;
+        if (tickMs <= 0 || sinceTick.elapsed() >= tickMs) {
+            commitBatch();
+            sinceTick.restart();
+            if (tick && !tick(out.counts)) {
+                out.stopped = true;
+                break;
+            }
         }
     }
+    commitBatch();
     if (trial) trial->rollback();
     return out;
 }

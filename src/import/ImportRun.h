@@ -87,9 +87,11 @@ struct ImportOutcome {
 // rolled back whole. A test run does everything an import does inside one outer
 // transaction that is rolled back at the end, so it predicts the import exactly
 // (duplicates among its own rows included) and leaves the database as it was.
-// `tick` is called after every row; returning false stops the run before the next row.
+// Accepted rows are committed in batches, each row a savepoint of its batch: a batch is
+// committed after a row once `tickMs` have passed since the last one (after every row
+// when 0), then `tick` is called; returning false stops the run before the next row.
 ImportOutcome runImport(Database& db, const WorkbookReader& reader, const ImportLayout& layout, RowImporter& importer,
-                        bool testRun, const std::function<bool(const ImportProgress&)>& tick = {});
+                        bool testRun, const std::function<bool(const ImportProgress&)>& tick = {}, int tickMs = 0);
 
 // The cells of one sheet row in field order, as the sheet holds them.
 QStringList importCells(const WorkbookReader& reader, const ImportLayout& layout, int sheetRow);

@@ -1,5 +1,7 @@
 #include "import/MemberImport.h"
 #include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/Paths.h"
 #include "shared/Db.h"
 #include "import/SheetFixture.h"
 #include "support/LibraryTest.h"
@@ -206,6 +208,35 @@ TEST_F(MemberImportTest, ARefusedRowIsRolledBackAndListed)
     const ImportOutcome stopped = runImport(*appDb(), *sheet, layout(), again, false, [](const ImportProgress&) { return false; });
     EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(scalar("SELECT count(*) FROM uye").toInt(), 1);
+}
+
+// Rows committed in batches by time: whenever the progress is reported no transaction is
+// open and every row counted as accepted is stored; a failing row takes nothing with it.
+TEST_F(MemberImportTest, ProgressIsReportedOnStoredRowsOnly)
+{
+    sql("CREATE TRIGGER no_ali BEFORE INSERT ON uye WHEN NEW.ad='Ali' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    QList<QStringList> rows = {header};
+    for (int i = 1; i <= 400; ++i) rows << QStringList{QString::number(i), i == 150 ? "Ali" : "Can", "Yıldız"};
+    auto sheet = sheetOf(dir, rows);
+    ASSERT_TRUE(sheet);
+    auto other = Database::open(Paths::databaseFile(), nullptr, false);
+    ASSERT_TRUE(other);
+    MemberImport run(*appDb(), options());
+    int ticks = 0;
+    const ImportOutcome out = runImport(
+        *appDb(), *sheet, layout(), run, false,
+        [&](const ImportProgress& p) {
+            ++ticks;
+            EXPECT_FALSE(appDb()->inTransaction());
+            EXPECT_EQ(other->scalar("SELECT count(*) FROM uye").toLongLong(), p.accepted) << p.read;
+            return true;
+        },
+        1);
+    EXPECT_GE(ticks, 1);
+    EXPECT_EQ(out.counts.accepted, 399);
+    ASSERT_EQ(out.failed.size(), 1);
+    EXPECT_EQ(out.failed[0].sheetRow, 151);
+    EXPECT_EQ(other->scalar("SELECT count(*) FROM uye").toInt(), 399);
 }
 
 TEST(ImportWordsTest, YesAndWomanWords)
