@@ -516,9 +516,10 @@ void ExcelImportWizard::btnOnizleme_Click()
     const ImportLayout l = layout();
     for (int i = 1; i <= 10; ++i) {
         const int row = l.firstDataRow() + i - 1;
-        if (m_reader->cell(row, l.columns.value(0)).isEmpty()) break;
-        for (int n = 0; n < l.columns.size(); ++n)
-            liste[1]->setItem(i + 1, n + 1, new QTableWidgetItem(m_reader->cell(row, l.columns[n])));
+        // The rows a run reads: up to the first wholly empty row.
+        const QStringList cells = importCells(*m_reader, l, row);
+        if (isEmptyRow(*m_reader, row, cells)) break;
+        for (int n = 0; n < cells.size(); ++n) liste[1]->setItem(i + 1, n + 1, new QTableWidgetItem(cells[n]));
     }
 }
 
@@ -627,6 +628,8 @@ void ExcelImportWizard::excelOku()
             liste[0]->setItem(k + 2, n + 1, item);
         }
     }
+    // The key of a failed row is shown whole (a 13-digit code is not cut).
+    if (!m_outcome.failed.isEmpty()) liste[0]->resizeColumnToContents(1);
     if (!m_outcome.ok)
         critical(this, QStringLiteral("Aktarma başlatılamadı: %1").arg(m_outcome.error), QStringLiteral("Hata"));
 

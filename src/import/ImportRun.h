@@ -83,13 +83,13 @@ struct ImportOutcome {
 // Reads the current sheet of `reader` row by row from the layout's first data row
 // until the first wholly empty row (or the sheet's end), and hands each row's cells (in
 // field order, untrimmed) to the importer: a row that lacks a key cell but holds other
-// data is the importer's to fail, so no row below it goes unread. Every row is one transaction: a row that fails is
-// rolled back whole. A test run does everything an import does inside one outer
-// transaction that is rolled back at the end, so it predicts the import exactly
-// (duplicates among its own rows included) and leaves the database as it was.
-// Accepted rows are committed in batches, each row a savepoint of its batch: a batch is
-// committed after a row once `tickMs` have passed since the last one (after every row
+// data is the importer's to fail, so no row below it goes unread. Every row is all or
+// nothing: a row that fails is rolled back whole. Rows are committed in batches: a batch
+// is committed after a row once `tickMs` have passed since the last one (after every row
 // when 0), then `tick` is called; returning false stops the run before the next row.
+// A test run does everything an import does inside one outer transaction that is
+// rolled back at the end, so it predicts the import exactly (duplicates among its own
+// rows included) and leaves the database as it was.
 ImportOutcome runImport(Database& db, const WorkbookReader& reader, const ImportLayout& layout, RowImporter& importer,
                         bool testRun, const std::function<bool(const ImportProgress&)>& tick = {}, int tickMs = 0);
 

@@ -186,6 +186,11 @@ TEST_F(SpreadsheetProgramWorkbookTest, TheWizardReportsEveryRowRead)
     dialogs.expectFile(path);
     QTest::keyClick(&w, Qt::Key_F3);
     QTest::keyClick(&w, Qt::Key_F12);
+    // The preview shows the rows a run reads: past the empty key cell, up to the blank row.
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_EQ(w.liste[1]->item(6, 2)->text(), QStringLiteral("Barkodsuz Kitap"));
+    EXPECT_EQ(w.liste[1]->item(8, 2)->text(), QStringLiteral("Yaprak Dökümü"));
+    EXPECT_EQ(w.liste[1]->item(9, 2), nullptr);
     QTest::keyClick(&w, Qt::Key_F12);
     w.chkOnay->click();
     QTest::keyClick(&w, Qt::Key_F12);
