@@ -342,6 +342,8 @@ bool frmAra::searchCondition(const QString& text, QString& condition, QVariantLi
     case 1:
         if (criterion == 0) {
             if (text.size() > 13) return false;
+            // A printed code also names the book stored in its other form (bookBarcodeLookups).
+            const QStringList forms = bookBarcodeLookups(text, liveSettings().chkBarkodKitap);
             if (liveSettings().chkBarkodKitap && text.size() == 13) {
                 // A scanned EAN-13 names one stored barcode: "0" and its first 12 digits.
                 condition = QStringLiteral("barkod = ?");
@@ -349,6 +351,10 @@ bool frmAra::searchCondition(const QString& text, QString& condition, QVariantLi
             } else {
                 condition = beginsWith(QStringLiteral("barkod")) + QStringLiteral(" OR ") + beginsWith(QStringLiteral("barkod"));
                 params << prefixPattern(trimmed) << prefixPattern(trimmed.rightJustified(13, QLatin1Char('0')));
+            }
+            for (qsizetype i = 1; i < forms.size(); ++i) {
+                condition += QStringLiteral(" OR barkod = ?");
+                params << forms[i];
             }
         } else {
             prefix(QStringLiteral("adi"), trimmed);
