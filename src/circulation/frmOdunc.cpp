@@ -902,7 +902,7 @@ void frmOdunc::btnDuzenle_Click(int index)
         if (!hasPermission(0)) return;
         windowServices().open(bookEntryRequest(loanDeskBookId, form<frmKitapKayit>().frmTip), this);
         const QString stored = desk.titleBarcode(loanDeskBookId);
-        txtBarkod->setText(chkBarkodKitap->isChecked() ? ean13(stored) : stored);
+        txtBarkod->setText(bookLookupText(stored, chkBarkodKitap->isChecked()));
         txtSira->setText(loanDeskLookupCopyNo);
         btnGoster_Click(0);
         return;

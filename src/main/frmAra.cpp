@@ -460,7 +460,7 @@ void frmAra::handBack()
             break;
         case 1001: // loan desk, book
             t->setFinderText(FinderBox::txtBarkod,
-                             bookBarcodeDisplay(barkod, t->finderChecked(FinderCheck::chkBarkodKitap)));
+                             bookLookupText(barkod, t->finderChecked(FinderCheck::chkBarkodKitap)));
             t->setFinderText(FinderBox::txtSira, QString());
             t->islemyap(0);
             break;
@@ -469,7 +469,7 @@ void frmAra::handBack()
             t->listeyeEkle(barkod.trimmed(), true);
             break;
         case 1003: // book record history
-            t->setFinderText(FinderBox::txtAra, bookBarcodeDisplay(barkod, liveSettings().chkBarkodKitap));
+            t->setFinderText(FinderBox::txtAra, bookLookupText(barkod, liveSettings().chkBarkodKitap));
             t->btnGoster_Click();
             break;
         case 1004: // book labels

@@ -50,8 +50,10 @@ bool isValidEan13(const QString& code)
 
 QStringList bookBarcodeLookups(const QString& typed, bool readerOption)
 {
-    QStringList forms{storedBookBarcode(typed, readerOption)};
     const QString t = typed.trimmed();
+    const bool noScan = !allDigits(t) || (t.size() == 13 && !isValidEan13(t));
+    if (readerOption && noScan) return {storedBookBarcode(t, false)};
+    QStringList forms{storedBookBarcode(typed, readerOption)};
     if (isValidEan13(t)) {
         const QString other = readerOption ? t : storedBookBarcode(t, true);
         if (!forms.contains(other)) forms << other;
@@ -65,6 +67,11 @@ std::optional<QString> bookBarcodeSymbol(const QString& stored)
     // Without the option a scanned code finds its book unchanged; with it, in its scanned form.
     if (code == stored || storedBookBarcode(code, true) == stored) return code;
     return std::nullopt;
+}
+
+QString bookLookupText(const QString& stored, bool readerOption)
+{
+    return readerOption ? bookBarcodeSymbol(stored).value_or(stored) : stored;
 }
 
 std::optional<QString> memberCardNumber(const QString& typed, bool readerOption)

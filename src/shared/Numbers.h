@@ -25,7 +25,13 @@ bool isValidEan13(const QString& code);
 // for a 13-digit code with a valid check digit, the other form such a code is stored
 // in: the scanned form ("0" and its first 12 digits) without the option, the code
 // unchanged with it. So a printed code finds its book whichever way it was entered.
+// A text that is no scan (not all digits, or 13 digits whose last is no check digit) is
+// looked up as typed, as without the option.
 QStringList bookBarcodeLookups(const QString& typed, bool readerOption);
+// The text a book number box is given for a stored number (a finder's hand-back, a
+// refresh after an edit) so that its lookup finds that very number again: under the
+// reader option its printed code when one reads back to it, otherwise the number itself.
+QString bookLookupText(const QString& stored, bool readerOption);
 // The EAN-13 that a label, card or export row of a book carries: the code of the stored
 // number when that code, scanned, is looked up back to this very number; nothing when
 // it is not (a number with letters, for one, would print another book's code).

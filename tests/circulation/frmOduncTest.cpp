@@ -594,8 +594,9 @@ TEST_F(DeskTest, PrintedCodesAndCardsFindTheirOwnRecord)
     const QString typedIn = ean13(QStringLiteral("869000000002"));  // stored unchanged
     const qint64 importedBook = title(QStringLiteral("Aktarılan"), false, QStringLiteral("0869000000001"));
     const qint64 typedBook = title(QStringLiteral("Yazılan"), false, typedIn);
-    copy(importedBook, QStringLiteral("1"));
-    copy(typedBook, QStringLiteral("1"));
+    const qint64 book12 = title(QStringLiteral("On İki"), false, QStringLiteral("0000000000012"));
+    const qint64 book12a = title(QStringLiteral("On İki A"), false, QStringLiteral("000000000012A"));
+    for (qint64 t : {importedBook, typedBook, book12, book12a}) copy(t, QStringLiteral("1"));
     const qint64 m12 = member(QStringLiteral("12"), QStringLiteral("On İki"));
     const qint64 m12a = member(QStringLiteral("12-A"), QStringLiteral("On İki A"));
     const qint64 m000123 = member(QStringLiteral("000123"), QStringLiteral("Sıfırlı"));
@@ -615,7 +616,9 @@ TEST_F(DeskTest, PrintedCodesAndCardsFindTheirOwnRecord)
         QApplication::setActiveWindow(&d);
         d.Form_Activate();
         ASSERT_EQ(QApplication::focusWidget(), d.txtBarkod);
-        for (const auto& [code, id] : {std::pair{imported, importedBook}, std::pair{typedIn, typedBook}}) {
+        for (const auto& [code, id] : {std::pair{imported, importedBook}, std::pair{typedIn, typedBook},
+                                       std::pair{QStringLiteral("000000000012A"), book12a},
+                                       std::pair{ean13(QStringLiteral("000000000012")), book12}}) {
             QTest::keyClicks(d.txtBarkod, code);
             QTest::keyClick(d.txtBarkod, Qt::Key_Return);
             EXPECT_EQ(d.loanDeskBookId, id) << code.toStdString();

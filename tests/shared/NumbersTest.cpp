@@ -66,9 +66,11 @@ TEST(BookNumbers, LookupFormsAndPrintedCodes)
         {"8690000000012", false, {"8690000000012", "0869000000001"}}, // valid check digit
         {"8690000000012", true, {"0869000000001", "8690000000012"}},
         {"8690000000011", false, {"8690000000011"}},                  // wrong check digit
-        {"8690000000011", true, {"0869000000001"}},
+        {"8690000000011", true, {"8690000000011"}},                   // no scan: as typed
         {"0000000000123", false, {"0000000000123", "0000000000012"}},
         {"000000000012A", false, {"000000000012A"}},
+        {"000000000012A", true, {"000000000012A"}}, // letters are no scan: as typed
+        {"12A", true, {"000000000012A"}},
     };
     for (const auto& c : lookups)
         EXPECT_EQ(bookBarcodeLookups(QString::fromLatin1(c.typed), c.reader), c.forms) << c.typed << " " << c.reader;
@@ -81,10 +83,13 @@ TEST(BookNumbers, LookupFormsAndPrintedCodes)
     for (const auto& c : codes) {
         const std::optional<QString> code = bookBarcodeSymbol(QString::fromLatin1(c.stored));
         EXPECT_EQ(code.value_or("<none>"), c.code ? QString::fromLatin1(c.code) : QStringLiteral("<none>")) << c.stored;
-        // Whatever is printed is looked up back to the stored number under either option.
-        if (code)
-            for (bool reader : {false, true})
-                EXPECT_TRUE(bookBarcodeLookups(*code, reader).contains(QString::fromLatin1(c.stored))) << c.stored;
+        // Whatever is printed is looked up back to the stored number under either option,
+        // and so is the text a number box is handed for the stored number.
+        for (bool reader : {false, true}) {
+            if (code) EXPECT_TRUE(bookBarcodeLookups(*code, reader).contains(QString::fromLatin1(c.stored))) << c.stored;
+            const QString handed = bookLookupText(QString::fromLatin1(c.stored), reader);
+            EXPECT_TRUE(bookBarcodeLookups(handed, reader).contains(QString::fromLatin1(c.stored))) << c.stored << reader;
+        }
     }
 }
 
