@@ -117,7 +117,7 @@ void CardSheet::drawPage(int index, QPainter& painter) const
             if (s.card.digits.isEmpty() && !s.card.texts[2].isEmpty()) {
                 // No code reads back to this number: it is printed as text, never as another number's code.
                 QFont number = bold;
-                number.setPixelSize(240);
+                number.setPixelSize(200); // thirteen characters fit the barcode box
                 painter.setFont(number);
                 painter.setPen(Qt::black);
                 painter.drawText(QRectF(s.barcode), Qt::AlignCenter, s.card.texts[2]);

@@ -60,7 +60,7 @@ void LabelSheet::drawPage(int index, QPainter& painter) const
     QFont digitFont(QStringLiteral("DejaVu Sans"));
     digitFont.setPixelSize(150);
     QFont numberFont(QStringLiteral("Liberation Sans"));
-    numberFont.setPixelSize(240); // 12 points
+    numberFont.setPixelSize(200); // 10 points: thirteen characters fit the barcode box
     numberFont.setBold(true);
 
     for (const LabelSlot& s : slotsOf(index)) {

@@ -184,7 +184,15 @@ TEST_F(LabelTest, BarcodesReadBackOnlyToTheirOwnRecord)
             EXPECT_EQ(slots[i].label.number, number);
             const QString read = decodeArea(page, slots[i].picture);
             EXPECT_EQ(read, QString::fromLatin1(expected[i].code));
-            if (read.isEmpty()) continue;
+            if (read.isEmpty()) { // the number is printed as text in the barcode's place
+                const QImage box = page.copy(QRect(slots[i].picture.topLeft() * (300.0 / 1440.0),
+                                                   slots[i].picture.size() * (300.0 / 1440.0)));
+                int dark = 0;
+                for (int y = 8; y < box.height() - 2; ++y) // below the frame line
+                    for (int x = 2; x < box.width() - 2; ++x) dark += qGray(box.pixel(x, y)) < 128;
+                EXPECT_GT(dark, 50);
+                continue;
+            }
             // Scanned at the desk under the reader option, the code finds this record.
             ResultSet rows;
             QString found;
