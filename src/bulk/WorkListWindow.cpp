@@ -251,10 +251,8 @@ void WorkListWindow::listeyeEkle(const QString& eklenecek)
         txtKey->setFocus();
         return;
     }
-    // The number as typed, and as the member-number rule stores it under the window's reader option.
-    const QString first = eklenecek.trimmed();
-    const QString second = memberCardNumber(eklenecek, chkBarkod->isChecked()).value_or(first);
-    addByKey(first, second);
+    // The number as typed, then as the member-number rule stores it under the window's reader option.
+    addByKey(memberNumberLookups(eklenecek, chkBarkod->isChecked()));
 }
 
 void WorkListWindow::listeyeEkle(const QString& eklenecek, bool bulformu)
@@ -268,27 +266,32 @@ void WorkListWindow::listeyeEkle(const QString& eklenecek, bool bulformu)
     }
     // A code from the finder or the basket is a stored barcode already; a typed or
     // scanned one follows the book-number rule under the window's reader option.
-    const QString code = bulformu ? eklenecek.trimmed().rightJustified(13, QLatin1Char('0'))
-                                  : storedBookBarcode(eklenecek, chkBarkod->isChecked());
-    txtKey->setText(code);
-    addByKey(code, code);
+    const QStringList forms = bulformu ? QStringList{eklenecek.trimmed().rightJustified(13, QLatin1Char('0'))}
+                                       : bookBarcodeLookups(eklenecek, chkBarkod->isChecked());
+    txtKey->setText(forms.first());
+    addByKey(forms);
 }
 
-void WorkListWindow::addByKey(const QString& first, const QString& second)
+void WorkListWindow::addByKey(const QStringList& forms)
 {
     const bool books = m_layout.kind == Kind::Books;
     // Entering the key of a listed record takes it out again.
     for (int r = 0; r < dataRows(); ++r) {
         const QString k = cell(r, m_layout.keyColumn).trimmed();
-        if (k.compare(first, Qt::CaseInsensitive) == 0 || k.compare(second, Qt::CaseInsensitive) == 0) {
+        if (forms.contains(k, Qt::CaseInsensitive)) {
             cikar(r);
             setWarning(false);
             return;
         }
     }
+    // The first form that names a record wins.
     Database* db = appDb();
-    ResultSet rs = books ? db->query(bookListSql(QStringLiteral("silindi=0 AND barkod=?")), {first})
-                         : db->query(memberListSql(QStringLiteral("silindi=0 AND (numara=? OR numara=?)")), {first, second});
+    ResultSet rs;
+    for (const QString& key : forms) {
+        rs = books ? db->query(bookListSql(QStringLiteral("silindi=0 AND barkod=?")), {key})
+                   : db->query(memberListSql(QStringLiteral("silindi=0 AND numara=?")), {key});
+        if (rs.count() > 0) break;
+    }
     if (rs.count() == 0) {
         setWarning(true);
         return;

@@ -109,7 +109,8 @@ protected:
     Layout m_layout;
 
 private:
-    void addByKey(const QString& first, const QString& second);
+    // Adds (or, when listed, takes out) the record of the first of the stored forms of a typed key that names one.
+    void addByKey(const QStringList& forms);
     int appendRow();
     void setWarning(bool on);
     QVBoxLayout* m_fieldsBox = nullptr;

@@ -114,6 +114,14 @@ void CardSheet::drawPage(int index, QPainter& painter) const
             digits.setPixelSize(150);
             surface.setFont(digits);
             drawEan13(s.card.digits, surface, Ean13Form::Direct);
+            if (s.card.digits.isEmpty() && !s.card.texts[2].isEmpty()) {
+                // No code reads back to this number: it is printed as text, never as another number's code.
+                QFont number = bold;
+                number.setPixelSize(200); // thirteen characters fit the barcode box
+                painter.setFont(number);
+                painter.setPen(Qt::black);
+                painter.drawText(QRectF(s.barcode), Qt::AlignCenter, s.card.texts[2]);
+            }
             painter.restore();
         }
     }

@@ -25,7 +25,7 @@ struct CardOptions {
 // One card of the list: a member's texts, barcode digits and photo, or a blank card.
 struct CardData {
     bool blank = false;
-    QString digits;               // 13 digits of the EAN-13 on the back
+    QString digits;               // 13 digits of the EAN-13 on the back; empty: the number is printed as text
     std::array<QString, 4> texts; // first name, surname, member number, class or group
     QImage photo;                 // empty when the member has none
 };

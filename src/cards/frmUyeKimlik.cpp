@@ -261,7 +261,7 @@ std::shared_ptr<CardSheet> frmUyeKimlik::cardSheet(bool sample) const
             card.blank = row.id == kBlankRow;
             card.texts = {workList->cell(r, 2), workList->cell(r, 3), workList->cell(r, kNumberColumn), workList->cell(r, 4)};
             if (!card.blank) {
-                card.digits = ean13(workList->cell(r, 1));
+                card.digits = barcodeOf(row.number).value_or(QString());
                 if (chkUyeFoto->isChecked()) card.photo = PhotoStore::read(row.id);
             }
             for (int k = workList->copies(r); k > 0; --k) cards.push_back(card);

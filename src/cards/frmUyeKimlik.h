@@ -58,7 +58,7 @@ protected:
     bool addNumber(const QString& eklenecek) override;
     bool addRecord(qint64 id) override;
     QStringList rowCells(const MemberRecord* m) const override;
-    bool addUnregistered(const QString& code) override;
+    bool addUnregistered(const QString& number) override;
     QString exportTitle() const override { return QStringLiteral("Üye Kimlik Listesi"); }
     void showSheet(bool sample) override;
     QString nothingToPrintText() const override;

@@ -57,6 +57,31 @@ Match LoanDesk::memberByNumber(const QString& number, ResultSet& row)
     return row.count() == 0 ? Match::None : row.count() == 1 ? Match::One : Match::Many;
 }
 
+namespace {
+template <class Lookup>
+Match firstForm(const QStringList& forms, QString* found, Lookup lookup)
+{
+    for (const QString& f : forms) {
+        const Match m = lookup(f);
+        if (m == Match::None) continue;
+        if (found) *found = f;
+        return m;
+    }
+    if (found) *found = forms.value(0);
+    return Match::None;
+}
+} // namespace
+
+Match LoanDesk::titleCopies(const QStringList& forms, const QString& copyNo, ResultSet& rows, QString* found)
+{
+    return firstForm(forms, found, [&](const QString& f) { return titleCopies(f, copyNo, rows); });
+}
+
+Match LoanDesk::memberByNumber(const QStringList& forms, ResultSet& row, QString* found)
+{
+    return firstForm(forms, found, [&](const QString& f) { return memberByNumber(f, row); });
+}
+
 ResultSet LoanDesk::openLoanOfCopy(qint64 copyId)
 {
     ResultSet rs = m_db.query(QStringLiteral(

@@ -40,6 +40,11 @@ public:
     Match titleCopies(const QString& barcode, const QString& copyNo, ResultSet& rows);
     // The member (all columns of uye) whose number is exactly `number`, not deleted.
     Match memberByNumber(const QString& number, ResultSet& row);
+    // The same lookups for the stored forms of a typed number, in order (bookBarcodeLookups,
+    // memberNumberLookups): the first form that finds anything answers; `found` gets that
+    // form, or the first when none finds anything.
+    Match titleCopies(const QStringList& forms, const QString& copyNo, ResultSet& rows, QString* found);
+    Match memberByNumber(const QStringList& forms, ResultSet& row, QString* found);
     // The open loan of a copy with its holder: every column of odunc, uyeNo and numara.
     ResultSet openLoanOfCopy(qint64 copyId);
     // The member's open loans with their copies and titles, in the columns of

@@ -558,11 +558,13 @@ void frmOdunc::bookLookup()
     loanDeskBookVipOnly = loanDeskBookNoPhotocopy = loanDeskBookNotForLoan = false;
     lblUyari->hide();
 
-    const QString n = storedBookBarcode(txtBarkod->text(), chkBarkodKitap->isChecked());
-    txtBarkod->setText(n);
     LoanDesk desk(*appDb());
     ResultSet rows;
-    if (!lookupFound(desk.titleCopies(n, txtSira->text().trimmed(), rows), QStringLiteral("Bul001"),
+    QString n;
+    const Match found = desk.titleCopies(bookBarcodeLookups(txtBarkod->text(), chkBarkodKitap->isChecked()),
+                                         txtSira->text().trimmed(), rows, &n);
+    txtBarkod->setText(n);
+    if (!lookupFound(found, QStringLiteral("Bul001"),
                      QStringLiteral("Bu barkod numarası birden fazla kitap kaydında bulunuyor. "
                                     "Lütfen kitabı Kitap Bul [F3] ile seçiniz."),
                      QStringLiteral("Kitap Bulunamadı")))
@@ -614,15 +616,17 @@ void frmOdunc::memberLookup(int t)
     if (t == 1) loanDeskLookupText[1] = box->text();
     lblUyeUyari->hide();
 
-    QString number = box->text().trimmed();
-    if (chkBarkodUye->isChecked()) {
-        // A text that is no number finds nobody, as the number 0 would.
-        number = memberCardNumber(number, true).value_or(QStringLiteral("0"));
-        box->setText(number);
-    }
+    // A number is looked up as typed first (a card of letters or leading zeros shows its
+    // number as stored), then in its stored form under the reader option.
     LoanDesk desk(*appDb());
     ResultSet m;
-    if (!lookupFound(desk.memberByNumber(number, m), QStringLiteral("Bul002"),
+    QString number;
+    const Match found = desk.memberByNumber(memberNumberLookups(box->text(), chkBarkodUye->isChecked()), m, &number);
+    if (chkBarkodUye->isChecked()) {
+        const QStringList forms = memberNumberLookups(box->text(), true);
+        box->setText(found == Match::None ? forms.last() : number);
+    }
+    if (!lookupFound(found, QStringLiteral("Bul002"),
                      QStringLiteral("Bu üye numarası birden fazla üye kaydında bulunuyor. Lütfen üyeyi Üye Bul ile seçiniz."),
                      QStringLiteral("Üye Kaydı Bulunamadı")))
         return;
@@ -898,7 +902,7 @@ void frmOdunc::btnDuzenle_Click(int index)
         if (!hasPermission(0)) return;
         windowServices().open(bookEntryRequest(loanDeskBookId, form<frmKitapKayit>().frmTip), this);
         const QString stored = desk.titleBarcode(loanDeskBookId);
-        txtBarkod->setText(chkBarkodKitap->isChecked() ? ean13(stored) : stored);
+        txtBarkod->setText(bookLookupText(stored, chkBarkodKitap->isChecked()));
         txtSira->setText(loanDeskLookupCopyNo);
         btnGoster_Click(0);
         return;

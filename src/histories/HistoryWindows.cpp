@@ -37,7 +37,7 @@ void connectHistoryWindows()
         // Openers hand over the stored number; under the reader option the box takes
         // its EAN-13, which the window's own rule brings back to the stored number.
         const QString stored = r.value(QStringLiteral("txtAra")).toString();
-        openHistory(form<frmKunye>(), r, bookBarcodeDisplay(stored, liveSettings().chkBarkodKitap), {}, {});
+        openHistory(form<frmKunye>(), r, bookLookupText(stored, liveSettings().chkBarkodKitap), {}, {});
     });
     windows.setHandler(QStringLiteral("frmKunyeUye"), [](const WindowRequest& r) {
         // From the member lists the period starts from the lists' own days.

@@ -48,7 +48,7 @@ QString frmKunye::classWord() const { return liveSettings().chkSinif == 1 ? u("S
 
 std::optional<QString> frmKunye::storedNumber(const QString& typed) const
 {
-    return storedBookBarcode(typed, liveSettings().chkBarkodKitap);
+    return bookBarcodeLookups(typed, liveSettings().chkBarkodKitap).first();
 }
 
 HistoryRecord frmKunye::lookUp(const QString& number) const { return history::findBook(*appDb(), number); }

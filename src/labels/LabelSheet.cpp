@@ -1,5 +1,6 @@
 #include "labels/LabelSheet.h"
 #include <QPainter>
+#include <algorithm>
 #include <QTextOption>
 #include "platform/TwipsSurface.h"
 #include "shared/Ean13.h"
@@ -28,9 +29,10 @@ std::vector<LabelSlot> LabelSheet::slotsOf(int pageIndex) const
                         m_g.marginTop + r * (m_g.labelHeight + m_g.gapBottom), m_g.labelWidth, m_g.labelHeight);
         s.picture = QRect(s.frame.left() + (m_g.labelWidth - kPictureWidth) / 2, s.frame.top(), kPictureWidth,
                           kPictureHeight);
-        // The text box would reach into the next label on a narrow label; it stops at the frame.
+        // The text box would reach into the next label on a narrow or a low label; it stops at the frame.
         s.textBox = QRect(s.frame.left() + 10, s.frame.top() + kPictureHeight,
-                          std::min(kTextWidth, m_g.labelWidth - 20), kTextHeight);
+                          std::min(kTextWidth, m_g.labelWidth - 20),
+                          std::clamp(m_g.labelHeight - kPictureHeight, 0, kTextHeight));
         s.label = m_labels[size_t(first + n)];
         slots.push_back(std::move(s));
     }
@@ -57,9 +59,26 @@ void LabelSheet::drawPage(int index, QPainter& painter) const
     textFont.setPixelSize(165); // 8.25 points
     QFont digitFont(QStringLiteral("DejaVu Sans"));
     digitFont.setPixelSize(150);
+    QFont numberFont(QStringLiteral("Liberation Sans"));
+    numberFont.setPixelSize(200); // 10 points: thirteen characters fit the barcode box
+    numberFont.setBold(true);
 
     for (const LabelSlot& s : slotsOf(index)) {
         if (s.label.blank) continue;
+        painter.save();
+        painter.setClipRect(s.picture);
+        PainterSurface surface(&painter, QRectF(s.picture), 1.0, Qt::white);
+        surface.setFont(digitFont);
+        drawEan13(s.label.digits, surface, Ean13Form::Direct);
+        if (s.label.digits.isEmpty() && !s.label.number.isEmpty()) {
+            // No code reads back to this number: it is printed as text, never as another number's code.
+            painter.setFont(numberFont);
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(s.picture), Qt::AlignCenter, s.label.number);
+        }
+        painter.restore();
+
+        // The frame goes over the barcode box, whose white ground would otherwise cover its top line.
         const Qt::PenStyle style = borderStyle(m_g.border);
         if (style != Qt::NoPen) {
             QPen pen(Qt::black, kPen, style);
@@ -67,13 +86,6 @@ void LabelSheet::drawPage(int index, QPainter& painter) const
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(s.frame).adjusted(kPen / 2.0, kPen / 2.0, -kPen / 2.0, -kPen / 2.0));
         }
-
-        painter.save();
-        painter.setClipRect(s.picture);
-        PainterSurface surface(&painter, QRectF(s.picture), 1.0, Qt::white);
-        surface.setFont(digitFont);
-        drawEan13(s.label.digits, surface, Ean13Form::Direct);
-        painter.restore();
 
         if (s.textBox.width() > 0) {
             painter.save();

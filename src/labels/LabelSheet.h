@@ -11,8 +11,9 @@ namespace vk {
 // label that keeps its place and shows nothing.
 struct SheetLabel {
     bool blank = false;
-    QString digits;
+    QString digits; // empty: the number has no code that reads back to it
     QString text;
+    QString number; // the number as stored, printed as text in the barcode's place when it has no code
 };
 
 // Where one label goes on its page, in twips from the paper's top-left corner.

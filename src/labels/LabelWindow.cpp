@@ -42,7 +42,9 @@
 #include "main/frmAra.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
+#include "shared/Numbers.h"
 #include "shared/PrintPreview.h"
+#include "shared/Session.h"
 #include "shared/Stores.h"
 #include "shared/TextRules.h"
 #include "shared/WindowServices.h"
@@ -739,13 +741,27 @@ std::shared_ptr<LabelSheet> LabelWindow::buildSheet(bool sample) const
             SheetLabel label;
             label.blank = row.id == kBlankRow;
             if (!label.blank) {
-                label.digits = ean13(workList->cell(r, 1));
+                // A number whose code would read back as another number is printed as text.
+                label.digits = barcodeOf(row.number).value_or(QString());
+                label.number = row.number;
                 label.text = fillPlaceholders(text, m_kind, institution, fieldsOf(r));
             }
             for (int k = workList->copies(r); k > 0; --k) labels.push_back(label);
         }
     }
     return std::make_shared<LabelSheet>(g, std::move(labels));
+}
+
+std::optional<QString> LabelWindow::barcodeOf(const QString& stored) const
+{
+    return m_kind == LabelKind::Book ? bookBarcodeSymbol(stored) : memberBarcodeSymbol(stored);
+}
+
+QString LabelWindow::exportedNumber(int listRow) const
+{
+    const WorkRow& row = workList->row(listRow);
+    if (row.id == kBlankRow) return ean13(workList->cell(listRow, 1));
+    return barcodeOf(row.number).value_or(row.number);
 }
 
 QString LabelWindow::nothingToPrintText() const { return QStringLiteral("Seçiminizde yazdırılacak barkod yok"); }
@@ -836,10 +852,11 @@ void LabelWindow::refusal(const QString& text, QWidget* focus)
     if (focus && focus->isEnabled()) focus->setFocus();
 }
 
-void LabelWindow::appendRecordRow(qint64 id, const QStringList& cells, int copies, int rowData)
+void LabelWindow::appendRecordRow(qint64 id, const QStringList& cells, int copies, int rowData, const QString& number)
 {
     WorkRow row;
     row.id = id;
+    row.number = number;
     row.cells << QString::number(id) << cells;
     while (row.cells.size() < workList->columnCount()) row.cells << QString();
     row.cells[workList->layout().copiesColumn] = QString::number(copies);
@@ -1009,7 +1026,7 @@ void LabelWindow::runRange()
 
 void LabelWindow::ExcelYaz(bool tumu)
 {
-    if (m_busy) return;
+    if (m_busy || !hasPermission(8)) return;
     if (workList->rows() == 0) {
         refusal(QStringLiteral("Listede Kayıt Mevcut Değil."));
         return;

@@ -165,7 +165,11 @@ protected:
     bool beginRun(int maximum);
     void runStep(int done, int maximum, const QString& info, bool percentOfList = true);
     void endRun();
-    void appendRecordRow(qint64 id, const QStringList& cells, int copies, int rowData);
+    void appendRecordRow(qint64 id, const QStringList& cells, int copies, int rowData, const QString& number = {});
+    // The EAN-13 a label of the stored number carries; nothing when no code reads back to it.
+    std::optional<QString> barcodeOf(const QString& stored) const;
+    // Column 1 of an export row: the barcode of the row's number, or the number itself when none reads back to it.
+    QString exportedNumber(int listRow) const;
     // Whether a number's value (leading zeros dropped) has more characters than `limit`.
     static bool valueLonger(const QString& number, int limit);
     static bool hasValidCheckDigit(const QString& digits13);

@@ -158,6 +158,14 @@ int WorkList::findNumber(const QString& a, const QString& b) const
     return -1;
 }
 
+int WorkList::findStored(const QString& number) const
+{
+    for (int r = 0; r < rows(); ++r)
+        if (m_rows[size_t(r)].id != kBlankRow && m_rows[size_t(r)].number.compare(number, Qt::CaseInsensitive) == 0)
+            return r;
+    return -1;
+}
+
 int WorkList::findRecord(qint64 id) const
 {
     if (id <= 0) return -1;

@@ -30,6 +30,7 @@ struct WorkRow {
     QStringList cells;  // every grid column; cells[0] is the id as text
     bool marked = true;
     int rowData = 0;    // book list: copies that one more add of the same number brings
+    QString number;     // the record's number as stored; a row no record carries: the typed number's stored form
 };
 
 // The check-marked list of what a label window prints. Every new row is marked; the
@@ -59,6 +60,7 @@ public:
     bool moveRow(int r, int delta);     // -1 up, +1 down; false at either end
     int findNumber(const QString& a, const QString& b) const; // first row whose column 1 is a or b, or -1
     int findRecord(qint64 id) const;    // first row of that record (id > 0), or -1
+    int findStored(const QString& number) const; // first row whose stored number is `number` (letter case aside), or -1
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -166,13 +166,13 @@ QStringList frmBarkodUye::rowCells(const MemberRecord* m) const
 
 void frmBarkodUye::appendMember(const MemberRecord& m)
 {
-    appendRecordRow(m.id, rowCells(&m), typedCopies(), 1);
+    appendRecordRow(m.id, rowCells(&m), typedCopies(), 1, m.numara);
     txtBarkod->clear();
 }
 
-bool frmBarkodUye::addUnregistered(const QString& code)
+bool frmBarkodUye::addUnregistered(const QString& number)
 {
-    appendRecordRow(kUnregisteredRow, {code, kEdit, kEdit, kEdit}, typedCopies(), 1);
+    appendRecordRow(kUnregisteredRow, {padded(number), kEdit, kEdit, kEdit}, typedCopies(), 1, number);
     txtBarkod->clear();
     return true;
 }
@@ -194,18 +194,21 @@ bool frmBarkodUye::addNumber(const QString& eklenecek)
     }
     const std::optional<QString> number = memberNumber(eklenecek);
     if (!number) return false;
-    const QString code = padded(*number);
-    // A scanned card is matched by the number it stands for, never by its own digits.
-    const QString typed = eklenecek.trimmed();
-    if (const int row = workList->findNumber(*number == typed ? typed : code, code); row >= 0) {
+    // A scanned card is matched by the number it stands for, never by its own digits; a
+    // number is matched as stored, so "000123" and "123" stay two rows.
+    auto merge = [this](int row) {
         workList->addCopies(row, typedCopies());
         txtBarkod->clear();
         return true;
-    }
+    };
+    if (const int row = workList->findStored(*number); row >= 0) return merge(row);
     MemberRecord m;
     switch (LabelStore::findMember(*number, &m)) {
-    case Lookup::Found: appendMember(m); return true;
-    case Lookup::NotFound: return addUnregistered(code);
+    case Lookup::Found:
+        if (const int row = workList->findRecord(m.id); row >= 0) return merge(row);
+        appendMember(m);
+        return true;
+    case Lookup::NotFound: return addUnregistered(*number);
     case Lookup::Ambiguous: refusal(ambiguousNumberText()); return false;
     case Lookup::Failed: showErrorCode(QStringLiteral("BarkodUye001")); return false;
     }
@@ -308,7 +311,7 @@ void frmBarkodUye::writeExport(SpreadsheetWriter& sheet, int sheetRow, int listR
     cell.border = true;
     SheetStyle text = cell;
     text.textFormat = true;
-    *ok = sheet.writeText(sheetRow, 0, ean13(workList->cell(listRow, 1)), text);
+    *ok = sheet.writeText(sheetRow, 0, exportedNumber(listRow), text);
     for (int c = 2; c <= 4 && *ok; ++c) *ok = sheet.writeText(sheetRow, c - 1, workList->cell(listRow, c), cell);
 }
 

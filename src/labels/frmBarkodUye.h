@@ -32,7 +32,8 @@ protected:
     // The cells after the id of a member's row, or of a blank row when `m` is null.
     virtual QStringList rowCells(const MemberRecord* m) const;
     // A number that no member carries; true when a row was written for it.
-    virtual bool addUnregistered(const QString& code);
+    // Adds a row for a number that no member carries (in its stored form).
+    virtual bool addUnregistered(const QString& number);
     // The record finder's mode for picking one member of this window.
     virtual quint8 finderMode() const { return 6; }
 

@@ -146,7 +146,7 @@ void frmBarkodYap::appendBook(const BookRecord& b)
 {
     const bool byVolumes = chkMiktar->isChecked();
     appendRecordRow(b.id, {b.barkod, b.adi, b.yazari, b.turu, b.dolap, b.basim, b.yayinevi},
-                    byVolumes ? std::clamp(b.adet, 0, 999) : typedCopies(), byVolumes ? b.adet : 0);
+                    byVolumes ? std::clamp(b.adet, 0, 999) : typedCopies(), byVolumes ? b.adet : 0, b.barkod);
     txtBarkod->clear();
 }
 
@@ -177,7 +177,8 @@ bool frmBarkodYap::addNumber(const QString& eklenecek)
     switch (LabelStore::findBook({stored, typed}, &b)) {
     case Lookup::Found: appendBook(b); return true;
     case Lookup::NotFound:
-        appendRecordRow(kUnregisteredRow, {stored, kEdit, kEdit, kEdit, kEdit, kEdit, kEdit}, typedCopies(), typedCopies());
+        appendRecordRow(kUnregisteredRow, {stored, kEdit, kEdit, kEdit, kEdit, kEdit, kEdit}, typedCopies(), typedCopies(),
+                        stored);
         txtBarkod->clear();
         return true;
     case Lookup::Ambiguous: refusal(ambiguousNumberText()); return false;
@@ -245,7 +246,7 @@ void frmBarkodYap::writeExport(SpreadsheetWriter& sheet, int sheetRow, int listR
     cell.border = true;
     SheetStyle text = cell;
     text.textFormat = true;
-    *ok = sheet.writeText(sheetRow, 0, ean13(workList->cell(listRow, 1)), text);
+    *ok = sheet.writeText(sheetRow, 0, exportedNumber(listRow), text);
     for (int c = 2; c <= 8 && *ok; ++c) *ok = sheet.writeText(sheetRow, c - 1, workList->cell(listRow, c), cell);
 }
 

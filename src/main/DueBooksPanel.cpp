@@ -17,6 +17,7 @@
 #include "shared/Ean13.h"
 #include "shared/Format.h"
 #include "shared/LiveSettings.h"
+#include "shared/Numbers.h"
 #include "shared/Session.h"
 #include "shared/WindowServices.h"
 
@@ -302,8 +303,7 @@ void DueBooksPanel::liste_MouseDown(int row, int col)
         const QTableWidgetItem* item = liste->item(r, c);
         return item ? item->text() : QString();
     };
-    QString book = text(row - 1, 1);
-    if (liveSettings().chkBarkodKitap) book = ean13(book);
+    const QString book = bookLookupText(text(row - 1, 1), liveSettings().chkBarkodKitap);
     WindowRequest desk(QStringLiteral("frmOdunc"), WindowMode::Modal);
     desk.set(QStringLiteral("txtBarkod"), book)
         .set(QStringLiteral("txtSira"), text(row - 1, 2))

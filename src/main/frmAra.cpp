@@ -342,6 +342,8 @@ bool frmAra::searchCondition(const QString& text, QString& condition, QVariantLi
     case 1:
         if (criterion == 0) {
             if (text.size() > 13) return false;
+            // A printed code also names the book stored in its other form (bookBarcodeLookups).
+            const QStringList forms = bookBarcodeLookups(text, liveSettings().chkBarkodKitap);
             if (liveSettings().chkBarkodKitap && text.size() == 13) {
                 // A scanned EAN-13 names one stored barcode: "0" and its first 12 digits.
                 condition = QStringLiteral("barkod = ?");
@@ -349,6 +351,10 @@ bool frmAra::searchCondition(const QString& text, QString& condition, QVariantLi
             } else {
                 condition = beginsWith(QStringLiteral("barkod")) + QStringLiteral(" OR ") + beginsWith(QStringLiteral("barkod"));
                 params << prefixPattern(trimmed) << prefixPattern(trimmed.rightJustified(13, QLatin1Char('0')));
+            }
+            for (qsizetype i = 1; i < forms.size(); ++i) {
+                condition += QStringLiteral(" OR barkod = ?");
+                params << forms[i];
             }
         } else {
             prefix(QStringLiteral("adi"), trimmed);
@@ -454,7 +460,7 @@ void frmAra::handBack()
             break;
         case 1001: // loan desk, book
             t->setFinderText(FinderBox::txtBarkod,
-                             bookBarcodeDisplay(barkod, t->finderChecked(FinderCheck::chkBarkodKitap)));
+                             bookLookupText(barkod, t->finderChecked(FinderCheck::chkBarkodKitap)));
             t->setFinderText(FinderBox::txtSira, QString());
             t->islemyap(0);
             break;
@@ -463,7 +469,7 @@ void frmAra::handBack()
             t->listeyeEkle(barkod.trimmed(), true);
             break;
         case 1003: // book record history
-            t->setFinderText(FinderBox::txtAra, bookBarcodeDisplay(barkod, liveSettings().chkBarkodKitap));
+            t->setFinderText(FinderBox::txtAra, bookLookupText(barkod, liveSettings().chkBarkodKitap));
             t->btnGoster_Click();
             break;
         case 1004: // book labels

@@ -503,8 +503,12 @@ void frmUye::kayityukle()
         txtTelefon->setText(m->telefon);
         txtEposta->setText(m->eposta);
         txtAdres->setPlainText(m->adres);
-        if (chkBarkodUye->isChecked()) txtNumara->setText(ean13(m->numara));
-        else txtNumara->setText(m->numara);
+        // A number stored in another form than the reader's (letters, leading zeros) is
+        // shown as stored: its EAN-13 would name another number.
+        m_storedNumber = m->numara;
+        txtNumara->setText(chkBarkodUye->isChecked() && isReaderMemberNumber(m->numara) ? ean13(m->numara)
+                                                                                       : m->numara);
+        m_shownNumber = txtNumara->text();
         if (m->bitis.isValid()) cmbDtBitis->setDate(m->bitis);
         cmbSinif->setEditText(m->sinif);
         chkDurum->setChecked(m->aktif);
@@ -546,13 +550,16 @@ bool frmUye::kaydet()
     if (txtNumara->text().isEmpty()) return refuse(QStringLiteral("Lütfen Üyenin Numarasını Giriniz."), txtNumara);
     if (cmbCins->currentIndex() < 0) return refuse(QStringLiteral("Lütfen Üyenin Cinsiyetini Seçiniz."), cmbCins);
     const bool reader = chkBarkodUye->isChecked();
-    const std::optional<QString> stored = memberCardNumber(txtNumara->text(), reader);
+    // An edited member keeps its stored number unless the librarian changed the box.
+    const bool untouched = m_mode == Mode::Edit && txtNumara->text() == m_shownNumber;
+    const std::optional<QString> stored =
+        untouched ? std::optional<QString>(m_storedNumber) : memberCardNumber(txtNumara->text(), reader);
     if (!stored)
         return refuse(QStringLiteral("Üye İşlemlerimde Barkod Okuyucu Kullanıyorum  seçenği işaretli iken\r\n"
                                      "Üye Numarası sayısal olmayan karakterler içeremez."),
                       txtNumara);
     if (stored->isEmpty()) return refuse(QStringLiteral("Lütfen Üyenin Numarasını Giriniz."), txtNumara);
-    if (reader) txtNumara->setText(*stored); // the box shows the stored form from now on
+    if (reader && !untouched) txtNumara->setText(*stored); // the box shows the stored form from now on
     const QString taken = QStringLiteral(
         "Girmiş olduğunuz Üye numarası bir başka Üyeye aittir. Lütfen bilgilerinizi kontrol ediniz.");
     const qint64 self = m_mode == Mode::Edit ? kno : 0;
@@ -704,13 +711,17 @@ void frmUye::chkBarkodUye_Click()
 {
     const bool on = chkBarkodUye->isChecked();
     const QString t = txtNumara->text().trimmed();
+    // The loaded number, untouched, converts only when it is in reader form; otherwise it stays as stored.
+    const bool untouched = m_mode == Mode::Edit && txtNumara->text() == m_shownNumber;
+    const bool convert = allDigits(t) && (!untouched || isReaderMemberNumber(m_storedNumber));
     if (on) {
         txtNumara->setMaxLength(13);
-        if (allDigits(t)) txtNumara->setText(ean13(t));
+        if (convert) txtNumara->setText(ean13(t));
     } else {
-        if (allDigits(t)) txtNumara->setText(withoutLeadingZeros(t).chopped(1));
+        if (convert) txtNumara->setText(withoutLeadingZeros(t).chopped(1));
         txtNumara->setMaxLength(10);
     }
+    if (untouched) m_shownNumber = txtNumara->text();
 }
 
 void frmUye::chkDurum_Click() { chkDurum->setText(chkDurum->isChecked() ? durumOnCaption() : durumOffCaption()); }

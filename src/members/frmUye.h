@@ -141,6 +141,10 @@ private:
     QImage m_photo;
     QString m_photoTag;
     QByteArray m_photoBytes;    // the chosen file's bytes, stored as they are
+    // The number of the loaded member as stored, and as its box showed it: an untouched
+    // box saves the stored number unchanged, whatever its form.
+    QString m_storedNumber;
+    QString m_shownNumber;
 };
 
 } // namespace vk

@@ -43,6 +43,37 @@ QString bookBarcodeDisplay(const QString& stored, bool readerOption)
     return readerOption ? ean13(stored) : stored;
 }
 
+bool isValidEan13(const QString& code)
+{
+    return code.size() == 13 && allDigits(code) && ean13(code.left(12)) == code;
+}
+
+QStringList bookBarcodeLookups(const QString& typed, bool readerOption)
+{
+    const QString t = typed.trimmed();
+    const bool noScan = !allDigits(t) || (t.size() == 13 && !isValidEan13(t));
+    if (readerOption && noScan) return {storedBookBarcode(t, false)};
+    QStringList forms{storedBookBarcode(typed, readerOption)};
+    if (isValidEan13(t)) {
+        const QString other = readerOption ? t : storedBookBarcode(t, true);
+        if (!forms.contains(other)) forms << other;
+    }
+    return forms;
+}
+
+std::optional<QString> bookBarcodeSymbol(const QString& stored)
+{
+    const QString code = ean13(stored);
+    // Without the option a scanned code finds its book unchanged; with it, in its scanned form.
+    if (code == stored || storedBookBarcode(code, true) == stored) return code;
+    return std::nullopt;
+}
+
+QString bookLookupText(const QString& stored, bool readerOption)
+{
+    return readerOption ? bookBarcodeSymbol(stored).value_or(stored) : stored;
+}
+
 std::optional<QString> memberCardNumber(const QString& typed, bool readerOption)
 {
     QString t = typed.trimmed();
@@ -55,6 +86,27 @@ std::optional<QString> memberCardNumber(const QString& typed, bool readerOption)
     t = t.isEmpty() ? QStringLiteral("0") : withoutLeadingZeros(t);
     if (t.size() > 10) t = t.right(10);
     return t;
+}
+
+bool isReaderMemberNumber(const QString& stored)
+{
+    return allDigits(stored) && memberCardNumber(ean13(stored), true) == stored;
+}
+
+QStringList memberNumberLookups(const QString& typed, bool readerOption)
+{
+    QStringList forms{typed.trimmed()};
+    if (readerOption) {
+        const std::optional<QString> stored = memberCardNumber(typed, true);
+        if (stored && !forms.contains(*stored)) forms << *stored;
+    }
+    return forms;
+}
+
+std::optional<QString> memberBarcodeSymbol(const QString& stored)
+{
+    if (isReaderMemberNumber(stored)) return ean13(stored);
+    return std::nullopt;
 }
 
 QString memberPhotoPath(qint64 memberId)

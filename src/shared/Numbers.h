@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vk {
@@ -17,12 +18,41 @@ QString completedReaderCode(const QString& typed);
 // How a book number box shows a stored number: its EAN-13 with the reader option,
 // the stored form itself without it.
 QString bookBarcodeDisplay(const QString& stored, bool readerOption);
+// True for 13 digits whose last is the EAN-13 check digit of the first twelve.
+bool isValidEan13(const QString& code);
+// The stored forms a typed or scanned book number is looked up by, in this order; the
+// first that names a book wins. First its stored form under the reader option; then,
+// for a 13-digit code with a valid check digit, the other form such a code is stored
+// in: the scanned form ("0" and its first 12 digits) without the option, the code
+// unchanged with it. So a printed code finds its book whichever way it was entered.
+// A text that is no scan (not all digits, or 13 digits whose last is no check digit) is
+// looked up as typed, as without the option.
+QStringList bookBarcodeLookups(const QString& typed, bool readerOption);
+// The text a book number box is given for a stored number (a finder's hand-back, a
+// refresh after an edit) so that its lookup finds that very number again: under the
+// reader option its printed code when one reads back to it, otherwise the number itself.
+QString bookLookupText(const QString& stored, bool readerOption);
+// The EAN-13 that a label, card or export row of a book carries: the code of the stored
+// number when that code, scanned, is looked up back to this very number; nothing when
+// it is not (a number with letters, for one, would print another book's code).
+std::optional<QString> bookBarcodeSymbol(const QString& stored);
 
 // The one member-number rule. With the reader option the number must be digits;
 // it is stored as at most 10 digits without leading zeros and without the EAN-13
 // check digit of a scanned card. Without it the number is stored as typed, less
 // surrounding blanks. Nothing when the reader option is on and the text is not a number.
 std::optional<QString> memberCardNumber(const QString& typed, bool readerOption);
+// True when a stored member number is in the form the reader option stores: digits
+// without leading zeros, at most 10 of them, so that its EAN-13 reads back to it.
+bool isReaderMemberNumber(const QString& stored);
+// The stored numbers a typed or scanned member number is looked up by, in this order:
+// the text as typed (less blanks), then, with the reader option, its stored form when
+// that differs. A number stored as typed (letters, leading zeros) is so found as it
+// is written on its card, never as another member's number.
+QStringList memberNumberLookups(const QString& typed, bool readerOption);
+// The EAN-13 that a label, card or export row of a member carries: `ean13` of the
+// stored number when it is in reader form, nothing otherwise.
+std::optional<QString> memberBarcodeSymbol(const QString& stored);
 
 // A member photo: data/Foto/<md5 of the member id>.jpg under the program folder.
 QString memberPhotoPath(qint64 memberId);

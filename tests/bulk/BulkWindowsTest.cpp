@@ -1,6 +1,7 @@
 #include "BulkFixture.h"
 #include "bulk/frmSinifAtla.h"
 #include "bulk/frmTopluKitap.h"
+#include "shared/Ean13.h"
 #include "bulk/frmTopluRaf.h"
 #include "bulk/frmTopluUyeGrp.h"
 #include "main/frmAra.h"
@@ -110,6 +111,37 @@ TEST_F(BulkWindowsTest, BookListNormalisesCodesAndToggles)
     const QPoint adi = w.liste->visualRect(w.liste->model()->index(0, 3)).center();
     QTest::mouseClick(w.liste->viewport(), Qt::LeftButton, {}, adi); // any column toggles the tick
     EXPECT_FALSE(w.isTicked(0));
+}
+
+// A printed code, scanned into the box, finds its book whether the book was stored in
+// the scanned form (as an import keeps it) or unchanged, with the reader option off and on.
+TEST_F(BulkWindowsTest, APrintedCodeFindsItsBookUnderEitherOption)
+{
+    const QString imported = ean13(QStringLiteral("869000000001"));
+    const QString typedIn = ean13(QStringLiteral("869000000002"));
+    const qint64 a = book("0869000000001");
+    const qint64 b = book(typedIn);
+    auto& w = form<frmTopluKitap>();
+    w.show();
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "reader on" : "reader off");
+        w.chkBarkod->setChecked(reader);
+        for (const QString& code : {imported, typedIn}) {
+            w.txtKey->clear();
+            QTest::keyClicks(w.txtKey, code);
+            QTest::keyClick(w.txtKey, Qt::Key_Return);
+        }
+        ASSERT_EQ(w.dataRows(), 2);
+        EXPECT_EQ(w.rowId(0), a);
+        EXPECT_EQ(w.rowId(1), b);
+        EXPECT_FALSE(w.Timer1->isActive());
+        for (const QString& code : {imported, typedIn}) { // scanned again: out of the list
+            w.txtKey->clear();
+            QTest::keyClicks(w.txtKey, code);
+            QTest::keyClick(w.txtKey, Qt::Key_Return);
+        }
+        EXPECT_EQ(w.dataRows(), 0);
+    }
 }
 
 TEST_F(BulkWindowsTest, BookApplyWritesTheTickedTitlesInOneStep)

@@ -267,3 +267,44 @@ TEST_F(CardWindow, ExportsTheCardList)
     EXPECT_EQ(marked.lastRow, 2);
     EXPECT_EQ(marked.row(2, 2), QStringList({"0000000000055", "Can"}));
 }
+
+// The card of "12" carries the code of 12; the card of "12-A" carries no code (its
+// digits would read as 12), only its number, on the card, its back and the export.
+TEST_F(CardWindow, ACardsBarcodeReadsBackOnlyToItsOwnMember)
+{
+    addMember(QStringLiteral("12"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
+    addMember(QStringLiteral("12-A"), QStringLiteral("Can"), QStringLiteral("Su"), QStringLiteral("9-A"));
+    frmUyeKimlik& w = cards();
+    type(w, QStringLiteral("12"));
+    type(w, QStringLiteral("12-A"));
+    w.chkBarkod->setChecked(true);
+    w.chkArkaplan->setChecked(true);
+    w.bar_ButtonClick(QStringLiteral("barkod"));
+    ASSERT_EQ(recordedReports().size(), 1u);
+    auto sheet = std::dynamic_pointer_cast<const CardSheet>(recordedReports().back().pages);
+    ASSERT_TRUE(sheet);
+    const std::vector<CardSlot> slots = sheet->slotsOf(0);
+    ASSERT_EQ(slots.size(), 2u);
+    const QImage page = renderPage(*sheet, 0);
+    EXPECT_EQ(decodeArea(page, slots[0].barcode), QStringLiteral("0000000000123"));
+    EXPECT_EQ(decodeArea(page, slots[1].barcode), QString());
+    EXPECT_EQ(slots[1].card.texts[2], QStringLiteral("12-A"));
+    int dark = 0; // the number is printed in the code's place
+    const double k = 300.0 / 1440.0;
+    const QRect b = slots[1].barcode;
+    for (int y = int(b.top() * k); y < int(b.bottom() * k); ++y)
+        for (int x = int(b.left() * k); x < int(b.right() * k); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 0);
+
+    w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
+    ASSERT_EQ(shell.files.size(), 1);
+    const XlsxSheet x = readXlsx(shell.files.last());
+    EXPECT_EQ(x.row(2, 2), QStringList({"0000000000123", "Ali"}));
+    EXPECT_EQ(x.row(3, 2), QStringList({"12-A", "Can"}));
+
+    // Without the print and export permission nothing is written.
+    permissions[8] = false;
+    w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
+    w.excelMenu_Click(QStringLiteral("sepet"));
+    EXPECT_EQ(shell.files.size(), 1);
+}

@@ -584,6 +584,55 @@ TEST_F(DeskTest, CallersOpenTheDeskAsTheyAsk)
     EXPECT_EQ(d.grdUye[1]->rowCount(), 1);
 }
 
+// A printed code finds its book whichever form it was stored in (an imported catalogue
+// keeps the scanned form, a code typed without the reader option is kept unchanged),
+// with the reader option off and on; a member card finds the member whose number it
+// shows, never another one that its digits would also name.
+TEST_F(DeskTest, PrintedCodesAndCardsFindTheirOwnRecord)
+{
+    const QString imported = ean13(QStringLiteral("869000000001")); // stored as "0869000000001"
+    const QString typedIn = ean13(QStringLiteral("869000000002"));  // stored unchanged
+    const qint64 importedBook = title(QStringLiteral("Aktarılan"), false, QStringLiteral("0869000000001"));
+    const qint64 typedBook = title(QStringLiteral("Yazılan"), false, typedIn);
+    const qint64 book12 = title(QStringLiteral("On İki"), false, QStringLiteral("0000000000012"));
+    const qint64 book12a = title(QStringLiteral("On İki A"), false, QStringLiteral("000000000012A"));
+    for (qint64 t : {importedBook, typedBook, book12, book12a}) copy(t, QStringLiteral("1"));
+    const qint64 m12 = member(QStringLiteral("12"), QStringLiteral("On İki"));
+    const qint64 m12a = member(QStringLiteral("12-A"), QStringLiteral("On İki A"));
+    const qint64 m000123 = member(QStringLiteral("000123"), QStringLiteral("Sıfırlı"));
+    const qint64 m123 = member(QStringLiteral("123"), QStringLiteral("Yüz Yirmi Üç"));
+    sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
+
+    struct Member { QString typed; qint64 id; };
+    const Member members[] = {{ean13(QStringLiteral("12")), m12}, {QStringLiteral("12-A"), m12a},
+                              {QStringLiteral("000123"), m000123}, {ean13(QStringLiteral("123")), m123}};
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "reader option on" : "reader option off");
+        liveSettings().chkBarkodKitap = reader;
+        liveSettings().chkBarkodUye = true; // the cards are scanned
+        frmOdunc& d = desk();
+        d.Form_Load();
+        d.show();
+        QApplication::setActiveWindow(&d);
+        d.Form_Activate();
+        ASSERT_EQ(QApplication::focusWidget(), d.txtBarkod);
+        for (const auto& [code, id] : {std::pair{imported, importedBook}, std::pair{typedIn, typedBook},
+                                       std::pair{QStringLiteral("000000000012A"), book12a},
+                                       std::pair{ean13(QStringLiteral("000000000012")), book12}}) {
+            QTest::keyClicks(d.txtBarkod, code);
+            QTest::keyClick(d.txtBarkod, Qt::Key_Return);
+            EXPECT_EQ(d.loanDeskBookId, id) << code.toStdString();
+            for (const Member& m : members) {
+                QTest::keyClicks(d.txtNumara[0], m.typed);
+                QTest::keyClick(d.txtNumara[0], Qt::Key_Return);
+                EXPECT_EQ(d.loanDeskMemberId[0], m.id) << m.typed.toStdString();
+            }
+        }
+        EXPECT_TRUE(dialogs.messages().empty());
+        d.hide();
+    }
+}
+
 // The desk with the keyboard alone: a book and a member scanned, Enter lends; the
 // same book scanned again, Enter takes it back; on the return tab a card and Enter.
 TEST_F(DeskTest, KeyboardAloneLendsAndTakesBack)

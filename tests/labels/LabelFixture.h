@@ -11,16 +11,19 @@
 #include "labels/frmBarkodYap.h"
 #include "shared/ExcelExport.h"
 #include "shared/Forms.h"
+#include "shared/Session.h"
 #include "support/LibraryTest.h"
 
 namespace vk::test {
 
-// A library with a few books and members and the label windows registered.
+// A library with a few books and members, the label windows registered and a
+// librarian who may print and export.
 class LabelTest : public LibraryTest {
 protected:
     void SetUp() override
     {
         LibraryTest::SetUp();
+        permissions[8] = true; // a librarian who prints and exports
         connectLabelWindows();
     }
 

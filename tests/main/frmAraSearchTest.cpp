@@ -55,8 +55,12 @@ TEST_F(FinderSearchTest, LiveSearchByKindAndCriterion)
         {1, 0, false, "123", {"0000000000123", "1230000000000"}},
         // Scanned EAN-13 with the reader option: the one stored barcode.
         {1, 0, true, "1234567890128", {"0123456789012"}},
-        // 13 digits without the option: a plain prefix, which the stored number does not have.
-        {1, 0, false, "1234567890128", {}},
+        // A printed code without the option: its stored scanned form too.
+        {1, 0, false, "1234567890128", {"0123456789012"}},
+        // A printed code kept unchanged is found with the option as well.
+        {1, 0, true, "1230000000000", {"1230000000000"}},
+        // 13 digits whose last is no check digit: a plain prefix only.
+        {1, 0, false, "1234567890123", {}},
         // 12 digits with the option: as without it.
         {1, 0, true, "123456789012", {"0123456789012"}},
         {1, 0, true, "46", {"0000000000046"}},

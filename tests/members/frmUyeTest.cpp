@@ -1,3 +1,4 @@
+#include <QTest>
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
@@ -63,6 +64,55 @@ TEST_F(MembersTest, ReaderOptionShowsAndConvertsTheNumber)
     // An unchanged member saves again under its own number.
     ASSERT_TRUE(w().kaydet());
     EXPECT_EQ(row(id, "numara"), QStringLiteral("1"));
+}
+
+// A member opened and saved with nothing touched keeps its row, whatever form its
+// number was stored in and whichever way the reader option stands; an edited number
+// follows the rule of the option.
+TEST_F(MembersTest, AnUntouchedNumberIsSavedAsStoredUnderEitherOption)
+{
+    struct Case { const char* stored; const char* shownWithReader; };
+    const Case cases[] = {
+        {"ki2", "ki2"},           {"12-A", "12-A"},           {"000123", "000123"},
+        {"0", "0000000000000"},   {"1234567890", "0012345678905"}, {"0123456789", "0123456789"},
+        {"123", "0000000001236"},
+    };
+    const QString columns = QStringLiteral("numara||'/'||numara2||'/'||ad||'/'||soyadi||'/'||sinif||'/'||aktif");
+    for (const Case& c : cases) {
+        const QString stored = QString::fromLatin1(c.stored);
+        for (const bool reader : {false, true}) {
+            for (const bool fromList : {false, true}) { // opened for one member, or through the finder
+                SCOPED_TRACE(std::string(c.stored) + (reader ? " reader" : " plain") + (fromList ? " list" : " finder"));
+                sql("update uye set silindi=true");
+                const qint64 id = addMember(stored);
+                sql("update uye set numara2=numara where id=?", {id});
+                const QString before = row(id, columns.toLatin1().constData());
+                liveSettings().chkBarkodUye = reader;
+                w().kayitDuzenle = fromList;
+                w().kno = id;
+                w().Form_Load();
+                if (!fromList) w().kayityukle();
+                EXPECT_EQ(w().txtNumara->text(), reader ? QString::fromLatin1(c.shownWithReader) : stored);
+                QTest::keyClick(w().txtAdi, Qt::Key_F10);
+                EXPECT_EQ(w().mode(), Mode::Browsing);
+                EXPECT_EQ(row(id, columns.toLatin1().constData()), before);
+                EXPECT_TRUE(dialogs.messages().empty());
+            }
+        }
+    }
+    // Ticking the option on an untouched number keeps it as stored; an edited number follows the rule.
+    sql("update uye set silindi=true");
+    const qint64 id = addMember(QStringLiteral("000123"));
+    liveSettings().chkBarkodUye = false;
+    w().kayitDuzenle = false;
+    w().Form_Load();
+    edit(id);
+    w().chkBarkodUye->setChecked(true);
+    EXPECT_EQ(w().txtNumara->text(), QStringLiteral("000123"));
+    w().txtNumara->setText(QStringLiteral("00042"));
+    QTest::keyClick(w().txtAdi, Qt::Key_F10);
+    EXPECT_EQ(row(id, "numara"), QStringLiteral("42"));
+    EXPECT_EQ(row(id, "numara2"), QStringLiteral("000123"));
 }
 
 TEST_F(MembersTest, RefusedSavesKeepTheWindowAndWhatWasTyped)

@@ -57,6 +57,63 @@ TEST(MemberCardNumber, WorkedCases)
         EXPECT_EQ(*memberCardNumber(*memberCardNumber(n, true), true), QLatin1String(n));
 }
 
+// The forms a typed book number is looked up by, and the code a label of a stored number
+// carries: a code is printed only when its scan is looked up back to that very number.
+TEST(BookNumbers, LookupFormsAndPrintedCodes)
+{
+    const struct { const char* typed; bool reader; QStringList forms; } lookups[] = {
+        {"12", false, {"0000000000012"}},
+        {"8690000000012", false, {"8690000000012", "0869000000001"}}, // valid check digit
+        {"8690000000012", true, {"0869000000001", "8690000000012"}},
+        {"8690000000011", false, {"8690000000011"}},                  // wrong check digit
+        {"8690000000011", true, {"8690000000011"}},                   // no scan: as typed
+        {"0000000000123", false, {"0000000000123", "0000000000012"}},
+        {"000000000012A", false, {"000000000012A"}},
+        {"000000000012A", true, {"000000000012A"}}, // letters are no scan: as typed
+        {"12A", true, {"000000000012A"}},
+    };
+    for (const auto& c : lookups)
+        EXPECT_EQ(bookBarcodeLookups(QString::fromLatin1(c.typed), c.reader), c.forms) << c.typed << " " << c.reader;
+
+    const struct { const char* stored; const char* code; } codes[] = {
+        {"0000000000012", "0000000000123"}, {"0869000000001", "8690000000012"}, {"8690000000012", "8690000000012"},
+        {"0000000000000", "0000000000000"}, {"000000000012A", nullptr},         {"0000000000A17", nullptr},
+        {"8690000000011", nullptr},         {"1234567890123", nullptr},
+    };
+    for (const auto& c : codes) {
+        const std::optional<QString> code = bookBarcodeSymbol(QString::fromLatin1(c.stored));
+        EXPECT_EQ(code.value_or("<none>"), c.code ? QString::fromLatin1(c.code) : QStringLiteral("<none>")) << c.stored;
+        // Whatever is printed is looked up back to the stored number under either option,
+        // and so is the text a number box is handed for the stored number.
+        for (bool reader : {false, true}) {
+            if (code) EXPECT_TRUE(bookBarcodeLookups(*code, reader).contains(QString::fromLatin1(c.stored))) << c.stored;
+            const QString handed = bookLookupText(QString::fromLatin1(c.stored), reader);
+            EXPECT_TRUE(bookBarcodeLookups(handed, reader).contains(QString::fromLatin1(c.stored))) << c.stored << reader;
+        }
+    }
+}
+
+TEST(MemberNumbers, ReaderFormLookupFormsAndPrintedCodes)
+{
+    const struct { const char* stored; const char* code; } codes[] = {
+        {"12", "0000000000123"}, {"0", "0000000000000"}, {"1234567890", "0012345678905"},
+        {"12-A", nullptr},       {"A17", nullptr},       {"000123", nullptr},
+        {"0123456789", nullptr}, {"ki2", nullptr},       {"", nullptr},
+    };
+    for (const auto& c : codes) {
+        const QString stored = QString::fromLatin1(c.stored);
+        EXPECT_EQ(memberBarcodeSymbol(stored).value_or("<none>"), c.code ? QString::fromLatin1(c.code) : QStringLiteral("<none>"))
+            << c.stored;
+        EXPECT_EQ(isReaderMemberNumber(stored), c.code != nullptr) << c.stored;
+        if (c.code) EXPECT_EQ(memberCardNumber(QString::fromLatin1(c.code), true), stored);
+    }
+    EXPECT_EQ(memberNumberLookups(" 000123 ", true), QStringList({"000123", "123"}));
+    EXPECT_EQ(memberNumberLookups("0000000000123", true), QStringList({"0000000000123", "12"}));
+    EXPECT_EQ(memberNumberLookups("12-A", true), QStringList({"12-A"}));
+    EXPECT_EQ(memberNumberLookups("000123", false), QStringList({"000123"}));
+    EXPECT_EQ(memberNumberLookups("12", true), QStringList({"12"}));
+}
+
 TEST(Money, ParseAndFormat)
 {
     const struct { const char* in; qint64 kurus; } ok[] = {
