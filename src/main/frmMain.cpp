@@ -589,8 +589,25 @@ void frmMain::goster(bool gizle)
     }
     btnGizle->setVisible(!gizle);
     if (!gizle) btnGizle->raise();
-    if (!gizle && tab1->currentIndex() == m_settingsTab && !tab1->isHidden()) txtAyar[0]->setFocus();
+    if (!gizle && tab1->currentIndex() == m_settingsTab && !tab1->isHidden()) focusFirstSettingsBox();
     if (!gizle) yenile();
+}
+
+void frmMain::focusFirstSettingsBox()
+{
+    // The institution name when its page is shown; otherwise the first box of the page
+    // in view: a key must never be typed into a box on a page that is not shown.
+    if (txtAyar[0]->isVisible()) {
+        txtAyar[0]->setFocus();
+        return;
+    }
+    QWidget* page = SSTab1->currentWidget();
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus();
+            return;
+        }
+    }
 }
 
 void frmMain::tab1_Click()

@@ -182,6 +182,7 @@ private:
     void buildSettingsTab(QWidget* page);
     void pushLiveSettings();
     void setTab1Top(int twips);
+    void focusFirstSettingsBox();
     int m_tab1Top = tab1ParkedTop;
     // Key events previewed and possibly still travelling up to their receiver's parents,
     // each with its first receiver; and how deep the preview runs (a key's command may

@@ -356,6 +356,8 @@ TEST_F(frmMainDispatchTest, AHotKeyAfterEscNeverTypesIntoTheHiddenSettings)
         SCOPED_TRACE(box->objectName().toStdString() + " #" + std::to_string(boxes.indexOf(box)));
         key(Qt::Key_1, Qt::ControlModifier); // the settings slide in
         ASSERT_EQ(m->tab1Top(), frmMain::tab1OpenTop);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(QApplication::focusWidget()->isVisible()) << "the first box of the page in view";
         for (int page = 0; page < m->SSTab1->count(); ++page)
             if (m->SSTab1->widget(page)->isAncestorOf(box)) m->SSTab1->setCurrentIndex(page);
         if (!box->isVisible() || !box->isEnabled()) {
