@@ -22,11 +22,11 @@
 #include "shared/Ean13.h"
 #include "shared/LendingRules.h"
 #include "shared/PrintPreview.h"
+#include "shared/Twips.h"
 
 namespace vk {
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
 const QString kDash = QStringLiteral("-------");
 const QString kBarcodeCaption = QStringLiteral("Arka Yüze Üye Barkodu Yazdır");
 constexpr int kNumberColumn = 6; // the member number as stored, printed on the card

@@ -358,6 +358,7 @@ void frmOdunc::grid()
             t->setColumnWidth(c, std::max(widths[c] >= 900 ? fm.horizontalAdvance(labels[c]) + 16 : 1, widths[c] / kTwip));
         t->setColumnHidden(0, true);
         t->setColumnHidden(9, true);
+        t->setColumnHidden(10, true); // the loan id, kept for the return
         t->verticalHeader()->hide();
         t->setSelectionBehavior(QAbstractItemView::SelectRows);
         t->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -538,16 +539,18 @@ bool frmOdunc::lookupFound(Match match, const QString& errorCode, const QString&
 {
     switch (match) {
     case Match::One: return true;
-    case Match::Failed: showErrorCode(errorCode); return false;
+    case Match::Failed: showErrorCode(errorCode); break;
     case Match::Many:
         // An identifier names one record; the desk never guesses among several.
         msgBox(manyText, MsgIcon::Exclamation);
-        return false;
+        break;
     case Match::None:
         msgBox(noneText, MsgIcon::Exclamation);
         temizle();
-        return false;
+        break;
     }
+    // After the message the scanner goes on with the next number.
+    Form_Activate();
     return false;
 }
 
@@ -885,6 +888,7 @@ void frmOdunc::lblUyeUyari_Click()
     msgBox(QStringLiteral("Borç yüzünden üyeliği bloke olan üyeler için") + kCrLf +
                QStringLiteral("Önce borçlu duruma düşen kitapları geri alıp daha sonra üye borcunu tahsil ediniz."),
            MsgIcon::Information);
+    Form_Activate();
 }
 
 // ---------------------------------------------------------------- finders and edits
@@ -924,6 +928,11 @@ void frmOdunc::btnOnayla_Click(int index)
 {
     if (index == 0 && !loanDeskReturnMode) lend();
     else if (index == 0 || index == 1) takeBack(index);
+    else return;
+    // Whatever came of it (done, refused, cancelled, a collection window closed), the
+    // next scan goes into the tab's number box: the confirm button it was pressed on is
+    // disabled or the tab cleared by now.
+    Form_Activate();
 }
 
 void frmOdunc::lend()
@@ -990,16 +999,30 @@ void frmOdunc::takeBack(int index)
     }
     const size_t i = size_t(index);
     const Money fine = fineAmount[i];
-    MsgResult answer = MsgResult::No;
+    bool collectNow = false;
     if (fine > Money()) {
-        answer = msgBox(QStringLiteral("Üyeden ") + lblGecikme[i]->text() +
-                            QStringLiteral(" gecikme bedeli tahsil edilmesi gerekiyor.") + kCrLf +
-                            QStringLiteral("Tahsilatı  Şimdi Yapmak ve Kitabı Almak için EVET butonuna,") + kCrLf +
-                            QStringLiteral("Tahsilatı Yapmadan Kitabı almak için HAYIR butonuna,") + kCrLf +
-                            QStringLiteral("İşlemi iptal etmek için İPTAL butonuna basınız.") + kCrLf +
-                            QStringLiteral("Uyarı:Lütfen kitabı almadan  EVET veya HAYIR butonlarına basmayınız."),
-                        MsgIcon::Question, MsgButtons::YesNoCancel, QStringLiteral("Tahsilat"));
-        if (answer != MsgResult::Yes && answer != MsgResult::No) return;
+        const QString owed = QStringLiteral("Üyeden ") + lblGecikme[i]->text() +
+                             QStringLiteral(" gecikme bedeli tahsil edilmesi gerekiyor.") + kCrLf;
+        if (hasPermission(4)) {
+            const MsgResult answer =
+                msgBox(owed + QStringLiteral("Tahsilatı  Şimdi Yapmak ve Kitabı Almak için EVET butonuna,") + kCrLf +
+                           QStringLiteral("Tahsilatı Yapmadan Kitabı almak için HAYIR butonuna,") + kCrLf +
+                           QStringLiteral("İşlemi iptal etmek için İPTAL butonuna basınız.") + kCrLf +
+                           QStringLiteral("Uyarı:Lütfen kitabı almadan  EVET veya HAYIR butonlarına basmayınız."),
+                       MsgIcon::Question, MsgButtons::YesNoCancel, QStringLiteral("Tahsilat"));
+            if (answer != MsgResult::Yes && answer != MsgResult::No) return;
+            collectNow = answer == MsgResult::Yes;
+        } else {
+            // A librarian who may not collect is offered only the return; the fine
+            // goes into the member's debt for a colleague to collect.
+            const MsgResult answer =
+                msgBox(owed + QStringLiteral("Tahsilat yetkiniz bulunmadığı için gecikme bedeli üyenin borcuna eklenecek.") +
+                           kCrLf + QStringLiteral("Kitabı almak için TAMAM butonuna,") + kCrLf +
+                           QStringLiteral("İşlemi iptal etmek için İPTAL butonuna basınız.") + kCrLf +
+                           QStringLiteral("Uyarı:Lütfen kitabı almadan  TAMAM butonuna basmayınız."),
+                       MsgIcon::Question, MsgButtons::OkCancel, QStringLiteral("Tahsilat"));
+            if (answer != MsgResult::Ok) return;
+        }
     }
     const qint64 memberId = loanDeskMemberId[i];
     LoanDesk desk(*appDb());
@@ -1008,7 +1031,7 @@ void frmOdunc::takeBack(int index)
     case DeskResult::NotFound: showErrorCode(QStringLiteral("Onay001")); return;
     case DeskResult::Failed: showErrorCode(QStringLiteral("Onay002")); return;
     }
-    if (answer == MsgResult::Yes)
+    if (collectNow)
         windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
                                   .set(QStringLiteral("kno"), memberId)
                                   .call(QStringLiteral("kayityukle"), QVariant()));
@@ -1030,6 +1053,12 @@ void frmOdunc::takeBack(int index)
 void frmOdunc::btnSureUzat_Click(int index)
 {
     if (index != 0 && index != 1) return;
+    askExtension(index);
+    Form_Activate();
+}
+
+void frmOdunc::askExtension(int index)
+{
     // Moving a due date is part of taking books back.
     if (!hasPermission(2)) {
         msgBox(QStringLiteral("Süre uzatma yetkiniz bulunmamaktadır. Lütfen Kütüphane Yöneticinizle görüşünüz"),
@@ -1132,12 +1161,11 @@ bool frmOdunc::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     default: break;
     }
     if ((modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-        if (key == Qt::Key_1) {
-            tabOdunc->setCurrentIndex(0);
-            return true;
-        }
-        if (key == Qt::Key_2) {
-            tabOdunc->setCurrentIndex(1);
+        // The tab chosen by key is worked by scanner: its number box takes the next scan
+        // (the box of the tab left behind is hidden now).
+        if (key == Qt::Key_1 || key == Qt::Key_2) {
+            tabOdunc->setCurrentIndex(key == Qt::Key_1 ? 0 : 1);
+            Form_Activate();
             return true;
         }
     }

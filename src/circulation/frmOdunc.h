@@ -134,6 +134,7 @@ private:
     void commonEnd(int tab, bool focusConfirm);
     void lend();
     void takeBack(int index);
+    void askExtension(int index);
     void proposeDueDate(int t);
     void showPhoto(int t, qint64 memberId);
     void setModeControls(bool returnMode);

@@ -1,4 +1,5 @@
 #include "labels/LabelWindow.h"
+#include "shared/Twips.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -80,7 +81,6 @@ QString labelDoesNotFitText()
 QString copiesRangeText() { return QStringLiteral("Baskı adedi 0 ile 999 arasında bir tam sayı olmalıdır."); }
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
 
 QAction* keyAction(QToolBar* bar, const QString& caption, const char* key)
 {

@@ -127,7 +127,7 @@ DueBooksPanel::DueBooksPanel(QWidget* host) : QObject(host)
         QFont arrowFont = b->font();
         arrowFont.setBold(i == 1);
         b->setFont(arrowFont);
-        b->setToolTip(i == 0 ? QStringLiteral("Bugün Geri Gelecek Kitaplar") : QString());
+        b->setToolTip(i == 0 ? QStringLiteral("Bugün Geri Gelecek Kitaplar [F8]") : QStringLiteral("Kapat[ESC]"));
         b->setGeometry(0, px(4680), px(255), px(4455));
         b->hide();
         connect(b, &QPushButton::clicked, this, [this, i] { btnOduncGoster_Click(i); });

@@ -260,7 +260,7 @@ namespace {
 
 enum class Panel { Any, NotOpen, OpenOnly };
 enum class Flag { First, AfterSlot, AfterPanel };
-enum class Act { Help, Save, Nothing, Command, Tab, BarcodeFrame, Page, FrameCommand };
+enum class Act { Help, Save, Nothing, Command, Tab, BarcodeFrame, Page, FrameCommand, DueBooks, UndoReturn };
 
 // What a key's gate is read from: its command's key gate, the key gate of another
 // place of the permission table, none, or the page test of Ctrl+2 to Ctrl+4.
@@ -286,6 +286,8 @@ const KeyRow kFunctionKeys[] = {
     {115, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "istatistik", 0},
     {116, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "kitapLst", 0},
     {117, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "uyelist", 0},
+    // The books-due panel's ► button, shown only to librarians who take books back.
+    {119, KeyGate::None, nullptr, Panel::Any, Flag::AfterPanel, Act::DueBooks, nullptr, 0},
     {121, KeyGate::None, nullptr, Panel::Any, Flag::First, Act::Nothing, nullptr, 0},
     {122, KeyGate::Command, nullptr, Panel::Any, Flag::AfterSlot, Act::Command, "odunc", 0},
     {123, KeyGate::Command, nullptr, Panel::Any, Flag::AfterSlot, Act::Command, "kitapAl", 0},
@@ -354,6 +356,9 @@ const KeyRow kCtrlKeys[] = {
     {84, KeyGate::Command, nullptr, Panel::Any, Flag::AfterSlot, Act::FrameCommand, "kbarkod", 0},
     {85, KeyGate::Command, nullptr, Panel::Any, Flag::AfterSlot, Act::FrameCommand, "ubarkod", 0},
     {89, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "yipranmis", 0},
+    // "Geri Alma İşlemini İptal Et [Ctrl+Z]" of the returned-today page; the undo checks
+    // the take-back permission itself.
+    {90, KeyGate::None, nullptr, Panel::OpenOnly, Flag::AfterPanel, Act::UndoReturn, nullptr, 0},
 };
 
 template <size_t N> const KeyRow* findRow(const KeyRow (&table)[N], int code)
@@ -421,6 +426,8 @@ void MainCommands::Form_KeyDown(int keyCode, int shift)
         m_host.setBarcodeFrameVisible(false);
         runCommand(QString::fromLatin1(row->command));
         break;
+    case Act::DueBooks: m_host.dueBooksKey(); break;
+    case Act::UndoReturn: m_host.undoReturnKey(); break;
     }
 }
 

@@ -43,6 +43,11 @@ public:
     // Opens a window; by default through the window services of the later subsystems.
     // The main window serves the windows of its own subsystem here.
     virtual bool openWindow(const WindowRequest& request) { return windowServices().open(request); }
+    // The keys of two small buttons: the books-due panel's ► (it acts only while that
+    // button is shown) and the undo of a return on the returned-today page (only while
+    // that page is in view).
+    virtual void dueBooksKey() {}
+    virtual void undoReturnKey() {}
 };
 
 // A permission gate: one of the slots 0..9 of `permissions`, or the administrator flag.

@@ -109,7 +109,7 @@ TodayLists::TodayLists(QObject* parent) : QObject(parent)
     const QList<QList<ToolKey>> keys{
         {{"Yazdır [Ctrl+P]  ", "yazdir"}, {"Yenile                ", "yenile"}, {"Kapat[ESC]          ", "kapat"}},
         {{"Yazdır [Ctrl+P]  ", "yazdir"}, {"Yenile                ", "yenile"}, {"Kapat[ESC]          ", "kapat"}},
-        {{"Geri Alma İşlemini İptal Et", "iptal"}, {"Yazdır [Ctrl+P]  ", "yazdir"}, {"Kapat[ESC]          ", "kapat"}}};
+        {{"Geri Alma İşlemini İptal Et [Ctrl+Z]", "iptal"}, {"Yazdır [Ctrl+P]  ", "yazdir"}, {"Kapat[ESC]          ", "kapat"}}};
 
     for (int i = 0; i < 3; ++i) {
         page[size_t(i)] = new QWidget;

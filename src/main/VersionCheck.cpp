@@ -4,6 +4,7 @@
 #include "platform/Shell.h"
 #include "shared/Messages.h"
 #include "shared/Stores.h"
+#include "shared/TextRules.h"
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -17,12 +18,6 @@ namespace vk {
 namespace {
 
 const QString kDefaultServer = QStringLiteral("https://www.velmora.com.tr");
-
-QString settingOr(const QString& name, const QString& fallback)
-{
-    const QString v = regReadString(RegRoot::CurrentUser, settingsKey(), name).trimmed();
-    return v.isEmpty() ? fallback : v;
-}
 
 // https anywhere; plain http only to this computer (a local test or mirror server).
 bool allowedUrl(const QUrl& url)
@@ -38,15 +33,6 @@ bool allowedUrl(const QUrl& url)
 }
 
 bool isHtml(const QString& text) { return text.contains(QLatin1String("html")); }
-
-// Leading and trailing blanks removed; line breaks stay (a version text ending in one differs).
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' ')) ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' ')) --end;
-    return text.mid(begin, end - begin);
-}
 
 } // namespace
 

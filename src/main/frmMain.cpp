@@ -574,7 +574,13 @@ void frmMain::goster(bool gizle)
     // A panel that the gating hid is never brought in: it would cover nothing visible
     // yet count as open, and the hot keys that wait for a parked panel would stop.
     if (!gizle && !tab1Visible()) return;
-    if (gizle) btnGizle->hide();
+    if (gizle) {
+        btnGizle->hide();
+        // The focus leaves with the panel, before it moves: a key pressed during or after
+        // the slide must not be typed into a box that can no longer be seen.
+        QWidget* f = QApplication::focusWidget();
+        if (f && tab1->isAncestorOf(f)) TabMain->setFocus(Qt::OtherFocusReason);
+    }
     // 42 steps of 200 twips between the tops 9600 and 1200, letting the window repaint.
     for (int i = 0; i < 42; ++i) {
         setTab1Top(m_tab1Top + (gizle ? 200 : -200));
@@ -583,8 +589,25 @@ void frmMain::goster(bool gizle)
     }
     btnGizle->setVisible(!gizle);
     if (!gizle) btnGizle->raise();
-    if (!gizle && tab1->currentIndex() == m_settingsTab && !tab1->isHidden()) txtAyar[0]->setFocus();
+    if (!gizle && tab1->currentIndex() == m_settingsTab && !tab1->isHidden()) focusFirstSettingsBox();
     if (!gizle) yenile();
+}
+
+void frmMain::focusFirstSettingsBox()
+{
+    // The institution name when its page is shown; otherwise the first box of the page
+    // in view: a key must never be typed into a box on a page that is not shown.
+    if (txtAyar[0]->isVisible()) {
+        txtAyar[0]->setFocus();
+        return;
+    }
+    QWidget* page = SSTab1->currentWidget();
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus();
+            return;
+        }
+    }
 }
 
 void frmMain::tab1_Click()
@@ -652,6 +675,18 @@ void frmMain::setBarcodeFrameVisible(bool visible) { toolbars->setBarcodeFrameVi
 bool frmMain::quickSearchHasFocus() const { return txtAra->hasFocus(); }
 bool frmMain::dueBooksPanelShown() const { return dueBooks->shown(); }
 void frmMain::hideMainWindow() { hide(); }
+
+void frmMain::dueBooksKey()
+{
+    if (!btnOduncGoster[0]->isHidden() && !dueBooks->sliding()) dueBooks->btnOduncGoster_Click(0);
+}
+
+void frmMain::undoReturnKey()
+{
+    QAction* undo = todayLists->toolButton(2, QStringLiteral("iptal"));
+    if (tab1->currentIndex() == 3 && !tab1->isHidden() && undo && undo->isVisible())
+        todayLists->toolform_ButtonClick(2, QStringLiteral("iptal"));
+}
 
 bool frmMain::openWindow(const WindowRequest& request)
 {
@@ -817,14 +852,25 @@ void frmMain::Form_KeyPress(int ch)
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride) && m_previewDepth == 0) {
+        // A new key is on its way (or the last one is over): no key event is still
+        // travelling up through this window.
+        m_previewed.clear();
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        // Key preview: each key once, at its first receiver (the control with the
-        // focus, or the window itself), and only for keys of this window; the key
-        // still goes on to the control.
+        // Key preview: each key once, at its first receiver in this window (the control
+        // with the focus, or the window itself); the key still goes on to the control.
+        // A key the control does not take travels on to its parents; by then the key's
+        // command may have opened another window and moved the focus there, so the
+        // event is known by itself, not by where the focus is now.
         auto* w = static_cast<QWidget*>(watched);
-        QWidget* first = QApplication::focusWidget();
-        if (!first || first->window() != this) first = this;
-        if (w == first && w->window() == this) previewKey(static_cast<QKeyEvent*>(event));
+        if (w->window() != this) return false;
+        for (const auto& [seen, first] : m_previewed)
+            if (seen == event && (first.isNull() || (w != first && w->isAncestorOf(first)))) return false;
+        m_previewed.emplace_back(event, QPointer<QWidget>(w));
+        ++m_previewDepth;
+        previewKey(static_cast<QKeyEvent*>(event));
+        --m_previewDepth;
         return false;
     }
     if (watched == lblActive[1] && event->type() == QEvent::MouseButtonRelease) {

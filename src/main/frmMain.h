@@ -1,5 +1,8 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
+#include <utility>
+#include <vector>
 #include <array>
 #include <functional>
 #include <memory>
@@ -167,6 +170,8 @@ public:
     bool dueBooksPanelShown() const override;
     void hideMainWindow() override;
     bool openWindow(const WindowRequest& request) override;
+    void dueBooksKey() override;
+    void undoReturnKey() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -177,7 +182,13 @@ private:
     void buildSettingsTab(QWidget* page);
     void pushLiveSettings();
     void setTab1Top(int twips);
+    void focusFirstSettingsBox();
     int m_tab1Top = tab1ParkedTop;
+    // Key events previewed and possibly still travelling up to their receiver's parents,
+    // each with its first receiver; and how deep the preview runs (a key's command may
+    // pump events, and keys, of its own).
+    std::vector<std::pair<const QEvent*, QPointer<QWidget>>> m_previewed;
+    int m_previewDepth = 0;
     int m_settingsTab = 0;
 };
 

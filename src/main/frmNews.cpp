@@ -33,12 +33,6 @@ QString releaseBlock(const QString& release, const QString& date, const QStringL
     return parts.join(kCrLf);
 }
 
-QString settingOr(const QString& name, const QString& fallback)
-{
-    const QString v = regReadString(RegRoot::CurrentUser, settingsKey(), name).trimmed();
-    return v.isEmpty() ? fallback : v;
-}
-
 QPlainTextEdit* notesBox(QWidget* parent)
 {
     auto* box = new QPlainTextEdit(parent);

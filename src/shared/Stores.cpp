@@ -19,6 +19,12 @@ QString regReadString(RegRoot root, const QString& subKey, const QString& name)
     return SettingsStore::readString(root, subKey, name);
 }
 
+QString settingOr(const QString& name, const QString& fallback)
+{
+    const QString v = regReadString(RegRoot::CurrentUser, settingsKey(), name).trimmed();
+    return v.isEmpty() ? fallback : v;
+}
+
 void regWriteString(RegRoot root, const QString& subKey, const QString& name, const QString& value)
 {
     SettingsStore::writeString(root, subKey, name, value);

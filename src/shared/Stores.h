@@ -13,6 +13,9 @@ QString settingsKey(const QString& section = QStringLiteral("Settings"));
 
 // Registry-style settings. A missing key or value reads as "" or 0; nothing is reported.
 QString regReadString(RegRoot root, const QString& subKey, const QString& name);
+// A text of the program's settings key (settingsKey()), trimmed; `fallback` when it is
+// missing or blank.
+QString settingOr(const QString& name, const QString& fallback);
 void regWriteString(RegRoot root, const QString& subKey, const QString& name, const QString& value);
 qint32 regReadDword(RegRoot root, const QString& subKey, const QString& name);
 void regWriteDword(RegRoot root, const QString& subKey, const QString& name, qint32 value);

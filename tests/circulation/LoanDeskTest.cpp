@@ -49,6 +49,7 @@ TEST_F(DeskTest, ListedFineIsWhatTheReturnAddsToTheDebt)
     sql(QStringLiteral("UPDATE uye SET borcu = 120 WHERE id = ?"), {ali});
     lend(copy1, ali, 1, 7); // three days late on the 10th
     liveSettings().txtAyar[7] = QStringLiteral("0,35");
+    permissions[4] = true; // may collect, and chooses to later
     frmOdunc& d = lookUp(QStringLiteral("1"));
     EXPECT_EQ(cellOf(d.liste[0], 0, 8), QStringLiteral("1,05 TL"));
     EXPECT_EQ(d.lblGecikme[0]->text(), QStringLiteral("1,05 TL"));
@@ -244,6 +245,7 @@ TEST_F(DeskTest, LendingWhoseSecondWriteFailsChangesNothing)
 
 TEST_F(DeskTest, ReturnWhoseSecondWriteFailsChangesNothing)
 {
+    permissions[4] = true;
     lend(copy1, ali, 1, 8); // two days late
     sql(QStringLiteral("CREATE TRIGGER fail_loan BEFORE UPDATE ON odunc BEGIN SELECT RAISE(ABORT, 'disk'); END"));
     frmOdunc& d = lookUp(QStringLiteral("1"));

@@ -325,6 +325,7 @@ TEST_F(DeskTest, LendingWritesTheLoanAndClearsTheTab)
 
 TEST_F(DeskTest, ReturnAsksForTheFineAndChargesIt)
 {
+    permissions[4] = true; // may collect
     const qint64 loan = lend(copy1, ali, 1, 6); // 4 days late: 2,00 TL
     frmOdunc& d = lookUp(QStringLiteral("1"));
     // Cancel: nothing changes.
@@ -369,6 +370,7 @@ TEST_F(DeskTest, ReturnTabKeepsTheMemberUntilHisLastLoan)
     d.txtNumara[1]->setText(ean13(QStringLiteral("100")));
     d.btnGoster_Click(2);
     ASSERT_EQ(d.liste[1]->rowCount(), 2);
+    EXPECT_TRUE(d.liste[1]->isColumnHidden(10)) << "the loan id is kept, not shown";
     EXPECT_TRUE(d.txtNumara[1]->text().isEmpty());
     d.liste[1]->setCurrentCell(1, 1);
     d.liste_Click(1);
@@ -633,51 +635,133 @@ TEST_F(DeskTest, PrintedCodesAndCardsFindTheirOwnRecord)
     }
 }
 
-// The desk with the keyboard alone: a book and a member scanned, Enter lends; the
-// same book scanned again, Enter takes it back; on the return tab a card and Enter.
-TEST_F(DeskTest, KeyboardAloneLendsAndTakesBack)
+// A queue worked by scanner and keyboard alone, keys sent to whatever has the focus:
+// after each lend, return, extension, refusal and the collection window, the next
+// scan lands in the number box of the tab.
+TEST_F(DeskTest, ScannerWorksAQueueWithoutLosingTheNextScan)
 {
     liveSettings().chkBarkodKitap = true;
     liveSettings().chkBarkodUye = true;
+    liveSettings().chkSureUzat = true;
+    permissions[4] = true;
+    const qint64 b = copy(title(QStringLiteral("Yaban"), false, QStringLiteral("0000000000002")), QStringLiteral("1"));
+    const qint64 c = copy(title(QStringLiteral("Sinekli Bakkal"), false, QStringLiteral("0000000000003")), QStringLiteral("1"));
+    const qint64 e = copy(title(QStringLiteral("Kuyucaklı Yusuf"), false, QStringLiteral("0000000000004")), QStringLiteral("1"));
     frmOdunc& d = desk();
     d.Form_Load();
     d.show();
     QApplication::setActiveWindow(&d);
-    d.Form_Activate();
-    auto scan = [](const QString& code) {
-        QWidget* w = QApplication::focusWidget();
+
+    auto focused = [] { return QApplication::focusWidget(); };
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* w = focused();
         ASSERT_NE(w, nullptr);
-        QTest::keyClicks(w, code);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(w, k, mods);
     };
-    auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
-    const QString bookCode = ean13(QStringLiteral("000000000001"));
-    const QString card = ean13(QStringLiteral("100"));
+    auto scan = [&](const QString& digits) {
+        QWidget* w = focused();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClicks(w, ean13(digits));
+        key(Qt::Key_Return);
+    };
+    auto outTo = [this](qint64 copyId) {
+        return scalar(QStringLiteral("SELECT uyeId FROM odunc WHERE geldi = 0 AND kodlistId = ?"), {copyId}).toLongLong();
+    };
+    ASSERT_EQ(focused(), d.txtBarkod);
 
-    ASSERT_EQ(QApplication::focusWidget(), d.txtBarkod);
-    scan(bookCode);
-    ASSERT_EQ(QApplication::focusWidget(), d.txtNumara[0]);
-    scan(card);
-    enter();
+    // Three lends: book, card, Enter; an unknown book in between is refused.
+    const struct { qint64 copyId; const char* book; const char* card; qint64 member; } lends[] = {
+        {b, "000000000002", "100", ali}, {c, "000000000003", "200", veli}, {e, "000000000004", "100", ali}};
+    for (const auto& l : lends) {
+        SCOPED_TRACE(l.book);
+        scan(QString::fromLatin1(l.book));
+        ASSERT_EQ(focused(), d.txtNumara[0]);
+        scan(QString::fromLatin1(l.card));
+        ASSERT_EQ(focused(), d.btnOnayla[0]);
+        key(Qt::Key_Return);
+        EXPECT_EQ(outTo(l.copyId), l.member);
+        EXPECT_EQ(focused(), d.txtBarkod);
+        if (l.copyId == c) {
+            dialogs.expectMessage(MsgResult::Ok);
+            scan(QStringLiteral("000000000099"));
+            EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Kitap Bulunamadı"));
+            EXPECT_EQ(focused(), d.txtBarkod);
+        }
+    }
+    EXPECT_EQ(openLoans(ali), 2);
+    EXPECT_EQ(openLoans(veli), 1);
+
+    // A book that is out: scan, Enter takes it back.
+    scan(QStringLiteral("000000000002"));
+    ASSERT_TRUE(d.loanDeskReturnMode);
+    key(Qt::Key_Return);
+    EXPECT_EQ(outTo(b), 0);
     EXPECT_EQ(openLoans(ali), 1);
-    EXPECT_EQ(d.liste[0]->rowCount(), 0);
+    EXPECT_EQ(focused(), d.txtBarkod);
 
-    d.txtBarkod->setFocus();
-    scan(bookCode);
-    EXPECT_TRUE(d.loanDeskReturnMode);
-    enter();
-    EXPECT_EQ(openLoans(ali), 0);
+    // The return tab: its box takes the card; an unknown card is refused.
+    key(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_EQ(d.tabOdunc->currentIndex(), 1);
+    EXPECT_EQ(focused(), d.txtNumara[1]);
+    dialogs.expectMessage(MsgResult::Ok);
+    scan(QStringLiteral("999"));
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Üye Kaydı Bulunamadı"));
+    EXPECT_EQ(focused(), d.txtNumara[1]);
 
-    lend(copy2, ali, 5, 25);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
-    d.Form_Activate();
-    ASSERT_EQ(QApplication::focusWidget(), d.txtNumara[1]);
-    scan(card);
-    EXPECT_EQ(d.liste[1]->rowCount(), 1);
-    enter();
+    // An extension by its button leaves the scan box ready too.
+    scan(QStringLiteral("200"));
+    ASSERT_EQ(d.liste[1]->rowCount(), 1);
+    dialogs.expectInput(QStringLiteral("7"));
+    dialogs.expectMessage(MsgResult::Yes);
+    QTest::mouseClick(d.btnSureUzat[1], Qt::LeftButton);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE kodlistId = ?"), {c}).toString(),
+              QStringLiteral("2026-04-01 00:00:00")); // due 25.03 + 7 days
+    EXPECT_EQ(focused(), d.txtNumara[1]);
+
+    // A late return collected at once: after the collection window the box again.
+    sql(QStringLiteral("UPDATE odunc SET gelecek = ? WHERE kodlistId = ?"), {day(6), e});
+    sql(QStringLiteral("UPDATE kodlist SET gelecek = ? WHERE id = ?"), {day(6), e});
+    windowServices().setHandler(QStringLiteral("frmTahsilat"), [](const WindowRequest&) {
+        QLineEdit collection; // a window of its own takes the focus while it is open
+        collection.show();
+        QApplication::setActiveWindow(&collection);
+        collection.setFocus();
+    });
+    scan(QStringLiteral("100"));
+    ASSERT_EQ(focused(), d.btnOnayla[1]);
+    dialogs.expectMessage(MsgResult::Yes);
+    key(Qt::Key_Return);
+    EXPECT_NE(windowServices().last(QStringLiteral("frmTahsilat")), nullptr);
+    EXPECT_EQ(outTo(e), 0);
     EXPECT_EQ(openLoans(ali), 0);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(debt(ali), 200);
+    QApplication::setActiveWindow(&d);
+    EXPECT_EQ(focused(), d.txtNumara[1]);
+
+    key(Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());
+}
+
+// Without the cash permission the late return is offered without "collect now"; the
+// fine goes into the member's debt.
+TEST_F(DeskTest, LateReturnWithoutCashPermissionOnlyRecordsTheFine)
+{
+    lend(copy1, ali, 1, 6); // 4 days late: 2,00 TL
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    const QString before = snapshot();
+    dialogs.expectMessage(MsgResult::Cancel);
+    d.btnOnayla_Click(0);
+    const MessageRequest& asked = dialogs.lastMessage();
+    EXPECT_EQ(asked.buttons, MsgButtons::OkCancel);
+    EXPECT_FALSE(asked.text.contains(QStringLiteral("Şimdi Yapmak")));
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("borcuna eklenecek")));
+    EXPECT_EQ(snapshot(), before) << "cancelled";
+
+    dialogs.expectMessage(MsgResult::Ok);
+    d.btnOnayla_Click(0);
+    EXPECT_EQ(openLoans(ali), 0);
+    EXPECT_EQ(debt(ali), 200);
+    EXPECT_EQ(windowServices().last(QStringLiteral("frmTahsilat")), nullptr);
 }
 
 } // namespace

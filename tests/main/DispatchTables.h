@@ -59,6 +59,8 @@ inline void pressKey(QWidget* window, int shift, int code)
     if (!target || target->window() != window) target = window;
     QKeyEvent event(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(target, &event);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : window, &release);
 }
 
 inline QList<PermissionSet> permissionSets()

@@ -133,7 +133,7 @@ TEST_F(TodayListsTest, KapatSlidesThePanelOutAndKeysShowTheirCaptions)
     lists.onKapat = [&] { ++slides; };
     lists.toolform_ButtonClick(2, QStringLiteral("kapat"));
     EXPECT_EQ(slides, 1);
-    EXPECT_EQ(lists.toolButton(2, QStringLiteral("iptal"))->text(), QStringLiteral("Geri Alma İşlemini İptal Et"));
+    EXPECT_EQ(lists.toolButton(2, QStringLiteral("iptal"))->text(), QStringLiteral("Geri Alma İşlemini İptal Et [Ctrl+Z]"));
     EXPECT_EQ(lists.toolButton(0, QStringLiteral("yenile"))->text(), QStringLiteral("Yenile                "));
     EXPECT_EQ(lists.toolButton(2, QStringLiteral("yenile")), nullptr);
     lists.setPrintVisible(false);

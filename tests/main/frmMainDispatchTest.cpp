@@ -2,6 +2,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <memory>
 #include <QGroupBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -20,6 +24,7 @@
 #include "main/frmMain.h"
 #include "main/frmUser.h"
 #include "shared/Forms.h"
+#include "shared/LiveSettings.h"
 #include "support/LibraryTest.h"
 
 namespace vk {
@@ -260,6 +265,160 @@ TEST_F(frmMainDispatchTest, WarningsStackTheirLinesAndCloseUntilTheNextLayout)
     const WindowRequest* profiles = windowServices().last(QStringLiteral("frmUyeYetki"));
     ASSERT_NE(profiles, nullptr);
     EXPECT_EQ(profiles->mode, WindowMode::Modal);
+}
+
+// Every hot key runs its command once, also when the window it opens takes the
+// focus from the main window before the key has finished its way up the main window.
+TEST_F(frmMainDispatchTest, EachHotKeyOpensItsWindowOnce)
+{
+    login({QStringLiteral("admin"), -2});
+    m->Yetkilendirme();
+    m->show();
+    QApplication::setActiveWindow(m);
+    m->TabMain->setFocus(); // the librarian is on the tool-bar tabs, where keys are no text
+
+    std::vector<std::unique_ptr<QLineEdit>> open;
+    auto opener = [&open](const WindowRequest& r) {
+        // A real window: it shows and takes the focus; a modal one is closed again
+        // before the key goes on.
+        auto w = std::make_unique<QLineEdit>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->setFocus();
+        if (r.mode != WindowMode::Modal) open.push_back(std::move(w));
+    };
+    for (const KeyCase& k : keyCases()) windowServices().setHandler(QString::fromLatin1(k.window), opener);
+    setModalRunner([this](QDialog& d) {
+        modals << QString::fromLatin1(d.metaObject()->className());
+        QLineEdit box(&d);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        box.setFocus();
+        d.hide();
+    });
+
+    for (const KeyCase& k : keyCases()) {
+        SCOPED_TRACE(QStringLiteral("shift %1 key %2").arg(k.shift).arg(k.code).toStdString());
+        windowServices().clearRecorded();
+        modals.clear();
+        ASSERT_TRUE(m->TabMain->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == m->TabMain);
+        press(k.shift, k.code);
+        const QString window = QString::fromLatin1(k.window);
+        const long opened = std::count_if(windowServices().requests().begin(), windowServices().requests().end(),
+                                          [&window](const WindowRequest& r) { return r.window == window; }) +
+                            modals.count(QStringLiteral("vk::") + window);
+        EXPECT_EQ(opened, 1);
+        // The window closes; the main window is back with its focus where it was.
+        open.clear();
+        m->setBarcodeFrameVisible(false);
+        windowServices().showMainWindow();
+        QApplication::setActiveWindow(m);
+    }
+    m->hide();
+}
+
+// Esc slides the settings panel out and takes the focus out with it: the hot key
+// pressed next acts, and the box typed in before keeps its value and its live setting.
+TEST_F(frmMainDispatchTest, AHotKeyAfterEscNeverTypesIntoTheHiddenSettings)
+{
+    login({QStringLiteral("admin"), -2});
+    m->Yetkilendirme();
+    m->chkGecikme->setChecked(true);
+    m->chkBloke->setChecked(true);
+    m->show();
+    QApplication::setActiveWindow(m);
+
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, k, mods);
+    };
+    auto live = [] {
+        const LiveSettings& l = liveSettings();
+        QStringList v(l.txtAyar.begin(), l.txtAyar.end());
+        v << l.donemBaslangic.toString(Qt::ISODate) << l.donemBitis.toString(Qt::ISODate)
+          << QString::number(l.cmbBuyukKucuk) << l.txtEk1;
+        return v;
+    };
+    auto valueOf = [](QWidget* w) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (auto* e = qobject_cast<QPlainTextEdit*>(w)) return e->toPlainText();
+        if (auto* e = qobject_cast<QDateEdit*>(w)) return e->date().toString(Qt::ISODate);
+        if (auto* e = qobject_cast<QComboBox*>(w)) return QString::number(e->currentIndex());
+        return QString();
+    };
+
+    QList<QWidget*> boxes;
+    for (QLineEdit* t : m->txtAyar) boxes << t;
+    boxes << m->txtEk1 << m->chkDtDonem[10] << m->chkDtDonem[11] << m->cmbBuyukKucuk;
+    int tried = 0;
+    for (QWidget* box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString() + " #" + std::to_string(boxes.indexOf(box)));
+        key(Qt::Key_1, Qt::ControlModifier); // the settings slide in
+        ASSERT_EQ(m->tab1Top(), frmMain::tab1OpenTop);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(QApplication::focusWidget()->isVisible()) << "the first box of the page in view";
+        for (int page = 0; page < m->SSTab1->count(); ++page)
+            if (m->SSTab1->widget(page)->isAncestorOf(box)) m->SSTab1->setCurrentIndex(page);
+        if (!box->isVisible() || !box->isEnabled()) {
+            key(Qt::Key_Escape);
+            continue;
+        }
+        ++tried;
+        if (qobject_cast<QComboBox*>(box)) box->setFocus(Qt::TabFocusReason); // a click would open its list
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(box)) QTest::mouseClick(text->viewport(), Qt::LeftButton);
+        else QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box == QApplication::focusWidget() || box->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), qobject_cast<QComboBox*>(box) ? QStringLiteral("b") : QStringLiteral("7"));
+        const QString typed = valueOf(box);
+        const QStringList settings = live();
+
+        key(Qt::Key_Escape);
+        EXPECT_EQ(m->tab1Top(), frmMain::tab1ParkedTop);
+        key(Qt::Key_5); // tool-bar tab 5
+        key(Qt::Key_B); // the barcode frame
+        EXPECT_EQ(m->TabMain->currentIndex(), 4);
+        EXPECT_FALSE(m->frameBarkod->isHidden());
+        EXPECT_EQ(valueOf(box), typed);
+        EXPECT_EQ(live(), settings);
+        key(Qt::Key_Escape); // the frame goes
+        m->TabMain->setCurrentIndex(0);
+    }
+    EXPECT_GE(tried, 13);
+    m->hide();
+}
+
+// The two small buttons without a caption of their own are reached by key: F8 brings
+// the books-due panel in (for who may take books back), Ctrl+Z undoes a return while
+// the returned-today page is in view.
+TEST_F(frmMainDispatchTest, BooksDuePanelAndUndoOfAReturnHaveTheirKeys)
+{
+    m->dueBooks->slidePauseMs = 0;
+    login({QStringLiteral("slot7"), 7});
+    m->Yetkilendirme();
+    m->dueBooks->prepare();
+    press(0, 119);
+    EXPECT_FALSE(m->dueBooks->shown()) << "no take-back permission, no panel";
+
+    login({QStringLiteral("slot2"), 2});
+    permissions[7] = true; // the today's lists
+    m->Yetkilendirme();
+    m->dueBooks->prepare();
+    EXPECT_TRUE(m->btnOduncGoster[0]->toolTip().contains(QStringLiteral("[F8]")));
+    press(0, 119);
+    EXPECT_TRUE(m->dueBooks->shown());
+    press(0, 27);
+    EXPECT_FALSE(m->dueBooks->shown());
+
+    press(2, 51); // the borrowers' page: Ctrl+Z does nothing there
+    ASSERT_EQ(m->tab1Top(), frmMain::tab1OpenTop);
+    press(2, 90);
+    EXPECT_TRUE(dialogs.messages().empty());
+    press(2, 52); // the returned-today page: the undo runs (on an empty list it says so)
+    dialogs.expectMessage(MsgResult::Ok);
+    press(2, 90);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Geri Alınacak Kayıt Yok"));
 }
 
 } // namespace
