@@ -1,4 +1,5 @@
 #include "backup/Archive.h"
+#include "platform/SafeFile.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -33,14 +34,6 @@ bool syncFile(const QByteArray& path)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
-}
-
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 void progressPump(zip_t*, double progress, void* state)
@@ -123,6 +116,7 @@ bool ZipWriter::write(ArchiveError* error, const std::function<void(double)>& pr
     if (zip_close(za) != 0) {
         setError(error, zip_error_code_zip(zip_get_error(za)), "CGZipFiles::MakeZipFile",
                  zipErrorText(zip_get_error(za)));
+        noteWriteFailure(zip_error_code_system(zip_get_error(za)), m_path); // a full disk is named in the error box
         zip_discard(za);
         QFile::remove(temp);
         return false;
@@ -132,6 +126,7 @@ bool ZipWriter::write(ArchiveError* error, const std::function<void(double)>& pr
     if (!syncFile(tempName) || ::rename(tempName.constData(), QFile::encodeName(m_path).constData()) != 0) {
         const int err = errno;
         setError(error, err, "CGZipFiles::MakeZipFile", QString::fromLocal8Bit(strerror(err)));
+        noteWriteFailure(err, m_path);
         QFile::remove(temp);
         return false;
     }

@@ -2,9 +2,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <optional>
 #include "bulk/BulkUpdates.h"
 #include "members/PhotoStore.h"
+#include "platform/Database.h"
+#include "platform/FileChanges.h"
+#include "shared/Db.h"
 #include "shared/Numbers.h"
 
 namespace vk {
@@ -51,7 +53,18 @@ bool writeMemberPhoto(qint64 memberId, const QByteArray& bytes, QString* error)
     return false;
 }
 
-PhotoResult storeMemberPhotos(const QList<PhotoCopy>& copies, const PhotoWriter& writer)
+bool stageMemberPhoto(FileChanges& changes, const PhotoCopy& copy, QString* error)
+{
+    if (PhotoStore::stageFile(changes, copy.memberId, copy.source)) return true;
+    if (error) {
+        const WriteFailure& f = changes.failure();
+        *error = copy.source + QStringLiteral(": ") +
+                 (f.failed() ? f.reason() : QStringLiteral("resim olarak okunamadı"));
+    }
+    return false;
+}
+
+PhotoResult storeMemberPhotos(const QList<PhotoCopy>& copies, const PhotoStager& stager)
 {
     PhotoResult r;
     if (!mayChangeMembers()) {
@@ -59,34 +72,23 @@ PhotoResult storeMemberPhotos(const QList<PhotoCopy>& copies, const PhotoWriter&
         r.error = QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır");
         return r;
     }
-    // Read every source first: nothing is written unless all of them are in hand.
-    QList<QByteArray> sources;
+    Database* db = appDb();
+    if (!db) return r;
+    FileChanges files(*db);
+    // Nothing is put in place unless every new photo lies staged on the disk.
     for (const PhotoCopy& c : copies) {
-        QFile f(c.source);
-        if (!f.open(QIODevice::ReadOnly)) {
-            r.error = c.source + QStringLiteral(": ") + f.errorString();
-            return r;
-        }
-        sources << f.readAll();
+        if (!stager(files, c, &r.error)) return r;
     }
-    // What each member had before, to put back when a later write fails.
-    QList<std::optional<QByteArray>> previous;
-    for (const PhotoCopy& c : copies) {
-        QFile f(memberPhotoPath(c.memberId));
-        previous << (f.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(f.readAll()) : std::nullopt);
-    }
-    for (qsizetype i = 0; i < copies.size(); ++i) {
-        QString error;
-        if (writer(copies[i].memberId, sources[i], &error)) continue;
-        for (qsizetype j = i - 1; j >= 0; --j) {
-            if (previous[j]) writer(copies[j].memberId, *previous[j], nullptr);
-            else PhotoStore::remove(copies[j].memberId);
-        }
-        r.error = error;
+    Transaction t(*db);
+    if (!t.ok() || !files.record() || !t.commit()) {
+        r.error = db->lastError();
         return r;
     }
     r.ok = true;
     r.stored = int(copies.size());
+    // After the commit the photos are the new ones; one that could not be renamed
+    // now is put in place at the next start.
+    if (!files.apply()) r.error = files.failure().reason();
     return r;
 }
 

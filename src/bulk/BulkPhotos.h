@@ -33,8 +33,8 @@ private:
     QHash<QString, QString> m_entries; // case-folded name -> name as stored
 };
 
-// Stores a member's photo; false with a reason when it could not be written.
-using PhotoWriter = std::function<bool(qint64 memberId, const QByteArray& bytes, QString* error)>;
+class FileChanges;
+
 // Stores the bytes whole as the member's photo file (the members' photo store).
 bool writeMemberPhoto(qint64 memberId, const QByteArray& bytes, QString* error);
 
@@ -42,15 +42,21 @@ struct PhotoCopy {
     qint64 memberId = 0;
     QString source;
 };
+// Stages one member's new photo into `changes`; false with a reason when it cannot.
+using PhotoStager = std::function<bool(FileChanges& changes, const PhotoCopy& copy, QString* error)>;
+// Copies the source file, in small pieces, as the member's staged photo.
+bool stageMemberPhoto(FileChanges& changes, const PhotoCopy& copy, QString* error);
 struct PhotoResult {
     bool ok = false;
     bool refused = false;
     int stored = 0;
     QString error;
 };
-// Copies every source byte for byte as its member's photo, all or none: a source
-// that cannot be read stops the apply before anything is written, and a write
-// that fails puts back the photos already replaced.
-PhotoResult storeMemberPhotos(const QList<PhotoCopy>& copies, const PhotoWriter& writer = writeMemberPhoto);
+// Copies every source byte for byte as its member's photo, all or none, one file at
+// a time: each is staged beside its target, and only when the last one is staged
+// are they put in place together (FileChanges), so a source that cannot be read or
+// a full disk leaves every photo as it was, and a start after a crash finds all
+// the old photos or all the new ones.
+PhotoResult storeMemberPhotos(const QList<PhotoCopy>& copies, const PhotoStager& stager = stageMemberPhoto);
 
 } // namespace vk

@@ -270,7 +270,7 @@ void frmTopluUyeFoto::duzelt()
                MsgButtons::Ok, appTitle(), 0, this);
         return;
     }
-    const PhotoResult r = storeMemberPhotos(copies, photoWriter);
+    const PhotoResult r = storeMemberPhotos(copies, photoStager);
     if (!r.ok) {
         showErrorCode(QStringLiteral("UyeFotoIMG001"));
         return;

@@ -22,7 +22,7 @@ public:
     QPushButton* btnDegistir = nullptr;
     bool previewEnabled = false;
     // Where the apply stores each photo (tests make it fail).
-    PhotoWriter photoWriter = writeMemberPhoto;
+    PhotoStager photoStager = stageMemberPhoto;
 
     void Form_Load() override;
     void btnGozat_Click();

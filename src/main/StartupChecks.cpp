@@ -2,6 +2,7 @@
 #include "main/BackupService.h"
 #include "main/Startup.h"
 #include "platform/Dialogs.h"
+#include "platform/FileChanges.h"
 #include "platform/FileChecks.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
@@ -128,6 +129,7 @@ bool openLibraryDatabase()
         endStart(1);
         return false;
     }
+    FileChanges::finishInterruptedChanges(*appDb()); // photo changes a crash cut short
     return true;
 }
 

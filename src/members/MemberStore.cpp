@@ -1,5 +1,6 @@
 #include "members/MemberStore.h"
 #include "members/PhotoStore.h"
+#include "platform/FileChanges.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shared/Db.h"
@@ -131,15 +132,24 @@ MemberStore::Result MemberStore::save(const MemberRecord& member, bool markBaske
             return r;
         }
     }
-    if (!t.commit()) return r;
-    r.status = Status::Saved;
-    r.id = id;
+    // The photo is staged before the row commits and put in place right after it, so
+    // the member and the photo change together (also across a crash: see FileChanges).
+    FileChanges files(*db);
+    bool staged = true;
     switch (photo.action) {
     case MemberPhoto::Keep: break;
-    case MemberPhoto::Remove: r.photoStored = PhotoStore::remove(id); break;
-    case MemberPhoto::StoreFile: r.photoStored = PhotoStore::writeBytes(id, photo.bytes); break;
-    case MemberPhoto::StoreImage: r.photoStored = PhotoStore::write(id, photo.image, photo.quality); break;
+    case MemberPhoto::Remove: staged = PhotoStore::stageRemoval(files, id); break;
+    case MemberPhoto::StoreFile: staged = PhotoStore::stageBytes(files, id, photo.bytes); break;
+    case MemberPhoto::StoreImage: staged = PhotoStore::stageImage(files, id, photo.image, photo.quality); break;
     }
+    if (!staged) {
+        r.status = Status::PhotoFailed;
+        return r;
+    }
+    if (!files.record() || !t.commit()) return r;
+    r.status = Status::Saved;
+    r.id = id;
+    r.photoStored = files.apply();
     return r;
 }
 

@@ -45,11 +45,13 @@ struct MemberPhoto {
 // one member with its edit trail, in one transaction. Widget-free.
 class MemberStore {
 public:
-    enum class Status { Saved, NoPermission, NumberTaken, TooLong, NotFound, Failed };
+    // PhotoFailed: the photo could not be staged (not a picture, a full disk), so
+    // nothing was saved.
+    enum class Status { Saved, NoPermission, NumberTaken, TooLong, NotFound, Failed, PhotoFailed };
     struct Result {
         Status status = Status::Failed;
         qint64 id = 0;          // the member's id once saved
-        bool photoStored = true; // false when the row was saved but the photo file could not be written
+        bool photoStored = true; // false when the row was saved but its photo could not be put in place yet (the next start does)
     };
 
     // Adds the contact columns to an older member table; errors are ignored.
@@ -68,7 +70,9 @@ public:
     // own number and names as the trail; an update moves the row's present number and
     // names there and names the editor and today. Every save names the saver and today.
     // `markBasket` puts the member into the work basket; otherwise the mark stays as it was.
-    // The row is committed before the photo is touched; the photo follows the row.
+    // The row and the photo change together: the photo is staged before the row
+    // commits and put in place right after; a start after a crash finds the old row
+    // and photo or the new ones.
     static Result save(const MemberRecord& member, bool markBasket, const MemberPhoto& photo);
 };
 

@@ -4,9 +4,12 @@
 
 namespace vk {
 
+class FileChanges;
+
 // The photo files of members: one JPEG per member in data/Foto, named by
 // memberPhotoPath. Pictures stay in memory; a file is only ever written whole
-// (QSaveFile), owner-only, so a failed write leaves the previous photo in place.
+// (synced, then renamed into place), owner-only, so a failed write (a full disk)
+// leaves the previous photo in place.
 class PhotoStore {
 public:
     // JPEG quality used when the caller gives none.
@@ -25,6 +28,15 @@ public:
     static bool exists(qint64 memberId);
     // Deletes the member's photo file; a missing file is no error. False when it stays.
     static bool remove(qint64 memberId);
+
+    // The same changes staged into `changes`, to take effect with the transaction
+    // that saves the member (FileChanges). False when the photo cannot be staged
+    // (not a picture, or the disk refused it); the cause is in changes.failure().
+    static bool stageImage(FileChanges& changes, qint64 memberId, const QImage& image, int quality = defaultQuality);
+    static bool stageBytes(FileChanges& changes, qint64 memberId, const QByteArray& bytes);
+    // The picture file `source`, copied in small pieces.
+    static bool stageFile(FileChanges& changes, qint64 memberId, const QString& source);
+    static bool stageRemoval(FileChanges& changes, qint64 memberId);
 };
 
 } // namespace vk

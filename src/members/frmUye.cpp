@@ -599,6 +599,10 @@ bool frmUye::kaydet()
     case MemberStore::Status::Saved: break;
     case MemberStore::Status::NumberTaken: return refuse(taken, nullptr);
     case MemberStore::Status::NoPermission: return refuse(kNoPermission, nullptr);
+    case MemberStore::Status::PhotoFailed:
+        // The member is saved only with the photo: nothing was written, the entries stay.
+        showErrorCode(QStringLiteral("UyeIMG001"));
+        return false;
     case MemberStore::Status::NotFound:
     case MemberStore::Status::TooLong:
     case MemberStore::Status::Failed:

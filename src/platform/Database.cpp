@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <cerrno>
 
 namespace vk {
 
@@ -96,7 +98,17 @@ std::unique_ptr<Database> Database::open(const QString& path, QString* error, bo
 void Database::setError(const QString& where)
 {
     m_lastError = where + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_db));
-    m_failedReadOnly = (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_READONLY;
+    noteFailureCause();
+}
+
+void Database::noteFailureCause()
+{
+    const int code = sqlite3_extended_errcode(m_db) & 0xff;
+    m_failedReadOnly = code == SQLITE_READONLY;
+    // SQLite says SQLITE_FULL for a write that found no room; a sync or a truncation
+    // that failed for it comes as an I/O error carrying the system's error number.
+    const int system = sqlite3_system_errno(m_db);
+    m_failedDiskFull = code == SQLITE_FULL || (code == SQLITE_IOERR && (system == ENOSPC || system == EDQUOT));
 }
 
 bool Database::prepareAndBind(const QString& sql, const QVariantList& params, sqlite3_stmt** stmt)
@@ -224,7 +236,7 @@ bool Database::execScript(const QString& sql)
     const QByteArray text = rewriteJetDates(sql).toUtf8();
     if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         m_lastError = QStringLiteral("exec: ") + QString::fromUtf8(err ? err : "?");
-        m_failedReadOnly = (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_READONLY;
+        noteFailureCause();
         sqlite3_free(err);
         return false;
     }
@@ -255,14 +267,24 @@ bool Database::commit()
     if (m_depth <= 0) return false;
     const bool ok = m_depth == 1 ? execScript(QStringLiteral("COMMIT"))
                                  : execScript(QStringLiteral("RELEASE vk_sp%1").arg(m_depth - 1));
-    if (ok) --m_depth;
-    else rollback();
+    if (ok) {
+        --m_depth;
+        if (m_depth == 0) m_failedDiskFull = false;
+    } else {
+        rollback();
+    }
     return ok;
 }
 
 bool Database::rollback()
 {
     if (m_depth <= 0) return false;
+    // The rollback follows a failure: its own outcome does not change the failure's cause.
+    const bool readOnly = m_failedReadOnly, diskFull = m_failedDiskFull;
+    const QScopeGuard keepCause([&] {
+        m_failedReadOnly = readOnly;
+        m_failedDiskFull = diskFull;
+    });
     bool ok;
     if (m_depth == 1) {
         ok = execScript(QStringLiteral("ROLLBACK"));

@@ -96,6 +96,9 @@ public:
     // file cannot be written (its or its folder's permissions, a read-only disk).
     // Kept through later successes, such as the rollback after the failure.
     bool lastFailureWasReadOnly() const { return m_failedReadOnly; }
+    // True when the latest statement that failed found no room left on the disk.
+    // Kept through the rollback that follows; a later commit clears it.
+    bool lastFailureWasDiskFull() const { return m_failedDiskFull; }
     QString path() const { return m_path; }
 
     // Transactions nest: the outermost is a real transaction, inner ones savepoints.
@@ -130,6 +133,8 @@ private:
     QString m_lastError;
     int m_depth = 0;
     bool m_failedReadOnly = false;
+    bool m_failedDiskFull = false;
+    void noteFailureCause();
 };
 
 // Commits on commit(), rolls back when destroyed without it.

@@ -1,9 +1,9 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "platform/TurkishText.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace vk {
@@ -63,14 +63,10 @@ bool keyOf(const QString& line, QString* key, QString* value)
 
 bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0 || trLower(a) == trLower(b); }
 
-bool writeLines(const QString& file, const QStringList& lines)
+bool writeLines(const QString& file, const QStringList& lines, WriteFailure* failure = nullptr)
 {
     Paths::ensureDir(QFileInfo(file).absolutePath());
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-    return f.commit();
+    return writeFileWhole(file, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), failure);
 }
 
 } // namespace
@@ -107,7 +103,8 @@ QStringList IniFile::keys(const QString& section, const QString& file)
     return out;
 }
 
-bool IniFile::write(const QString& section, const QString& key, const QString& value, const QString& file)
+bool IniFile::write(const QString& section, const QString& key, const QString& value, const QString& file,
+                    WriteFailure* failure)
 {
     QStringList lines = readLines(file, nullptr);
     QString cleanValue = value;
@@ -128,7 +125,7 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         if (keyOf(lines[i], &k, nullptr)) {
             if (same(k, key)) {
                 lines[i] = k + QLatin1Char('=') + cleanValue; // the key keeps its written name
-                return writeLines(file, lines);
+                return writeLines(file, lines, failure);
             }
         }
         if (!lines[i].trimmed().isEmpty()) lastInSection = i;
@@ -139,7 +136,7 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     } else {
         lines.insert(lastInSection + 1, newLine);
     }
-    return writeLines(file, lines);
+    return writeLines(file, lines, failure);
 }
 
 bool IniFile::removeKey(const QString& section, const QString& key, const QString& file)

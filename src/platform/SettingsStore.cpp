@@ -1,13 +1,13 @@
 #include "platform/SettingsStore.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QSaveFile>
 #include <sys/stat.h>
 
 namespace vk {
@@ -149,7 +149,7 @@ Store& store()
     return s;
 }
 
-bool save()
+bool save(WriteFailure* failure)
 {
     Store& s = store();
     if (s.writeBlocked) return false;
@@ -170,11 +170,8 @@ bool save()
         root.insert(k.path, vals);
     }
     if (!Paths::ensureDir(QFileInfo(s.file).absolutePath())) return false;
-    QSaveFile f(s.file);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    f.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    const bool ok = f.commit();
+    // Written whole or not at all: a full disk leaves the previous file as it was.
+    const bool ok = writeFileWhole(s.file, QJsonDocument(root).toJson(QJsonDocument::Indented), failure);
     s.stamp = stampOf(s.file); // this copy's own write is nothing to read again
     return ok;
 }
@@ -220,7 +217,7 @@ const Value* find(RegRoot root, const QString& key, const QString& name)
     return v == k->values.constEnd() ? nullptr : &*v;
 }
 
-bool write(RegRoot root, const QString& key, const Value& value)
+bool write(RegRoot root, const QString& key, const Value& value, WriteFailure* failure)
 {
     Store& s = store();
     const QString path = normPath(root, key);
@@ -233,7 +230,7 @@ bool write(RegRoot root, const QString& key, const Value& value)
         if (!s.keys.contains(folded)) s.keys.insert(folded, Key{sub, {}});
     }
     s.keys[path.toCaseFolded()].values.insert(value.name.toCaseFolded(), value);
-    return save();
+    return save(failure);
 }
 
 } // namespace
@@ -279,44 +276,43 @@ qint32 SettingsStore::readDword(RegRoot root, const QString& key, const QString&
     return ok ? v->number : 0;
 }
 
-bool SettingsStore::writeString(RegRoot root, const QString& key, const QString& name, const QString& value)
+bool SettingsStore::writeString(RegRoot root, const QString& key, const QString& name, const QString& value,
+                                WriteFailure* failure)
 {
     if (isRunKey(root, key)) {
         if (!Paths::ensureDir(Paths::autostartDir())) return false;
-        QSaveFile f(autostartFile(name));
-        if (!f.open(QIODevice::WriteOnly)) return false;
         const QString clean = QString(value).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
         QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + name +
                        QStringLiteral("\nExec=") + desktopQuote(clean) +
                        QStringLiteral("\nX-GNOME-Autostart-enabled=true\nX-Velmora-Path=") + clean + QLatin1Char('\n');
-        f.write(text.toUtf8());
-        return f.commit();
+        return writeFileWhole(autostartFile(name), text.toUtf8(), failure);
     }
     Value v;
     v.type = Type::String;
     v.text = value;
     v.name = name;
-    return write(root, key, v);
+    return write(root, key, v, failure);
 }
 
-bool SettingsStore::writeDword(RegRoot root, const QString& key, const QString& name, qint32 value)
+bool SettingsStore::writeDword(RegRoot root, const QString& key, const QString& name, qint32 value,
+                               WriteFailure* failure)
 {
     if (isRunKey(root, key)) return false;
     Value v;
     v.type = Type::Dword;
     v.number = value;
     v.name = name;
-    return write(root, key, v);
+    return write(root, key, v, failure);
 }
 
-bool SettingsStore::deleteValue(RegRoot root, const QString& key, const QString& name)
+bool SettingsStore::deleteValue(RegRoot root, const QString& key, const QString& name, WriteFailure* failure)
 {
     if (isRunKey(root, key)) return QFile::remove(autostartFile(name));
     Store& s = store();
     auto k = s.keys.find(normPath(root, key).toCaseFolded());
     if (k == s.keys.end()) return false;
     if (k->values.remove(name.toCaseFolded()) == 0) return false;
-    return save();
+    return save(failure);
 }
 
 void SettingsStore::reload() { heldStore().loaded = false; }

@@ -7,6 +7,7 @@ namespace vk {
 // each holding named values that are either strings or 32-bit numbers. Key paths
 // and value names compare case-insensitively, as the registry's do. The whole store
 // lives in one owner-only file and is saved on every write.
+struct WriteFailure;
 enum class RegRoot { CurrentUser, LocalMachine };
 
 class SettingsStore {
@@ -17,9 +18,13 @@ public:
     static bool keyExists(RegRoot root, const QString& key);
     static QString readString(RegRoot root, const QString& key, const QString& name, bool* found = nullptr);
     static qint32 readDword(RegRoot root, const QString& key, const QString& name, bool* found = nullptr);
-    static bool writeString(RegRoot root, const QString& key, const QString& name, const QString& value);
-    static bool writeDword(RegRoot root, const QString& key, const QString& name, qint32 value);
-    static bool deleteValue(RegRoot root, const QString& key, const QString& name);
+    // Writes go to the file at once, whole or not at all: when the file cannot be
+    // written (a full disk) it stays as it was and false comes back with the cause.
+    static bool writeString(RegRoot root, const QString& key, const QString& name, const QString& value,
+                            WriteFailure* failure = nullptr);
+    static bool writeDword(RegRoot root, const QString& key, const QString& name, qint32 value,
+                           WriteFailure* failure = nullptr);
+    static bool deleteValue(RegRoot root, const QString& key, const QString& name, WriteFailure* failure = nullptr);
 
     // Forgets what was read from the file (after Paths::setRoot in tests).
     static void reload();

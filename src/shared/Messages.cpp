@@ -1,6 +1,7 @@
 #include "shared/Messages.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "platform/Shell.h"
 #include "shared/Db.h"
 #include "shared/Stores.h"
@@ -21,8 +22,44 @@ void showErrorCode(const QString& errorCode)
                MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Hata"));
         return;
     }
+    // A write that found no room is no mystery either: name the cause and the place.
+    // A failure that left no note (a copy made by a library of its own) is judged by
+    // the disks the program writes to.
+    const WriteFailure file = takeDiskFullFailure();
+    const bool dbFull = appDb() && appDb()->lastFailureWasDiskFull();
+    QString where = file.failed() ? QFileInfo(file.path).absolutePath()
+                    : dbFull      ? QFileInfo(appDb()->path()).absolutePath()
+                                  : QString();
+    for (const QString& folder : {Paths::dataDir(), Paths::tempDir()})
+        if (where.isEmpty() && diskFullAt(folder)) where = folder;
+    if (!where.isEmpty()) {
+        msgBox(QStringLiteral("Hata Kodu:") + errorCode +
+                   QStringLiteral("\r\nDeğişiklik kaydedilemedi: diskte yer kalmadı.\r\n") +
+                   QDir::toNativeSeparators(where) +
+                   QStringLiteral("\r\n\r\nÖnceki kayıtlar olduğu gibi duruyor. Diskte yer açıp işlemi yeniden deneyiniz."),
+               MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Hata"));
+        return;
+    }
     msgBox(QStringLiteral("Hata Kodu:") + errorCode +
                QStringLiteral("\r\nBeklenmeyen bir hata oluştu. Hata oluşumu devam ederse\r\nLütfen Program Yapımcınızla görüşünüz"),
+           MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Hata"));
+}
+
+void showWriteFailure(const WriteFailure& failure)
+{
+    // One box until a write succeeds again: a full disk refuses every file of an
+    // action (a settings page writes a dozen keys), and one box says it. Other
+    // causes stay as quiet as these writes always were; the old file stays either way.
+    static bool told = false;
+    if (!failure.failed()) {
+        told = false;
+        return;
+    }
+    if (!failure.diskFull() || told) return;
+    told = true;
+    takeDiskFullFailure(); // told here: not the cause of a later error
+    msgBox(QStringLiteral("Dosya kaydedilemedi: diskte yer kalmadı.\r\n") + QDir::toNativeSeparators(failure.path) +
+               QStringLiteral("\r\n\r\nDosyanın önceki hali olduğu gibi duruyor. Diskte yer açıp yeniden deneyiniz."),
            MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Hata"));
 }
 

@@ -5,7 +5,15 @@ namespace vk {
 
 // The standard box of an unexpected error: "Hata Kodu:" and the code, then the two
 // fixed lines, critical icon, title "Hata".
+// When the failure behind it found no room on the disk (a database write or a file
+// write), the box says so and names the folder.
 void showErrorCode(const QString& errorCode);
+
+struct WriteFailure;
+// Tells that a file could not be written for want of room on the disk, once until a
+// write succeeds again (a failure that is no failure, error 0, marks that success).
+// Other causes are not told here.
+void showWriteFailure(const WriteFailure& failure);
 
 // Opens the help page of `pageKey` on the maker's web site in the default browser.
 void showHelp(const QString& pageKey);

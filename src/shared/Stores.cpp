@@ -1,11 +1,12 @@
 #include "shared/Stores.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
+#include "shared/Messages.h"
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QOperatingSystemVersion>
-#include <QSaveFile>
 #include <QSysInfo>
 
 namespace vk {
@@ -13,6 +14,17 @@ namespace vk {
 QString registryRoot = QStringLiteral("Velmora\\Kütüphane");
 
 QString settingsKey(const QString& section) { return registryRoot + QLatin1Char('\\') + section; }
+
+namespace {
+
+// A write refused by a full disk is told (see showWriteFailure).
+void tell(bool ok, const WriteFailure& failure)
+{
+    if (ok) showWriteFailure(WriteFailure());
+    else if (failure.failed()) showWriteFailure(failure);
+}
+
+} // namespace
 
 QString regReadString(RegRoot root, const QString& subKey, const QString& name)
 {
@@ -27,7 +39,8 @@ QString settingOr(const QString& name, const QString& fallback)
 
 void regWriteString(RegRoot root, const QString& subKey, const QString& name, const QString& value)
 {
-    SettingsStore::writeString(root, subKey, name, value);
+    WriteFailure failure;
+    tell(SettingsStore::writeString(root, subKey, name, value, &failure), failure);
 }
 
 qint32 regReadDword(RegRoot root, const QString& subKey, const QString& name)
@@ -37,12 +50,15 @@ qint32 regReadDword(RegRoot root, const QString& subKey, const QString& name)
 
 void regWriteDword(RegRoot root, const QString& subKey, const QString& name, qint32 value)
 {
-    SettingsStore::writeDword(root, subKey, name, value);
+    WriteFailure failure;
+    tell(SettingsStore::writeDword(root, subKey, name, value, &failure), failure);
 }
 
 void regDeleteValue(RegRoot root, const QString& subKey, const QString& name)
 {
-    SettingsStore::deleteValue(root, subKey, name);
+    WriteFailure failure;
+    const bool removed = SettingsStore::deleteValue(root, subKey, name, &failure);
+    if (failure.failed()) tell(removed, failure);
 }
 
 QString readIni(const QString& section, const QString& key, const QString& file)
@@ -52,19 +68,17 @@ QString readIni(const QString& section, const QString& key, const QString& file)
 
 void writeIni(const QString& section, const QString& key, const QString& value, const QString& file)
 {
-    IniFile::write(section, key, value, file);
+    WriteFailure failure;
+    tell(IniFile::write(section, key, value, file, &failure), failure);
 }
 
 void writeTextFile(const QString& text, const QString& file)
 {
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     QString t = text;
     while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
     while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-    f.write((t + QStringLiteral("\r\n")).toUtf8());
-    f.commit();
+    WriteFailure failure;
+    tell(writeFileWhole(file, (t + QStringLiteral("\r\n")).toUtf8(), &failure), failure);
 }
 
 QString readTextFile(const QString& file)

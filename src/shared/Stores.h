@@ -11,7 +11,9 @@ extern QString registryRoot;
 // "Yedekleme", "Open").
 QString settingsKey(const QString& section = QStringLiteral("Settings"));
 
-// Registry-style settings. A missing key or value reads as "" or 0; nothing is reported.
+// Registry-style settings. A missing key or value reads as "" or 0. A write that
+// cannot reach the disk leaves the stored file as it was; a full disk is told to
+// the librarian (showWriteFailure), as it is for the INI and text writes below.
 QString regReadString(RegRoot root, const QString& subKey, const QString& name);
 // A text of the program's settings key (settingsKey()), trimmed; `fallback` when it is
 // missing or blank.

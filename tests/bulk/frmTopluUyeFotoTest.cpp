@@ -1,5 +1,6 @@
 #include "BulkFixture.h"
 #include "bulk/frmTopluUyeFoto.h"
+#include "platform/FileChanges.h"
 #include "platform/Paths.h"
 #include "shared/Forms.h"
 #include "shared/Numbers.h"
@@ -115,7 +116,7 @@ TEST_F(frmTopluUyeFotoTest, ScanStoresExactlyTheGoodPicturesAndGivesReasons)
     EXPECT_EQ(QFileInfo(w.photoCell(0)).fileName(), "122.gif");
 }
 
-TEST_F(frmTopluUyeFotoTest, AFailedWriteHalfWayPutsEveryPhotoBack)
+TEST_F(frmTopluUyeFotoTest, AFailureBeforeTheLastPhotoIsStagedChangesNoPhoto)
 {
     const qint64 a = member("1", "5-A"), b = member("2", "5-A"), c = member("3", "5-A");
     const QByteArray old = picture("PNG", Qt::black), fresh = picture("JPG", Qt::white);
@@ -123,13 +124,13 @@ TEST_F(frmTopluUyeFotoTest, AFailedWriteHalfWayPutsEveryPhotoBack)
     for (const char* n : {"1.jpg", "2.jpg", "3.jpg"}) file(n, fresh);
     auto& w = open({"1", "2", "3"}, {0});
     w.fototara();
-    int writes = 0;
-    w.photoWriter = [&writes](qint64 id, const QByteArray& bytes, QString* error) {
-        if (++writes == 3) {
+    int stages = 0;
+    w.photoStager = [&stages](FileChanges& changes, const PhotoCopy& copy, QString* error) {
+        if (++stages == 3) {
             if (error) *error = "disk full";
             return false;
         }
-        return writeMemberPhoto(id, bytes, error);
+        return stageMemberPhoto(changes, copy, error);
     };
     dialogs.expectMessage(MsgResult::Yes);
     dialogs.expectMessage(MsgResult::Ok);
@@ -138,6 +139,7 @@ TEST_F(frmTopluUyeFotoTest, AFailedWriteHalfWayPutsEveryPhotoBack)
     EXPECT_EQ(stored(a), old);
     EXPECT_FALSE(QFile::exists(memberPhotoPath(b)));
     EXPECT_FALSE(QFile::exists(memberPhotoPath(c)));
+    EXPECT_EQ(QDir(Paths::fotoDir()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList()) << "staged files left";
 }
 
 TEST_F(frmTopluUyeFotoTest, ChecksHandChoiceAndUntickedRows)
