@@ -152,32 +152,37 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
     QStringList pw{QStringLiteral("odunc.kitapId IS NOT NULL")};
     QVariantList pp;
     addPeriodCondition(pw, pp, period);
-    const QString countTitles = QStringLiteral("CREATE TEMP TABLE stat_titles AS SELECT odunc.kitapId AS kitapId, count(*) AS n"
-                                               " FROM odunc") + whereClause(pw) + QStringLiteral(" GROUP BY odunc.kitapId");
-    const QString counted = QStringLiteral("stat_titles JOIN kitap ON kitap.id = stat_titles.kitapId");
     const QString defa = s(" defa)"), adetSuffix = s(" adet)");
+    // Each counted title once, with the names its rows group by (the columns compare as
+    // the title's own do: in Turkish order, without regard to case).
+    auto countTitles = [&](Database& db) {
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_titles"));
+        db.exec(QStringLiteral("CREATE TEMP TABLE stat_titles (b TEXT COLLATE TR_CI, a TEXT COLLATE TR_CI, turu TEXT COLLATE TR_CI,"
+                               " yazari TEXT COLLATE TR_CI, yayinevi TEXT COLLATE TR_CI, n INTEGER)"));
+        db.exec(QStringLiteral("INSERT INTO stat_titles SELECT kitap.barkod, kitap.adi, kitap.turu, kitap.yazari, kitap.yayinevi, c.n"
+                               " FROM (SELECT odunc.kitapId AS kitapId, count(*) AS n FROM odunc") + whereClause(pw) +
+                    QStringLiteral(" GROUP BY odunc.kitapId) AS c JOIN kitap ON kitap.id = c.kitapId"),
+                pp);
+    };
     auto byColumn = [&](Database& db, const char* column, const QString& suffix) {
-        const QString c = QStringLiteral("kitap.") + QLatin1String(column);
+        const QString c = QLatin1String(column);
         // Exact texts first, then the texts that the Turkish collation takes as one.
         return mostRead(db, QStringLiteral("sum(n) AS n"),
-                        QStringLiteral("(SELECT ") + c + QStringLiteral(" AS v, sum(stat_titles.n) AS n FROM ") + counted +
-                            QStringLiteral(" WHERE ") + c + QStringLiteral(" IS NOT NULL GROUP BY ") + c +
-                            QStringLiteral(" COLLATE BINARY)"),
+                        QStringLiteral("(SELECT ") + c + QStringLiteral(" AS v, sum(n) AS n FROM stat_titles WHERE ") + c +
+                            QStringLiteral(" IS NOT NULL GROUP BY ") + c + QStringLiteral(" COLLATE BINARY)"),
                         QStringLiteral("v"), QStringLiteral("v"), QString(), {}, suffix);
     };
     auto mostReadTitles = [&](Database& db) {
-        db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_titles"));
-        db.exec(countTitles, pp);
+        countTitles(db);
         // Titles group by number and name as the Turkish collation takes them. Numbers made
         // of the digits 0-9 alone are one under the collation exactly when they are the same
         // text, so when every counted title has such a number the numbers are compared as
         // they are written (the same groups, without a Turkish comparison for each pair).
         const bool digitNumbers =
-            count(db, QStringLiteral("SELECT count(*) FROM ") + counted +
-                          QStringLiteral(" WHERE kitap.barkod GLOB '*[^0-9]*' OR kitap.barkod = ''")) == 0;
+            count(db, QStringLiteral("SELECT count(*) FROM stat_titles WHERE b GLOB '*[^0-9]*' OR b = ''")) == 0;
         v[15] = mostRead(db, QStringLiteral("sum(n) AS n"),
-                         QStringLiteral("(SELECT kitap.barkod AS b, kitap.adi AS a, sum(stat_titles.n) AS n FROM ") + counted +
-                             QStringLiteral(" WHERE kitap.barkod IS NOT NULL GROUP BY kitap.barkod COLLATE BINARY, kitap.adi COLLATE BINARY)"),
+                         QStringLiteral("(SELECT b, a, sum(n) AS n FROM stat_titles WHERE b IS NOT NULL"
+                                        " GROUP BY b COLLATE BINARY, a COLLATE BINARY)"),
                          digitNumbers ? QStringLiteral("b COLLATE BINARY, a") : QStringLiteral("b, a"), QStringLiteral("a"), QString(),
                          {}, defa);
         v[16] = byColumn(db, "turu", adetSuffix);
