@@ -1,10 +1,14 @@
 #include "LibraryGenerator.h"
 #include "shared/Session.h"
 #include "platform/Dialogs.h"
+#include "platform/Shell.h"
 #include <sqlite3.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
 #include <cstdio>
 #include "main/Passwords.h"
 #include "platform/Clock.h"
@@ -183,11 +187,29 @@ public:
     QString file(const FileRequest&, QWidget*) override { return {}; }
     bool print(QPrinter*, QWidget*) override { return false; }
 };
+// Opens nothing: an exported workbook stays where it was written.
+class SilentShell final : public Shell {
+public:
+    QStringList files;
+    bool openUrl(const QUrl&) override { return true; }
+    bool openFile(const QString& path) override
+    {
+        files << path;
+        return true;
+    }
+    bool startDetached(const QString&, const QStringList&) override { return true; }
+    void restartSelf() override {}
+    void powerOff() override {}
+    void quit(int) override {}
+};
 } // namespace
+
 
 void prepareWindowBench(bool yes)
 {
     static SilentDialogs silent;
+    static SilentShell shell;
+    setShell(&shell);
     static bool done = false;
     if (done) return;
     done = true;
@@ -200,7 +222,7 @@ void prepareWindowBench(bool yes)
     currentUserLabel = QStringLiteral("Kütüphaneci(admin)");
 }
 
-QString benchLibrary()
+QString benchMasterLibrary()
 {
     const QString root = qEnvironmentVariableIsEmpty("VK_BENCH_DIR") ? QStringLiteral("/tmp/velmora-bench")
                                                                      : qEnvironmentVariable("VK_BENCH_DIR");
@@ -213,6 +235,57 @@ QString benchLibrary()
             std::abort();
         }
     }
+    return root;
+}
+
+namespace {
+// Copies the program folder `from` (its data folder with the database) into `to`.
+bool copyProgramFolder(const QString& from, const QString& to)
+{
+    Paths::setRoot(from);
+    const QString data = Paths::dataDir();
+    Paths::setRoot(to);
+    if (!Paths::ensureAppFolders()) return false;
+    for (const QFileInfo& f : QDir(data).entryInfoList(QDir::Files)) {
+        // A file left by a killed run is not part of the library.
+        if (f.fileName().endsWith(QLatin1String("-wal")) || f.fileName().endsWith(QLatin1String("-shm"))) continue;
+        if (!QFile::copy(f.filePath(), QDir(Paths::dataDir()).filePath(f.fileName()))) return false;
+    }
+    return true;
+}
+
+QString freshCopy(std::vector<std::unique_ptr<QTemporaryDir>>& keep)
+{
+    const QString master = benchMasterLibrary();
+    keep.push_back(std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("velmora-bench-copy-XXXXXX"))));
+    const QString root = keep.back()->path();
+    if (!keep.back()->isValid() || !copyProgramFolder(master, root)) {
+        std::fprintf(stderr, "could not copy the benchmark library into %s\n", qPrintable(root));
+        std::abort();
+    }
+    return root;
+}
+
+std::vector<std::unique_ptr<QTemporaryDir>>& copies()
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> dirs; // removed at the end of the run
+    return dirs;
+}
+} // namespace
+
+QString benchLibrary()
+{
+    static QString root;
+    if (root.isEmpty()) root = freshCopy(copies());
+    Paths::setRoot(root);
+    return root;
+}
+
+QString anotherBenchCopy()
+{
+    const QString current = benchLibrary();
+    const QString root = freshCopy(copies());
+    Paths::setRoot(current);
     return root;
 }
 

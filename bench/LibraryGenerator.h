@@ -23,9 +23,15 @@ inline constexpr const char* kBenchAdminPassword = "kutuphane";
 // False with a reason on failure.
 bool generateLibrary(const QString& root, const LibrarySize& size, QString* error = nullptr);
 
-// The folder of the benchmark library: $VK_BENCH_DIR or /tmp/velmora-bench; generated
-// on first use with the full size.
+// The generated library, kept as generated: $VK_BENCH_DIR or /tmp/velmora-bench;
+// generated on first use with the full size. Benchmarks never work in it.
+QString benchMasterLibrary();
+// The program folder that this run's benchmarks work in: a copy of the generated library
+// made at the first call (removed at the end of the run); sets it as the program folder.
 QString benchLibrary();
+// One more copy of the generated library as generated, for work replayed beside the
+// program's (a bare baseline that writes); the program folder stays benchLibrary().
+QString anotherBenchCopy();
 
 // For the benchmarks that drive windows: the benchmark library opened as the program's
 // database, every box answered at once with `yes` or No for a question (nothing ever

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include "LibraryGenerator.h"
+#include "StatementTrace.h"
 #include "catalogue/TitleStore.h"
 #include "catalogue/frmKitapKayit.h"
 #include "platform/Clock.h"
@@ -32,12 +33,13 @@ void BM_BookEntryOpen(benchmark::State& state)
 {
     prepare();
     int authors = 0;
-    for (auto _ : state) {
+    // Beside it, the statements it runs replayed bare on SQLite: window_ms, bare_ms, ratio.
+    bench::timeAgainstBare(state, [&] {
         Forms::reset();
         frmKitapKayit& w = form<frmKitapKayit>();
         w.show();
         authors = w.cmbYazar->count();
-    }
+    });
     state.counters["authors"] = authors;
     Forms::reset();
 }

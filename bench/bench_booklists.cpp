@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include "BareStatement.h"
+#include "StatementTrace.h"
 #include "LibraryGenerator.h"
 #include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapLst.h"
@@ -40,13 +40,16 @@ int openList(int kind)
     return w.rowCount();
 }
 
+// Every window benchmark below also replays the statements the window ran, bare on SQLite,
+// in the same iterations: window_ms, bare_ms and their ratio.
+
 // Opening a list kind until its first screen is filled (the window lists itself as it opens).
 void BM_BookListFirstScreen(benchmark::State& state)
 {
     prepare();
     const int kind = int(state.range(0));
     int rows = 0;
-    for (auto _ : state) rows = openList(kind);
+    bench::timeAgainstBare(state, [&] { rows = openList(kind); });
     state.counters["rows"] = rows;
     Forms::reset();
 }
@@ -68,62 +71,25 @@ void BM_BookListYearOfLoans(benchmark::State& state)
     setYearPeriod();
     const int kind = int(state.range(0));
     int rows = 0;
-    for (auto _ : state) rows = openList(kind);
+    bench::timeAgainstBare(state, [&] { rows = openList(kind); });
     state.counters["rows"] = rows;
     Forms::reset();
     resetLiveSettings();
 }
 BENCHMARK(BM_BookListYearOfLoans)->DenseRange(2, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The statement a list kind runs as it opens, with the window's own options.
-booklist::Statement openingStatement(int kind)
-{
-    openList(kind);
-    const booklist::Statement st = booklist::sqlCmd(form<frmKitapLst>().options(), false);
-    Forms::reset();
-    return st;
-}
-
-// The baselines of the two above: each kind's opening statement on the bare SQLite C API,
-// every row stepped through, in the same run.
-void runBare(benchmark::State& state, int kind)
-{
-    const booklist::Statement st = openingStatement(kind);
-    if (!st.params.isEmpty()) {
-        state.SkipWithError("the opening statement takes values");
-        return;
-    }
-    bench::BareStatement bare(st.sql);
-    int rows = 0;
-    for (auto _ : state) rows = bare.run();
-    state.counters["rows"] = rows;
-}
-
-void BM_BareBookListFirstScreen(benchmark::State& state)
-{
-    prepare();
-    runBare(state, int(state.range(0)));
-}
-BENCHMARK(BM_BareBookListFirstScreen)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_BareBookListYearOfLoans(benchmark::State& state)
-{
-    prepare();
-    setYearPeriod();
-    runBare(state, int(state.range(0)));
-    resetLiveSettings();
-}
-BENCHMARK(BM_BareBookListYearOfLoans)->DenseRange(2, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 // Types `word` into the window's search box one letter more per keystroke ("k", "ki", ...).
 template <class Window> void typeKeystrokes(benchmark::State& state, Window& w, const QString& word)
 {
     int i = 0;
-    for (auto _ : state) {
-        w.txtAra->setText(word.left(1 + i % word.size()));
-        benchmark::DoNotOptimize(w.rowCount());
-        ++i;
-    }
+    bench::timeAgainstBare(
+        state,
+        [&] {
+            w.txtAra->setText(word.left(1 + i % word.size()));
+            benchmark::DoNotOptimize(w.rowCount());
+            ++i;
+        },
+        true);
     Forms::reset();
 }
 
@@ -142,12 +108,12 @@ BENCHMARK(BM_BookListKeystroke)->Unit(benchmark::kMillisecond);
 void BM_BookSearchFirstScreen(benchmark::State& state)
 {
     prepare();
-    for (auto _ : state) {
+    bench::timeAgainstBare(state, [&] {
         Forms::reset();
         frmKitapAra& w = form<frmKitapAra>();
         w.show();
         benchmark::DoNotOptimize(w.rowCount());
-    }
+    });
     Forms::reset();
 }
 BENCHMARK(BM_BookSearchFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -171,17 +137,36 @@ void BM_MemberListFirstScreen(benchmark::State& state)
     liveSettings().donemBitis = Clock::today();
     const int kind = int(state.range(0));
     int rows = 0;
-    for (auto _ : state) {
+    bench::timeAgainstBare(state, [&] {
         Forms::reset();
         frmUyeliste& w = form<frmUyeliste>();
         w.ListNo = kind;
         w.show();
         rows = w.rowCount();
-    }
+    });
     state.counters["rows"] = rows;
     Forms::reset();
+    resetLiveSettings();
 }
 BENCHMARK(BM_MemberListFirstScreen)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The member list's export of every member (about 20 000 rows) to a workbook, from the
+// export key until the workbook is written. It runs no statement: its bare figure is zero.
+void BM_MemberListExport(benchmark::State& state)
+{
+    prepare();
+    permissions[8] = true;
+    Forms::reset();
+    frmUyeliste& w = form<frmUyeliste>();
+    w.ListNo = 0;
+    w.show();
+    const int rows = w.rowCount();
+    for (auto _ : state) w.toolform_ButtonClick(QStringLiteral("excel"));
+    state.counters["rows"] = rows;
+    permissions[8] = false;
+    Forms::reset();
+}
+BENCHMARK(BM_MemberListExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One keystroke in the search box of a member list narrows it (by surname, "contains").
 void BM_MemberListKeystroke(benchmark::State& state)

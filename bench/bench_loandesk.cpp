@@ -1,10 +1,9 @@
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include "LibraryGenerator.h"
+#include "StatementTrace.h"
 #include "circulation/frmOdunc.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -16,7 +15,8 @@
 
 // The loan desk on the large library: the whole road from a scanned book number and
 // a scanned member card to the committed loan, and from the scanned book to the
-// committed return; beside each, the same statements run bare on SQLite.
+// committed return; beside each, the statements the desk ran (recorded in every
+// iteration) replayed bare on SQLite in the same iterations: window_ms, bare_ms, ratio.
 //   build/bench/bench_loandesk
 
 using namespace vk;
@@ -38,20 +38,21 @@ public:
 };
 
 CountingDialogs g_dialogs;
-QTemporaryDir* g_root = nullptr;
 std::vector<int> g_titles;   // numbers of titles whose copies are all in
 std::vector<int> g_members;  // member numbers
 size_t g_next = 0;
 
-// A private copy of the large library, so that the loans made here stay here.
+// The run's copy of the large library, so that the loans made here stay here; the bare
+// baseline replays the desk's statements on a second copy that starts in the same state.
+QString g_bareCopy;
+
 void prepare()
 {
-    if (g_root) return;
+    if (!g_bareCopy.isEmpty()) return;
+    const QString bareRoot = bench::anotherBenchCopy();
+    Paths::setRoot(bareRoot);
+    g_bareCopy = Paths::databaseFile();
     bench::benchLibrary();
-    const QString source = Paths::databaseFile();
-    g_root = new QTemporaryDir;
-    Paths::setRoot(g_root->path());
-    if (!Paths::ensureAppFolders() || !QFile::copy(source, Paths::databaseFile())) std::abort();
     setDialogs(&g_dialogs);
     if (!openAppDb()) std::abort();
     isAdmin = true;
@@ -94,7 +95,7 @@ void BM_DeskLend(benchmark::State& state)
     const qint64 before = appDb()->scalar(QStringLiteral("SELECT count(*) FROM odunc WHERE geldi = 0")).toLongLong();
     const int boxes = g_dialogs.boxes;
     size_t n = 0;
-    for (auto _ : state) lendThroughDesk(w, g_next + n++);
+    bench::timeAgainstBare(state, [&] { lendThroughDesk(w, g_next + n++); }, true, g_bareCopy);
     const qint64 after = appDb()->scalar(QStringLiteral("SELECT count(*) FROM odunc WHERE geldi = 0")).toLongLong();
     if (after - before != qint64(n) || g_dialogs.boxes != boxes) state.SkipWithError("a lending did not go through");
     state.counters["loans"] = double(after - before);
@@ -110,104 +111,19 @@ void BM_DeskReturn(benchmark::State& state)
     const int boxes = g_dialogs.boxes;
     size_t n = 0;
     // Returns the loans the lending benchmark made, in the same order.
-    for (auto _ : state) {
-        w.txtBarkod->setText(bookScan(g_titles[(g_next + n++) % g_titles.size()]));
-        w.btnGoster_Click(0);
-        w.btnOnayla_Click(0);
-    }
+    bench::timeAgainstBare(
+        state,
+        [&] {
+            w.txtBarkod->setText(bookScan(g_titles[(g_next + n++) % g_titles.size()]));
+            w.btnGoster_Click(0);
+            w.btnOnayla_Click(0);
+        },
+        true, g_bareCopy);
     const qint64 after = appDb()->scalar(QStringLiteral("SELECT count(*) FROM odunc WHERE geldi = 0")).toLongLong();
     if (before - after != qint64(n) || g_dialogs.boxes != boxes) state.SkipWithError("a return did not go through");
     g_next += n;
 }
 BENCHMARK(BM_DeskReturn)->Unit(benchmark::kMillisecond)->Iterations(300);
-
-// ---------------------------------------------------------------- bare SQLite
-
-// Prepares, binds and steps a statement through all its rows, as a caller without
-// the program's layers would; returns the first column of the first row.
-qint64 bare(sqlite3* h, const char* sql, std::initializer_list<QVariant> params)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) std::abort();
-    int i = 1;
-    for (const QVariant& p : params) {
-        if (p.typeId() == QMetaType::QString) {
-            const QByteArray u = p.toString().toUtf8();
-            sqlite3_bind_text(st, i++, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int64(st, i++, p.toLongLong());
-        }
-    }
-    qint64 first = 0;
-    bool any = false;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        if (!any) {
-            first = sqlite3_column_int64(st, 0);
-            any = true;
-        }
-    if (rc != SQLITE_DONE) std::abort();
-    sqlite3_finalize(st);
-    return first;
-}
-
-const char* const kCopies =
-    "SELECT kodlist.id, kitap.id, kitap.barkod, kitap.adi, kitap.yazari, kitap.turu, kitap.dolap, kitap.vip, "
-    "kitap.fotokopi, kitap.sabit, kodlist.kodnum, kodlist.odunc, kodlist.gelecek, kodlist.yipranmis, "
-    "(SELECT uye.profilId FROM odunc INNER JOIN uye ON uye.id = odunc.uyeId WHERE odunc.kodlistId = kodlist.id "
-    "AND odunc.geldi = 0 AND uye.silindi = 0 LIMIT 1) FROM kitap INNER JOIN kodlist ON kitap.id = kodlist.kitapId "
-    "WHERE kitap.silindi = 0 AND kodlist.silindi = 0 AND kodlist.kayip = 0 AND kitap.barkod = ? ORDER BY kodlist.id";
-const char* const kMember = "SELECT * FROM uye WHERE silindi = 0 AND numara = ? LIMIT 2";
-const char* const kOverdue = "SELECT * FROM odunc WHERE geldi = 0 AND uyeId = ?";
-
-void BM_BareLend(benchmark::State& state)
-{
-    prepare();
-    sqlite3* h = appDb()->handle();
-    size_t n = 0;
-    for (auto _ : state) {
-        const size_t i = g_next + n++;
-        const QString barkod = bookScan(g_titles[i % g_titles.size()]).rightJustified(13, QLatin1Char('0'));
-        const qint64 copyId = bare(h, kCopies, {barkod});
-        const qint64 memberId = bare(h, kMember, {memberScan(i)});
-        bare(h, kOverdue, {memberId});
-        bare(h, "SELECT count(*) FROM odunc WHERE uyeId = ? AND geldi = 0", {memberId});
-        bare(h, "BEGIN", {});
-        bare(h, "INSERT INTO odunc (kodlistId, uyeId, verilis, gelecek, veren) VALUES (?, ?, ?, ?, ?)",
-             {copyId, memberId, QStringLiteral("2026-12-16 00:00:00"), QStringLiteral("2026-12-31 00:00:00"),
-              QStringLiteral("Kütüphaneci(admin)")});
-        bare(h, "UPDATE kodlist SET odunc = 1, gelecek = ? WHERE id = ? AND odunc = 0", {QStringLiteral("2026-12-31 00:00:00"), copyId});
-        bare(h, "COMMIT", {});
-    }
-}
-BENCHMARK(BM_BareLend)->Unit(benchmark::kMillisecond)->Iterations(300);
-
-void BM_BareReturn(benchmark::State& state)
-{
-    prepare();
-    sqlite3* h = appDb()->handle();
-    size_t n = 0;
-    for (auto _ : state) {
-        const size_t i = g_next + n++;
-        const QString barkod = bookScan(g_titles[i % g_titles.size()]).rightJustified(13, QLatin1Char('0'));
-        const qint64 copyId = bare(h, kCopies, {barkod});
-        const qint64 loanId = bare(h, "SELECT odunc.id FROM kodlist INNER JOIN odunc ON kodlist.id = odunc.kodlistId "
-                                      "INNER JOIN uye ON odunc.uyeId = uye.id WHERE kodlist.id = ? AND uye.silindi = 0 "
-                                      "AND odunc.geldi = 0",
-                                   {copyId});
-        const qint64 memberId = bare(h, "SELECT uyeId FROM odunc WHERE id = ?", {loanId});
-        bare(h, kMember, {QString::number(memberId)});
-        bare(h, kOverdue, {memberId});
-        bare(h, "BEGIN", {});
-        bare(h, "UPDATE kodlist SET silinme = gelecek, gelecek = NULL, odunc = 0 WHERE id = ? AND odunc = 1", {copyId});
-        bare(h, "UPDATE odunc SET alan = ?, gelecek = NULL, geldi = 1, alinma = ? WHERE id = ? AND geldi = 0",
-             {QStringLiteral("Kütüphaneci(admin)"), QStringLiteral("2026-12-16 00:00:00"), loanId});
-        bare(h, "UPDATE uye SET borcu = borcu + ? WHERE id = ?", {qint64(0), memberId});
-        bare(h, "COMMIT", {});
-    }
-    g_next += n;
-}
-BENCHMARK(BM_BareReturn)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
 
@@ -220,6 +136,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     Forms::reset();
     closeAppDb();
-    delete g_root;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include "LibraryGenerator.h"
+#include "StatementTrace.h"
 #include "catalogue/frmKitapLst.h"
 #include "platform/Dialogs.h"
 #include "preview/PageOutput.h"
@@ -18,7 +19,8 @@ using namespace vk;
 
 // The book list report of the large library (the all-books list, about 100 000 rows):
 // the print key until the preview shows its first page, a later page drawn on demand,
-// and the whole report written as a PDF.
+// and the whole report written as a PDF. Beside the first three, the statements they
+// run replayed bare on SQLite in the same iterations: window_ms, bare_ms, ratio.
 namespace {
 
 class SilentDialogs final : public Dialogs {
@@ -58,13 +60,13 @@ void BM_PreviewFirstPage(benchmark::State& state)
 {
     frmKitapLst& list = allBooks();
     int pages = 0;
-    for (auto _ : state) {
+    bench::timeAgainstBare(state, [&] {
         list.toolform_ButtonClick(QStringLiteral("yazdir"));
         frmRapor* w = openPreview();
         if (!w) std::abort();
         benchmark::DoNotOptimize(w->grab());
         pages = w->pageCount();
-    }
+    });
     state.counters["rows"] = list.rowCount();
     state.counters["pages"] = pages;
 }
@@ -80,10 +82,10 @@ void BM_PreviewFirstPageFromRequest(benchmark::State& state)
     const ReportRequest request = recordedReports().back();
     clearRecordedReports();
     connectPreviewWindows();
-    for (auto _ : state) {
+    bench::timeAgainstBare(state, [&] {
         showPreview(request);
         benchmark::DoNotOptimize(openPreview()->grab());
-    }
+    });
 }
 BENCHMARK(BM_PreviewFirstPageFromRequest)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -94,11 +96,14 @@ void BM_PreviewLaterPage(benchmark::State& state)
     if (!openPreview()) list.toolform_ButtonClick(QStringLiteral("yazdir"));
     frmRapor* w = openPreview();
     int page = 2;
-    for (auto _ : state) {
-        page = (page * 7919) % w->pageCount() + 1;
-        w->scBar->setValue(page);
-        benchmark::DoNotOptimize(w->grab());
-    }
+    bench::timeAgainstBare(
+        state,
+        [&] {
+            page = (page * 7919) % w->pageCount() + 1;
+            w->scBar->setValue(page);
+            benchmark::DoNotOptimize(w->grab());
+        },
+        true);
 }
 BENCHMARK(BM_PreviewLaterPage)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,14 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include "LibraryGenerator.h"
+#include "StatementTrace.h"
 #include "platform/Clock.h"
 #include "shared/Db.h"
 #include "statistics/StatisticsQueries.h"
+
+// The statistics window's counting on the large library; beside each, the statements it
+// runs replayed bare on SQLite in the same iterations (window_ms, bare_ms, ratio).
+//   build/bench/bench_statistics
 
 using namespace vk;
 
@@ -27,7 +32,7 @@ void BM_SummaryWholeYear(benchmark::State& state)
     const StatPeriod p = StatPeriod::between(QDate(year, 1, 1), QDate(year, 12, 31));
     QStringList types;
     if (state.range(0)) types = q.bookTypes().mid(0, 3);
-    for (auto _ : state) benchmark::DoNotOptimize(q.summaryValues(p, types));
+    bench::timeAgainstBare(state, [&] { benchmark::DoNotOptimize(q.summaryValues(p, types)); });
 }
 BENCHMARK(BM_SummaryWholeYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -36,30 +41,33 @@ void BM_SummaryAllRecords(benchmark::State& state)
 {
     prepare();
     StatisticsQueries q(*appDb());
-    for (auto _ : state) benchmark::DoNotOptimize(q.summaryValues(StatPeriod::everything(), {}));
+    bench::timeAgainstBare(state, [&] { benchmark::DoNotOptimize(q.summaryValues(StatPeriod::everything(), {})); });
 }
 BENCHMARK(BM_SummaryAllRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The yearly tables and the window's year and type lists.
+// The yearly tables of last year, with and without a type filter.
 void BM_YearlyReading(benchmark::State& state)
 {
     prepare();
     StatisticsQueries q(*appDb());
     const int year = Clock::today().year() - 1;
-    for (auto _ : state) benchmark::DoNotOptimize(q.yearly(year, {}));
+    QStringList types;
+    if (state.range(0)) types = q.bookTypes().mid(0, 3);
+    bench::timeAgainstBare(state, [&] { benchmark::DoNotOptimize(q.yearly(year, types)); });
 }
-BENCHMARK(BM_YearlyReading)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_YearlyReading)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The window's year and type lists and its count lists.
 void BM_LoadLists(benchmark::State& state)
 {
     prepare();
     StatisticsQueries q(*appDb());
-    for (auto _ : state) {
+    bench::timeAgainstBare(state, [&] {
         benchmark::DoNotOptimize(q.bookTypes());
         benchmark::DoNotOptimize(q.loanYears());
         benchmark::DoNotOptimize(q.bookCounts(1));
         benchmark::DoNotOptimize(q.memberCounts(0, QStringLiteral("Sınıf ")));
-    }
+    });
 }
 BENCHMARK(BM_LoadLists)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -72,5 +80,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    closeAppDb();
     return 0;
 }

@@ -220,19 +220,20 @@ Statement sqlCmd(const Options& o, bool filtrevar)
         if (periodApplies(o)) s.sql += periodSql(o);
         break;
     case MostRead:
-        // The loans are counted per title on ids alone (the period's loans are read from an
-        // index); only then are the counted titles joined. Walking the titles first lets the
+        // The loans are counted per title on ids alone: a loan carries its copy's title
+        // (odunc.kitapId, kept by the database), so the period's loans are read from one
+        // index without a copy per loan; a loan without a copy has no title and counts for
+        // none. Only then are the counted titles joined. Walking the titles first lets the
         // sort column's index give the order, so no Turkish comparison runs per row.
         s.sql = QStringLiteral(
             "SELECT kitap.id AS id, kitap.barkod AS barkod, kitap.adi AS adi, kitap.yazari AS yazari, "
             "kitap.yayinevi AS yayinevi, kitap.dolap AS dolap, kitap.turu AS turu, okuma.okunma AS okunma, "
             "kitap.isaretli AS isaretli "
-            "FROM kitap CROSS JOIN (SELECT kodlist.kitapId AS kitapId, Count(*) AS okunma "
-            "FROM odunc INNER JOIN kodlist ON kodlist.id = odunc.kodlistId ");
+            "FROM kitap CROSS JOIN (SELECT odunc.kitapId AS kitapId, Count(*) AS okunma FROM odunc ");
         if (periodApplies(o))
             s.sql += QStringLiteral("WHERE odunc.verilis >= ") + sqlDate(o.periodStart) +
                      QStringLiteral(" AND odunc.verilis <= ") + sqlDate(o.periodEnd) + QLatin1Char(' ');
-        s.sql += QStringLiteral("GROUP BY kodlist.kitapId");
+        s.sql += QStringLiteral("GROUP BY odunc.kitapId");
         if (o.limitOn && o.limit > 0) {
             s.sql += QStringLiteral(" HAVING Count(*) <= ?");
             s.params << o.limit;

@@ -89,14 +89,14 @@ ExportOutcome exportCashGrid(const QTableWidget* grid, const QList<double>& widt
     for (int c = 1; c < 6; ++c) layout.headings << QString::fromUtf8(kHeaders[c]);
     layout.widths = widths;
     layout.textColumns = {2, 3, 5}; // in/out word, librarian, note: text whatever they begin with
-    layout.numberFormats = {{1, QStringLiteral("#,##0.00 TL")}, {4, QStringLiteral("dd.mm.yyyy")}};
+    layout.numberFormats = {{1, kMoneySheetFormat}, {4, QStringLiteral("dd.mm.yyyy")}};
     layout.rows = grid->rowCount();
     layout.rowValues = [grid, trimInfo](qint64 row) {
         auto text = [&](int c) { return grid->item(int(row), c) ? grid->item(int(row), c)->text() : QString(); };
         const QTableWidgetItem* amount = grid->item(int(row), 1);
         const QString kurus = amount ? amount->data(Qt::UserRole).toString() : QString();
         QString money = text(1);
-        if (!kurus.isEmpty()) money = QString::number(double(kurus.toLongLong()) / 100.0, 'f', 2);
+        if (!kurus.isEmpty()) money = sheetMoney(kurus.toLongLong());
         const QDate day = QDate::fromString(text(4).left(10), QStringLiteral("dd.MM.yyyy"));
         // A date goes in as the spreadsheet's day number, shown through the date format.
         const QString date = day.isValid() ? QString::number(QDate(1899, 12, 30).daysTo(day)) : text(4);

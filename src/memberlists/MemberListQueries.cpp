@@ -220,10 +220,10 @@ Statement sqlYap(const Options& o, bool filtrevar)
     case TopReaders: {
         // Returned loans, of deleted members, titles and copies too, lent and returned inside
         // the range, counted per member first; the member's own conditions apply to the counts.
+        // A loan carries its copy's title (odunc.kitapId), so no copy is read per loan.
         Statement loans;
         loans.sql = QStringLiteral("SELECT odunc.uyeId AS uyeId, Count(odunc.kodlistId) AS kitapsay, Sum(kitap.sayfa) AS toplamsayfa "
-                                   "FROM odunc INNER JOIN kodlist ON kodlist.id = odunc.kodlistId "
-                                   "INNER JOIN kitap ON kitap.id = kodlist.kitapId WHERE odunc.geldi=TRUE");
+                                   "FROM odunc INNER JOIN kitap ON kitap.id = odunc.kitapId WHERE odunc.geldi=TRUE");
         append(loans, turSql(o));
         if (o.periodKind >= 0 && o.periodKind <= 4 && o.periodStart.isValid() && o.periodEnd.isValid()) {
             loans.sql += QStringLiteral(" AND odunc.verilis >= ? AND +odunc.alinma <= ?");

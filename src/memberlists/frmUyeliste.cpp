@@ -789,12 +789,21 @@ void frmUyeliste::ExcelYaz()
     for (int c = 1; c <= last; ++c) layout.headings << adoAra->columns().value(c).caption;
     layout.widths = {8, 15, 25, 15, 15, 15, 15};
     layout.textColumns = {1};
+    // The debt goes in as a number in the cash exports' money format, so that a
+    // spreadsheet can add the debts up.
+    int debtColumn = -1;
+    for (int c = 2; c <= last; ++c)
+        if (adoAra->columns().value(c).field == QLatin1String("borcu")) debtColumn = c;
+    if (debtColumn > 0) layout.numberFormats.insert(debtColumn, kMoneySheetFormat);
     layout.rows = rowCount();
-    layout.rowValues = [this, last](qint64 row) {
+    // Written from the listed rows as they stand (order and narrowing); the grid's cursor stays.
+    layout.rowValues = [this, last, debtColumn](qint64 row) {
         QStringList values;
         values << cellText(int(row), 1);
-        for (int c = 2; c <= last; ++c) values << cellText(int(row), c).trimmed();
-        setCurrentRow(int(row));
+        for (int c = 2; c <= last; ++c) {
+            const QVariant debt = c == debtColumn ? adoAra->value(int(row), QStringLiteral("borcu")) : QVariant();
+            values << (debt.isNull() ? cellText(int(row), c).trimmed() : sheetMoney(debt.toLongLong()));
+        }
         return values;
     };
     layout.errorCode = QStringLiteral("UyeListe01");

@@ -3,6 +3,7 @@
 #include "platform/Spreadsheet.h"
 #include "shared/Messages.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -31,7 +32,11 @@ ExportProgressFrame::ExportProgressFrame(QWidget* parent) : QFrame(parent)
     hide();
 }
 
+QString sheetMoney(qint64 kurus) { return QString::number(double(kurus) / 100.0, 'f', 2); }
+
 namespace {
+// A screen refreshes no faster: showing progress for every row costs more than the row.
+constexpr qint64 kProgressMs = 100;
 const QString kProgressText = QStringLiteral("Excel' e Gönderiliyor, Lütfen bekleyiniz ");
 constexpr qint64 kLastSheetRow = 1048575; // 0-based: the last row a sheet holds
 }
@@ -93,6 +98,8 @@ ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& fram
     SpreadsheetWriter::Style textCell = cell;
     textCell.textFormat = true;
 
+    QElapsedTimer shown;
+    shown.start();
     for (qint64 i = 1; i <= layout.rows; ++i) {
         const qint64 r = i + 1; // sheet row of list row i (0-based: title 0, headings 1)
         if (r > kLastSheetRow) return fail();
@@ -111,6 +118,8 @@ ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& fram
             const auto& style = layout.textColumns.contains(c) ? textCell : cell;
             if (!sheet.writeText(int(r), c, value, style)) return fail();
         }
+        if (i > 1 && i < layout.rows && shown.elapsed() < kProgressMs) continue;
+        shown.restart();
         frame.pbarBilgi->setValue(int(qMin<qint64>(i, INT_MAX)));
         const double percent = double(i) * 100.0 / double(layout.rows);
         const long whole = layout.percentRounded ? std::lround(percent) : long(std::floor(percent));

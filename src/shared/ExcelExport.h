@@ -40,10 +40,16 @@ struct ExcelSheetLayout {
     bool percentBlank = false;   // a blank between the per-cent sign and the number ("% 33")
 };
 
+// The number format of amounts in an exported sheet, and an amount in kuruş as the value
+// text that goes with it (C form, "2.50"): the cell is a number a spreadsheet can add.
+inline const QString kMoneySheetFormat = QStringLiteral("#,##0.00 TL");
+QString sheetMoney(qint64 kurus);
+
 enum class ExportOutcome { Completed, Stopped, Failed };
 
-// Writes the sheet row by row with progress; Esc or the stop key set `stopRequested`,
-// which is read after every row (the rows written so far stay). A finished or stopped
+// Writes the sheet row by row with progress shown by time (the first row, then at most
+// every 100 ms, and the last row); Esc or the stop key set `stopRequested`, which is read
+// whenever progress is shown (the rows written so far stay). A finished or stopped
 // sheet is saved into the documents folder and opened with the desktop's program.
 // A failure (no row, the file not written) shows the standard error box with the
 // layout's code and leaves no file. `enableDrm` disables the window while it runs.

@@ -105,7 +105,8 @@ CREATE TABLE odunc (
   geldi      INTEGER NOT NULL DEFAULT 0,                           -- the lending INSERT relies on this default
   alinma     TEXT,                                                 -- date
   veren      TEXT COLLATE TR_CI CHECK (length(veren) <= 30),
-  alan       TEXT COLLATE TR_CI CHECK (length(alan) <= 35)         -- "Geri:" + label after an undo
+  alan       TEXT COLLATE TR_CI CHECK (length(alan) <= 35),        -- "Geri:" + label after an undo
+  kitapId    INTEGER                                               -- derived: kodlist.kitapId of the copy (triggers below)
 );
 
 CREATE TABLE kasa (
@@ -185,6 +186,11 @@ const IndexDef kIndexes[] = {
     {"odunc_open", "odunc", "geldi", "geldi=FALSE"},
     {"odunc_returned_loans", "odunc", "alinma, geldi, kodlistId, uyeId", ""},
     {"odunc_lent_loans", "odunc", "verilis, kodlistId, uyeId", ""},
+    // The counting lists and statistics read a period's loans with their title (and
+    // member, return flag and date) from these indexes alone, without a copy per loan.
+    {"odunc_lent_titles", "odunc", "verilis, kitapId", ""},
+    {"odunc_returned_titles", "odunc", "alinma, kitapId, uyeId", ""},
+    {"odunc_lent_readers", "odunc", "verilis, geldi, alinma, uyeId, kitapId", ""},
     {"uye_numara", "uye", "numara", ""},
     {"uye_profil", "uye", "profilId", ""},
     {"uye_sinif", "uye", "sinif", ""},
@@ -194,7 +200,38 @@ const IndexDef kIndexes[] = {
     {"kasa_tarih", "kasa", "tarih", ""},
 };
 
+// A loan's title (odunc.kitapId) is the title of its copy, kept by the database itself in
+// the same statement as every write of a loan or a copy, whoever writes it: the counting
+// lists group loans by title without reading a copy per loan.
+const char* const kLoanTitleTriggers = R"SQL(
+CREATE TRIGGER IF NOT EXISTS odunc_title_insert AFTER INSERT ON odunc
+BEGIN UPDATE odunc SET kitapId = (SELECT kitapId FROM kodlist WHERE id = NEW.kodlistId) WHERE id = NEW.id; END;
+CREATE TRIGGER IF NOT EXISTS odunc_title_copy AFTER UPDATE OF kodlistId, kitapId ON odunc
+WHEN NEW.kitapId IS NOT (SELECT kitapId FROM kodlist WHERE id = NEW.kodlistId)
+BEGIN UPDATE odunc SET kitapId = (SELECT kitapId FROM kodlist WHERE id = NEW.kodlistId) WHERE id = NEW.id; END;
+CREATE TRIGGER IF NOT EXISTS kodlist_title_loans AFTER UPDATE OF kitapId ON kodlist
+BEGIN UPDATE odunc SET kitapId = NEW.kitapId WHERE kodlistId = NEW.id; END;
+)SQL";
+
 } // namespace
+
+bool ensureLoanTitles(Database& db, QString* error)
+{
+    if (!db.hasTable(QStringLiteral("odunc")) || !db.hasTable(QStringLiteral("kodlist"))) return true;
+    const bool fill = !db.hasColumn(QStringLiteral("odunc"), QStringLiteral("kitapId"));
+    const qint64 triggers = db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN "
+                                                     "('odunc_title_insert', 'odunc_title_copy', 'kodlist_title_loans')"))
+                                .toLongLong();
+    if (!fill && triggers == 3) return true;
+    Transaction tx(db);
+    bool ok = tx.ok();
+    if (ok && fill)
+        ok = db.exec(QStringLiteral("ALTER TABLE odunc ADD COLUMN kitapId INTEGER")) &&
+             db.exec(QStringLiteral("UPDATE odunc SET kitapId = (SELECT kitapId FROM kodlist WHERE kodlist.id = odunc.kodlistId)"));
+    ok = ok && db.execScript(QString::fromUtf8(kLoanTitleTriggers)) && tx.commit();
+    if (!ok && error) *error = db.lastError();
+    return ok;
+}
 
 bool ensureIndexes(Database& db, QString* error)
 {
@@ -218,10 +255,11 @@ bool ensureIndexes(Database& db, QString* error)
 
 bool createSchema(Database& db, QString* error)
 {
-    if (db.hasTable(QStringLiteral("kitap"))) return ensureIndexes(db, error);
+    if (db.hasTable(QStringLiteral("kitap"))) return ensureLoanTitles(db, error) && ensureIndexes(db, error);
     Transaction tx(db);
     if (!tx.ok() || !db.execScript(QString::fromUtf8(kSchema)) ||
         !db.exec(QStringLiteral("INSERT INTO sira (id, sira) VALUES (1, 0)")) ||
+        !db.execScript(QString::fromUtf8(kLoanTitleTriggers)) ||
         !ensureIndexes(db, error) || !db.execScript(QStringLiteral("PRAGMA user_version = 1")) || !tx.commit()) {
         if (error) *error = db.lastError();
         return false;

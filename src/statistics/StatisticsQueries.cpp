@@ -1,5 +1,8 @@
 #include "statistics/StatisticsQueries.h"
 #include "platform/Database.h"
+#include <QHash>
+#include <memory>
+#include <thread>
 
 namespace vk {
 
@@ -40,9 +43,9 @@ QString whereClause(const QStringList& where)
 
 } // namespace
 
-qint64 StatisticsQueries::count(const QString& sql, const QVariantList& params)
+qint64 StatisticsQueries::count(Database& db, const QString& sql, const QVariantList& params)
 {
-    return m_db.scalar(sql, params).toLongLong();
+    return db.scalar(sql, params).toLongLong();
 }
 
 QStringList StatisticsQueries::bookTypes()
@@ -94,7 +97,7 @@ QString StatisticsQueries::mostReadValue(const QStringList& names, qint64 n, con
 
 // Every group sharing the highest count (ties kept), names in Turkish order. Groups are
 // counted once into a materialised table, then the leaders are read from it.
-QString StatisticsQueries::mostRead(const QString& select, const QString& from, const QString& groupBy,
+QString StatisticsQueries::mostRead(Database& db, const QString& select, const QString& from, const QString& groupBy,
                                     const QString& nameExpr, const QString& where, const QVariantList& params,
                                     const QString& suffix)
 {
@@ -102,7 +105,7 @@ QString StatisticsQueries::mostRead(const QString& select, const QString& from, 
                         QStringLiteral(" AS name FROM ") + from + where + QStringLiteral(" GROUP BY ") + groupBy +
                         QStringLiteral(") SELECT name, n FROM g WHERE n > 0 AND n = (SELECT max(n) FROM g)"
                                        " ORDER BY name COLLATE TR_CI, name");
-    ResultSet rs = m_db.query(sql, params);
+    ResultSet rs = db.query(sql, params);
     QStringList names;
     qint64 n = 0;
     for (int r = 0; r < rs.count(); ++r) {
@@ -114,73 +117,122 @@ QString StatisticsQueries::mostRead(const QString& select, const QString& from, 
 
 QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QStringList& types)
 {
-    QStringList v;
-    ResultSet books = m_db.query(
-        QStringLiteral("SELECT count(barkod) AS kitapsay, coalesce(sum(adet),0) AS Toplaadet FROM kitap WHERE silindi=0"));
-    v << adet(books.at(0, 1).toLongLong()) << adet(books.at(0, 0).toLongLong());
-    for (const char* column : {"turu", "yazari", "yayinevi", "dolap"})
-        // Exact texts first, then those that the Turkish collation takes as one.
-        v << adet(count(QStringLiteral("SELECT count(*) FROM (SELECT v FROM (SELECT %1 AS v FROM kitap WHERE silindi=0"
-                                       " AND %1 IS NOT NULL GROUP BY %1 COLLATE BINARY) GROUP BY v)")
-                            .arg(QLatin1String(column))));
-    for (const char* cond : {"", " AND bayan=0", " AND bayan=1", " AND vip=1", " AND aktif=1", " AND aktif=0", " AND bloke=1"})
-        v << adet(count(QStringLiteral("SELECT count(id) FROM uye WHERE silindi=0") + QLatin1String(cond)));
+    std::vector<QString> v(21); // each row written by one job only
+    auto adetInto = [&v](int row, qint64 n) { v[row] = adet(n); };
 
-    QStringList where{QStringLiteral("geldi=1")};
-    QVariantList params;
-    addPeriodCondition(where, params, period);
-    v << adet(count(QStringLiteral("SELECT count(id) FROM odunc") + whereClause(where), params));
-    v << adet(count(QStringLiteral("SELECT count(id) FROM odunc WHERE geldi=FALSE")));
+    // Rows 0 to 5: the titles not deleted.
+    auto titles = [&](Database& db) {
+        ResultSet books = db.query(
+            QStringLiteral("SELECT count(barkod) AS kitapsay, coalesce(sum(adet),0) AS Toplaadet FROM kitap WHERE silindi=0"));
+        adetInto(0, books.at(0, 1).toLongLong());
+        adetInto(1, books.at(0, 0).toLongLong());
+        int row = 2;
+        for (const char* column : {"turu", "yazari", "yayinevi", "dolap"})
+            // Exact texts first, then those that the Turkish collation takes as one.
+            adetInto(row++, count(db, QStringLiteral("SELECT count(*) FROM (SELECT v FROM (SELECT %1 AS v FROM kitap WHERE silindi=0"
+                                                     " AND %1 IS NOT NULL GROUP BY %1 COLLATE BINARY) GROUP BY v)")
+                                          .arg(QLatin1String(column))));
+    };
+    // Rows 6 to 14: the members, the loans returned in the period and those still out.
+    auto members = [&](Database& db) {
+        int row = 6;
+        for (const char* cond : {"", " AND bayan=0", " AND bayan=1", " AND vip=1", " AND aktif=1", " AND aktif=0", " AND bloke=1"})
+            adetInto(row++, count(db, QStringLiteral("SELECT count(id) FROM uye WHERE silindi=0") + QLatin1String(cond)));
+        QStringList where{QStringLiteral("geldi=1")};
+        QVariantList params;
+        addPeriodCondition(where, params, period);
+        adetInto(13, count(db, QStringLiteral("SELECT count(id) FROM odunc") + whereClause(where), params));
+        adetInto(14, count(db, QStringLiteral("SELECT count(id) FROM odunc WHERE geldi=FALSE")));
+    };
 
-    // The most-read rows count the loans of the period whether or not they came back. The
-    // loans of the period are read once as whole numbers (title, member); the names are
-    // then grouped over the per-title and per-member counts in Turkish order.
-    QStringList pw;
+    // The most-read rows count the loans of the period whether or not they came back. A
+    // loan carries its copy's title (odunc.kitapId, kept by the database; none when the
+    // copy is missing), so the period's loans are counted per title on whole numbers from
+    // one index; the names are then grouped over the per-title counts in Turkish order.
+    QStringList pw{QStringLiteral("odunc.kitapId IS NOT NULL")};
     QVariantList pp;
     addPeriodCondition(pw, pp, period);
-    m_db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_loans"));
-    m_db.exec(QStringLiteral("CREATE TEMP TABLE stat_loans AS SELECT kodlist.kitapId AS kitapId, odunc.uyeId AS uyeId"
-                             " FROM odunc JOIN kodlist ON kodlist.id = odunc.kodlistId") + whereClause(pw),
-              pp);
-    m_db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_titles"));
-    m_db.exec(QStringLiteral("CREATE TEMP TABLE stat_titles AS SELECT kitapId, count(*) AS n FROM stat_loans GROUP BY kitapId"));
-    const QString titles = QStringLiteral("stat_titles JOIN kitap ON kitap.id = stat_titles.kitapId");
     const QString defa = s(" defa)"), adetSuffix = s(" adet)");
-    auto byColumn = [&](const char* column, const QString& suffix) {
-        const QString c = QStringLiteral("kitap.") + QLatin1String(column);
+    // Each counted title once, with the names its rows group by (the columns compare as
+    // the title's own do: in Turkish order, without regard to case).
+    auto countTitles = [&](Database& db) {
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_titles"));
+        db.exec(QStringLiteral("CREATE TEMP TABLE stat_titles (b TEXT COLLATE TR_CI, a TEXT COLLATE TR_CI, turu TEXT COLLATE TR_CI,"
+                               " yazari TEXT COLLATE TR_CI, yayinevi TEXT COLLATE TR_CI, n INTEGER)"));
+        db.exec(QStringLiteral("INSERT INTO stat_titles SELECT kitap.barkod, kitap.adi, kitap.turu, kitap.yazari, kitap.yayinevi, c.n"
+                               " FROM (SELECT odunc.kitapId AS kitapId, count(*) AS n FROM odunc") + whereClause(pw) +
+                    QStringLiteral(" GROUP BY odunc.kitapId) AS c JOIN kitap ON kitap.id = c.kitapId"),
+                pp);
+    };
+    auto byColumn = [&](Database& db, const char* column, const QString& suffix) {
+        const QString c = QLatin1String(column);
         // Exact texts first, then the texts that the Turkish collation takes as one.
-        return mostRead(QStringLiteral("sum(n) AS n"),
-                        QStringLiteral("(SELECT ") + c + QStringLiteral(" AS v, sum(stat_titles.n) AS n FROM ") + titles +
-                            QStringLiteral(" WHERE ") + c + QStringLiteral(" IS NOT NULL GROUP BY ") + c +
-                            QStringLiteral(" COLLATE BINARY)"),
+        return mostRead(db, QStringLiteral("sum(n) AS n"),
+                        QStringLiteral("(SELECT ") + c + QStringLiteral(" AS v, sum(n) AS n FROM stat_titles WHERE ") + c +
+                            QStringLiteral(" IS NOT NULL GROUP BY ") + c + QStringLiteral(" COLLATE BINARY)"),
                         QStringLiteral("v"), QStringLiteral("v"), QString(), {}, suffix);
     };
-    v << mostRead(QStringLiteral("sum(n) AS n"),
-                  QStringLiteral("(SELECT kitap.barkod AS b, kitap.adi AS a, sum(stat_titles.n) AS n FROM ") + titles +
-                      QStringLiteral(" WHERE kitap.barkod IS NOT NULL GROUP BY kitap.barkod COLLATE BINARY, kitap.adi COLLATE BINARY)"),
-                  QStringLiteral("b, a"), QStringLiteral("a"), QString(), {}, defa);
-    v << byColumn("turu", adetSuffix);
-    v << byColumn("yazari", defa);
-    v << byColumn("yayinevi", defa);
+    auto mostReadTitles = [&](Database& db) {
+        countTitles(db);
+        // Titles group by number and name as the Turkish collation takes them. Numbers made
+        // of the digits 0-9 alone are one under the collation exactly when they are the same
+        // text, so when every counted title has such a number the numbers are compared as
+        // they are written (the same groups, without a Turkish comparison for each pair).
+        const bool digitNumbers =
+            count(db, QStringLiteral("SELECT count(*) FROM stat_titles WHERE b GLOB '*[^0-9]*' OR b = ''")) == 0;
+        v[15] = mostRead(db, QStringLiteral("sum(n) AS n"),
+                         QStringLiteral("(SELECT b, a, sum(n) AS n FROM stat_titles WHERE b IS NOT NULL"
+                                        " GROUP BY b COLLATE BINARY, a COLLATE BINARY)"),
+                         digitNumbers ? QStringLiteral("b COLLATE BINARY, a") : QStringLiteral("b, a"), QStringLiteral("a"), QString(),
+                         {}, defa);
+        v[16] = byColumn(db, "turu", adetSuffix);
+        v[17] = byColumn(db, "yazari", defa);
+        v[18] = byColumn(db, "yayinevi", defa);
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_titles"));
+    };
 
-    // Members and classes: loans of titles that exist, of the ticked types.
-    QStringList tw{QStringLiteral("1")};
-    QVariantList tp;
-    addTypeCondition(tw, tp, types);
-    m_db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_members"));
-    m_db.exec(QStringLiteral("CREATE TEMP TABLE stat_members AS SELECT uyeId, count(*) AS n FROM stat_loans"
-                             " WHERE kitapId IN (SELECT kitap.id FROM kitap") + whereClause(tw) +
-                  QStringLiteral(") GROUP BY uyeId"),
-              tp);
-    const QString members = QStringLiteral("stat_members JOIN uye ON uye.id = stat_members.uyeId");
-    v << mostRead(QStringLiteral("sum(stat_members.n) AS n"), members, QStringLiteral("stat_members.uyeId"),
-                  QStringLiteral("ifnull(uye.numara,'') || '-' || ifnull(uye.ad,'') || ' ' || ifnull(uye.soyadi,'')"), QString(), {},
-                  adetSuffix);
-    v << mostRead(QStringLiteral("sum(stat_members.n) AS n"), members, QStringLiteral("uye.sinif"), QStringLiteral("ifnull(uye.sinif,'')"),
-                  QString(), {}, adetSuffix);
-    for (const char* t : {"stat_loans", "stat_titles", "stat_members"})
-        m_db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + QLatin1String(t));
-    return v;
+    // Members and classes: loans of the period of titles that exist, of the ticked types,
+    // counted per member on whole numbers.
+    auto mostReadMembers = [&](Database& db) {
+        QStringList mw = pw;
+        QVariantList mp = pp;
+        addTypeCondition(mw, mp, types);
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_members"));
+        db.exec(QStringLiteral("CREATE TEMP TABLE stat_members AS SELECT odunc.uyeId AS uyeId, count(*) AS n FROM odunc"
+                               " JOIN kitap ON kitap.id = odunc.kitapId") + whereClause(mw) +
+                    QStringLiteral(" GROUP BY odunc.uyeId"),
+                mp);
+        const QString counts = QStringLiteral("stat_members JOIN uye ON uye.id = stat_members.uyeId");
+        v[19] = mostRead(db, QStringLiteral("sum(stat_members.n) AS n"), counts, QStringLiteral("stat_members.uyeId"),
+                         QStringLiteral("ifnull(uye.numara,'') || '-' || ifnull(uye.ad,'') || ' ' || ifnull(uye.soyadi,'')"),
+                         QString(), {}, adetSuffix);
+        v[20] = mostRead(db, QStringLiteral("sum(stat_members.n) AS n"), counts, QStringLiteral("uye.sinif"),
+                         QStringLiteral("ifnull(uye.sinif,'')"), QString(), {}, adetSuffix);
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_members"));
+    };
+
+    // The groups of rows do not depend on each other: they run side by side, each on a
+    // read connection of its own (the slowest group sets the time a librarian waits).
+    runSideBySide({[&](Database& db) { mostReadTitles(db); },
+                   [&](Database& db) { mostReadMembers(db); members(db); },
+                   [&](Database& db) { titles(db); }});
+    return QStringList(v.begin(), v.end());
+}
+
+void StatisticsQueries::runSideBySide(const std::vector<std::function<void(Database&)>>& jobs)
+{
+    // The database's file, for connections of their own; none for a database in memory.
+    const QString file = m_db.scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString();
+    std::vector<std::unique_ptr<Database>> readers(jobs.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < jobs.size(); ++i) {
+        if (!file.isEmpty()) readers[i] = Database::open(file, nullptr, false);
+        if (readers[i]) threads.emplace_back([&jobs, &readers, i] { jobs[i](*readers[i]); });
+    }
+    // The first job, and any without a connection of its own, on the window's connection.
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (!readers[i]) jobs[i](m_db);
+    for (std::thread& t : threads) t.join();
 }
 
 QStringList StatisticsQueries::bookCountItems()
@@ -228,21 +280,53 @@ CountList StatisticsQueries::memberCounts(int item, const QString& classHeading)
 YearlyReading StatisticsQueries::yearly(int year, const QStringList& types)
 {
     YearlyReading out;
-    QStringList where{QStringLiteral("odunc.verilis >= ? AND odunc.verilis < ?")};
-    QVariantList params{dbDate(QDate(year, 1, 1)), dbDate(QDate(year + 1, 1, 1))};
-    addTypeCondition(where, params, types);
-    const QString from = QStringLiteral(" FROM odunc JOIN kodlist ON kodlist.id = odunc.kodlistId JOIN kitap ON kitap.id = kodlist.kitapId"
-                                        " JOIN uye ON uye.id = odunc.uyeId") + whereClause(where);
-    ResultSet months = m_db.query(QStringLiteral("SELECT CAST(substr(odunc.verilis,6,2) AS INTEGER) AS ay, count(odunc.kodlistId)") +
-                                      from + QStringLiteral(" GROUP BY ay ORDER BY ay"),
-                                  params);
-    for (int r = 0; r < months.count(); ++r) {
-        const int m = months.at(r, 0).toInt();
-        if (m >= 1 && m <= 12) out.months[size_t(m - 1)] = months.at(r, 1).toLongLong();
+    // The year's loans whose title exists (of the ticked types) and whose member exists,
+    // counted per month and member on whole numbers: a loan carries its copy's title, read
+    // with it from one index. The year is counted in four quarters side by side, each on
+    // a connection of its own; the members' counts then meet their classes, so the Turkish
+    // grouping of the classes runs over members, not over loans.
+    constexpr int kParts = 4;
+    std::array<std::vector<std::pair<qint64, qint64>>, kParts> perMember; // (member, loans) of each quarter
+    std::vector<std::function<void(Database&)>> jobs;
+    for (int part = 0; part < kParts; ++part) {
+        jobs.push_back([&, part](Database& db) {
+            const QDate from(year, 1 + part * 12 / kParts, 1);
+            QStringList where{QStringLiteral("odunc.verilis >= ? AND odunc.verilis < ?")};
+            QVariantList params{dbDate(from), dbDate(from.addMonths(12 / kParts))};
+            addTypeCondition(where, params, types);
+            const QString table = QStringLiteral("stat_year%1").arg(part);
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + table);
+            db.exec(QStringLiteral("CREATE TEMP TABLE ") + table +
+                        QStringLiteral(" AS SELECT CAST(substr(odunc.verilis,6,2) AS INTEGER) AS ay, odunc.uyeId AS uyeId,"
+                                       " count(*) AS n FROM odunc JOIN kitap ON kitap.id = odunc.kitapId") +
+                        whereClause(where) + QStringLiteral(" GROUP BY ay, odunc.uyeId"),
+                    params);
+            const QString counted = QStringLiteral(" FROM ") + table + QStringLiteral(" AS y JOIN uye ON uye.id = y.uyeId");
+            ResultSet months = db.query(QStringLiteral("SELECT y.ay, sum(y.n)") + counted + QStringLiteral(" GROUP BY y.ay"));
+            for (int r = 0; r < months.count(); ++r) {
+                const int m = months.at(r, 0).toInt();
+                if (m >= 1 && m <= 12) out.months[size_t(m - 1)] = months.at(r, 1).toLongLong(); // each month in one quarter
+            }
+            ResultSet members = db.query(QStringLiteral("SELECT y.uyeId, sum(y.n)") + counted + QStringLiteral(" GROUP BY y.uyeId"));
+            for (int r = 0; r < members.count(); ++r) perMember[size_t(part)].emplace_back(members.at(r, 0).toLongLong(), members.at(r, 1).toLongLong());
+            db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.") + table);
+        });
     }
-    ResultSet classes = m_db.query(QStringLiteral("SELECT uye.sinif, count(odunc.kodlistId)") + from +
-                                       QStringLiteral(" GROUP BY uye.sinif ORDER BY uye.sinif"),
-                                   params);
+    runSideBySide(jobs);
+
+    QHash<qint64, qint64> loans;
+    for (const auto& part : perMember)
+        for (const auto& [member, n] : part) loans[member] += n;
+    // The members' counts go to the class statement as one bound value, [[member, loans], ...].
+    QString counts = QStringLiteral("[");
+    for (auto it = loans.cbegin(); it != loans.cend(); ++it)
+        counts += (counts.size() > 1 ? QStringLiteral(",[") : QStringLiteral("[")) + QString::number(it.key()) +
+                  QLatin1Char(',') + QString::number(it.value()) + QLatin1Char(']');
+    counts += QLatin1Char(']');
+    ResultSet classes = m_db.query(QStringLiteral("SELECT uye.sinif, sum(json_extract(c.value, '$[1]')) FROM json_each(?) AS c"
+                                                  " JOIN uye ON uye.id = json_extract(c.value, '$[0]')"
+                                                  " GROUP BY uye.sinif ORDER BY uye.sinif"),
+                                   {counts});
     for (int r = 0; r < classes.count(); ++r) out.classes.append({classes.at(r, 0).toString(), classes.at(r, 1).toLongLong()});
     return out;
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace vk {
 
@@ -73,9 +75,13 @@ public:
     static QString mostReadValue(const QStringList& names, qint64 count, const QString& suffix);
 
 private:
-    qint64 count(const QString& sql, const QVariantList& params = {});
-    QString mostRead(const QString& select, const QString& from, const QString& groupBy, const QString& nameExpr,
-                     const QString& where, const QVariantList& params, const QString& suffix);
+    // Runs the jobs side by side: the first on the window's connection, each other one on
+    // a read connection of its own to the same file (WAL lets readers run beside each
+    // other), or after the first on the window's connection when none can be opened.
+    void runSideBySide(const std::vector<std::function<void(Database&)>>& jobs);
+    static qint64 count(Database& db, const QString& sql, const QVariantList& params = {});
+    static QString mostRead(Database& db, const QString& select, const QString& from, const QString& groupBy,
+                            const QString& nameExpr, const QString& where, const QVariantList& params, const QString& suffix);
 
     Database& m_db;
 };

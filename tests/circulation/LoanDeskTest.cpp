@@ -102,7 +102,10 @@ protected:
         // 5: ids at full width.
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM odunc WHERE id <= 32767 OR kodlistId <= 32767 OR uyeId <= 32767"))
                       .toLongLong(), 0);
-        // 6: dates carry no time of day.
+        // 6: every loan carries the title of its copy, whichever writer wrote it last.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM odunc LEFT JOIN kodlist ON kodlist.id = odunc.kodlistId "
+                                        "WHERE odunc.kitapId IS NOT kodlist.kitapId")).toLongLong(), 0);
+        // 7: dates carry no time of day.
         ResultSet dates = appDb()->query(QStringLiteral(
             "SELECT verilis AS d FROM odunc UNION ALL SELECT gelecek FROM odunc WHERE gelecek IS NOT NULL "
             "UNION ALL SELECT alinma FROM odunc WHERE alinma IS NOT NULL "

@@ -99,6 +99,38 @@ TEST_F(SchemaUpgradeTest, OnlyTheMissingColumnsOfOneStepAreAdded)
     EXPECT_EQ(scalar("select group_concat(sql, ';') from sqlite_master where name in ('uyeprofil')").toString(), before);
 }
 
+// A file made before the loans carried their titles gets them at its next opening,
+// and from then on the database keeps them whoever writes a loan or moves a copy.
+TEST_F(SchemaUpgradeTest, LoansGetTheirCopysTitleAtOpeningAndKeepIt)
+{
+    // The loans' titles in the order the loans were written.
+    auto titles = [this] { return scalar("select group_concat(kitapId) from (select kitapId from odunc order by id)").toString(); };
+    sql("insert into kitap (barkod, adi) values ('0000000000001', 'Çalıkuşu'), ('0000000000002', 'Yaban')");
+    sql("insert into uye (numara, ad) values ('15', 'İpek')");
+    sql("insert into kodlist (kitapId, kodnum) values (1, '1'), (2, '1')");
+    sql("insert into odunc (kodlistId, uyeId, verilis) values (1, 1, '2026-01-05 00:00:00'), (2, 1, '2026-01-06 00:00:00')");
+    EXPECT_EQ(titles(), QStringLiteral("1,2"));
+    // The file as an older release left it: no title column, no triggers.
+    for (const char* s : {"drop trigger odunc_title_insert", "drop trigger odunc_title_copy", "drop trigger kodlist_title_loans",
+                          "drop index odunc_lent_titles", "drop index odunc_returned_titles", "drop index odunc_lent_readers",
+                          "alter table odunc drop column kitapId"})
+        sql(QLatin1String(s));
+    closeAppDb();
+    QString error;
+    ASSERT_TRUE(openAppDb(&error)) << error.toStdString();
+    EXPECT_EQ(titles(), QStringLiteral("1,2"));
+
+    // Writers that name no title, or a wrong one, and a copy moved to another title.
+    sql("insert into odunc (kodlistId, uyeId, verilis) values (2, 1, '2026-02-01 00:00:00')");
+    sql("insert into odunc (kodlistId, uyeId, verilis, kitapId) values (1, 1, '2026-02-02 00:00:00', 2)");
+    EXPECT_EQ(titles(), QStringLiteral("1,2,2,1"));
+    sql("update odunc set kitapId = 7 where id = 4");
+    sql("update odunc set kodlistId = 2 where id = 1");
+    EXPECT_EQ(titles(), QStringLiteral("2,2,2,1"));
+    sql("update kodlist set kitapId = 1 where id = 2");
+    EXPECT_EQ(titles(), QStringLiteral("1,1,1,1"));
+}
+
 TEST_F(SchemaUpgradeTest, ACurrentDatabaseIsLeftAlone)
 {
     const QString before = scalar("select group_concat(sql, ';') from sqlite_master").toString();

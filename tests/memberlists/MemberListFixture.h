@@ -12,12 +12,6 @@
 
 namespace vk::test {
 
-inline QStringList u8(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* s : list) out << QString::fromUtf8(s);
-    return out;
-}
 
 // A small library for the four member lists (today is 10 March 2026, the work
 // period the first quarter of 2026):

@@ -432,16 +432,23 @@ TEST_F(UyelisteTest, ExportWritesTheDebtorsAsTheGridShowsThem)
     permissions[8] = true;
     sql(QStringLiteral("update uye set numara='0106', ad='=SUM(1)' where id=?"), {m6});
     frmUyeliste& w = open(3);
+    w.setCurrentRow(1);
     w.handleKey(Qt::Key_F7, Qt::NoModifier);
     ASSERT_EQ(shell.files.size(), 1);
+    EXPECT_EQ(w.currentRow(), 1); // written from the listed rows: the librarian's row stays chosen
     const auto sheet = test::readXlsx(shell.files[0]);
     ASSERT_TRUE(sheet.ok);
     EXPECT_EQ(sheet.text(QStringLiteral("A1")), QStringLiteral("Borcu Olan Üyeler Listesi(Tüm Üyeler)"));
     EXPECT_EQ(sheet.merges, QStringList{QStringLiteral("A1:K1")});
     EXPECT_EQ(sheet.row(2, 11), u8({"Sıra No", "Numarası", "Üye Adı", "Soyadı", "Cinsiyet", "Sınıfı", "Üyelik Bitiş", "VIP Üye",
                                     "Durum", "Bloke", "Borcu"}));
-    EXPECT_EQ(sheet.row(3, 11), u8({"1", "0106", "=SUM(1)", "Şen", "Bayan", "5-A", "", "Hayır", "Açık", "Hayır", "12,00 TL"}));
-    EXPECT_EQ(sheet.row(4, 11), u8({"2", "102", "İpek", "Çınar", "Bayan", "5-Ç", "02.01.2025", "Evet", "Açık", "Hayır", "2,50 TL"}));
+    EXPECT_EQ(sheet.row(3, 11), u8({"1", "0106", "=SUM(1)", "Şen", "Bayan", "5-A", "", "Hayır", "Açık", "Hayır", "12"}));
+    EXPECT_EQ(sheet.row(4, 11), u8({"2", "102", "İpek", "Çınar", "Bayan", "5-Ç", "02.01.2025", "Evet", "Açık", "Hayır", "2.5"}));
+    // Debts are numbers a spreadsheet can add, shown in the cash exports' money format.
+    for (const char* ref : {"K3", "K4"}) {
+        EXPECT_FALSE(sheet.cells.value(QLatin1String(ref)).isString) << ref;
+        EXPECT_EQ(sheet.cells.value(QLatin1String(ref)).numFmtCode, kMoneySheetFormat) << ref;
+    }
     EXPECT_EQ(sheet.lastRow, 4);
     EXPECT_EQ(sheet.cells.value(QStringLiteral("B3")).numFmtId, 49);
     EXPECT_TRUE(sheet.cells.value(QStringLiteral("B3")).isString);

@@ -62,6 +62,7 @@ XlsxSheet readXlsx(const QString& path)
     }
     QList<int> xfFormat;
     QList<bool> xfBold;
+    QHash<int, QString> formatCodes; // the sheet's own number formats by id
     {
         QList<bool> fontBold;
         QXmlStreamReader x(readEntry(z, "xl/styles.xml"));
@@ -69,7 +70,10 @@ XlsxSheet readXlsx(const QString& path)
         while (!x.atEnd()) {
             x.readNext();
             if (x.isStartElement()) {
-                if (x.name() == QLatin1String("fonts")) inFonts = true;
+                if (x.name() == QLatin1String("numFmt"))
+                    formatCodes.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                       x.attributes().value(QLatin1String("formatCode")).toString());
+                else if (x.name() == QLatin1String("fonts")) inFonts = true;
                 else if (x.name() == QLatin1String("cellXfs")) inCellXfs = true;
                 else if (inFonts && x.name() == QLatin1String("font")) fontBold << false;
                 else if (inFonts && x.name() == QLatin1String("b") && !fontBold.isEmpty()) fontBold.last() = true;
@@ -100,6 +104,7 @@ XlsxSheet readXlsx(const QString& path)
                 cell = XlsxCell{};
                 const int s = x.attributes().value(QLatin1String("s")).toInt();
                 cell.numFmtId = xfFormat.value(s);
+                cell.numFmtCode = formatCodes.value(cell.numFmtId);
                 cell.bold = xfBold.value(s);
                 cell.isString = type == QLatin1String("s") || type == QLatin1String("inlineStr");
             } else if (n == QLatin1String("f")) {

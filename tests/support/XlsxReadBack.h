@@ -12,6 +12,7 @@ struct XlsxCell {
     bool isString = false;   // a text cell (shared or inline string), never a formula
     bool hasFormula = false;
     int numFmtId = 0;        // 49 is the text format "@"
+    QString numFmtCode;      // the code of the sheet's own format (ids from 164), else empty
     bool bold = false;
 };
 
