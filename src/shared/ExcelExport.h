@@ -42,6 +42,10 @@ struct ExcelSheetLayout {
 
 enum class ExportOutcome { Completed, Stopped, Failed };
 
+// Opens a written workbook with the desktop's program. Where no program can open it,
+// says where the workbook was written and offers to open its folder.
+void openWorkbook(const QString& path);
+
 // Writes the sheet row by row with progress; Esc or the stop key set `stopRequested`,
 // which is read after every row (the rows written so far stay). A finished or stopped
 // sheet is saved into the documents folder and opened with the desktop's program.

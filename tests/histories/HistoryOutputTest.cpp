@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolBar>
+#include "support/PrintedPdf.h"
 #include "histories/HistoryFixture.h"
 #include "histories/frmKunye.h"
 #include "histories/frmKunyeUye.h"
@@ -38,6 +39,7 @@ protected:
         auto report = buildReport(r);
         EXPECT_TRUE(report);
         if (!report) return {};
+        EXPECT_EQ(unboundFields(*report), QStringList()) << r.kind.toStdString();
         EXPECT_TRUE(report->paginate(Report::a4(report->layout().orientation)));
         const QString path = root() + QLatin1Char('/') + QLatin1String(name);
         EXPECT_TRUE(saveReport(*report, report->layout().caption, path));

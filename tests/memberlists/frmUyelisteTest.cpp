@@ -1,3 +1,4 @@
+#include "support/PrintedPdf.h"
 #include "MemberListFixture.h"
 #include "platform/Paths.h"
 #include "platform/TurkishText.h"
@@ -375,6 +376,11 @@ TEST_F(UyelisteTest, PrintHandsTheListedRowsToThePreview)
     w.cmbListtip->setCurrentIndex(1);
     w.handleKey(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(recordedReports().back().kind, QStringLiteral("Üye"));
+    // Printed, each list holds its rows under the layout's columns.
+    for (size_t i = 0; i < recordedReports().size(); ++i) {
+        const ReportRequest& printed = recordedReports()[i];
+        test::expectRowsPrinted(printed, test::printThroughPreview(printed, dialogs, root() + QStringLiteral("/uye%1.pdf").arg(i)));
+    }
 }
 
 TEST_F(UyelisteTest, GroupedPrintGivesEveryClassItsPageAndFullCount)

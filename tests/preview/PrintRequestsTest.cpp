@@ -7,6 +7,7 @@
 #include "preview/Report.h"
 #include "preview/frmRapor.h"
 #include "shared/Forms.h"
+#include "support/PrintedPdf.h"
 
 namespace vk::test {
 namespace {
@@ -81,6 +82,19 @@ TEST_F(PrintRequestsTest, BookListsPrintTheirRowsUnderTheRightHeadings)
     EXPECT_EQ(openPreview()->frmTip, "Kitap Listesi2");
     EXPECT_EQ(under("Üye Adı", "Ali Baba"), "Şule Işık");
     EXPECT_EQ(under("Geleceği Tarih", "Ali Baba"), "05.03.2026");
+
+    // Printed, every kind of the window holds its rows.
+    for (int kind : {0, 1, 3, 8}) {
+        w.cmbListtip->setCurrentIndex(kind);
+        w.btnGoster_Click();
+        clearRecordedReports();
+        setPrintPreview(nullptr); // the request as the window hands it over
+        w.handleKey(Qt::Key_P, Qt::ControlModifier);
+        connectPreviewWindows();
+        ASSERT_EQ(recordedReports().size(), 1u) << kind;
+        const ReportRequest r = recordedReports().back();
+        expectRowsPrinted(r, printThroughPreview(r, dialogs, root() + QStringLiteral("/liste%1.pdf").arg(kind)));
+    }
 }
 
 TEST_F(PrintRequestsTest, GroupedBookListPrintsAPagePerClass)
