@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -347,6 +348,8 @@ void frmRapor::printPages()
     }
     // A job that went to a file (the only choice where no printer is installed) says where.
     if (printToFile.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // The file holds the library's records: owner-only, as a saved report.
+        QFile::setPermissions(printer.outputFileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const QString where = QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath());
         const QString why = QPrinterInfo::availablePrinters().isEmpty()
                                 ? QStringLiteral("Bu bilgisayarda kurulu bir yazıcı bulunamadı. ")
@@ -369,6 +372,7 @@ void frmRapor::savePages()
     fr.kind = FileRequest::Save;
     fr.title = QStringLiteral("Raporu Kaydet");
     fr.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(fr.directory).isDir()) fr.directory = QDir::homePath(); // a home without a documents folder
     fr.filter = QStringLiteral("PDF Dosyası (*.pdf);;HTML Dosyası (*.html *.htm);;Metin Dosyası (*.txt)");
     fr.suggested = (m_report->layout().caption.isEmpty() ? QStringLiteral("Rapor") : m_report->layout().caption) +
                    QStringLiteral(".pdf");

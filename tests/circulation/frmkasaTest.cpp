@@ -163,6 +163,11 @@ TEST_F(CashBoxTest, PrintedCashReportHoldsEveryListedRowUnderItsHeading)
     EXPECT_EQ(lineOf(QStringLiteral("İade")), QStringLiteral("-20,00 TL Girdi x 10.03.2026 İade"));
     EXPECT_EQ(lineOf(QStringLiteral("Gecikme")), QStringLiteral("1.234,50 TL Girdi x 09.03.2026 Gecikme cezası"));
     EXPECT_LT(pages[0].indexOf(QStringLiteral("İade")), pages[0].indexOf(QStringLiteral("Gecikme")));
+    // On the printer's default paper and orientation: A4 upright.
+    for (const QSizeF& mm : pdfPageSizesMm(root() + QStringLiteral("/kasa.pdf"))) {
+        EXPECT_NEAR(mm.width(), 210, 0.5);
+        EXPECT_NEAR(mm.height(), 297, 0.5);
+    }
 }
 
 } // namespace

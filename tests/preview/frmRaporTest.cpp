@@ -264,6 +264,7 @@ TEST_F(frmRaporTest, PrintingToAFileSaysWhereTheFileWent)
     dialogs.expectMessage(MsgResult::Ok);
     w->bar_ButtonClick("yazdir");
     EXPECT_EQ(pdfPages(file).size(), 1);
+    EXPECT_EQ(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     const MessageRequest& m = dialogs.lastMessage();
     EXPECT_EQ(m.icon, MsgIcon::Information);
     EXPECT_TRUE(m.text.contains("Rapor PDF dosyası olarak kaydedildi:\n" + file)) << m.text.toStdString();
