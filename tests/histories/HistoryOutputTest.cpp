@@ -43,10 +43,7 @@ protected:
         EXPECT_TRUE(report->paginate(Report::a4(report->layout().orientation)));
         const QString path = root() + QLatin1Char('/') + QLatin1String(name);
         EXPECT_TRUE(saveReport(*report, report->layout().caption, path));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        p.waitForFinished(20000);
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        return test::pdfPages(path).join(QLatin1Char(' ')).simplified();
     }
 };
 

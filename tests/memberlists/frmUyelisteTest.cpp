@@ -402,6 +402,11 @@ TEST_F(UyelisteTest, GroupedPrintGivesEveryClassItsPageAndFullCount)
     // The debtors with an open membership, under all the non-deleted members of their class.
     EXPECT_EQ(counts, u8({"1", "1", "0"}));
     EXPECT_EQ(g.params.value(QStringLiteral("Saysinif")).toList(), (QVariantList{2, 2, 1}));
+    // Printed, every class has its page with its debtors.
+    const QStringList pages = test::printThroughPreview(g, dialogs, root() + QStringLiteral("/sinif.pdf"));
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pages[i].contains(captions[i])) << i;
+    test::expectRowsPrinted(g, pages);
 
     // A search on the class narrows the printed rows, the pages stay.
     w.cmbYer->setCurrentIndex(3);

@@ -111,6 +111,17 @@ TEST_F(PrintRequestsTest, GroupedBookListPrintsAPagePerClass)
         EXPECT_TRUE(t.contains(QStringLiteral("Sayfa No: %1/%2").arg(p + 1).arg(classes)));
         EXPECT_TRUE(t.contains(openPreview()->report()->data().groups[p].values[0])) << p;
     }
+
+    // Printed, every class's rows are on paper.
+    clearRecordedReports();
+    setPrintPreview(nullptr);
+    w.handleKey(Qt::Key_P, Qt::ControlModifier);
+    connectPreviewWindows();
+    ASSERT_EQ(recordedReports().size(), 1u);
+    const ReportRequest r = recordedReports().back();
+    const QStringList pages = printThroughPreview(r, dialogs, root() + QStringLiteral("/sinif.pdf"));
+    EXPECT_EQ(pages.size(), classes);
+    expectRowsPrinted(r, pages);
 }
 
 } // namespace

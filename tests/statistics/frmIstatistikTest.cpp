@@ -64,14 +64,10 @@ protected:
         auto report = buildReport(r);
         EXPECT_TRUE(report);
         if (!report) return {};
+        EXPECT_EQ(unboundFields(*report), QStringList()) << r.kind.toStdString();
         EXPECT_TRUE(report->paginate(Report::a4(report->layout().orientation)));
         EXPECT_TRUE(saveReport(*report, report->layout().caption, path));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        p.waitForFinished(20000);
-        QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-        if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-        return pages;
+        return pdfPages(path);
     }
 };
 

@@ -82,7 +82,9 @@ void expectRowsPrinted(const ReportRequest& request, const QStringList& pages)
                 if (const qsizetype i = report->data().fields.indexOf(c.field, 0); i >= 0) printed << i;
     EXPECT_FALSE(printed.isEmpty()) << request.kind.toStdString();
     const QString text = pages.join(QLatin1Char(' ')).simplified();
-    for (const QStringList& row : report->data().rows)
+    QList<QStringList> rows = report->data().rows;
+    for (const ReportData::Group& g : report->data().groups) rows << g.rows;
+    for (const QStringList& row : rows)
         for (qsizetype i : printed)
             if (!row.value(i).trimmed().isEmpty())
                 EXPECT_TRUE(text.contains(row.value(i).simplified())) << request.kind.toStdString() << ": " << row.value(i).toStdString();
