@@ -429,6 +429,11 @@ TEST_F(UyelisteTest, MemberCardIsThatOfTheSelectedRow)
     EXPECT_EQ(recordedReports().back().kind, QStringLiteral("Ek1_2"));
     EXPECT_EQ(recordedReports().back().params.value(QStringLiteral("uyeId")).toLongLong(), m5);
     EXPECT_EQ(w.adoAra->value(w.currentRow(), QStringLiteral("id")).toLongLong(), m5);
+    // Printed, the card names the member of that row.
+    const QString card = test::printThroughPreview(recordedReports().back(), dialogs, root() + QStringLiteral("/ek1.pdf"))
+                             .join(QLatin1Char(' ')).simplified();
+    EXPECT_TRUE(card.contains(QLatin1Char(':') + w.adoAra->value(w.currentRow(), QStringLiteral("numara")).toString()))
+        << card.toStdString();
 
     w.txtAra->setText(QStringLiteral("yok"));
     w.btnGoster_Click();
