@@ -149,6 +149,8 @@ TEST_F(CashListTest, APreviewOpenedFromTheModalListAnswersKeys)
     });
     windowServices().open(WindowRequest(QStringLiteral("frmKasaListe"), WindowMode::Modal).set(QStringLiteral("kasaGoster"), true));
     setModalRunner(nullptr);
+    // The list closed, its preview stays open.
+    EXPECT_TRUE(openPreview() && openPreview()->isVisible());
     closePreview();
     setPrintPreview(nullptr);
     EXPECT_GT(before, 0.0);
