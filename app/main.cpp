@@ -4,6 +4,7 @@
 #include "main/frmMain.h"
 #include "main/frmNews.h"
 #include "main/frmSplash.h"
+#include "platform/QtTranslations.h"
 #include "backup/BackupWindows.h"
 #include "bulk/BulkWindows.h"
 #include "cards/CardWindows.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora Kütüphane"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    vk::installQtTurkish(); // Qt's own dialogs speak Turkish from the first window on
     vk::installToolIconTheme();
 
     connectMainWindow();

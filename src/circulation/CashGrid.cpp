@@ -67,6 +67,9 @@ ReportRequest cashReport(const QString& kind, const QTableWidget* grid)
     request.kind = kind;
     request.title = QStringLiteral("Kasa Bilgileri");
     for (int c = 1; c < 6; ++c) request.headers << QString::fromUtf8(kHeaders[c]);
+    // The layout finds each column by the name of its field in the cash table.
+    request.fields = {QStringLiteral("miktar"), QStringLiteral("girdi"), QStringLiteral("tahsileden"), QStringLiteral("tarih"),
+                      QStringLiteral("bilgi")};
     for (int r = 0; r < grid->rowCount(); ++r) {
         QStringList row;
         for (int c = 1; c < 6; ++c) row << (grid->item(r, c) ? grid->item(r, c)->text() : QString());

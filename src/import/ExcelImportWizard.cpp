@@ -27,6 +27,7 @@
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetReader.h"
 #include "shared/Db.h"
+#include "shared/ExcelExport.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/Session.h"
@@ -696,7 +697,7 @@ bool ExcelImportWizard::ExcelYaz(bool griddenYaz)
         showErrorCode(m_texts.writeErrorCode);
         return false;
     }
-    shell().openFile(path);
+    openWorkbook(path);
     return true;
 }
 

@@ -1053,7 +1053,7 @@ void LabelWindow::ExcelYaz(bool tumu)
         showErrorCode(QStringLiteral("Export001"));
         return;
     }
-    shell().openFile(path);
+    openWorkbook(path);
 }
 
 } // namespace vk

@@ -93,6 +93,16 @@ public:
     bool print(QPrinter* printer, QWidget* parent) override
     {
         QPrintDialog dlg(printer, parent ? parent : QApplication::activeWindow());
+        // The pages a caller sets in the printer (from 1 to the last) are the range offered;
+        // without them the dialog offers all pages only.
+        QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
+                                                           QAbstractPrintDialog::PrintCollateCopies |
+                                                           QAbstractPrintDialog::PrintShowPageSize;
+        if (printer->fromPage() > 0 && printer->toPage() >= printer->fromPage()) {
+            options |= QAbstractPrintDialog::PrintPageRange;
+            dlg.setMinMax(printer->fromPage(), printer->toPage());
+        }
+        dlg.setOptions(options);
         return dlg.exec() == QDialog::Accepted;
     }
 };

@@ -3,11 +3,29 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace vk {
 
 namespace {
+
+// False only when the desktop's MIME database names no program for the file's kind;
+// true when it names one or cannot be asked (the launcher then decides).
+bool hasDefaultProgram(const QFileInfo& file)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) return true;
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(file).name()});
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(1000);
+        return true;
+    }
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+}
 
 class RealShell final : public Shell {
 public:
@@ -20,8 +38,12 @@ public:
 
     bool openFile(const QString& path) override
     {
-        if (!QFileInfo::exists(path)) return false;
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        const QFileInfo fi(path);
+        if (!fi.exists()) return false;
+        // The desktop's launcher starts and then fails on its own when no program takes
+        // the file's kind, so ask first whether one does.
+        if (fi.isFile() && !hasDefaultProgram(fi)) return false;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
     }
 
     bool startDetached(const QString& program, const QStringList& arguments) override

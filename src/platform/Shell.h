@@ -13,7 +13,8 @@ public:
     virtual ~Shell() = default;
     // Opens an http or https address in the default browser; other schemes are refused.
     virtual bool openUrl(const QUrl& url) = 0;
-    // Opens a file with the desktop's default program.
+    // Opens a file with the desktop's default program, or a folder in the file manager;
+    // false when nothing could open it (no program for the file's kind).
     virtual bool openFile(const QString& path) = 0;
     // Starts a program by absolute path without waiting for it.
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;

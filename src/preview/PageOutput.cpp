@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTextStream>
+#include <algorithm>
 #include "preview/Report.h"
 
 namespace vk {
@@ -22,13 +23,21 @@ QString html(const QString& s) { return s.toHtmlEscaped().replace(QStringLiteral
 
 bool renderPages(QPagedPaintDevice& device, const PageSource& pages, int first, int last, const PageProgress& progress)
 {
+    QList<int> order;
+    for (int i = first; i <= last; ++i) order << i;
+    return renderPages(device, pages, order, progress);
+}
+
+bool renderPages(QPagedPaintDevice& device, const PageSource& pages, const QList<int>& order, const PageProgress& progress)
+{
     QPainter painter;
     if (!painter.begin(&device)) return false;
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double sx = device.logicalDpiX() / 1440.0, sy = device.logicalDpiY() / 1440.0;
     bool ok = true;
-    for (int i = first; i <= last; ++i) {
-        if (i > first && !device.newPage()) { ok = false; break; }
+    for (qsizetype n = 0; n < order.size(); ++n) {
+        const int i = order[n];
+        if (n > 0 && !device.newPage()) { ok = false; break; }
         painter.save();
         painter.scale(sx, sy);
         pages.drawPage(i, painter);
@@ -36,6 +45,28 @@ bool renderPages(QPagedPaintDevice& device, const PageSource& pages, int first, 
         if (progress && !progress(i)) { ok = false; break; }
     }
     return painter.end() && ok;
+}
+
+QList<int> printOrder(const QPrinter& printer, int pageCount)
+{
+    int first = 0, last = pageCount - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage() - 1);
+        last = std::min(last, std::max(printer.fromPage(), printer.toPage()) - 1);
+    }
+    QList<int> pages;
+    for (int i = first; i <= last; ++i) pages << i;
+    if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(pages.begin(), pages.end());
+    // A printer that makes its copies itself gets each page once.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    QList<int> order;
+    if (printer.collateCopies()) {
+        for (int c = 0; c < copies; ++c) order << pages;
+    } else {
+        for (int p : pages)
+            for (int c = 0; c < copies; ++c) order << p;
+    }
+    return order;
 }
 
 void setPrinterPaper(QPrinter& printer, const QSizeF& paperTwips)
@@ -52,6 +83,8 @@ bool saveReport(const Report& report, const QString& caption, const QString& pat
     const QString suffix = QFileInfo(path).suffix().toLower();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
+    // A saved report holds the library's records: owner-only, as every export.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
     if (suffix == QLatin1String("html") || suffix == QLatin1String("htm") || suffix == QLatin1String("txt")) {
         const bool asHtml = suffix != QLatin1String("txt");
         QString out;

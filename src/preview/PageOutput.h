@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <functional>
 #include "shared/PrintPreview.h"
@@ -18,6 +19,15 @@ using PageProgress = std::function<bool(int page)>;
 // refuses a page or the painter cannot start.
 bool renderPages(QPagedPaintDevice& device, const PageSource& pages, int first, int last,
                  const PageProgress& progress = {});
+
+// Draws the pages of `order` (0-based indexes, a page may come more than once) in one job.
+bool renderPages(QPagedPaintDevice& device, const PageSource& pages, const QList<int>& order,
+                 const PageProgress& progress = {});
+
+// The pages a print job prints, in order, from what the print dialog left in the printer:
+// its page range (1-based, kept inside the document), its page order, and its copies when
+// the printer does not make them itself (a PDF file), collated or page by page.
+QList<int> printOrder(const QPrinter& printer, int pageCount);
 
 // Prepares a printer for pages of this size: the paper, no margins.
 void setPrinterPaper(QPrinter& printer, const QSizeF& paperTwips);

@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -137,6 +140,11 @@ frmRapor::frmRapor(QWidget* parent) : QMainWindow(parent)
     scBar->setObjectName(QStringLiteral("scBar"));
     scBar->setRange(1, 100);
     scBar->setValue(1);
+    // One page a step: the thumb is one page long and stands where the shown page is
+    // (with the default step of ten pages it would fill the bar and leave only the
+    // groove to be seen, at the wrong end).
+    scBar->setPageStep(1);
+    scBar->setSingleStep(1);
     scBar->setFixedWidth(1335 / 15 * 2);
     txtSayfa = new QLineEdit(pager);
     txtSayfa->setObjectName(QStringLiteral("txtSayfa"));
@@ -299,7 +307,11 @@ void frmRapor::printPages()
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printToFile);
     }
+    printer.setFromTo(1, pageCount()); // the pages the dialog offers
     if (!dialogs().print(&printer, this)) return;
+    // The dialog knows only the standard papers and falls back to one of them: a sheet of
+    // labels or cards keeps the size and orientation it was laid out for.
+    if (!m_report) setPrinterPaper(printer, m_pages->paperSizeTwips());
 
     m_busy = true;
     bool ok = true;
@@ -314,24 +326,36 @@ void frmRapor::printPages()
             msgBox(tooWide(), MsgIcon::Exclamation);
             return;
         }
-        ok = renderPages(printer, *m_report, 0, m_report->pageCount() - 1, [](int) {
+        ok = renderPages(printer, *m_report, printOrder(printer, m_report->pageCount()), [](int) {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return true;
         });
         m_report->paginate(shown);
         formYukle();
     } else {
-        // Sheets print from page 1 whatever page is shown, and end on the last page;
-        // a sample sheet prints once.
-        const int last = pageCount() - 1;
-        ok = renderPages(printer, *m_pages, 0, last, [this](int i) {
+        // Sheets print in page order from the first page asked for, whatever page is
+        // shown, and end on the last page printed; a sample sheet prints once.
+        ok = renderPages(printer, *m_pages, printOrder(printer, pageCount()), [this](int i) {
             if (scBar->isVisible()) scBar->setValue(i + 1);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return true;
         });
     }
     m_busy = false;
-    if (!ok) msgBox(printFailed(), MsgIcon::Exclamation);
+    if (!ok) {
+        msgBox(printFailed(), MsgIcon::Exclamation);
+        return;
+    }
+    // A job that went to a file (the only choice where no printer is installed) says where.
+    if (printToFile.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // The file holds the library's records: owner-only, as a saved report.
+        QFile::setPermissions(printer.outputFileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString where = QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath());
+        const QString why = QPrinterInfo::availablePrinters().isEmpty()
+                                ? QStringLiteral("Bu bilgisayarda kurulu bir yazıcı bulunamadı. ")
+                                : QString();
+        msgBox(why + QStringLiteral("Rapor PDF dosyası olarak kaydedildi:\n") + where, MsgIcon::Information);
+    }
 }
 
 void frmRapor::savePages()
@@ -348,6 +372,7 @@ void frmRapor::savePages()
     fr.kind = FileRequest::Save;
     fr.title = QStringLiteral("Raporu Kaydet");
     fr.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(fr.directory).isDir()) fr.directory = QDir::homePath(); // a home without a documents folder
     fr.filter = QStringLiteral("PDF Dosyası (*.pdf);;HTML Dosyası (*.html *.htm);;Metin Dosyası (*.txt)");
     fr.suggested = (m_report->layout().caption.isEmpty() ? QStringLiteral("Rapor") : m_report->layout().caption) +
                    QStringLiteral(".pdf");
@@ -387,7 +412,9 @@ void showPreview(const ReportRequest& request)
     std::shared_ptr<Report> report(buildReport(request).release());
     // A new request replaces the preview that is open.
     closePreview();
-    auto* w = new frmRapor;
+    // A modal window blocks every window but its own: a preview opened from one (the
+    // cash list opened from the cash box) belongs to it, so that it answers keys and clicks.
+    auto* w = new frmRapor(QApplication::activeModalWidget());
     if (!w->load(request, report)) {
         delete w;
         return;

@@ -1,9 +1,12 @@
 #include "shared/ExcelExport.h"
+#include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/Spreadsheet.h"
 #include "shared/Messages.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -41,6 +44,20 @@ const QString kProgressText = QStringLiteral("Excel' e Gönderiliyor, Lütfen be
 constexpr qint64 kLastSheetRow = 1048575; // 0-based: the last row a sheet holds
 }
 
+void openWorkbook(const QString& path)
+{
+    if (shell().openFile(path)) return;
+    const QFileInfo file(path);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    const QString text = QStringLiteral("Excel dosyası kaydedildi, ancak bu bilgisayarda onu açabilecek bir program "
+                                        "bulunamadı.\n\nDosya: ") +
+                         QDir::toNativeSeparators(file.absoluteFilePath()) +
+                         QStringLiteral("\n\nDosyanın bulunduğu klasör açılsın mı?");
+    if (msgBox(text, MsgIcon::Information, MsgButtons::YesNo) != MsgResult::Yes) return;
+    if (!shell().openFile(file.absolutePath()))
+        msgBox(QStringLiteral("Klasör açılamadı: ") + folder, MsgIcon::Exclamation);
+}
+
 ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& frame, bool& stopRequested,
                        const std::function<void(bool)>& enableDrm, QString* writtenPath)
 {
@@ -62,7 +79,7 @@ ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& fram
             return ExportOutcome::Failed;
         }
         if (writtenPath) *writtenPath = path;
-        shell().openFile(path);
+        openWorkbook(path);
         return outcome;
     };
 

@@ -47,6 +47,10 @@ QString sheetMoney(qint64 kurus);
 
 enum class ExportOutcome { Completed, Stopped, Failed };
 
+// Opens a written workbook with the desktop's program. Where no program can open it,
+// says where the workbook was written and offers to open its folder.
+void openWorkbook(const QString& path);
+
 // Writes the sheet row by row with progress shown by time (the first row, then at most
 // every 100 ms, and the last row); Esc or the stop key set `stopRequested`, which is read
 // whenever progress is shown (the rows written so far stay). A finished or stopped

@@ -1,6 +1,9 @@
 #include "statistics/StatisticsReports.h"
 #include "preview/Layouts.h"
 #include "preview/ReportKinds.h"
+#include <QFontMetricsF>
+#include <QRegularExpression>
+#include <cmath>
 
 namespace vk {
 
@@ -26,6 +29,34 @@ ReportLayout base(const char* name, const char* caption, int width, int l, int r
 
 constexpr int kSummaryRows = 21;
 constexpr int kRowHeight = 400;
+
+// A "most read" value names every leader and ends in the count, "(12 defa)". A tie too
+// long for the lines of its box loses names, cut with "…", but never the count.
+QString fitLeaders(const QString& value, const ReportControl& box, const FontSpec& font)
+{
+    static const QRegularExpression countAtEnd(QStringLiteral("\\(\\d+[^()]*\\)$"));
+    const QRegularExpressionMatch m = countAtEnd.match(value);
+    if (!m.hasMatch() || m.capturedStart() == 0) return value;
+    const QFontMetricsF fm(twipsFont(font));
+    const double lines = std::max(1.0, std::floor(box.height / fm.lineSpacing()));
+    // A little room to spare: the printer's hinting may widen a line slightly.
+    const double width = box.width * 0.97, height = lines * fm.lineSpacing() + 1.0;
+    auto fits = [&](const QString& text) {
+        const QRectF need = fm.boundingRect(QRectF(0, 0, width, 4 * height), int(Qt::TextWordWrap | Qt::AlignRight), text);
+        return need.width() <= width && need.height() <= height;
+    };
+    if (fits(value)) return value;
+    const QString names = value.left(m.capturedStart());
+    const QString count = m.captured();
+    auto shortened = [&](qsizetype keep) -> QString { return names.left(keep).trimmed() + QChar(0x2026) + count; };
+    qsizetype lo = 0, hi = names.size() - 1; // the longest start of the names that fits
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fits(shortened(mid))) lo = mid;
+        else hi = mid - 1;
+    }
+    return shortened(lo);
+}
 
 } // namespace
 
@@ -82,7 +113,8 @@ std::unique_ptr<Report> buildStatisticsReport(const ReportRequest& r)
         for (int i = 0; i < kSummaryRows; ++i) {
             const QStringList row = r.rows.value(i);
             lay.control(QStringLiteral("Section2"), QStringLiteral("info%1").arg(i))->caption = row.value(0);
-            lay.control(QStringLiteral("Section2"), QStringLiteral("Label%1").arg(i + 1))->caption = row.value(1);
+            ReportControl* value = lay.control(QStringLiteral("Section2"), QStringLiteral("Label%1").arg(i + 1));
+            value->caption = fitLeaders(row.value(1), *value, value->hasFont ? value->font : lay.font);
         }
         lay.control(QStringLiteral("Section2"), QStringLiteral("lblBilgi"))->caption =
             r.params.value(QStringLiteral("Label2")).toString() + QLatin1Char(' ') + r.params.value(QStringLiteral("Label3")).toString();

@@ -585,7 +585,7 @@ QString frmIstatistik::ExcelYaz()
         showErrorCode(errorCode);
         return {};
     }
-    shell().openFile(path);
+    openWorkbook(path);
     return path;
 }
 

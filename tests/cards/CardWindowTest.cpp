@@ -14,7 +14,10 @@
 #include "shared/Numbers.h"
 #include "shared/ResultModel.h"
 #include "shared/WindowServices.h"
+#include "shared/Session.h"
+#include "support/PrintedPdf.h"
 #include "support/XlsxReadBack.h"
+#include <QPrinter>
 
 using namespace vk;
 using namespace vk::test;
@@ -205,6 +208,30 @@ TEST_F(CardWindow, PreviewPrintsTheMarkedMembersCards)
     for (size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(recordedReports()[i].kind, QStringLiteral("KimlikAyarOnizle"));
         EXPECT_EQ(recordedReports()[i].pages->pageCount(), 1);
+    }
+}
+
+TEST_F(CardWindow, CardPagesAndTheSamplePrintOnTheCardPaperWhateverTheDialogFallsBackTo)
+{
+    permissions[8] = true;
+    addMember(QStringLiteral("42"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
+    frmUyeKimlik& w = cards();
+    type(w, QStringLiteral("42"), "7"); // front and back: 2 pages
+    w.bar_ButtonClick(QStringLiteral("barkod"));
+    w.Form_KeyDown(Qt::Key_F9, Qt::NoModifier);
+    ASSERT_EQ(recordedReports().size(), 2u);
+    // 12096 × 15552 twips, portrait; the sample prints once.
+    const int expectedPages[] = {2, 1};
+    for (int i = 0; i < 2; ++i) {
+        const QString path = root() + QStringLiteral("/kart%1.pdf").arg(i);
+        printThroughPreview(recordedReports()[size_t(i)], dialogs, path,
+                            [](QPrinter& p) { p.setPageSize(QPageSize(QPageSize::Letter)); });
+        const QList<QSizeF> sizes = pdfPageSizesMm(path);
+        EXPECT_EQ(sizes.size(), expectedPages[i]);
+        for (const QSizeF& mm : sizes) {
+            EXPECT_NEAR(mm.width(), 12096 * 25.4 / 1440, 0.3);
+            EXPECT_NEAR(mm.height(), 15552 * 25.4 / 1440, 0.3);
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "support/PrintedPdf.h"
 #include "BookListFixture.h"
 #include "catalogue/frmKitapLst.h"
 #include "platform/Paths.h"
@@ -459,6 +460,11 @@ TEST_F(KitapLstTest, BookCardIsThatOfTheSelectedRow)
     EXPECT_EQ(recordedReports().back().kind, QStringLiteral("Ek5_2"));
     EXPECT_EQ(recordedReports().back().params.value(QStringLiteral("id")).toLongLong(), t3);
     EXPECT_EQ(w.adoAra->value(w.currentRow(), QStringLiteral("id")).toLongLong(), t3);
+    // Printed, the card names the book of that row.
+    const QString card = printThroughPreview(recordedReports().back(), dialogs, root() + QStringLiteral("/ek5.pdf"))
+                             .join(QLatin1Char(' ')).simplified();
+    EXPECT_TRUE(card.contains(QStringLiteral("Kitap Adı:") + w.adoAra->value(w.currentRow(), QStringLiteral("adi")).toString()))
+        << card.toStdString();
     w.handleKey(Qt::Key_5, Qt::NoModifier); // without Ctrl nothing
     EXPECT_EQ(recordedReports().size(), 1u);
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
+#include "support/PrintedPdf.h"
 #include "KitapKayitFixture.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -501,6 +502,8 @@ TEST_F(KitapKayitTest, KeysActOnlyWhileTheirActionIsAvailable)
     ASSERT_EQ(recordedReports().size(), 1u);
     EXPECT_EQ(recordedReports()[0].kind, QStringLiteral("Ek5"));
     EXPECT_EQ(recordedReports()[0].params.value(QStringLiteral("txtKitapAdi")).toString(), QStringLiteral("Bir"));
+    const QString card = printThroughPreview(recordedReports()[0], dialogs, root() + QStringLiteral("/ek5.pdf")).join(QLatin1Char(' ')).simplified();
+    EXPECT_TRUE(card.contains(QStringLiteral("Kitap Adı:Bir"))) << card.toStdString();
 
     w().Form_KeyDown(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(w().chkHizli[0]->isChecked());

@@ -11,6 +11,10 @@
 #include "shared/ExcelExport.h"
 #include "support/XlsxReadBack.h"
 #include "shared/PrintPreview.h"
+#include "support/PrintedPdf.h"
+#include "preview/PreviewWindows.h"
+#include "preview/frmRapor.h"
+#include <QTest>
 #include "shared/zamanAyarla.h"
 
 namespace vk::test {
@@ -115,8 +119,42 @@ TEST_F(CashListTest, OpenedFromTheCashBoxOrTheMainWindowAndPrinted)
     ASSERT_EQ(recordedReports().size(), 1u);
     EXPECT_EQ(recordedReports()[0].kind, QStringLiteral("Kasa2"));
     EXPECT_EQ(recordedReports()[0].rows.size(), 2);
+    // Printed, the list holds its rows in its order.
+    const QString printed = printThroughPreview(recordedReports()[0], dialogs, root() + QStringLiteral("/kasa2.pdf")).join(QLatin1Char(' '));
+    EXPECT_TRUE(printed.simplified().contains(QStringLiteral("1,00 TL Girdi x 10.03.2026 bugün-1")));
+    EXPECT_LT(printed.indexOf(QStringLiteral("bugün-1")), printed.indexOf(QStringLiteral("bugün-2")));
     w.Form_KeyDown(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_EQ(mainShown, 1);
+}
+
+TEST_F(CashListTest, APreviewOpenedFromTheModalListAnswersKeys)
+{
+    connectCirculationWindows();
+    connectPreviewWindows();
+    permissions[8] = true;
+    double before = 0, after = 0;
+    setModalRunner([&](QDialog& d) {
+        // The list as the cash box opens it: modal, blocking every window but its own.
+        d.setWindowModality(Qt::ApplicationModal);
+        d.show();
+        QTest::keyClick(&d, Qt::Key_P, Qt::ControlModifier);
+        frmRapor* preview = openPreview();
+        if (preview && QTest::qWaitForWindowActive(preview)) {
+            before = preview->zoom();
+            // Keys as the window system delivers them: a blocked window gets none.
+            QTest::keyClick(preview->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
+            after = preview->zoom();
+        }
+        d.reject();
+    });
+    windowServices().open(WindowRequest(QStringLiteral("frmKasaListe"), WindowMode::Modal).set(QStringLiteral("kasaGoster"), true));
+    setModalRunner(nullptr);
+    // The list closed, its preview stays open.
+    EXPECT_TRUE(openPreview() && openPreview()->isVisible());
+    closePreview();
+    setPrintPreview(nullptr);
+    EXPECT_GT(before, 0.0);
+    EXPECT_LT(after, before);
 }
 
 TEST_F(CashListTest, ExportWritesAmountsAsMoneyAndNotesAsText)

@@ -8,6 +8,7 @@
 #include "main/Passwords.h"
 #include "main/Startup.h"
 #include "shared/PrintPreview.h"
+#include "support/PrintedPdf.h"
 
 namespace vk::test {
 
@@ -139,6 +140,34 @@ TEST_F(CashBoxTest, PrintingNeedsItsPermissionAndCashNeedsTheCashPermission)
     dialogs.expectMessage(MsgResult::Ok);
     w.Form_KeyDown(Qt::Key_F10, Qt::NoModifier);
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Kasa işlemleri yetkiniz")));
+}
+
+TEST_F(CashBoxTest, PrintedCashReportHoldsEveryListedRowUnderItsHeading)
+{
+    entry(123450, QStringLiteral("2026-03-09 00:00:00"), QStringLiteral("Gecikme cezası"));
+    entry(-2000, QStringLiteral("2026-03-10 00:00:00"), QStringLiteral("İade"));
+    permissions[8] = true;
+    frmkasa& w = form<frmkasa>();
+    w.Form_Load();
+    w.Form_KeyDown(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(recordedReports().size(), 1u);
+    const QStringList pages = printThroughPreview(recordedReports().back(), dialogs, root() + QStringLiteral("/kasa.pdf"));
+    ASSERT_EQ(pages.size(), 1);
+    // Newest first, each amount in the money format on the line of its own note and date.
+    const QStringList lines = pages[0].split(QLatin1Char('\n'));
+    auto lineOf = [&](const QString& note) {
+        for (const QString& l : lines)
+            if (l.contains(note)) return l.simplified();
+        return QString();
+    };
+    EXPECT_EQ(lineOf(QStringLiteral("İade")), QStringLiteral("-20,00 TL Girdi x 10.03.2026 İade"));
+    EXPECT_EQ(lineOf(QStringLiteral("Gecikme")), QStringLiteral("1.234,50 TL Girdi x 09.03.2026 Gecikme cezası"));
+    EXPECT_LT(pages[0].indexOf(QStringLiteral("İade")), pages[0].indexOf(QStringLiteral("Gecikme")));
+    // On the printer's default paper and orientation: A4 upright.
+    for (const QSizeF& mm : pdfPageSizesMm(root() + QStringLiteral("/kasa.pdf"))) {
+        EXPECT_NEAR(mm.width(), 210, 0.5);
+        EXPECT_NEAR(mm.height(), 297, 0.5);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolBar>
+#include "support/PrintedPdf.h"
 #include "histories/HistoryFixture.h"
 #include "histories/frmKunye.h"
 #include "histories/frmKunyeUye.h"
@@ -38,13 +39,11 @@ protected:
         auto report = buildReport(r);
         EXPECT_TRUE(report);
         if (!report) return {};
+        EXPECT_EQ(unboundFields(*report), QStringList()) << r.kind.toStdString();
         EXPECT_TRUE(report->paginate(Report::a4(report->layout().orientation)));
         const QString path = root() + QLatin1Char('/') + QLatin1String(name);
         EXPECT_TRUE(saveReport(*report, report->layout().caption, path));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        p.waitForFinished(20000);
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        return test::pdfPages(path).join(QLatin1Char(' ')).simplified();
     }
 };
 

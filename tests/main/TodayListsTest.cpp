@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QTableView>
+#include "support/PrintedPdf.h"
 #include "CirculationFixture.h"
 #include "main/ReturnUndo.h"
 #include "main/TodayLists.h"
@@ -125,6 +126,11 @@ TEST_F(TodayListsTest, PrintHandsTheListToThePreviewWithPrintingPermission)
     EXPECT_EQ(recordedReports()[1].rows.size(), 3);
     EXPECT_EQ(recordedReports()[2].kind, QStringLiteral("Odunc Kitaplar"));
     EXPECT_EQ(recordedReports()[2].rows[0][0], QStringLiteral("Çalıkuşu"));
+    // Printed, each list holds its rows under the layout's columns.
+    for (size_t i = 0; i < 3; ++i) {
+        const ReportRequest& r = recordedReports()[i];
+        test::expectRowsPrinted(r, test::printThroughPreview(r, dialogs, root() + QStringLiteral("/bugun%1.pdf").arg(i)));
+    }
 }
 
 TEST_F(TodayListsTest, KapatSlidesThePanelOutAndKeysShowTheirCaptions)

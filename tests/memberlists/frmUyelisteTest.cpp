@@ -1,3 +1,4 @@
+#include "support/PrintedPdf.h"
 #include "MemberListFixture.h"
 #include "platform/Paths.h"
 #include "platform/TurkishText.h"
@@ -375,6 +376,11 @@ TEST_F(UyelisteTest, PrintHandsTheListedRowsToThePreview)
     w.cmbListtip->setCurrentIndex(1);
     w.handleKey(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(recordedReports().back().kind, QStringLiteral("Üye"));
+    // Printed, each list holds its rows under the layout's columns.
+    for (size_t i = 0; i < recordedReports().size(); ++i) {
+        const ReportRequest& printed = recordedReports()[i];
+        test::expectRowsPrinted(printed, test::printThroughPreview(printed, dialogs, root() + QStringLiteral("/uye%1.pdf").arg(i)));
+    }
 }
 
 TEST_F(UyelisteTest, GroupedPrintGivesEveryClassItsPageAndFullCount)
@@ -396,6 +402,11 @@ TEST_F(UyelisteTest, GroupedPrintGivesEveryClassItsPageAndFullCount)
     // The debtors with an open membership, under all the non-deleted members of their class.
     EXPECT_EQ(counts, u8({"1", "1", "0"}));
     EXPECT_EQ(g.params.value(QStringLiteral("Saysinif")).toList(), (QVariantList{2, 2, 1}));
+    // Printed, every class has its page with its debtors.
+    const QStringList pages = test::printThroughPreview(g, dialogs, root() + QStringLiteral("/sinif.pdf"));
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pages[i].contains(captions[i])) << i;
+    test::expectRowsPrinted(g, pages);
 
     // A search on the class narrows the printed rows, the pages stay.
     w.cmbYer->setCurrentIndex(3);
@@ -418,6 +429,11 @@ TEST_F(UyelisteTest, MemberCardIsThatOfTheSelectedRow)
     EXPECT_EQ(recordedReports().back().kind, QStringLiteral("Ek1_2"));
     EXPECT_EQ(recordedReports().back().params.value(QStringLiteral("uyeId")).toLongLong(), m5);
     EXPECT_EQ(w.adoAra->value(w.currentRow(), QStringLiteral("id")).toLongLong(), m5);
+    // Printed, the card names the member of that row.
+    const QString card = test::printThroughPreview(recordedReports().back(), dialogs, root() + QStringLiteral("/ek1.pdf"))
+                             .join(QLatin1Char(' ')).simplified();
+    EXPECT_TRUE(card.contains(QLatin1Char(':') + w.adoAra->value(w.currentRow(), QStringLiteral("numara")).toString()))
+        << card.toStdString();
 
     w.txtAra->setText(QStringLiteral("yok"));
     w.btnGoster_Click();

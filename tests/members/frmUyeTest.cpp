@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include "support/PrintedPdf.h"
 #include "main/frmAra.h"
 #include "members/MembersWindows.h"
 #include "members/PhotoStore.h"
@@ -377,6 +378,9 @@ TEST_F(MembersTest, Ek1GoesToThePrintPreviewWithTheMemberId)
     ASSERT_EQ(recordedReports().size(), 1u);
     EXPECT_EQ(recordedReports()[0].kind, QStringLiteral("Ek1"));
     EXPECT_EQ(recordedReports()[0].params.value(QStringLiteral("uyeId")).toLongLong(), id);
+    // Printed, the card names the member.
+    const QString card = printThroughPreview(recordedReports()[0], dialogs, root() + QStringLiteral("/ek1.pdf")).join(QLatin1Char(' ')).simplified();
+    for (const char* text : {":Er", ":Can", ":5-A", ":3"}) EXPECT_TRUE(card.contains(QString::fromUtf8(text))) << text;
 }
 
 TEST_F(MembersTest, WithoutMemberPermissionNothingIsSaved)

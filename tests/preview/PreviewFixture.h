@@ -6,29 +6,20 @@
 #include "preview/Report.h"
 #include "preview/ReportKinds.h"
 #include "support/LibraryTest.h"
+#include "support/PrintedPdf.h"
 
 namespace vk::test {
 
 // Reports rendered to PDF and read back with pdftotext, page by page.
 class PreviewTest : public LibraryTest {
 protected:
-    // The text of each page of a PDF file (pdftotext keeps the page's layout).
-    static QStringList pdfPages(const QString& path)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-        QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-        if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-        return pages;
-    }
-
     // Builds the report of a request, saves it as PDF and reads its pages back.
     QStringList renderPdf(const ReportRequest& r, const QString& name = QStringLiteral("r.pdf"))
     {
         auto report = buildReport(r);
         EXPECT_TRUE(report);
         if (!report) return {};
+        EXPECT_EQ(unboundFields(*report), QStringList()) << r.kind.toStdString();
         EXPECT_TRUE(report->paginate(Report::a4(report->layout().orientation)));
         const QString path = root() + QLatin1Char('/') + name;
         EXPECT_TRUE(saveReport(*report, report->layout().caption, path));

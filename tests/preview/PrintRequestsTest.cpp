@@ -7,6 +7,7 @@
 #include "preview/Report.h"
 #include "preview/frmRapor.h"
 #include "shared/Forms.h"
+#include "support/PrintedPdf.h"
 
 namespace vk::test {
 namespace {
@@ -81,6 +82,19 @@ TEST_F(PrintRequestsTest, BookListsPrintTheirRowsUnderTheRightHeadings)
     EXPECT_EQ(openPreview()->frmTip, "Kitap Listesi2");
     EXPECT_EQ(under("Üye Adı", "Ali Baba"), "Şule Işık");
     EXPECT_EQ(under("Geleceği Tarih", "Ali Baba"), "05.03.2026");
+
+    // Printed, every kind of the window holds its rows.
+    for (int kind : {0, 1, 3, 8}) {
+        w.cmbListtip->setCurrentIndex(kind);
+        w.btnGoster_Click();
+        clearRecordedReports();
+        setPrintPreview(nullptr); // the request as the window hands it over
+        w.handleKey(Qt::Key_P, Qt::ControlModifier);
+        connectPreviewWindows();
+        ASSERT_EQ(recordedReports().size(), 1u) << kind;
+        const ReportRequest r = recordedReports().back();
+        expectRowsPrinted(r, printThroughPreview(r, dialogs, root() + QStringLiteral("/liste%1.pdf").arg(kind)));
+    }
 }
 
 TEST_F(PrintRequestsTest, GroupedBookListPrintsAPagePerClass)
@@ -97,6 +111,17 @@ TEST_F(PrintRequestsTest, GroupedBookListPrintsAPagePerClass)
         EXPECT_TRUE(t.contains(QStringLiteral("Sayfa No: %1/%2").arg(p + 1).arg(classes)));
         EXPECT_TRUE(t.contains(openPreview()->report()->data().groups[p].values[0])) << p;
     }
+
+    // Printed, every class's rows are on paper.
+    clearRecordedReports();
+    setPrintPreview(nullptr);
+    w.handleKey(Qt::Key_P, Qt::ControlModifier);
+    connectPreviewWindows();
+    ASSERT_EQ(recordedReports().size(), 1u);
+    const ReportRequest r = recordedReports().back();
+    const QStringList pages = printThroughPreview(r, dialogs, root() + QStringLiteral("/sinif.pdf"));
+    EXPECT_EQ(pages.size(), classes);
+    expectRowsPrinted(r, pages);
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include "PreviewFixture.h"
 #include "preview/PreviewWindows.h"
 #include "preview/frmRapor.h"
@@ -189,6 +193,112 @@ TEST_F(frmRaporTest, SaveWritesPdfHtmlOrText)
 
     dialogs.expectFile(QString()); // cancelled
     w->bar_ButtonClick("kaydet");
+
+    // A saved report is the owner's only, as every export.
+    for (const char* name : {"/liste.pdf", "/liste.html", "/liste.txt"})
+        EXPECT_EQ(QFile::permissions(root() + name) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                  QFile::Permissions()) << name;
+}
+
+TEST_F(frmRaporTest, PrintHonoursThePagesAndCopiesAskedForOnThePaperOfTheReport)
+{
+    printPreview().showReport(bookList(100));
+    frmRapor* w = openPreview();
+    ASSERT_EQ(w->pageCount(), 3);
+    w->printToFile = root() + "/aralik.pdf";
+    struct Case {
+        bool collate;
+        QStringList pages;
+    };
+    for (const Case& c : {Case{true, {"2", "3", "2", "3"}}, Case{false, {"2", "2", "3", "3"}}}) {
+        dialogs.expectPrint(true, [&c](QPrinter& p) {
+            p.setPrintRange(QPrinter::PageRange);
+            p.setFromTo(2, 3);
+            p.setCopyCount(2);
+            p.setCollateCopies(c.collate);
+        });
+        w->bar_ButtonClick("yazdir");
+        QStringList printed;
+        for (const QString& page : pdfPages(w->printToFile)) {
+            const QString t = words(page);
+            const qsizetype at = t.indexOf("Sayfa No: ");
+            printed << (at < 0 ? QString() : t.mid(at + 10, 1));
+        }
+        EXPECT_EQ(printed, c.pages) << c.collate;
+    }
+    EXPECT_EQ(dialogs.printPageCounts(), (QList<int>{3, 3})); // the dialog offers the report's pages
+    // The book list prints landscape on A4.
+    for (const QSizeF& mm : pdfPageSizesMm(w->printToFile)) {
+        EXPECT_NEAR(mm.width(), 297, 0.5);
+        EXPECT_NEAR(mm.height(), 210, 0.5);
+    }
+
+    // A sheet prints the pages asked for, in order, and ends on the last one printed.
+    auto sheetPages = std::make_shared<FakeSheet>(5);
+    printPreview().showReport(sheet("barkodBaskiOnizle", sheetPages));
+    w = openPreview();
+    w->printToFile = root() + "/sayfalar.pdf";
+    sheetPages->drawn.clear();
+    dialogs.expectPrint(true, [](QPrinter& p) {
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(2, 4);
+    });
+    w->bar_ButtonClick("yazdir");
+    const QStringList pages = pdfPages(w->printToFile);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(words(pages[0]).contains("Etiket sayfası 2"));
+    EXPECT_TRUE(words(pages[2]).contains("Etiket sayfası 4"));
+    EXPECT_EQ(w->txtSayfa->text(), "4/5");
+}
+
+TEST_F(frmRaporTest, PrintingToAFileSaysWhereTheFileWent)
+{
+    printPreview().showReport(bookList(2));
+    frmRapor* w = openPreview();
+    const QString file = root() + "/Baskı Önizleme.pdf";
+    // Without a printer the dialog offers only a file, named after the document.
+    dialogs.expectPrint(true, [&file](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(file);
+    });
+    dialogs.expectMessage(MsgResult::Ok);
+    w->bar_ButtonClick("yazdir");
+    EXPECT_EQ(pdfPages(file).size(), 1);
+    EXPECT_EQ(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    const MessageRequest& m = dialogs.lastMessage();
+    EXPECT_EQ(m.icon, MsgIcon::Information);
+    EXPECT_TRUE(m.text.contains("Rapor PDF dosyası olarak kaydedildi:\n" + file)) << m.text.toStdString();
+    EXPECT_EQ(m.text.contains("Bu bilgisayarda kurulu bir yazıcı bulunamadı."), QPrinterInfo::availablePrinters().isEmpty());
+}
+
+TEST_F(frmRaporTest, ThePageBarThumbStandsWhereTheShownPageIs)
+{
+    printPreview().showReport(sheet("barkodBaskiOnizle", std::make_shared<FakeSheet>(4)));
+    frmRapor* w = openPreview();
+    auto thumb = [w] {
+        QStyleOptionSlider opt;
+        opt.initFrom(w->scBar);
+        opt.orientation = Qt::Horizontal;
+        opt.minimum = w->scBar->minimum();
+        opt.maximum = w->scBar->maximum();
+        opt.sliderPosition = opt.sliderValue = w->scBar->value();
+        opt.pageStep = w->scBar->pageStep();
+        opt.singleStep = w->scBar->singleStep();
+        opt.subControls = QStyle::SC_All;
+        const QRect groove = w->scBar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, w->scBar);
+        const QRect slider = w->scBar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, w->scBar);
+        // Where the thumb's middle stands along the groove, 0 to 1, and its share of the groove.
+        return std::pair{double(slider.center().x() - groove.left()) / groove.width(), double(slider.width()) / groove.width()};
+    };
+    const auto first = thumb();
+    EXPECT_LT(first.first, 0.25);
+    EXPECT_LE(first.second, 0.3); // a page long, not the whole bar
+    w->bar_ButtonClick("sonraki");
+    const auto second = thumb();
+    EXPECT_GT(second.first, first.first);
+    EXPECT_LT(second.first, 0.5);
+    w->bar_ButtonClick("son");
+    EXPECT_GT(thumb().first, 0.75);
 }
 
 TEST_F(frmRaporTest, SheetsPrintFromTheFirstPageToTheLastAndCannotBeSaved)

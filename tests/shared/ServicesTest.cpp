@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 #include <QFile>
+#include <QFileInfo>
 #include <ctime>
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "shared/Db.h"
+#include "shared/ExcelExport.h"
 #include "shared/LendingRules.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
@@ -88,6 +90,40 @@ TEST_F(ServicesTest, AWriteRefusedByAReadOnlyDatabaseSaysSoInsteadOfTheGenericBo
     dialogs.expectMessage(MsgResult::Ok);
     showErrorCode("KitapKaydet01");
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith("Hata Kodu:KitapKaydet01\r\nBeklenmeyen"));
+}
+
+TEST_F(ServicesTest, AWorkbookNoProgramOpensSaysWhereItIsAndOffersItsFolder)
+{
+    shell.opens = false; // no spreadsheet program, no file manager
+    ExcelSheetLayout layout;
+    layout.title = QStringLiteral("Kasa Listesi");
+    layout.columnCount = 2;
+    layout.headings = {QStringLiteral("Ad")};
+    layout.rows = 1;
+    layout.rowValues = [](qint64) { return QStringList{QStringLiteral("Ali")}; };
+    ExportProgressFrame frame;
+    bool stop = false;
+    QString path;
+    dialogs.expectMessage(MsgResult::Yes);
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_EQ(ExcelYaz(layout, frame, stop, {}, &path), ExportOutcome::Completed);
+    ASSERT_TRUE(QFile::exists(path));
+    const QString folder = QFileInfo(path).absolutePath();
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    const MessageRequest& where = dialogs.messages()[0];
+    EXPECT_TRUE(where.text.contains(QStringLiteral("açabilecek bir program bulunamadı")));
+    EXPECT_TRUE(where.text.contains(QStringLiteral("Dosya: ") + path)) << where.text.toStdString();
+    EXPECT_EQ(where.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(shell.files, (QStringList{path, folder})); // the workbook, then its folder
+    EXPECT_EQ(dialogs.messages()[1].text, QStringLiteral("Klasör açılamadı: ") + folder);
+
+    // Declined: the folder stays closed; opened: not a word.
+    dialogs.expectMessage(MsgResult::No);
+    ExcelYaz(layout, frame, stop, {});
+    EXPECT_EQ(shell.files.size(), 3);
+    shell.opens = true;
+    ExcelYaz(layout, frame, stop, {});
+    EXPECT_EQ(dialogs.messages().size(), 3u);
 }
 
 TEST_F(ServicesTest, QueryPairs)

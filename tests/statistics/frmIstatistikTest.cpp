@@ -23,6 +23,7 @@
 #include "shared/zamanAyarla.h"
 #include "statistics/StatisticsWindows.h"
 #include "statistics/frmIstatistik.h"
+#include "support/PrintedPdf.h"
 #include "support/XlsxReadBack.h"
 #include "support/ListChecks.h"
 
@@ -63,14 +64,10 @@ protected:
         auto report = buildReport(r);
         EXPECT_TRUE(report);
         if (!report) return {};
+        EXPECT_EQ(unboundFields(*report), QStringList()) << r.kind.toStdString();
         EXPECT_TRUE(report->paginate(Report::a4(report->layout().orientation)));
         EXPECT_TRUE(saveReport(*report, report->layout().caption, path));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        p.waitForFinished(20000);
-        QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-        if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-        return pages;
+        return pdfPages(path);
     }
 };
 
@@ -165,6 +162,35 @@ TEST_F(frmIstatistikTest, PrintsSummaryAndCountReports)
     w.handleKey(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Bu bilgilere ait rapor bulunamadı. Bilgileri Excel' e aktarınız"));
     EXPECT_EQ(recordedReports().size(), 3u);
+}
+
+TEST_F(frmIstatistikTest, ALongTieForMostReadKeepsItsCountOnThePrintedSummary)
+{
+    // Thirty members with two loans each in the period: a tie of thirty names.
+    for (int i = 0; i < 30; ++i) {
+        const qint64 m = insert(QStringLiteral("INSERT INTO uye (numara, ad, soyadi, sinif) VALUES (?, 'Muhammed Ali', "
+                                               "'Uzunsoyadlıoğlu', '11-C')"),
+                                {QString::number(200 + i)});
+        for (const char* day : {"2026-01-07 00:00:00", "2026-01-08 00:00:00"})
+            sql(QStringLiteral("INSERT INTO odunc (kodlistId, uyeId, verilis, geldi, alinma) VALUES (3, ?, ?, 1, ?)"),
+                {m, QString::fromLatin1(day), QString::fromLatin1(day)});
+    }
+    frmIstatistik& w = open();
+    int row = 0;
+    while (row < w.gridKitapInfo->rowCount() && !w.gridKitapInfo->item(row, 0)->text().startsWith(QStringLiteral("En Fazla Kitap Okuyan Üye")))
+        ++row;
+    ASSERT_LT(row, w.gridKitapInfo->rowCount());
+    const QString value = w.gridKitapInfo->item(row, 1)->text();
+    ASSERT_TRUE(value.endsWith(QStringLiteral("(2 adet)"))) << value.toStdString();
+    ASSERT_GT(value.count(QLatin1Char(',')), 20);
+    w.handleKey(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(recordedReports().size(), 1u);
+    const QString page = printThroughPreview(recordedReports().back(), dialogs, root() + QStringLiteral("/tie.pdf")).value(0).simplified();
+    // The names are cut short with "…", the count stays; the next row follows untouched.
+    EXPECT_TRUE(page.contains(QStringLiteral("200-Muhammed Ali Uzunsoyadlıoğlu,"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QString(QChar(0x2026)) + QStringLiteral("(2 adet)"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("229-Muhammed")));
+    EXPECT_TRUE(page.contains(w.gridKitapInfo->item(row + 1, 0)->text() + QLatin1Char(' ') + w.gridKitapInfo->item(row + 1, 1)->text()));
 }
 
 TEST_F(frmIstatistikTest, ExportsEveryTab)

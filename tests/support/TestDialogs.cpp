@@ -1,4 +1,5 @@
 #include "support/TestDialogs.h"
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace vk::test {
@@ -40,9 +41,11 @@ QString TestDialogs::file(const FileRequest& request, QWidget*)
     return a && a->text ? *a->text : QString();
 }
 
-bool TestDialogs::print(QPrinter*, QWidget*)
+bool TestDialogs::print(QPrinter* printer, QWidget*)
 {
+    m_printPages << (printer->fromPage() == 1 ? printer->toPage() : 0);
     const auto a = take(Answer::Print, QStringLiteral("print dialog"));
+    if (a && a->accept && a->choose) a->choose(*printer);
     return a && a->accept;
 }
 

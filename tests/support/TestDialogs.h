@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 #include "platform/Dialogs.h"
 
@@ -16,12 +17,17 @@ public:
         MsgResult result = MsgResult::Ok;
         std::optional<QString> text;
         bool accept = false;
+        std::function<void(QPrinter&)> choose; // what the librarian sets in the print dialog
     };
 
     void expectMessage(MsgResult r) { m_answers.push_back({Answer::Message, r, std::nullopt, false}); }
     void expectInput(std::optional<QString> text) { m_answers.push_back({Answer::Input, MsgResult::Ok, std::move(text), false}); }
     void expectFile(const QString& path) { m_answers.push_back({Answer::File, MsgResult::Ok, path, false}); }
-    void expectPrint(bool accept) { m_answers.push_back({Answer::Print, MsgResult::Ok, std::nullopt, accept}); }
+    // `choose` plays the librarian's choices in the print dialog (range, copies, paper, file).
+    void expectPrint(bool accept, std::function<void(QPrinter&)> choose = {})
+    {
+        m_answers.push_back({Answer::Print, MsgResult::Ok, std::nullopt, accept, std::move(choose)});
+    }
 
     MsgResult message(const MessageRequest& request, QWidget* parent) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial,
@@ -33,8 +39,9 @@ public:
     const MessageRequest& lastMessage() const;
     QStringList inputPrompts() const { return m_inputs; }
     std::vector<FileRequest> fileRequests() const { return m_files; }
+    QList<int> printPageCounts() const { return m_printPages; } // the pages each print dialog offered
     int pending() const { return int(m_answers.size()); }
-    void clear() { m_messages.clear(); m_inputs.clear(); m_files.clear(); m_answers.clear(); }
+    void clear() { m_messages.clear(); m_inputs.clear(); m_files.clear(); m_answers.clear(); m_printPages.clear(); }
 
 private:
     std::optional<Answer> take(Answer::Kind kind, const QString& what);
@@ -42,6 +49,7 @@ private:
     std::vector<MessageRequest> m_messages;
     QStringList m_inputs;
     std::vector<FileRequest> m_files;
+    QList<int> m_printPages;
 };
 
 } // namespace vk::test

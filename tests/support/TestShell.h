@@ -8,7 +8,7 @@ namespace vk::test {
 class TestShell final : public Shell {
 public:
     bool openUrl(const QUrl& url) override { urls << url.toString(); return true; }
-    bool openFile(const QString& path) override { files << path; return true; }
+    bool openFile(const QString& path) override { files << path; return opens; }
     bool startDetached(const QString& program, const QStringList& arguments) override
     {
         started << (program + (arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments.join(QLatin1Char(' '))));
@@ -20,6 +20,7 @@ public:
 
     QStringList urls, files, started;
     QList<int> quits;
+    bool opens = true; // false: no program on this desktop opens a file
     int restarts = 0;
     int powerOffs = 0;
 };
