@@ -343,6 +343,14 @@ void frmKitapAra::layoutBookGrid()
     const ResultSet rs = adoAra->result();
     adoAra->setResult(rs, cols);
     applyColumns(gridListe, *adoAra);
+    fitBookColumns();
+}
+
+void frmKitapAra::fitBookColumns()
+{
+    // The title gives up what the widened columns took, so the basket column stays in
+    // sight and the list never scrolls sideways.
+    keepColumnsInView(gridListe, adoAra->columnOf(QStringLiteral("adi")));
 }
 
 void frmKitapAra::rebindAndList()
@@ -575,6 +583,7 @@ void frmKitapAra::ExcelYaz(bool tumu)
 bool frmKitapAra::eventFilter(QObject* watched, QEvent* event)
 {
     if (passKeyPress(*this, event)) return true;
+    if (watched == gridListe && event->type() == QEvent::Resize) fitBookColumns();
     // A click on the copies grid brings its panel in front of the other controls; a click on
     // the summary box brings the summary's frame in front of the floating panel.
     if (event->type() == QEvent::MouseButtonPress) {

@@ -1,5 +1,6 @@
 #include "shared/WindowFit.h"
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -111,9 +112,62 @@ QSize windowContentsRoom()
 
 void setAvailableScreenArea(const QRect& area) { simulatedArea() = area; }
 
+QRect availableScreenArea(const QWidget* window)
+{
+    if (!simulatedArea().isNull() || !window || !window->screen()) return availableScreenArea();
+    return window->screen()->availableGeometry();
+}
+
+QRect outerGeometry(const QWidget* window)
+{
+    QRect outer = window->frameGeometry();
+    if (outer == window->geometry())
+        outer.adjust(-kFrameWidth / 2, -(kFrameHeight - kFrameWidth / 2), kFrameWidth / 2, kFrameWidth / 2);
+    return outer;
+}
+
+void keepOnScreen(QWidget* window)
+{
+    if (!window || !window->isWindow()) return;
+    const QRect area = availableScreenArea(window);
+    const QRect outer = outerGeometry(window);
+    int dx = 0;
+    int dy = 0;
+    if (outer.right() > area.right()) dx = area.right() - outer.right();
+    if (outer.left() + dx < area.left()) dx = area.left() - outer.left();
+    if (outer.bottom() > area.bottom()) dy = area.bottom() - outer.bottom();
+    if (outer.top() + dy < area.top()) dy = area.top() - outer.top();
+    if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
+}
+
+namespace {
+
+// Keeps its window on the screen whenever the window is shown or resized.
+class ScreenKeeper : public QObject {
+public:
+    explicit ScreenKeeper(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("screenKeeper"));
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && m_window->isVisible() &&
+            (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            keepOnScreen(m_window);
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
 bool fitToScreen(QWidget* window)
 {
     if (!window || !window->isWindow()) return false;
+    if (!window->findChild<QObject*>(QStringLiteral("screenKeeper"), Qt::FindDirectChildrenOnly)) new ScreenKeeper(window);
     const QSize room = windowContentsRoom();
     window->ensurePolished();
     if (window->layout()) window->layout()->activate();
