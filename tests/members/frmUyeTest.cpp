@@ -487,7 +487,7 @@ TEST_F(MemberPhotoTest, AnEntryLeftWithEscIsGoneAtTheNextOpeningWithItsPhoto)
     ASSERT_EQ(QApplication::focusWidget(), w().txtAdi);
     QTest::keyClicks(w().txtAdi, QStringLiteral("Eski"));
     press(Qt::Key_Return);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kayıt"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kara"));
     w().cmbSinif->setEditText(QStringLiteral("7-C"));
     w().txtNumara->setText(QStringLiteral("70"));
     w().cmbCins->setCurrentIndex(1);
