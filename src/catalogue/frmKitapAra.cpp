@@ -342,15 +342,16 @@ void frmKitapAra::layoutBookGrid()
     }
     const ResultSet rs = adoAra->result();
     adoAra->setResult(rs, cols);
-    applyColumns(gridListe, *adoAra);
     fitBookColumns();
 }
 
 void frmKitapAra::fitBookColumns()
 {
-    // The title gives up what the widened columns took, so the basket column stays in
-    // sight and the list never scrolls sideways.
-    keepColumnsInView(gridListe, adoAra->columnOf(QStringLiteral("adi")));
+    // From the designed widths: the title gives up what the widened columns took, so the
+    // basket column stays in sight and the list never scrolls sideways; free room goes
+    // to the author, whose name is not cut short beside it.
+    applyColumns(gridListe, *adoAra);
+    fitColumnsToView(gridListe, adoAra->columnOf(QStringLiteral("adi")), adoAra->columnOf(QStringLiteral("yazari")));
 }
 
 void frmKitapAra::rebindAndList()

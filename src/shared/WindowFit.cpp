@@ -77,10 +77,16 @@ int fitColumnWidth(const QAbstractItemView* view, int twips, const QString& capt
     return fitColumnWidthPx(view, twips / 15, caption, typicalValue);
 }
 
-void keepColumnsInView(QTableView* view, int textColumn)
+namespace {
+
+bool shownColumn(const QTableView* view, int column)
 {
-    if (!view || !view->model() || textColumn < 0 || textColumn >= view->model()->columnCount()) return;
-    if (view->isColumnHidden(textColumn)) return;
+    return view && view->model() && column >= 0 && column < view->model()->columnCount() && !view->isColumnHidden(column);
+}
+
+// How much wider the shown columns are together than the room the grid gives them.
+int columnsExcess(const QTableView* view)
+{
     int total = 0;
     for (int c = 0; c < view->model()->columnCount(); ++c)
         if (!view->isColumnHidden(c)) total += view->columnWidth(c);
@@ -88,8 +94,23 @@ void keepColumnsInView(QTableView* view, int textColumn)
     // The row numbers take their room at the left (the grid may not be shown yet).
     const int rowHeader = view->verticalHeader()->isHidden() ? 0 : view->verticalHeader()->sizeHint().width();
     const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-    const int room = view->width() - frame - rowHeader - bar;
-    const int excess = total - room;
+    return total - (view->width() - frame - rowHeader - bar);
+}
+
+} // namespace
+
+void fitColumnsToView(QTableView* view, int textColumn, int roomColumn)
+{
+    keepColumnsInView(view, textColumn);
+    if (!shownColumn(view, roomColumn)) return;
+    const int excess = columnsExcess(view);
+    if (excess < 0) view->setColumnWidth(roomColumn, view->columnWidth(roomColumn) - excess);
+}
+
+void keepColumnsInView(QTableView* view, int textColumn)
+{
+    if (!shownColumn(view, textColumn)) return;
+    const int excess = columnsExcess(view);
     if (excess <= 0) return;
     const QString caption = view->model()->headerData(textColumn, Qt::Horizontal, Qt::DisplayRole).toString();
     const int least = captionNeed(view, caption);

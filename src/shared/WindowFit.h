@@ -32,6 +32,10 @@ int fitColumnWidthPx(const QAbstractItemView* view, int guidePx, const QString& 
 // fit their contents), narrows the given text column by the excess, never below what its
 // caption needs, so the grid does not scroll sideways for a few pixels.
 void keepColumnsInView(QTableView* view, int textColumn);
+// Fits the shown columns of a grid to its width: wider together than the grid, `textColumn`
+// gives up the excess (as above); narrower, `roomColumn` takes the free room, so its long
+// values (an author, a title) are not cut short beside empty room.
+void fitColumnsToView(QTableView* view, int textColumn, int roomColumn);
 
 // The room a window's contents may take: the available area of the screen (the task
 // bar left out), less the window manager's frame and title bar.

@@ -471,7 +471,8 @@ TEST_F(ListWidthsTest, BookSearchShowsBookNumbersAndDueDatesWhole)
     ASSERT_GT(w.rowCount(), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(cutColumns(w.gridListe, {"Barkod", "Sepet"}), QStringList());
-    EXPECT_LE(sideways(w.gridListe), 0) << "the list scrolls sideways";
+    // Neither scrolling sideways nor cutting an author short beside free room.
+    EXPECT_EQ(sideways(w.gridListe), 0);
     w.setCurrentRow(1); // a title with a copy out on loan
     w.gridListe_RowColChange();
     ASSERT_GT(w.adoKodlar->rowCount(), 0);
