@@ -73,6 +73,11 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
     connect(btnEkle, &QPushButton::clicked, this, [this] { btnEkle_Click(); });
     lblUyari = new QLabel(m_layout.notFoundText, this);
     lblUyari->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    // The warning blinks in room it keeps (beside the marking keys under the list), so
+    // nothing around it moves while it comes and goes.
+    QSizePolicy keepRoom = lblUyari->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    lblUyari->setSizePolicy(keepRoom);
     lblUyari->hide();
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -82,10 +87,10 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
     keyLine->addWidget(cmdBul);
     keyLine->addWidget(btnEkle);
     keyLine->addWidget(chkBarkod);
+    keepToolKeysWhole(cmdBarBul0);
     keyLine->addWidget(cmdBarBul0);
     keyLine->addStretch(1);
     root->addLayout(keyLine);
-    root->addWidget(lblUyari);
 
     // The window's fields with the removal button beside them.
     auto* middle = new QHBoxLayout;
@@ -132,6 +137,7 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
     setToolIcon(kaldir, ToolIcon::SelectNone);
     connect(kaldir, &QAction::triggered, this, [this] { toolKitapTurIsaret_ButtonClick(QStringLiteral("kaldir")); });
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblUyari);
     bottom->addStretch(1);
     bottom->addWidget(toolKitapTurIsaret);
     root->addLayout(bottom);

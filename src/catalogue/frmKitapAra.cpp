@@ -342,7 +342,16 @@ void frmKitapAra::layoutBookGrid()
     }
     const ResultSet rs = adoAra->result();
     adoAra->setResult(rs, cols);
+    fitBookColumns();
+}
+
+void frmKitapAra::fitBookColumns()
+{
+    // From the designed widths: the title gives up what the widened columns took, so the
+    // basket column stays in sight and the list never scrolls sideways; free room goes
+    // to the author, whose name is not cut short beside it.
     applyColumns(gridListe, *adoAra);
+    fitColumnsToView(gridListe, adoAra->columnOf(QStringLiteral("adi")), adoAra->columnOf(QStringLiteral("yazari")));
 }
 
 void frmKitapAra::rebindAndList()
@@ -575,6 +584,7 @@ void frmKitapAra::ExcelYaz(bool tumu)
 bool frmKitapAra::eventFilter(QObject* watched, QEvent* event)
 {
     if (passKeyPress(*this, event)) return true;
+    if (watched == gridListe && event->type() == QEvent::Resize) fitBookColumns();
     // A click on the copies grid brings its panel in front of the other controls; a click on
     // the summary box brings the summary's frame in front of the floating panel.
     if (event->type() == QEvent::MouseButtonPress) {

@@ -70,6 +70,7 @@ public:
     void olcutYukle();
     void SQLyap();
     void layoutBookGrid();
+    void fitBookColumns();
     void btnGoster_Click();
     void enableDrm(bool aktif);
     void ExcelYaz(bool tumu);

@@ -205,11 +205,16 @@ frmKitapLst::frmKitapLst(QWidget* parent) : QDialog(parent)
     sl->addWidget(lstSinif, 1);
     toolIsaret = new QToolBar(fraSinif);
     toolIsaret->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolIsaret->setOrientation(Qt::Vertical); // both keys within the panel's width
     isaretTumu = toolIsaret->addAction(QStringLiteral("Tümünü İşaretle[F11]"));
     isaretKaldir = toolIsaret->addAction(QStringLiteral("Tümünü Kaldır[F12]    "));
     connect(isaretTumu, &QAction::triggered, this, [this]() { toolIsaret_ButtonClick(QStringLiteral("tumu")); });
     connect(isaretKaldir, &QAction::triggered, this, [this]() { toolIsaret_ButtonClick(QStringLiteral("kaldir")); });
+    keepToolKeysWhole(toolIsaret);
     sl->addWidget(toolIsaret);
+    // The panel pops up over the grid: opaque, so no line of the grid shows through it.
+    fraSinif->setAutoFillBackground(true);
+    fraSinif->setProperty("overlay", true);
     fraSinif->setGeometry(560, 150, 260, 320);
     fraSinif->hide();
 

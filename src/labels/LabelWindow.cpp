@@ -231,6 +231,8 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     kutu->setFrameShape(QFrame::Box);
     kutu->setFixedSize(px(2500), px(1800));
     kutu->setStyleSheet(QStringLiteral("background: white;"));
+    // The sample label: its parts lie where the printed label has them, text over the symbol too.
+    kutu->setProperty("canvas", true);
     pean = new QLabel(kutu);
     pean->setGeometry(px(360), 0, px(1815), px(975));
     lblKurum = new QLabel(QStringLiteral("Kurum Adınız"), kutu);

@@ -132,6 +132,9 @@ bool frmBarkodYap::windowKey(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
+// Every opening counts a book's labels by its copies, whatever the last opening left.
+void frmBarkodYap::loadExtras() { chkMiktar->setChecked(true); }
+
 bool frmBarkodYap::copiesMissing() const { return typedCopies() == 0 && !chkMiktar->isChecked(); }
 
 bool frmBarkodYap::mergeInto(int row)

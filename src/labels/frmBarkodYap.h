@@ -29,6 +29,7 @@ protected:
     QString settingsKey() const override { return QStringLiteral("\\Settings\\Barkod"); }
     void openFinder() override;
     void openBasketFinder() override;
+    void loadExtras() override;
     bool windowKey(int key, Qt::KeyboardModifiers modifiers) override;
     bool addNumber(const QString& eklenecek) override;
     bool addRecord(qint64 id) override;

@@ -143,6 +143,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     quickSearch = new QuickSearch(central);
     quickSearch->box->setGeometry(px(11040), px(1320), px(3240), px(700));
     txtAra = quickSearch->txtAra;
+    // The box takes the width its search line and "Bul" key need side by side, growing to
+    // the left; the barcode frame ends short of it rather than being drawn over it.
+    QWidget* qs = quickSearch->box;
+    const int qsRight = qs->geometry().right();
+    qs->resize(std::max(qs->width(), qs->sizeHint().width()), qs->height());
+    qs->move(qsRight + 1 - qs->width(), qs->y());
+    frameBarkod->resize(std::max(frameBarkod->sizeHint().width(), frameBarkod->width()), frameBarkod->height());
+    frameBarkod->move(std::max(0, qs->x() - 4 - frameBarkod->width()), frameBarkod->y());
 
     // The books-due panel and its two buttons at the left edge.
     dueBooks = new DueBooksPanel(central);

@@ -17,6 +17,8 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(px(10305), px(4620));
 
+    // A picture with the text and the running bar drawn on it.
+    setProperty("canvas", true);
     Image1 = new QLabel(this);
     Image1->setGeometry(0, 0, px(10320), px(4668));
     Image1->setStyleSheet(QStringLiteral("background-color: #2f4f6f;"));

@@ -377,7 +377,13 @@ void frmUser::bar_ButtonClick(const QString& key)
     if (key == QLatin1String("yeni")) {
         if (!isAdmin && !btnKapat) return;
         aktiflik(true);
-        if (!btnKapat) txtAdi->setFocus();
+        if (!btnKapat) {
+            // A new account starts with no rights at all: the administrator tick and the
+            // permissions of the account saved or loaded before must not pass to it unseen.
+            chkAdmin->setChecked(false);
+            setAllSlots(false);
+            txtAdi->setFocus();
+        }
         kno = 0;
         newAccountMode = true;
         editAccountMode = false;

@@ -107,6 +107,7 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
     tbSepet = keys[QStringLiteral("sepet")];
     tbKapat = keys[QStringLiteral("kapat")];
     setToolIcon(tbUyekunye, ToolIcon::Member);
+    keepToolKeysWhole(toolform);
     top->addWidget(toolform, 1);
     chkGrupla = new QCheckBox(u("Sınıf/Gruba &Göre Sayfa Sayfa Yazdır"), picForm);
     chkGrupla->setStyleSheet(QStringLiteral("color: red;"));
@@ -204,6 +205,7 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
     connect(toolIsaret->addAction(u("Tümünü Kaldır[F9]    ")), &QAction::triggered, this,
             [this]() { toolIsaret_ButtonClick(QStringLiteral("kaldir")); });
     setTickIcons(toolIsaret);
+    keepToolKeysWhole(toolIsaret); // also where the short class list of kind 1 leaves little room
     sl->addWidget(toolIsaret);
     middle->addWidget(Frame1);
 
@@ -467,8 +469,10 @@ void frmUyeliste::sqlBaglan()
 void frmUyeliste::listing(bool searchOnly)
 {
     if (exporting()) return;
-    // A member number read by a barcode reader becomes the stored number first.
-    if (liveSettings().chkBarkodUye && cmbYer->currentIndex() == 2) {
+    // A member number read by a barcode reader becomes the stored number first: only a
+    // complete entry (a listing asked for), never the part of a scan typed so far, which
+    // would be rewritten under the caret keystroke by keystroke.
+    if (!searchOnly && liveSettings().chkBarkodUye && cmbYer->currentIndex() == 2) {
         const QString number = readerSearchNumber(txtAra->text());
         if (number != txtAra->text()) {
             const QSignalBlocker block(txtAra);

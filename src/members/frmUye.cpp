@@ -407,6 +407,9 @@ void frmUye::Form_Load()
     cmbDtBitis->setDate(Clock::today());
     lblForm[2]->setText(liveSettings().chkSinif == 1 ? QStringLiteral("Sınıfı") : QStringLiteral("Grubu"));
     hizliAyarYukle();
+    // Nothing of an entry left at an earlier opening (texts, ticks, a chosen photo) may
+    // reach the next member: each opening starts from the designed state.
+    clearEntry(true);
     --m_filling;
     if (kayitDuzenle) kayityukle();
     if (chkBarkodUye->isChecked() != liveSettings().chkBarkodUye) chkBarkodUye->setChecked(liveSettings().chkBarkodUye);
@@ -464,22 +467,30 @@ void frmUye::aktiflik(bool on)
     --m_filling;
 }
 
-void frmUye::temizle()
+void frmUye::temizle() { clearEntry(false); }
+
+void frmUye::clearEntry(bool opening)
 {
     ++m_filling;
     for (QLineEdit* e : {txtAdi, txtSoyadi, txtNumara, txtTelefon, txtEposta}) e->clear();
     txtAdres->clear();
-    if (!chkHizli[1]->isChecked()) cmbSinif->setEditText(QString());
-    if (!chkHizli[2]->isChecked()) cmbDtBitis->setDate(Clock::today());
-    chkSure->setChecked(chkHizli[3]->isChecked());
-    chkVIP->setChecked(chkHizli[4]->isChecked());
-    chkDurum->setChecked(chkHizli[5]->isChecked());
-    if (cmbYetkiGrb->currentIndex() < 0 || !chkHizli[6]->isChecked()) cmbYetkiGrb->setCurrentIndex(0);
-    if (!chkHizli[8]->isChecked()) cmbCins->setCurrentIndex(-1);
+    if (opening || !chkHizli[1]->isChecked()) cmbSinif->setEditText(QString());
+    if (opening || !chkHizli[2]->isChecked()) cmbDtBitis->setDate(Clock::today());
+    // An opening shows the boxes as designed (an open membership); a clearing within
+    // one opening follows the quick-entry options.
+    chkSure->setChecked(!opening && chkHizli[3]->isChecked());
+    chkVIP->setChecked(!opening && chkHizli[4]->isChecked());
+    chkDurum->setChecked(opening || chkHizli[5]->isChecked());
+    if (opening || cmbYetkiGrb->currentIndex() < 0 || !chkHizli[6]->isChecked()) cmbYetkiGrb->setCurrentIndex(0);
+    if (opening || !chkHizli[8]->isChecked()) cmbCins->setCurrentIndex(-1);
     chkBloke->setChecked(false);
     setPhoto(QImage(), QString());
     m_photoBytes.clear();
     Picture1Tag.clear();
+    if (opening) {
+        m_addressTouched = false;
+        lblKalan->setText(QStringLiteral("Kalan Harf Sayısı:255"));
+    }
     m_mode = Mode::Browsing;
     --m_filling;
 }

@@ -129,6 +129,9 @@ public:
 
 private:
     void buildUi();
+    // Empties the member fields: at an opening to the designed state, else keeping what
+    // the quick-entry options keep.
+    void clearEntry(bool opening);
     void setPhoto(const QImage& image, const QString& tag);
     void showStoredPhoto();
     bool refuse(const QString& text, QWidget* focus);

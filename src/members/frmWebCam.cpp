@@ -69,6 +69,7 @@ frmWebCam::frmWebCam(QWidget* parent) : QDialog(parent)
     setToolIcon(buttons[QStringLiteral("durdur")], ToolIcon::Stop);
     setToolIcon(buttons[QStringLiteral("al")], ToolIcon::Apply);
     setToolIcon(buttons[QStringLiteral("kapat")], ToolIcon::Close);
+    keepToolKeysWhole(toolYon);
     root->addWidget(toolYon);
     picOutput = new QLabel(this);
     picOutput->setFixedSize(kOutWidth, kOutHeight);

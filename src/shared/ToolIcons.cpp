@@ -131,7 +131,9 @@ void setToolIconForKey(QAction* action, const QString& key) { setToolIcon(action
 
 void keepToolKeysWhole(QToolBar* bar)
 {
-    if (bar) bar->setMinimumWidth(bar->sizeHint().width());
+    if (!bar) return;
+    if (bar->orientation() == Qt::Vertical) bar->setMinimumHeight(bar->sizeHint().height());
+    else bar->setMinimumWidth(bar->sizeHint().width());
 }
 
 void useLowToolBar(QToolBar* bar)

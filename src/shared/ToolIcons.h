@@ -86,8 +86,9 @@ ToolIcon toolIconForKey(const QString& key);
 void setToolIcon(QAction* action, ToolIcon meaning);
 // Gives `action` the icon its shared key name means, if any.
 void setToolIconForKey(QAction* action, const QString& key);
-// Keeps every key of a window's tool bar in sight: the window grows to the bar's width
-// rather than folding keys away behind the bar's extension arrow. Call once its keys are in.
+// Keeps every key of a window's tool bar in sight: the window grows to the bar's width (a
+// standing bar: its height) rather than folding keys away behind the bar's extension arrow.
+// Call once its keys are in and the bar stands as it will.
 void keepToolKeysWhole(QToolBar* bar);
 // Small (16 px) icons for a bar that must stay low, so a tall window still fits the screen.
 void useLowToolBar(QToolBar* bar);

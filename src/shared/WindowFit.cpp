@@ -1,5 +1,6 @@
 #include "shared/WindowFit.h"
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -76,10 +77,16 @@ int fitColumnWidth(const QAbstractItemView* view, int twips, const QString& capt
     return fitColumnWidthPx(view, twips / 15, caption, typicalValue);
 }
 
-void keepColumnsInView(QTableView* view, int textColumn)
+namespace {
+
+bool shownColumn(const QTableView* view, int column)
 {
-    if (!view || !view->model() || textColumn < 0 || textColumn >= view->model()->columnCount()) return;
-    if (view->isColumnHidden(textColumn)) return;
+    return view && view->model() && column >= 0 && column < view->model()->columnCount() && !view->isColumnHidden(column);
+}
+
+// How much wider the shown columns are together than the room the grid gives them.
+int columnsExcess(const QTableView* view)
+{
     int total = 0;
     for (int c = 0; c < view->model()->columnCount(); ++c)
         if (!view->isColumnHidden(c)) total += view->columnWidth(c);
@@ -87,8 +94,23 @@ void keepColumnsInView(QTableView* view, int textColumn)
     // The row numbers take their room at the left (the grid may not be shown yet).
     const int rowHeader = view->verticalHeader()->isHidden() ? 0 : view->verticalHeader()->sizeHint().width();
     const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-    const int room = view->width() - frame - rowHeader - bar;
-    const int excess = total - room;
+    return total - (view->width() - frame - rowHeader - bar);
+}
+
+} // namespace
+
+void fitColumnsToView(QTableView* view, int textColumn, int roomColumn)
+{
+    keepColumnsInView(view, textColumn);
+    if (!shownColumn(view, roomColumn)) return;
+    const int excess = columnsExcess(view);
+    if (excess < 0) view->setColumnWidth(roomColumn, view->columnWidth(roomColumn) - excess);
+}
+
+void keepColumnsInView(QTableView* view, int textColumn)
+{
+    if (!shownColumn(view, textColumn)) return;
+    const int excess = columnsExcess(view);
     if (excess <= 0) return;
     const QString caption = view->model()->headerData(textColumn, Qt::Horizontal, Qt::DisplayRole).toString();
     const int least = captionNeed(view, caption);
@@ -111,9 +133,62 @@ QSize windowContentsRoom()
 
 void setAvailableScreenArea(const QRect& area) { simulatedArea() = area; }
 
+QRect availableScreenArea(const QWidget* window)
+{
+    if (!simulatedArea().isNull() || !window || !window->screen()) return availableScreenArea();
+    return window->screen()->availableGeometry();
+}
+
+QRect outerGeometry(const QWidget* window)
+{
+    QRect outer = window->frameGeometry();
+    if (outer == window->geometry())
+        outer.adjust(-kFrameWidth / 2, -(kFrameHeight - kFrameWidth / 2), kFrameWidth / 2, kFrameWidth / 2);
+    return outer;
+}
+
+void keepOnScreen(QWidget* window)
+{
+    if (!window || !window->isWindow()) return;
+    const QRect area = availableScreenArea(window);
+    const QRect outer = outerGeometry(window);
+    int dx = 0;
+    int dy = 0;
+    if (outer.right() > area.right()) dx = area.right() - outer.right();
+    if (outer.left() + dx < area.left()) dx = area.left() - outer.left();
+    if (outer.bottom() > area.bottom()) dy = area.bottom() - outer.bottom();
+    if (outer.top() + dy < area.top()) dy = area.top() - outer.top();
+    if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
+}
+
+namespace {
+
+// Keeps its window on the screen whenever the window is shown or resized.
+class ScreenKeeper : public QObject {
+public:
+    explicit ScreenKeeper(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(QStringLiteral("screenKeeper"));
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && m_window->isVisible() &&
+            (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            keepOnScreen(m_window);
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
 bool fitToScreen(QWidget* window)
 {
     if (!window || !window->isWindow()) return false;
+    if (!window->findChild<QObject*>(QStringLiteral("screenKeeper"), Qt::FindDirectChildrenOnly)) new ScreenKeeper(window);
     const QSize room = windowContentsRoom();
     window->ensurePolished();
     if (window->layout()) window->layout()->activate();

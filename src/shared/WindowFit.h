@@ -32,6 +32,10 @@ int fitColumnWidthPx(const QAbstractItemView* view, int guidePx, const QString& 
 // fit their contents), narrows the given text column by the excess, never below what its
 // caption needs, so the grid does not scroll sideways for a few pixels.
 void keepColumnsInView(QTableView* view, int textColumn);
+// Fits the shown columns of a grid to its width: wider together than the grid, `textColumn`
+// gives up the excess (as above); narrower, `roomColumn` takes the free room, so its long
+// values (an author, a title) are not cut short beside empty room.
+void fitColumnsToView(QTableView* view, int textColumn, int roomColumn);
 
 // The room a window's contents may take: the available area of the screen (the task
 // bar left out), less the window manager's frame and title bar.
@@ -39,12 +43,23 @@ QRect availableScreenArea();
 QSize windowContentsRoom();
 // Tests simulate a screen by setting its available area; a null rectangle restores the real one.
 void setAvailableScreenArea(const QRect& area);
+// The available area of the screen a window is on (the simulated area while one is set).
+QRect availableScreenArea(const QWidget* window);
+// The rectangle a top-level window takes on the screen, its frame and title bar included
+// (as the window manager will add them while they are not known yet).
+QRect outerGeometry(const QWidget* window);
+
+// Moves a top-level window that sticks out of its screen's available area back inside
+// it; a window inside it stays where it is.
+void keepOnScreen(QWidget* window);
 
 // Fits a top-level window to the screen: a window larger than the room is made as large
 // as the room; when its contents cannot shrink that far they are moved into a scroll area,
 // so the librarian scrolls to what does not fit rather than losing it beyond the screen.
-// Windows made through `form<T>()` are fitted when they are made. Returns true when the
-// contents were moved into a scroll area.
+// Windows made through `form<T>()` are fitted when they are made. From then on the window
+// is kept on the screen each time it is shown or changes its size (a window that grows
+// while open, or opens again taller than it was, never reaches beyond the screen's edge).
+// Returns true when the contents were moved into a scroll area.
 bool fitToScreen(QWidget* window);
 
 } // namespace vk

@@ -1,4 +1,9 @@
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -180,6 +185,177 @@ TEST_F(WindowFitTest, AScrolledWindowKeepsItsControlsAndShowsThemByScrolling)
 }
 
 // ---------------------------------------------------------------------------------
+// Keys in sight, nothing drawn over another, the window on the screen
+
+QString describe(const QWidget* w)
+{
+    QString text;
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+    else if (const auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+    else if (const auto* g = qobject_cast<const QGroupBox*>(w)) text = g->title();
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty()) name += QLatin1Char(' ') + w->objectName();
+    if (!text.isEmpty()) name += QStringLiteral(" \"") + text.left(30) + QLatin1Char('"');
+    return name;
+}
+
+// The keys of the shown tool bars that are folded away behind a bar's extension arrow.
+QStringList foldedKeys(const QWidget* win)
+{
+    QStringList folded;
+    for (const QToolBar* bar : win->findChildren<QToolBar*>()) {
+        if (!bar->isVisible()) continue;
+        for (QAction* a : bar->actions()) {
+            if (!a->isVisible() || a->isSeparator()) continue;
+            const QWidget* button = bar->widgetForAction(a);
+            if (!button || !button->isVisible()) folded << a->text().trimmed();
+        }
+    }
+    return folded;
+}
+
+// A plain container whose children the window places itself (a control's own parts,
+// such as a grid's scroll bars or a tab widget's tab bar, are the control's business).
+bool placesItsChildren(const QWidget* w)
+{
+    const QMetaObject* m = w->metaObject();
+    return w->isWindow() || m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject ||
+           qobject_cast<const QGroupBox*>(w) || qobject_cast<const QStackedWidget*>(w) ||
+           w->objectName() == QLatin1String("fitScrollBody");
+}
+
+// Shown children drawn over one another. A panel laid over others on purpose (it pops up
+// over a grid, as the book lists' class list does) may cover them, but it must be opaque,
+// so nothing below shows through it.
+QStringList drawnOver(const QWidget* win)
+{
+    QStringList found;
+    QList<const QWidget*> parents{win};
+    for (const QWidget* w : win->findChildren<QWidget*>()) parents << w;
+    for (const QWidget* parent : parents) {
+        // A picture with parts drawn on it (the splash, a sample label) is one control.
+        if (!parent->isVisible() || !placesItsChildren(parent) || parent->property("canvas").toBool()) continue;
+        QList<const QWidget*> kids;
+        for (const QWidget* k : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (k->isVisible() && !k->isWindow() && !k->geometry().isEmpty()) kids << k;
+        for (int i = 0; i < kids.size(); ++i) {
+            for (int j = i + 1; j < kids.size(); ++j) {
+                if (!kids[i]->geometry().intersects(kids[j]->geometry())) continue;
+                const bool overlay = kids[i]->property("overlay").toBool() || kids[j]->property("overlay").toBool();
+                const QWidget* panel = kids[i]->property("overlay").toBool() ? kids[i] : kids[j];
+                if (overlay && panel->autoFillBackground()) continue;
+                found << describe(kids[i]) + QStringLiteral(" / ") + describe(kids[j]);
+            }
+        }
+    }
+    return found;
+}
+
+// Checks a shown window: its keys in sight, nothing drawn over another, inside the screen.
+void expectInSightAndOnScreen(QWidget* win, const std::string& name)
+{
+    QCoreApplication::processEvents();
+    EXPECT_EQ(foldedKeys(win), QStringList()) << name << ": keys folded away";
+    EXPECT_EQ(drawnOver(win), QStringList()) << name << ": drawn over another";
+    const QRect area = availableScreenArea(win);
+    const QRect outer = outerGeometry(win);
+    EXPECT_TRUE(area.contains(outer)) << name << " lies at " << outer.x() << "," << outer.y() << " "
+                                      << text(outer.size()).toStdString();
+}
+
+class WindowsInSightTest : public BookListFixture {
+protected:
+    void SetUp() override
+    {
+        BookListFixture::SetUp();
+        setAvailableScreenArea(kWideScreen);
+        isAdmin = true;
+        permissions.fill(true);
+    }
+    void TearDown() override
+    {
+        preview.reset();
+        LibraryTest::TearDown();
+    }
+    std::unique_ptr<frmRapor> preview;
+};
+
+TEST_F(WindowsInSightTest, EveryWindowShowsEveryKeyDrawsNothingOverAnotherAndStaysOnTheScreen)
+{
+    for (const Window& w : everyWindow(preview)) {
+        QWidget* win = w.make();
+        win->show();
+        expectInSightAndOnScreen(win, w.name);
+        win->hide();
+    }
+}
+
+TEST_F(WindowsInSightTest, ListsInEveryKindAndTheirPanelsShowEveryKey)
+{
+    for (int kind = 0; kind <= 3; ++kind) {
+        frmUyeliste& w = form<frmUyeliste>();
+        w.ListNo = kind;
+        w.show();
+        expectInSightAndOnScreen(&w, "frmUyeliste kind " + std::to_string(kind));
+        w.close();
+    }
+    frmKitapLst& books = form<frmKitapLst>();
+    books.show();
+    books.chkSinifSec->click(); // the class list over the grid
+    expectInSightAndOnScreen(&books, "frmKitapLst with its class list");
+}
+
+TEST_F(WindowsInSightTest, TheMainWindowsBarcodeFrameLeavesTheQuickSearchInSight)
+{
+    frmMain& m = form<frmMain>();
+    m.show();
+    m.setBarcodeFrameVisible(true);
+    ASSERT_TRUE(m.frameBarkod->isVisible());
+    expectInSightAndOnScreen(&m, "frmMain with its barcode frame");
+}
+
+TEST_F(WindowsInSightTest, TheBlinkingNotFoundWarningMovesNothing)
+{
+    frmTopluUye& w = form<frmTopluUye>();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClicks(w.txtKey, QStringLiteral("999"));
+    QTest::keyClick(w.txtKey, Qt::Key_Return); // no such member: the warning blinks
+    ASSERT_TRUE(w.Timer1->isActive());
+    auto places = [&w] {
+        QList<QRect> r;
+        for (const QWidget* c : w.findChildren<QWidget*>()) r << c->geometry();
+        return r;
+    };
+    QCoreApplication::processEvents();
+    const QList<QRect> before = places();
+    for (int blink = 0; blink < 3; ++blink) {
+        const bool shown = w.lblUyari->isVisible();
+        QTest::qWait(w.Timer1->interval() + 100);
+        EXPECT_NE(w.lblUyari->isVisible(), shown);
+        EXPECT_EQ(places(), before) << "blink " << blink;
+    }
+    expectInSightAndOnScreen(&w, "frmTopluUye with its warning");
+}
+
+TEST_F(WindowsInSightTest, TheAccountsWindowOpensOnTheScreenAfterTheFirstAdministrator)
+{
+    frmUser& u = form<frmUser>();
+    // The first administrator's window: the account frame alone.
+    u.btnKapat = true;
+    u.chkAdmin->setChecked(true);
+    u.show();
+    QCoreApplication::processEvents();
+    expectInSightAndOnScreen(&u, "frmUser, first administrator");
+    u.hide();
+    // Later in the same session, both frames.
+    u.btnKapat = false;
+    u.show();
+    expectInSightAndOnScreen(&u, "frmUser");
+    ASSERT_FALSE(u.Frame2->isHidden());
+}
+
+// ---------------------------------------------------------------------------------
 // Column widths
 
 // The least width that shows a text whole in a cell, and a caption whole in the header.
@@ -293,7 +469,10 @@ TEST_F(ListWidthsTest, BookSearchShowsBookNumbersAndDueDatesWhole)
     frmKitapAra& w = form<frmKitapAra>();
     w.show();
     ASSERT_GT(w.rowCount(), 0);
+    QCoreApplication::processEvents();
     EXPECT_EQ(cutColumns(w.gridListe, {"Barkod", "Sepet"}), QStringList());
+    // Neither scrolling sideways nor cutting an author short beside free room.
+    EXPECT_EQ(sideways(w.gridListe), 0);
     w.setCurrentRow(1); // a title with a copy out on loan
     w.gridListe_RowColChange();
     ASSERT_GT(w.adoKodlar->rowCount(), 0);

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +134,29 @@ TEST_F(LabelTest, PreviewRefusalsKeysAndClosing)
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(mainShown);
     windowServices().setMainWindowShower({});
+}
+
+TEST_F(LabelTest, EachOpeningCountsABooksLabelsByItsCopiesAgain)
+{
+    addBook(QStringLiteral("0000000000007"), QStringLiteral("Yedi"), 3);
+    auto open = [] {
+        EXPECT_TRUE(windowServices().open(WindowRequest(QStringLiteral("frmBarkodYap"), WindowMode::Beside)));
+        QApplication::setActiveWindow(&form<frmBarkodYap>());
+        return &form<frmBarkodYap>();
+    };
+    frmBarkodYap* w = open();
+    ASSERT_TRUE(w->chkMiktar->isChecked());
+    w->chkMiktar->click();
+    ASSERT_FALSE(w->chkMiktar->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_FALSE(w->isVisible());
+
+    w = open();
+    EXPECT_TRUE(w->chkMiktar->isChecked());
+    QTest::keyClicks(w->txtBarkod, QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    ASSERT_EQ(w->workList->rows(), 1);
+    EXPECT_EQ(w->workList->copies(0), 3);
 }
 
 TEST_F(LabelTest, SettingsSurviveSaveAndLoad)

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -136,10 +138,61 @@ TEST_F(UserTest, AdministratorCreatesAnAccountWithItsPermissions)
     EXPECT_TRUE(field(id, "silen").isNull());
     // The password is kept without the blanks around it, as a salted record.
     EXPECT_TRUE(verifyPassword(QStringLiteral("Gül 7"), field(id, "sifre").toString()));
-    // Idle again, boxes empty, ticks kept for the next new account.
+    // Idle again, boxes empty; the ticks stay in sight until the next "Yeni".
     EXPECT_FALSE(u.newAccountMode);
     EXPECT_TRUE(u.txtAdi->text().isEmpty());
     EXPECT_EQ(rights(u), QStringLiteral("0001000001"));
+}
+
+TEST_F(UserTest, EveryNewAccountStartsWithoutTheAdministratorTickAndWithoutPermissions)
+{
+    // Within one opening: after an administrator was saved, after a librarian with every
+    // permission was saved, and after an account with permissions was loaded.
+    logInAs(admin, true, QStringLiteral("Zeynep Kaya(zeynep)"));
+    frmUser& u = open();
+    QApplication::setActiveWindow(&u);
+    auto press = [&u](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &u, key);
+    };
+    auto expectBare = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_TRUE(u.newAccountMode);
+        EXPECT_FALSE(u.chkAdmin->isChecked());
+        EXPECT_EQ(rights(u), QStringLiteral("0000000000"));
+        EXPECT_FALSE(u.Frame2->isHidden());
+        EXPECT_EQ(QApplication::focusWidget(), u.txtAdi);
+    };
+    press(Qt::Key_F3);
+    fill(u, QStringLiteral("Ali Yönetici"), QStringLiteral("ali"), QStringLiteral("a"), QStringLiteral("a"));
+    u.chkAdmin->setChecked(true);
+    press(Qt::Key_F10);
+    ASSERT_EQ(field(scalar("select id from tbuser where username='ali'").toLongLong(), "yonetici").toInt(), 1);
+    press(Qt::Key_F3);
+    expectBare("an administrator saved");
+
+    fill(u, QStringLiteral("Veli Tam"), QStringLiteral("veli"), QStringLiteral("v"), QStringLiteral("v"));
+    press(Qt::Key_F7); // every permission
+    press(Qt::Key_F10);
+    ASSERT_EQ(field(scalar("select id from tbuser where username='veli'").toLongLong(), "yetkiler").toString(),
+              QStringLiteral("1111111111"));
+    press(Qt::Key_F3);
+    expectBare("a librarian with every permission saved");
+
+    press(Qt::Key_F12);
+    u.kayityukle(librarian); // the record finder's hand-back
+    ASSERT_EQ(rights(u), QStringLiteral("0010000100"));
+    press(Qt::Key_F3);
+    expectBare("an account loaded");
+    // The loaded texts stay; what is saved from them has no rights.
+    u.txtUsername->setText(QStringLiteral("ömer2"));
+    u.txtSifre->setText(QStringLiteral("o"));
+    u.txtSifre2->setText(QStringLiteral("o"));
+    press(Qt::Key_F10);
+    const qint64 id = scalar("select id from tbuser where username='ömer2'").toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(field(id, "yonetici").toInt(), 0);
+    EXPECT_EQ(field(id, "yetkiler").toString(), QStringLiteral("0000000000"));
 }
 
 TEST_F(UserTest, EditKeepsTheTrailAndThePasswordWhenNoneIsTyped)

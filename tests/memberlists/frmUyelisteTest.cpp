@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
+#include <QTest>
 
 using namespace vk;
 using vk::test::u8;
@@ -186,6 +187,34 @@ TEST_F(UyelisteTest, ReaderOptionSearchesTheStoredMemberNumber)
     w.btnGoster_Click();
     EXPECT_EQ(w.txtAra->text(), QStringLiteral("0"));
     EXPECT_EQ(w.rowCount(), 0);
+}
+
+TEST_F(UyelisteTest, AScannedCardBecomesTheMemberNumberOnlyWhenTheScanIsComplete)
+{
+    // Automatic listing narrows the list at every key of the scan; the card is turned into
+    // the stored member number only by the Enter that ends it, or by a listing asked for.
+    liveSettings().chkBarkodUye = true;
+    regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Auto List"), 1);
+    frmUyeliste& w = open(0);
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(w.chkotoList->isChecked());
+    w.cmbYer->setCurrentIndex(2); // by member number
+    struct Case {
+        const char* card;
+        Qt::Key end;
+        const char* number;
+    };
+    for (const Case& c : {Case{"0000000001021", Qt::Key_Return, "102"}, Case{"0000000001052", Qt::Key_F5, "105"},
+                          Case{"0000000001069", Qt::Key_Enter, "106"}}) {
+        SCOPED_TRACE(c.card);
+        ASSERT_EQ(QApplication::focusWidget(), w.txtAra);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // the scan replaces what is there
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.card));
+        EXPECT_EQ(w.txtAra->text(), QString::fromLatin1(c.card)); // never rewritten under the caret
+        QTest::keyClick(QApplication::focusWidget(), c.end);
+        EXPECT_EQ(w.txtAra->text(), QString::fromLatin1(c.number));
+        EXPECT_EQ(numbers(w), QStringList{QString::fromLatin1(c.number)});
+    }
 }
 
 TEST_F(UyelisteTest, SortFollowsTheSortListHeadersAndTheEndDate)

@@ -1,5 +1,7 @@
 #include <QTest>
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -525,6 +527,67 @@ TEST_F(MemberPhotoTest, AFileThatIsNoPictureOrLiesInThePhotoFolderLeavesThePhoto
     w().barFoto_ButtonClick(QStringLiteral("bul"));
     ASSERT_TRUE(w().kaydet());
     EXPECT_EQ(bytes(memberPhotoPath(id)), stored);
+}
+
+TEST_F(MemberPhotoTest, AnEntryLeftWithEscIsGoneAtTheNextOpeningWithItsPhoto)
+{
+    w().show();
+    QApplication::setActiveWindow(&w());
+    auto press = [](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+    };
+    const QDate today = Clock::today();
+    press(Qt::Key_F3);
+    ASSERT_EQ(QApplication::focusWidget(), w().txtAdi);
+    QTest::keyClicks(w().txtAdi, QStringLiteral("Eski"));
+    press(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kara"));
+    w().cmbSinif->setEditText(QStringLiteral("7-C"));
+    w().txtNumara->setText(QStringLiteral("70"));
+    w().cmbCins->setCurrentIndex(1);
+    w().cmbDtBitis->setDate(QDate(2027, 6, 1));
+    w().txtAdres->setPlainText(QStringLiteral("Okul Sk."));
+    press(Qt::Key_B, Qt::ControlModifier);
+    press(Qt::Key_V, Qt::ControlModifier);
+    press(Qt::Key_S, Qt::ControlModifier);
+    press(Qt::Key_F6);
+    dialogs.expectFile(pictureFile(QStringLiteral("eski.bmp"), Qt::red));
+    press(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_FALSE(w().photo().isNull());
+    press(Qt::Key_Escape);
+    ASSERT_FALSE(w().isVisible());
+
+    // Opened again: the designed state, nothing of the entry left behind.
+    w().show();
+    QApplication::setActiveWindow(&w());
+    EXPECT_EQ(w().mode(), Mode::Browsing);
+    for (QLineEdit* box : {w().txtAdi, w().txtSoyadi, w().txtNumara, w().txtTelefon, w().txtEposta})
+        EXPECT_TRUE(box->text().isEmpty()) << box->text().toStdString();
+    EXPECT_TRUE(w().txtAdres->toPlainText().isEmpty());
+    EXPECT_EQ(w().lblKalan->text(), QStringLiteral("Kalan Harf Sayısı:255"));
+    EXPECT_TRUE(w().cmbSinif->currentText().isEmpty());
+    EXPECT_EQ(w().cmbCins->currentIndex(), -1);
+    EXPECT_EQ(w().cmbDtBitis->date(), today);
+    EXPECT_EQ(w().cmbYetkiGrb->currentIndex(), 0);
+    EXPECT_FALSE(w().chkBloke->isChecked());
+    EXPECT_FALSE(w().chkVIP->isChecked());
+    EXPECT_FALSE(w().chkSure->isChecked());
+    EXPECT_TRUE(w().chkDurum->isChecked());
+    EXPECT_TRUE(w().photo().isNull());
+    EXPECT_TRUE(w().photoTag().isEmpty());
+
+    // The next member is typed afresh and stored without the abandoned photo.
+    press(Qt::Key_F3);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Yeni"));
+    EXPECT_EQ(w().txtAdi->text(), QStringLiteral("Yeni"));
+    w().txtSoyadi->setText(QStringLiteral("Üye"));
+    w().cmbSinif->setEditText(QStringLiteral("5-A"));
+    w().txtNumara->setText(QStringLiteral("71"));
+    w().cmbCins->setCurrentIndex(0);
+    press(Qt::Key_F10);
+    const qint64 id = lastMember();
+    EXPECT_EQ(row(id, "ad || numara || vip || bloke || suresiz || aktif"), QStringLiteral("Yeni710001"));
+    EXPECT_FALSE(QFile::exists(memberPhotoPath(id)));
 }
 
 TEST_F(MemberPhotoTest, ACameraPictureIsStoredAsJpegInANewPhotoFolder)
