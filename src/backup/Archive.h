@@ -12,6 +12,7 @@ struct ArchiveError {
     int number = 0;
     QString source;
     QString description;
+    bool unsafe = false; // refused by our own checks (names, kinds, sizes), not unreadable
     bool failed() const { return number != 0 || !description.isEmpty(); }
 };
 
@@ -55,14 +56,23 @@ public:
     bool open(const QString& archivePath, ArchiveError* error);
     QStringList names() const { return m_names; }
     bool contains(const QString& name) const { return m_names.contains(name); }
+    // The inflated size the archive declares for `name` (-1 when unknown), and the
+    // declared sizes of every entry together.
+    qint64 declaredSize(const QString& name) const;
+    qint64 declaredTotal() const { return m_declaredTotal; }
+    // The first `count` bytes of the entry, read without writing anything.
+    QByteArray head(const QString& name, int count, ArchiveError* error);
     // Writes the entry `name` into `target` (created owner-only), counting what it
-    // inflates against the limits; a partly written file is removed on failure.
+    // inflates against the limits and against the size the entry declares: no more
+    // than that is ever written. A partly written file is removed on failure.
     bool extract(const QString& name, const QString& target, ArchiveError* error);
 
 private:
     void* m_zip = nullptr;
     QString m_path;
     QStringList m_names;
+    std::vector<qint64> m_sizes;
+    qint64 m_declaredTotal = 0;
     qint64 m_extracted = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "backup/BackupEngine.h"
 #include "backup/RestoreRequest.h"
 #include "backup/frmBakim.h"
+#include "backup/frmGeriYukle.h"
 #include "backup/frmYedek.h"
 #include "main/BackupService.h"
 #include "main/RestoreRequestCheck.h"
@@ -33,6 +34,14 @@ public:
         w.Form_Load();
         runModal(w);
     }
+    bool restoreAtStartup() override
+    {
+        frmGeriYukle& w = form<frmGeriYukle>();
+        w.Form_Load();
+        runModal(w);
+        return w.restored();
+    }
+    void removeLeftovers() override { BackupEngine::removeLeftovers(); }
 };
 
 } // namespace

@@ -52,6 +52,13 @@ QString programFolder() { return QDir::cleanPath(Paths::appRoot()).trimmed(); }
 
 } // namespace
 
+QString keptDataNotice(const QString& keepAs)
+{
+    return QStringLiteral("\r\n\r\nMevcut verileriniz silinmeyecek: ") +
+           QDir::toNativeSeparators(BackupEngine::keptDataFolder()) + QStringLiteral(" klasöründe \"") + keepAs +
+           QStringLiteral("\" adıyla saklanacak.");
+}
+
 frmYedek::frmYedek(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Veri Yedekleme"));
@@ -460,12 +467,10 @@ void frmYedek::geriYukle()
         msgBox(QStringLiteral("Lütfen Geri Yüklemek için dosya seçiniz"), MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
         return;
     }
-    // An archive that holds no database of this program is refused before anything else.
-    ZipReader reader;
-    if (!reader.open(QDir(m_folder).filePath(file), nullptr) ||
-        !reader.contains(QFileInfo(Paths::databaseFile()).fileName())) {
-        msgBox(QStringLiteral("Seçtiğiniz dosya bu programın bir veritabanı yedeğini içermiyor.\r\nGeri yükleme yapılmadı."),
-               MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
+    // What can be checked without writing anything is checked before the restart.
+    QString why;
+    if (!BackupEngine::checkArchive(QDir(m_folder).filePath(file), &why)) {
+        msgBox(why + QStringLiteral("\r\nGeri yükleme yapılmadı."), MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
         return;
     }
     const QString section = file.left(file.size() - 4).trimmed();
@@ -474,10 +479,12 @@ void frmYedek::geriYukle()
         msgBox(QStringLiteral("Seçtiğiniz dosya geri yükleme bilgisi içermiyor. Devam etmek istiyormusunuz?"), MsgIcon::None,
                MsgButtons::YesNo, title, 0, this) != MsgResult::Yes)
         return;
-    if (msgBox(QStringLiteral("Geri Yükleme İşlemi için programınızın yeniden başlatılacak.Devam etmek istiyormusunuz?"),
+    const QString keepAs = BackupEngine::keptDataName(Clock::now());
+    if (msgBox(QStringLiteral("Geri Yükleme İşlemi için programınızın yeniden başlatılacak.Devam etmek istiyormusunuz?") +
+                   keptDataNotice(keepAs),
                MsgIcon::Question, MsgButtons::YesNo, title, 0, this) != MsgResult::Yes)
         return;
-    if (!RestoreRequest::write(m_folder, file)) {
+    if (!RestoreRequest::write(m_folder, file, keepAs)) {
         msgBox(QStringLiteral("Yedek dosyası okunamadı. Geri yükleme yapılmadı."), MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
         return;
     }
@@ -493,7 +500,7 @@ void frmYedek::restoreNow()
     Label7->setText(QStringLiteral("Geri Yükleme Yapılırken Lütfen Bekleyiniz."));
     QCoreApplication::processEvents();
     const RestoreRequest::Pending p = RestoreRequest::read();
-    const RestoreOutcome r = BackupEngine::restoreBackup(p.folder, p.file, p.size, p.sha256);
+    const RestoreOutcome r = BackupEngine::restoreBackup(p.folder, p.file, p.size, p.sha256, p.keepAs);
     // A request is carried out once, also when it fails.
     RestoreRequest::clear();
     if (r.restored) {

@@ -18,6 +18,9 @@ class QToolBar;
 
 namespace vk {
 
+// The line of the restore question that says where the replaced data is kept.
+QString keptDataNotice(const QString& keepAs);
+
 // "Veri Yedekleme": the backup folder, the archive name, the schedule and the folder
 // layout; a backup at once; the archives of a folder with their index information;
 // and the restore request. In restore mode (dbgeriyukle) the window restores the

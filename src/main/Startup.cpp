@@ -167,6 +167,9 @@ bool formInitialize()
         return false;
     }
 
+    // Only the instance that holds the lock clears what a killed run left behind.
+    backupService().removeLeftovers();
+
     // The administrator-rights probe of the old platform has no counterpart: the
     // program runs with the user's own rights and keeps its files in per-user folders.
     return true;

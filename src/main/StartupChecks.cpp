@@ -18,8 +18,10 @@ const QString kLines = QStringLiteral("\r\n");
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
+enum class Way { Empty, Restored, Ended };
+
 // The database was not found although the library was used before.
-bool askForAnEmptyLibrary(const QString& path)
+Way askForAnEmptyLibrary(const QString& path)
 {
     const MsgResult answer = msgBox(
         QStringLiteral("Kütüphane veritabanı bulunamadı.") + kLines + QStringLiteral("Aranan dosya: ") + shown(path) +
@@ -30,17 +32,18 @@ bool askForAnEmptyLibrary(const QString& path)
             QStringLiteral("Bir yedeği geri yüklemek için HAYIR") + kLines +
             QStringLiteral("Programı kapatmak için İPTAL düğmesine basınız."),
         MsgIcon::Exclamation, MsgButtons::YesNoCancel, appTitle(), 2);
-    if (answer == MsgResult::Yes) return true;
+    if (answer == MsgResult::Yes) return Way::Empty;
     if (answer == MsgResult::No) {
-        backupService().showRestoreWindow();
+        if (backupService().restoreAtStartup()) return Way::Restored;
         endStart(0);
     } else {
         endStart(1);
     }
-    return false;
+    return Way::Ended;
 }
 
-void tellDamagedDatabase(const QString& path, const QString& detail)
+// True when a backup was restored in its place.
+bool tellDamagedDatabase(const QString& path, const QString& detail)
 {
     const MsgResult answer = msgBox(
         QStringLiteral("Kütüphane veritabanı hasarlı, açılamıyor:") + kLines + shown(path) + kLines +
@@ -51,8 +54,9 @@ void tellDamagedDatabase(const QString& path, const QString& detail)
             QStringLiteral("Programı kapatmak için İPTAL düğmesine basınız.") + kLines +
             QStringLiteral("Sorun sürerse program yapımcınızla görüşünüz."),
         MsgIcon::Critical, MsgButtons::YesNoCancel, appTitle(), 2);
-    if (answer == MsgResult::Yes) backupService().showRestoreWindow();
-    else if (answer == MsgResult::No) backupService().showMaintenanceWindow();
+    if (answer == MsgResult::Yes) return backupService().restoreAtStartup();
+    if (answer == MsgResult::No) backupService().showMaintenanceWindow();
+    return false;
 }
 } // namespace
 
@@ -97,30 +101,49 @@ bool libraryUsedBefore()
     return false;
 }
 
-bool openLibraryDatabase()
+namespace {
+enum class Next { Open, CheckAgain, Stop };
+
+// What the start does with the database file as it finds it.
+Next examineDatabase(const QString& path)
 {
-    const QString path = connectionString();
     const DatabaseFileCheck check = checkDatabaseFile(path);
     switch (check.state) {
     case DatabaseFileState::Missing:
-        if (libraryUsedBefore() && !askForAnEmptyLibrary(path)) return false;
-        break;
+        if (!libraryUsedBefore()) return Next::Open;
+        switch (askForAnEmptyLibrary(path)) {
+        case Way::Empty: return Next::Open;
+        case Way::Restored: return Next::CheckAgain;
+        case Way::Ended: return Next::Stop;
+        }
+        return Next::Stop;
     case DatabaseFileState::Sound:
-        break;
+        return Next::Open;
     case DatabaseFileState::Unreadable:
         msgBox(QStringLiteral("Kütüphane veritabanı okunamadı:") + kLines + shown(path) + kLines +
                    QStringLiteral("Nedeni: ") + check.detail + kLines + kLines +
                    QStringLiteral("Dosyada hiçbir değişiklik yapılmadı. Dosyanın okuma izinlerini denetleyiniz."),
                MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Hata"));
         endStart(1);
-        return false;
+        return Next::Stop;
     case DatabaseFileState::NotDatabase:
     case DatabaseFileState::Truncated:
     case DatabaseFileState::Damaged:
-        tellDamagedDatabase(path, check.detail);
+        // A restored backup is checked again as the file it replaced was.
+        if (tellDamagedDatabase(path, check.detail)) return Next::CheckAgain;
         endStart(1);
-        return false;
+        return Next::Stop;
     }
+    return Next::Stop;
+}
+} // namespace
+
+bool openLibraryDatabase()
+{
+    const QString path = connectionString();
+    Next next;
+    while ((next = examineDatabase(path)) == Next::CheckAgain) {}
+    if (next == Next::Stop) return false;
     QString error;
     if (!openAppDb(&error)) {
         msgBox(QStringLiteral("Veritabanı açılamadı:\r\n") + error, MsgIcon::Critical, MsgButtons::Ok,

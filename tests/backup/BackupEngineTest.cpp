@@ -217,6 +217,7 @@ TEST_F(BackupEngineTest, AFullDiskKeepsThePreviousArchiveOfTheSameName)
 {
     const QString archive = backUp();
     const QByteArray previous = readFile(archive);
+    Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(9, 0, 0)));
     QByteArray noise(4 << 20, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
     writeFile(photo(4), noise);
@@ -235,6 +236,9 @@ TEST_F(BackupEngineTest, AFullDiskKeepsThePreviousArchiveOfTheSameName)
     EXPECT_FALSE(o.made);
     EXPECT_EQ(dialogs.lastMessage().title, QStringLiteral("Velmora Kütüphane Kelbrin"));
     EXPECT_EQ(readFile(archive), previous);
+    // The old archive is not dated as new.
+    EXPECT_EQ(IniFile::read(QStringLiteral("Yedek"), QStringLiteral("Tarih"), QDir(backupDir).filePath(QStringLiteral("BackUp.ini"))),
+              QStringLiteral("10.03.2026 10:00:00"));
     EXPECT_EQ(QDir(backupDir).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("BackUp.ini"), QStringLiteral("Yedek.zip")}));
 }
@@ -352,6 +356,88 @@ TEST_F(BackupEngineTest, RestoreRequestIsCarriedOutOnlyForTheArchiveItNamed)
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Geri yükleme isteği reddedildi")));
     EXPECT_TRUE(RestoreRequest::read().file.isEmpty());
     EXPECT_TRUE(regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Open"), QStringLiteral("BackUp")).isEmpty());
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST_F(BackupEngineTest, ARestoreKeepsWhatItReplacesAsARestorableArchive)
+{
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    const auto backedUp = tables(Paths::databaseFile());
+    backUp();
+    changeLibrary();
+    const auto changed = tables(Paths::databaseFile());
+    const QByteArray changedPhoto = readFile(photo(1));
+    closeAppDb();
+
+    const RestoreOutcome first = BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip"));
+    ASSERT_TRUE(first.restored) << first.message.toStdString();
+    EXPECT_EQ(tables(Paths::databaseFile()), backedUp);
+    // The replaced data lies in the backup folder under a dated name, with its index entry.
+    const QString keptName = QStringLiteral("Geri Yükleme Öncesi 10_03_2026-10_00_00");
+    EXPECT_EQ(first.kept, QDir(backupDir).filePath(keptName + QStringLiteral(".zip")));
+    EXPECT_EQ(QFileInfo(first.kept).permissions() & 0x0077, 0);
+    const QString index = QDir(backupDir).filePath(QStringLiteral("BackUp.ini"));
+    EXPECT_EQ(IniFile::read(keptName, QStringLiteral("Tarih"), index), QStringLiteral("10.03.2026 10:00:00"));
+    EXPECT_FALSE(IniFile::read(keptName, QStringLiteral("Description"), index).isEmpty());
+
+    // ... and it is restored in its turn, photos and text files with it.
+    Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(10, 5, 0)));
+    const RestoreOutcome back = BackupEngine::restoreBackup(backupDir, keptName + QStringLiteral(".zip"));
+    ASSERT_TRUE(back.restored) << back.message.toStdString();
+    EXPECT_EQ(tables(Paths::databaseFile()), changed);
+    EXPECT_EQ(readFile(photo(1)), changedPhoto);
+    EXPECT_EQ(readFile(Paths::dataFile(QStringLiteral("ek1.ini"))), QByteArray("yeni metin"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(backupDir).filePath(QStringLiteral("Geri Yükleme Öncesi 10_03_2026-10_05_00.zip"))));
+}
+
+TEST_F(BackupEngineTest, ARestoreThatCannotKeepTheReplacedDataReplacesNothing)
+{
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    backUp();
+    changeLibrary();
+    closeAppDb();
+    const LiveState before = live();
+    // Something that is not a folder stands where the kept archive would go.
+    const QString keptPath = QDir(backupDir).filePath(QStringLiteral("Geri Yükleme Öncesi 10_03_2026-10_00_00.zip"));
+    QDir().mkpath(QDir(keptPath).filePath(QStringLiteral("engel")));
+    const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip"));
+    EXPECT_FALSE(r.restored);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Mevcut verileriniz saklanamadığı için"))) << r.message.toStdString();
+    EXPECT_TRUE(live() == before);
+}
+
+TEST_F(BackupEngineTest, ADamagedSnapshotNeverReplacesAGoodArchive)
+{
+    const QString good = backUp();
+    const QByteArray goodBytes = readFile(good);
+    const QString index = QDir(backupDir).filePath(QStringLiteral("BackUp.ini"));
+    closeAppDb();
+    damageAnIndex(Paths::databaseFile());
+    ASSERT_TRUE(openAppDb());
+    Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(17, 30, 0)));
+
+    dialogs.expectMessage(MsgResult::Ok);
+    const BackupOutcome o = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), true);
+    EXPECT_FALSE(o.made);
+    EXPECT_TRUE(o.damaged);
+    // The good archive and its date stay; the damaged one lies beside it under a name that says so.
+    EXPECT_EQ(readFile(good), goodBytes);
+    EXPECT_EQ(IniFile::read(QStringLiteral("Yedek"), QStringLiteral("Tarih"), index), QStringLiteral("10.03.2026 10:00:00"));
+    const QString damagedName = QStringLiteral("Yedek Hasarlı 11_03_2026-17_30_00");
+    EXPECT_EQ(o.archive, QDir(backupDir).filePath(damagedName + QStringLiteral(".zip")));
+    EXPECT_TRUE(QFileInfo::exists(o.archive));
+    EXPECT_TRUE(IniFile::read(damagedName, QStringLiteral("Description"), index).startsWith(QStringLiteral("Hasarlı")));
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("Önceki yedeğiniz korundu"))) << dialogs.lastMessage().text.toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(o.archive));
+    // The good archive is still the one a restore takes.
+    closeAppDb();
+    EXPECT_TRUE(BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip")).restored);
+    EXPECT_EQ(integrity(Paths::databaseFile()), QStringLiteral("ok"));
 }
 
 } // namespace

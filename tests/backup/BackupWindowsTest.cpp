@@ -28,23 +28,8 @@ namespace {
 
 constexpr qint32 kToday = 46091; // 10 March 2026 as a date serial
 
-class BackupWindowTest : public BackupFixture {
+class BackupWindowTest : public BackupWindowsFixture {
 protected:
-    void SetUp() override
-    {
-        BackupFixture::SetUp();
-        connectBackupWindows();
-        setModalRunner([](QDialog&) {});
-    }
-    void TearDown() override
-    {
-        setModalRunner({});
-        setBackupService(nullptr);
-        setRestoreRequestCheck({});
-        windowServices().reset();
-        releaseInstanceLock();
-        LibraryTest::TearDown();
-    }
     static QString reg(const char* name) { return regReadString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QString::fromLatin1(name)); }
     static qint32 dword(const char* name) { return regReadDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QString::fromLatin1(name)); }
     static QString openValue(const QString& name) { return regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Open"), name); }
@@ -214,6 +199,10 @@ TEST_F(BackupWindowTest, RestoreRequestThenTheNextStartRestores)
     dialogs.expectMessage(MsgResult::Yes);
     w.handleKey(Qt::Key_F5, Qt::NoModifier);
     EXPECT_EQ(shell.restarts, 1);
+    const QString keptName = QStringLiteral("Geri Yükleme Öncesi 10_03_2026-10_00_00");
+    EXPECT_TRUE(dialogs.lastMessage().text.endsWith(QStringLiteral("Mevcut verileriniz silinmeyecek: ") + Paths::appRoot() +
+                                                    QStringLiteral(" klasöründe \"") + keptName + QStringLiteral("\" adıyla saklanacak.")))
+        << dialogs.lastMessage().text.toStdString();
     EXPECT_EQ(openValue(QStringLiteral("BackUpPath")), backupDir);
     EXPECT_EQ(openValue(QStringLiteral("BackUpFile")), QStringLiteral("Yedek.zip"));
     EXPECT_TRUE(restartRequestValid(QStringLiteral("BackUp")));
@@ -221,6 +210,7 @@ TEST_F(BackupWindowTest, RestoreRequestThenTheNextStartRestores)
     sql(QStringLiteral("DELETE FROM uye"));
     closeAppDb();
     Forms::reset();
+    Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(10, 1, 0)));
     // The next start: the request verifies and the restore window restores at once.
     ASSERT_TRUE(restoreRequestAccepted());
     backupService().showRestoreWindow();
@@ -228,7 +218,9 @@ TEST_F(BackupWindowTest, RestoreRequestThenTheNextStartRestores)
     EXPECT_EQ(r.Label7->text(), QStringLiteral("Geri Yükleme Tamamlandı.\r\nProgramınızı yeniden başlatınız."));
     EXPECT_TRUE(r.btniptal->isVisibleTo(&r));
     EXPECT_EQ(tables(Paths::databaseFile()), backedUp);
-    for (const char* v : {"BackUp", "BackUpPath", "BackUpFile", "BackUpSize", "BackUpSha256"})
+    // The replaced library is kept under the name the question gave, a minute later too.
+    EXPECT_TRUE(QFileInfo::exists(QDir(Paths::appRoot()).filePath(keptName + QStringLiteral(".zip"))));
+    for (const char* v : {"BackUp", "BackUpPath", "BackUpFile", "BackUpSize", "BackUpSha256", "BackUpKeep"})
         EXPECT_TRUE(openValue(QString::fromLatin1(v)).isEmpty()) << v;
 }
 

@@ -88,11 +88,11 @@ TEST_F(StartupFilesTest, AUsedLibraryWithoutItsDatabaseIsNeverReplacedUnasked)
         EXPECT_EQ(appDb(), nullptr);
     }
 
-    // "No": the restore window instead of a start.
+    // "No": the way back through a backup; nothing restored ends the start.
     restartClean();
     dialogs.expectMessage(MsgResult::No);
     EXPECT_FALSE(startProgram());
-    EXPECT_EQ(recordedBackupCalls(), QStringList{"restore"});
+    EXPECT_EQ(recordedBackupCalls(), QStringList{"restoreAtStartup"});
     EXPECT_EQ(shell.quits, QList<int>{0});
     EXPECT_TRUE(databaseFilesGone());
 
@@ -169,7 +169,7 @@ TEST_F(StartupFilesTest, ADamagedDatabaseIsReportedAndLeftAsItWas)
     }
 
     // The two ways out that the box offers; the program still ends as not started.
-    for (auto [answer, call] : {std::pair{MsgResult::Yes, "restore"}, std::pair{MsgResult::No, "maintenance"}}) {
+    for (auto [answer, call] : {std::pair{MsgResult::Yes, "restoreAtStartup"}, std::pair{MsgResult::No, "maintenance"}}) {
         restartClean();
         dialogs.expectMessage(answer);
         EXPECT_FALSE(startProgram());
