@@ -3,6 +3,7 @@
 #include "backup/Compaction.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "shared/Messages.h"
 #include "shared/Stores.h"
 #include <QCoreApplication>
@@ -83,15 +84,25 @@ void frmBakim::Command1_Click()
         btniptal->setEnabled(true);
     };
 
-    // The program is the librarian's only check of this file: a damaged database is
-    // reported with the way back, and neither backed up over a good archive nor compacted.
-    QString damage;
-    if (!Compaction::checkDatabase(&damage)) {
-        lblBakimBilgi->setText(QStringLiteral("Veritabanı hasarlı; bakım ve onarım yapılmadı."));
-        msgBox(damage, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Bakım ve Onarım"), 0, this);
+    // The program is the librarian's only check of this file. A file another program
+    // holds is not called damaged; damaged indexes are rebuilt by the compaction; only
+    // damaged table data is reported with the way back, and nothing is compacted.
+    lblBakimBilgi->setText(QStringLiteral("Veritabanı denetleniyor. Lütfen Bekleyiniz."));
+    QCoreApplication::processEvents();
+    const Compaction::HealthCheck health = Compaction::checkHealth(Paths::databaseFile());
+    if (health.health != Compaction::Health::Sound && health.health != Compaction::Health::IndexDamaged) {
+        QString message;
+        Compaction::checkDatabase(&message);
+        lblBakimBilgi->setText(health.health == Compaction::Health::InUse
+                                   ? QStringLiteral("Veritabanı başka bir program tarafından kullanılıyor; bakım ve onarım yapılmadı.")
+                                   : QStringLiteral("Veritabanı hasarlı; bakım ve onarım yapılmadı."));
+        msgBox(message, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Bakım ve Onarım"), 0, this);
         finish();
         return;
     }
+    lblBakimBilgi->setText(health.health == Compaction::Health::IndexDamaged
+                               ? QStringLiteral("Veritabanında hasarlı dizinler bulundu; bakım sırasında yeniden oluşturulacak.")
+                               : QStringLiteral("Bakım ve Onarım  Bilgisi"));
 
     lblYedekBilgi->setText(QStringLiteral("Veritabanınız yedekleniyor.Lütfen Bekleyiniz ve işlem tamamlanana kadar "
                                           "Bilgisayarınızı kapatmayınız"));
@@ -125,7 +136,8 @@ void frmBakim::CompactDB(const QString& DBName)
     const CompactionOutcome out = Compaction::compactDatabase(DBName);
     stepBar(pbarBakim);
     if (out.compacted) {
-        lblBakimBilgi->setText(QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı."));
+        lblBakimBilgi->setText(QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı.") +
+                               (out.repaired ? QStringLiteral("\nHasarlı dizinler yeniden oluşturuldu.") : QString()));
         return;
     }
     lblBakimBilgi->setText(QStringLiteral("Bakım ve onarım yapılamadı; veritabanınız olduğu gibi bırakıldı."));

@@ -314,15 +314,53 @@ TEST_F(MaintenanceTest, AFailedCompactionKeepsTheOldFile)
 TEST_F(MaintenanceTest, ADamagedDatabaseIsReportedNotCompacted)
 {
     closeAppDb();
-    QByteArray bytes = readFile(Paths::databaseFile());
-    for (int i = 4096 + 64; i < bytes.size(); i += 5) bytes[i] = char(0x7f);
-    writeFile(Paths::databaseFile(), bytes);
+    damageAPage(Paths::databaseFile());
+    const QByteArray bytes = readFile(Paths::databaseFile());
     frmBakim& w = start();
     dialogs.expectMessage(MsgResult::Ok);
     w.Command1_Click();
     EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("hasarsız bir yedeği geri yükleyiniz")));
     EXPECT_EQ(readFile(Paths::databaseFile()), bytes);
     EXPECT_TRUE(QDir(Paths::appRoot()).entryList({QStringLiteral("Velmora Kütüphane Bakım*")}, QDir::Dirs).isEmpty());
+}
+
+TEST_F(MaintenanceTest, ADamagedIndexIsRebuiltOnACopyAndSwappedIn)
+{
+    closeAppDb();
+    damageAnIndex(Paths::databaseFile());
+    ASSERT_NE(integrity(Paths::databaseFile()), QStringLiteral("ok"));
+    const auto before = tables(Paths::databaseFile());
+    frmBakim& w = start();
+    dialogs.expectMessage(MsgResult::Ok);  // the backup of a damaged file goes under a name saying so
+    dialogs.expectMessage(MsgResult::Yes); // go on with the maintenance
+    w.handleKey(Qt::Key_F10);
+    EXPECT_EQ(w.lblBakimBilgi->text(), QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı.\nHasarlı dizinler yeniden oluşturuldu."));
+    EXPECT_EQ(integrity(Paths::databaseFile()), QStringLiteral("ok"));
+    EXPECT_EQ(tables(Paths::databaseFile()), before);
+    EXPECT_EQ(QFileInfo(Paths::databaseFile()).permissions() & 0x0077, 0);
+    for (const auto& m : dialogs.messages()) EXPECT_FALSE(m.text.contains(QStringLiteral("geri yükleyiniz")) && m.title == QStringLiteral("Bakım ve Onarım"));
+}
+
+TEST_F(MaintenanceTest, ALockedDatabaseIsInUseNotDamaged)
+{
+    closeAppDb();
+    const QByteArray before = readFile(Paths::databaseFile());
+    // Another program holds a write lock on the file.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(Paths::databaseFile()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Compaction::lockWaitMs() = 100;
+    frmBakim& w = start();
+    dialogs.expectMessage(MsgResult::Ok);
+    w.handleKey(Qt::Key_F10);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Compaction::lockWaitMs() = 5000;
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("başka bir program tarafından kullanılıyor"))) << dialogs.lastMessage().text.toStdString();
+    EXPECT_FALSE(dialogs.lastMessage().text.contains(QStringLiteral("geri yükleyiniz")));
+    EXPECT_EQ(readFile(Paths::databaseFile()), before);
+    EXPECT_TRUE(QDir(Paths::appRoot()).entryList({QStringLiteral("Velmora Kütüphane Bakım*")}, QDir::Dirs).isEmpty());
+    EXPECT_TRUE(w.Command1->isEnabled() && w.btniptal->isEnabled());
 }
 
 TEST_F(MaintenanceTest, AFailedBackupAnsweredNoCompactsNothing)
