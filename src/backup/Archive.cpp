@@ -240,7 +240,7 @@ QByteArray ZipReader::head(const QString& name, int count, ArchiveError* error)
     return bytes;
 }
 
-bool ZipReader::extract(const QString& name, const QString& target, ArchiveError* error)
+bool ZipReader::extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit)
 {
     const char* source = "CGUnZipFiles::Unzip";
     auto* za = static_cast<zip_t*>(m_zip);
@@ -278,7 +278,8 @@ bool ZipReader::extract(const QString& name, const QString& target, ArchiveError
         written += n;
         m_extracted += n;
         // Counted as inflated, whatever the entry's header claims.
-        if (written > limits.entryBytes || m_extracted > limits.totalBytes || (declared >= 0 && written > declared)) {
+        if (written > limits.entryBytes || m_extracted > limits.totalBytes || (declared >= 0 && written > declared) ||
+            (limit >= 0 && written > limit)) {
             setError(error, ZIP_ER_INCONS, source, QStringLiteral("İzin verilenden büyük kayıt: ") + name);
             if (error) error->unsafe = true;
             ok = false;

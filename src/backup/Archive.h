@@ -43,6 +43,7 @@ struct ArchiveLimits {
     qint64 entryBytes = qint64(8) << 30;  // one entry, inflated
     qint64 totalBytes = qint64(16) << 30; // every entry, inflated
     int entries = 200000;
+    qint64 smallFileBytes = qint64(16) << 20; // a text or INI file of the data folder, a member photo
 };
 ArchiveLimits& archiveLimits(); // tests lower them
 
@@ -65,7 +66,8 @@ public:
     // Writes the entry `name` into `target` (created owner-only), counting what it
     // inflates against the limits and against the size the entry declares: no more
     // than that is ever written. A partly written file is removed on failure.
-    bool extract(const QString& name, const QString& target, ArchiveError* error);
+    // `limit` >= 0 caps this entry further.
+    bool extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit = -1);
 
 private:
     void* m_zip = nullptr;

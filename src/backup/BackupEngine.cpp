@@ -366,6 +366,14 @@ bool checkArchive(const QString& path, QString* why)
         *why = unsafe + QStringLiteral("veritabanı kaydının boyu (%1 bayt) kendi başlığıyla uyuşmuyor.").arg(size);
         return false;
     }
+    // The program's own text and INI files are small; one that is not is no file of ours.
+    for (const QString& name : reader.names()) {
+        if (restorableDataFile(name) && reader.declaredSize(name) > archiveLimits().smallFileBytes) {
+            *why = unsafe + name + QStringLiteral(" açıldığında ") + megabytes(reader.declaredSize(name)) +
+                   QStringLiteral(" tutacak; bu programın dosyaları bu kadar büyük olmaz.");
+            return false;
+        }
+    }
     // Room for what is staged: the entries and a margin.
     const qint64 need = reader.declaredTotal() + (qint64(16) << 20);
     const QStorageInfo volume(Paths::dataDir());
@@ -599,6 +607,9 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     };
     const QString archivePath = QDir::cleanPath(QDir(folder).filePath(file));
     if (!QFileInfo(archivePath).isFile()) return fail(QStringLiteral("Yedek dosyası bulunamadı: ") + archivePath);
+    // Nothing of an archive that fails what can be checked without writing is copied.
+    QString why;
+    if (!checkArchive(archivePath, &why)) return fail(why);
 
     // The restore runs before anything has opened the database; a connection of this
     // process would keep the old file alive under the new one.
@@ -615,12 +626,15 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
             return fail(QStringLiteral("Yedek dosyası geri yükleme istendikten sonra değişmiş."));
     }
 
-    QString why;
     if (!checkArchive(stagedArchive, &why)) return fail(why);
     ZipReader reader;
     ArchiveError error;
-    if (!reader.open(stagedArchive, &error))
-        return fail(QStringLiteral("Seçtiğiniz yedek güvenli değil: ") + error.description);
+    // Says whether an archive was refused for what it holds or could not be read.
+    const auto refused = [&](const QString& what) {
+        return fail(error.unsafe ? QString(QStringLiteral("Seçtiğiniz yedek güvenli değil: ") + error.description)
+                                 : QString(what + QStringLiteral(" açılamadı: ") + error.description));
+    };
+    if (!reader.open(stagedArchive, &error)) return refused(QStringLiteral("Yedek dosyası"));
 
     const QString fresh = staging.filePath(QStringLiteral("new"));
     const QString freshFoto = staging.filePath(QStringLiteral("newFoto"));
@@ -629,8 +643,7 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     for (const QString& d : {fresh, freshFoto, aside, asideFoto}) Paths::ensureDir(d);
 
     if (!reader.extract(databaseName(), QDir(fresh).filePath(databaseName()), &error))
-        return fail(QString(error.unsafe ? QStringLiteral("Seçtiğiniz yedek güvenli değil: ")
-                                         : QStringLiteral("Yedek dosyası açılamadı: ")) + error.description);
+        return refused(QStringLiteral("Yedek dosyası"));
     reportProgress(QStringLiteral("Yedekteki veritabanı denetleniyor"), 0);
     if (!checkLibraryDatabase(QDir(fresh).filePath(databaseName()), &why)) return fail(why);
     QFile::remove(QDir(fresh).filePath(databaseName() + QStringLiteral("-wal")));
@@ -639,8 +652,8 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     QStringList dataFiles;
     for (const QString& name : reader.names()) {
         if (!restorableDataFile(name)) continue;
-        if (!reader.extract(name, QDir(fresh).filePath(name), &error))
-            return fail(QStringLiteral("Yedek dosyası açılamadı (") + error.description + QLatin1Char(')'));
+        if (!reader.extract(name, QDir(fresh).filePath(name), &error, archiveLimits().smallFileBytes))
+            return refused(QStringLiteral("Yedek dosyası"));
         dataFiles << name;
     }
     QStringList photos;
@@ -649,11 +662,11 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
         ZipReader photoReader;
         if (!reader.extract(QLatin1String(photoArchiveName), stagedPhotos, &error) ||
             !photoReader.open(stagedPhotos, &error))
-            return fail(QStringLiteral("Fotoğraf yedeği bozuk veya güvenli değil (") + error.description + QLatin1Char(')'));
+            return refused(QStringLiteral("Fotoğraf yedeği"));
         for (const QString& name : photoReader.names()) {
             if (!restorablePhoto(name)) continue;
-            if (!photoReader.extract(name, QDir(freshFoto).filePath(name), &error))
-                return fail(QStringLiteral("Fotoğraf yedeği açılamadı (") + error.description + QLatin1Char(')'));
+            if (!photoReader.extract(name, QDir(freshFoto).filePath(name), &error, archiveLimits().smallFileBytes))
+                return refused(QStringLiteral("Fotoğraf yedeği"));
             photos << name;
         }
     }

@@ -35,6 +35,14 @@ protected:
         s.dataFiles = QDir(Paths::dataDir()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         return s;
     }
+    // The database file an archive holds.
+    QByteArray databaseIn(const QString& archive)
+    {
+        ZipReader r;
+        const QString db = QDir(root()).filePath(QStringLiteral("good.db"));
+        if (!r.open(archive, nullptr) || !r.extract(QStringLiteral("vivovorizuviriru.db"), db, nullptr)) return {};
+        return readFile(db);
+    }
     // The library after the backup: rows changed, a file and a photo changed, a photo added.
     void changeLibrary()
     {
@@ -90,14 +98,8 @@ TEST_F(BackupEngineTest, ArchiveHoldsADatabaseSnapshotAndThePhotoArchiveButNoLiv
 TEST_F(BackupEngineTest, FaultyArchivesAreRefusedAndLeaveTheLiveDataAsItWas)
 {
     const QString good = backUp();
-    QByteArray snapshot;
-    {
-        ZipReader r;
-        ASSERT_TRUE(r.open(good, nullptr));
-        const QString db = QDir(root()).filePath(QStringLiteral("good.db"));
-        ASSERT_TRUE(r.extract(QStringLiteral("vivovorizuviriru.db"), db, nullptr));
-        snapshot = readFile(db);
-    }
+    const QByteArray snapshot = databaseIn(good);
+    ASSERT_FALSE(snapshot.isEmpty());
     QByteArray damaged = snapshot;
     for (int i = 4096 + 100; i < damaged.size() && i < 4096 * 4; i += 7) damaged[i] = char(0x5a);
     QByteArray foreignDb;
@@ -438,6 +440,60 @@ TEST_F(BackupEngineTest, ADamagedSnapshotNeverReplacesAGoodArchive)
     closeAppDb();
     EXPECT_TRUE(BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip")).restored);
     EXPECT_EQ(integrity(Paths::databaseFile()), QStringLiteral("ok"));
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// Bytes this process has written so far (every write call, whatever the file).
+qint64 bytesWrittenByThisProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+TEST_F(BackupEngineTest, BombsWithOrdinaryModeBitsAreRefusedBeforeAnythingIsWritten)
+{
+    const QString good = backUp();
+    const QByteArray snapshot = databaseIn(good);
+    ASSERT_FALSE(snapshot.isEmpty());
+    closeAppDb();
+    const LiveState before = live();
+    const qint64 gib = qint64(1) << 30;
+    struct Case {
+        const char* what;
+        QString entry;
+        QByteArray head;
+        std::vector<ZipEntry> others;
+    };
+    const std::vector<Case> cases = {
+        {"zeros named as the database", QStringLiteral("vivovorizuviriru.db"), {}, {}},
+        {"a database header over zeros", QStringLiteral("vivovorizuviriru.db"), snapshot.left(100), {}},
+        {"a text file of zeros beside a good database", QStringLiteral("ek1.ini"), {}, {{QStringLiteral("vivovorizuviriru.db"), snapshot}}},
+    };
+    ASSERT_GE(bytesWrittenByThisProcess(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QDir(backupDir).filePath(QStringLiteral("bomba.zip"));
+        ASSERT_TRUE(makeZeroBomb(path, c.entry, c.head, gib, c.others));
+        ASSERT_LT(QFileInfo(path).size(), 8 << 20);
+        QString why;
+        EXPECT_FALSE(BackupEngine::checkArchive(path, &why));
+        EXPECT_TRUE(why.startsWith(QStringLiteral("Seçtiğiniz yedek güvenli değil: "))) << why.toStdString();
+
+        const qint64 written = bytesWrittenByThisProcess();
+        const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("bomba.zip"));
+        EXPECT_LT(bytesWrittenByThisProcess() - written, 16 * 1024);
+        EXPECT_FALSE(r.restored);
+        EXPECT_TRUE(r.message.startsWith(why)) << r.message.toStdString();
+        EXPECT_TRUE(live() == before);
+    }
 }
 
 } // namespace

@@ -233,6 +233,13 @@ TEST_F(BackupWindowTest, ForeignArchivesAreRefusedWhenChosen)
     dialogs.expectMessage(MsgResult::Ok);
     w.bar_ButtonClick(QStringLiteral("geri"));
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Seçtiğiniz dosya bu programın")));
+    // A bomb says why it is refused.
+    ASSERT_TRUE(makeZeroBomb(QDir(backupDir).filePath(QStringLiteral("bomba.zip")), QStringLiteral("vivovorizuviriru.db"), {}, 64 << 20));
+    w.Dir1_Change(backupDir);
+    choose(w, QStringLiteral("bomba.zip"));
+    dialogs.expectMessage(MsgResult::Ok);
+    w.bar_ButtonClick(QStringLiteral("geri"));
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Seçtiğiniz yedek güvenli değil: "))) << dialogs.lastMessage().text.toStdString();
     EXPECT_EQ(shell.restarts, 0);
     EXPECT_TRUE(openValue(QStringLiteral("BackUp")).isEmpty());
 }
