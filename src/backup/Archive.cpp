@@ -58,6 +58,9 @@ ArchiveLimits& archiveLimits()
     return limits;
 }
 
+OwnerOnlyFiles::OwnerOnlyFiles() : m_previous(::umask(077)) {}
+OwnerOnlyFiles::~OwnerOnlyFiles() { ::umask(mode_t(m_previous)); }
+
 bool isBareName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
@@ -95,6 +98,9 @@ bool ZipWriter::write(ArchiveError* error, const std::function<void(double)>& pr
                          QStringLiteral(".%1-%2.part").arg(::getpid()).arg(++serial);
     const QByteArray tempName = QFile::encodeName(temp);
 
+    // Every file libzip makes while it writes (its own temporary file among them) is
+    // owner-only from the start.
+    const OwnerOnlyFiles ownerOnly;
     int code = 0;
     zip_t* za = zip_open(tempName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!za) {

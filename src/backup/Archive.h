@@ -78,6 +78,19 @@ private:
     qint64 m_extracted = 0;
 };
 
+// While one lives, every file and folder this process creates is owner-only from
+// its first byte (the process's file-creation mask is 077).
+class OwnerOnlyFiles {
+public:
+    OwnerOnlyFiles();
+    ~OwnerOnlyFiles();
+    OwnerOnlyFiles(const OwnerOnlyFiles&) = delete;
+    OwnerOnlyFiles& operator=(const OwnerOnlyFiles&) = delete;
+
+private:
+    unsigned m_previous;
+};
+
 // True for a name that is a single plain file name (no folder part, not "." or
 // "..", no control character, no drive letter).
 bool isBareName(const QString& name);

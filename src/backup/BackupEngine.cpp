@@ -89,6 +89,7 @@ bool snapshotDatabase(const QString& target, QString* error)
     }
     // Each step waits only briefly for a lock; the whole wait is bounded below.
     if (ownSource) sqlite3_busy_timeout(source, 100);
+    const OwnerOnlyFiles ownerOnly; // the copy and its journal
     sqlite3* dest = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(target).constData(), &dest,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;

@@ -1,4 +1,5 @@
 #include "backup/Compaction.h"
+#include "backup/Archive.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "shared/Db.h"
@@ -150,7 +151,11 @@ CompactionOutcome compactDatabase(const QString& dbName)
         if (!db) return fail(QStringLiteral("veritabanı açılamadı (") + why + QLatin1Char(')'));
         bool ok = false;
         before = rowCounts(*db, &ok);
-        if (!ok || !db->exec(QStringLiteral("VACUUM INTO ?"), {fresh})) {
+        if (ok) {
+            const OwnerOnlyFiles ownerOnly; // the new file is the library's
+            ok = db->exec(QStringLiteral("VACUUM INTO ?"), {fresh});
+        }
+        if (!ok) {
             const QString e = db->lastError();
             db.reset();
             removeWithSidecars(fresh);

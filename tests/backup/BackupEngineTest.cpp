@@ -4,6 +4,8 @@
 #include "backup/RestoreRequest.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <csignal>
 #include <tuple>
@@ -494,6 +496,60 @@ TEST_F(BackupEngineTest, BombsWithOrdinaryModeBitsAreRefusedBeforeAnythingIsWrit
         EXPECT_TRUE(r.message.startsWith(why)) << r.message.toStdString();
         EXPECT_TRUE(live() == before);
     }
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST_F(BackupEngineTest, ABackupOfADatabaseHeldLockedStopsAfterABoundedWaitAndSaysWhy)
+{
+    const QString archive = backUp();
+    const QByteArray previous = readFile(archive);
+    closeAppDb();
+    // Another program holds the file for itself alone.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(Paths::databaseFile()).constData(), &other), SQLITE_OK);
+    for (const char* step : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "UPDATE uye SET ad = ad"})
+        ASSERT_EQ(sqlite3_exec(other, step, nullptr, nullptr, nullptr), SQLITE_OK) << step;
+    BackupEngine::lockWaitMs() = 300;
+    dialogs.expectMessage(MsgResult::Ok); // why it stopped
+    dialogs.expectMessage(MsgResult::Ok); // the engine's failure box
+    QElapsedTimer took;
+    took.start();
+    const BackupOutcome o = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), true);
+    const qint64 ms = took.elapsed();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    BackupEngine::lockWaitMs() = 10000;
+    EXPECT_FALSE(o.made);
+    EXPECT_LT(ms, 5000);
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Veritabanı başka bir program tarafından kilitli tutuluyor")))
+        << dialogs.messages()[0].text.toStdString();
+    EXPECT_EQ(readFile(archive), previous);
+}
+
+TEST_F(BackupEngineTest, PartialArchivesAndSnapshotsAreOwnerOnlyAndStagedPrivately)
+{
+    QStringList seen;
+    BackupEngine::progressSink() = [&](const QString&, int) {
+        for (const QString& folder : {backupDir, Paths::tempDir()}) {
+            QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                if (it.fileInfo().permissions() & 0x0077) seen << it.filePath();
+            }
+        }
+    };
+    const QString archive = backUp();
+    BackupEngine::progressSink() = nullptr;
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(QFileInfo(archive).permissions() & 0x0077, 0);
+    // Nothing of the backup is left in the temporary folder.
+    EXPECT_TRUE(QDir(Paths::tempDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "BackupFixture.h"
 #include "ZipMaker.h"
+#include "backup/Archive.h"
 #include "backup/BackupWindows.h"
 #include "backup/Compaction.h"
 #include "backup/RestoreRequest.h"
@@ -384,6 +385,48 @@ TEST_F(MaintenanceTest, AFailedBackupAnsweredNoCompactsNothing)
     EXPECT_EQ(readFile(Paths::databaseFile()), before);
     EXPECT_TRUE(w.Command1->isEnabled() && w.btniptal->isEnabled());
     EXPECT_EQ(dword("Day"), 0);
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksOnlyTheLiveFiles)
+{
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    const QString dated = QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek09_03_2026-16_00_00"));
+    QDir().mkpath(dated);
+    QDir().mkpath(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd")));
+    QDir().mkpath(QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9")));
+    QFile::setPermissions(Paths::tempDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QStringList leftovers{
+        QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd/new")),
+        Compaction::newFilePath(),
+        Paths::dataFile(QStringLiteral("vivovorizuviriru_old.db")),
+        QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9/vivovorizuviriru.db")),
+        QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.4242-1.part")),
+        QDir(dated).filePath(QStringLiteral(".Yedek.zip.4242-2.part.x7Yq2b")),
+    };
+    for (const QString& f : leftovers) writeFile(f, "yarım kalmış");
+    QFile::setPermissions(Paths::databaseFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    // Only the live database's files go into a backup.
+    ZipReader reader;
+    ASSERT_TRUE(reader.open(backUp(), nullptr));
+    QStringList names = reader.names();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("VivovorIzuviriruFotoYedek.zip"), QStringLiteral("ek1.ini"),
+                                  QStringLiteral("vivovorizuviriru.db")}));
+
+    closeAppDb();
+    setModalRunner([](QDialog& d) { ADD_FAILURE() << "unexpected window " << d.windowTitle().toStdString(); });
+    ASSERT_TRUE(formInitialize());
+    for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(backupDir).filePath(QStringLiteral("Yedek.zip"))));
+    EXPECT_EQ(QFileInfo(Paths::databaseFile()).permissions() & 0x0077, 0);
 }
 
 } // namespace
