@@ -9,7 +9,9 @@
 #include "shared/Stores.h"
 #include <QDir>
 #include <QDirIterator>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <thread>
 
 namespace vk {
 
@@ -104,10 +106,16 @@ bool libraryUsedBefore()
 namespace {
 enum class Next { Open, CheckAgain, Stop };
 
+bool g_fullCheck = false;     // asked for
+bool g_checkDeferred = false; // the start checked cheaply
+std::thread g_checker;
+std::atomic<bool> g_stopChecker{false};
+int g_checkRun = 0; // a result of an earlier run is dropped
+
 // What the start does with the database file as it finds it.
-Next examineDatabase(const QString& path)
+Next examineDatabase(const QString& path, bool full)
 {
-    const DatabaseFileCheck check = checkDatabaseFile(path);
+    const DatabaseFileCheck check = checkDatabaseFile(path, full);
     switch (check.state) {
     case DatabaseFileState::Missing:
         if (!libraryUsedBefore()) return Next::Open;
@@ -138,11 +146,17 @@ Next examineDatabase(const QString& path)
 }
 } // namespace
 
+void requireFullDatabaseCheck() { g_fullCheck = true; }
+
 bool openLibraryDatabase()
 {
     const QString path = connectionString();
-    Next next;
-    while ((next = examineDatabase(path)) == Next::CheckAgain) {}
+    const bool full = g_fullCheck || !previousRunEndedCleanly();
+    g_fullCheck = false;
+    g_checkDeferred = !full;
+    Next next = examineDatabase(path, full);
+    // A restored backup has passed its integrity check; its file is looked at again.
+    while (next == Next::CheckAgain) next = examineDatabase(path, false);
     if (next == Next::Stop) return false;
     QString error;
     if (!openAppDb(&error)) {
@@ -152,6 +166,40 @@ bool openLibraryDatabase()
         return false;
     }
     return true;
+}
+
+void checkDatabaseInBackground()
+{
+    if (!g_checkDeferred || !appDb()) return;
+    g_checkDeferred = false;
+    stopDatabaseCheck();
+    g_stopChecker = false;
+    const int run = ++g_checkRun;
+    const QString path = appDb()->path();
+    g_checker = std::thread([path, run] {
+        const DatabaseFileCheck check = checkDatabaseFile(path, true, &g_stopChecker);
+        if (g_stopChecker || check.state == DatabaseFileState::Sound || check.state == DatabaseFileState::Missing) return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [path, run, check] {
+                if (run != g_checkRun || g_stopChecker) return;
+                msgBox(QStringLiteral("Kütüphane veritabanında hasar bulundu:") + kLines + shown(path) + kLines +
+                           (check.detail.isEmpty() ? QString() : QLatin1Char('(') + check.detail + QLatin1Char(')') + kLines) +
+                           kLines + QStringLiteral("Program yeniden başlatılacak; açılışta hasarlı veritabanı için "
+                                                   "yedeği geri yükleme ya da bakım ve onarım seçeneklerini göreceksiniz."),
+                       MsgIcon::Critical, MsgButtons::Ok, appTitle());
+                requestRestart(QStringLiteral("Check"));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void stopDatabaseCheck()
+{
+    ++g_checkRun;
+    if (!g_checker.joinable()) return;
+    g_stopChecker = true;
+    g_checker.join();
 }
 
 } // namespace vk
