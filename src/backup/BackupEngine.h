@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+struct sqlite3;
+
 namespace vk {
 
 // What one backup did.
@@ -89,7 +91,9 @@ void removeLeftovers();
 // window that runs it shows them. Events are processed meanwhile so windows paint.
 using ProgressSink = std::function<void(const QString& step, int percent)>;
 ProgressSink& progressSink();
-void reportProgress(const QString& step, int percent);
+void reportProgress(const QString& step, int percent); // percent < 0: not known
+// Reports `step` (without a percentage) while the connection runs one long statement.
+void reportWhileRunning(sqlite3* db, const QString& step);
 
 // How long a backup waits for a database another process holds locked.
 int& lockWaitMs();

@@ -1,5 +1,6 @@
 #include "backup/Compaction.h"
 #include "backup/Archive.h"
+#include "backup/BackupEngine.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "shared/Db.h"
@@ -83,6 +84,7 @@ HealthCheck checkHealth(const QString& path)
     }
     sqlite3* h = db->handle();
     sqlite3_busy_timeout(h, lockWaitMs());
+    BackupEngine::reportWhileRunning(h, QStringLiteral("Veritabanı denetleniyor"));
     // A write lock tells whether another program holds the file; it is given back at once.
     int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (busy(rc)) return {Health::InUse, QString::fromUtf8(sqlite3_errmsg(h))};
@@ -152,6 +154,7 @@ CompactionOutcome compactDatabase(const QString& dbName)
         bool ok = false;
         before = rowCounts(*db, &ok);
         if (ok) {
+            BackupEngine::reportWhileRunning(db->handle(), QStringLiteral("Veritabanı sıkıştırılıyor"));
             const OwnerOnlyFiles ownerOnly; // the new file is the library's
             ok = db->exec(QStringLiteral("VACUUM INTO ?"), {fresh});
         }
@@ -167,6 +170,7 @@ CompactionOutcome compactDatabase(const QString& dbName)
     ::chmod(QFile::encodeName(fresh).constData(), 0600);
     {
         auto db = Database::open(fresh, &why, false);
+        if (db) BackupEngine::reportWhileRunning(db->handle(), QStringLiteral("Yeni veritabanı denetleniyor"));
         // Damaged indexes are rebuilt on the copy, never on the live file.
         if (db && health.health == Health::IndexDamaged && !db->exec(QStringLiteral("REINDEX"))) db.reset();
         bool ok = db && db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");

@@ -1,6 +1,7 @@
 #include "backup/frmBakim.h"
 #include "backup/BackupEngine.h"
 #include "backup/Compaction.h"
+#include "backup/ProgressWindow.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -89,7 +90,19 @@ void frmBakim::Command1_Click()
     // damaged table data is reported with the way back, and nothing is compacted.
     lblBakimBilgi->setText(QStringLiteral("Veritabanı denetleniyor. Lütfen Bekleyiniz."));
     QCoreApplication::processEvents();
+    // The bars follow the work; the window stays painted and takes no input meanwhile.
+    QProgressBar* bar = pbarBakim;
+    const ProgressRoute route([this, &bar](const QString& step, int percent) {
+        if (percent < 0) {
+            bar->setRange(0, 0);
+        } else {
+            bar->setRange(0, 100);
+            bar->setValue(percent);
+        }
+        bar->setFormat(step + QStringLiteral(" %p%"));
+    });
     const Compaction::HealthCheck health = Compaction::checkHealth(Paths::databaseFile());
+    bar->setRange(0, 100);
     if (health.health != Compaction::Health::Sound && health.health != Compaction::Health::IndexDamaged) {
         QString message;
         Compaction::checkDatabase(&message);
@@ -107,7 +120,9 @@ void frmBakim::Command1_Click()
     lblYedekBilgi->setText(QStringLiteral("Veritabanınız yedekleniyor.Lütfen Bekleyiniz ve işlem tamamlanana kadar "
                                           "Bilgisayarınızı kapatmayınız"));
     QCoreApplication::processEvents();
+    bar = pbarYedek;
     const BackupOutcome backup = BackupEngine::runBackup(QString(), true, QString(), true);
+    pbarYedek->setRange(0, 100);
     stepBar(pbarYedek);
     if (backup.made) {
         regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Day"),
@@ -127,6 +142,7 @@ void frmBakim::Command1_Click()
     }
     lblBakimBilgi->setText(QStringLiteral("Veritabanına Bakım ve Onarım Uygulanıyor. Lütfen Bekleyiniz."));
     QCoreApplication::processEvents();
+    bar = pbarBakim;
     CompactDB(QStringLiteral("vivovorizuviriru.db"));
     finish();
 }
@@ -134,6 +150,7 @@ void frmBakim::Command1_Click()
 void frmBakim::CompactDB(const QString& DBName)
 {
     const CompactionOutcome out = Compaction::compactDatabase(DBName);
+    pbarBakim->setRange(0, 100);
     stepBar(pbarBakim);
     if (out.compacted) {
         lblBakimBilgi->setText(QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı.") +

@@ -1,5 +1,6 @@
 #include "backup/frmGeriYukle.h"
 #include "backup/BackupEngine.h"
+#include "backup/ProgressWindow.h"
 #include "backup/frmYedek.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -186,16 +187,17 @@ void frmGeriYukle::cmdGeri_Click()
     pbar->setValue(0);
     pbar->show();
     lblBilgi->setText(QStringLiteral("Geri Yükleme Yapılırken Lütfen Bekleyiniz."));
-    auto& sink = BackupEngine::progressSink();
-    const auto previous = sink;
-    sink = [this](const QString& step, int percent) {
-        lblBilgi->setText(QStringLiteral("Geri Yükleme Yapılırken Lütfen Bekleyiniz. ") + step);
-        pbar->setValue(percent);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const RestoreOutcome r = BackupEngine::restoreBackup(archive.absolutePath(), archive.fileName(), -1, QString(), keepAs);
-    sink = previous;
+    RestoreOutcome r;
+    {
+        const ProgressRoute route([this](const QString& step, int percent) {
+            lblBilgi->setText(QStringLiteral("Geri Yükleme Yapılırken Lütfen Bekleyiniz. ") + step);
+            pbar->setRange(0, percent < 0 ? 0 : 100);
+            if (percent >= 0) pbar->setValue(percent);
+        });
+        r = BackupEngine::restoreBackup(archive.absolutePath(), archive.fileName(), -1, QString(), keepAs);
+    }
+    pbar->setRange(0, 100);
     m_busy = false;
     pbar->hide();
     for (QPushButton* b : {cmdDosya, cmdGeri, cmdIptal}) b->setEnabled(true);

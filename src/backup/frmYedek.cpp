@@ -1,6 +1,7 @@
 #include "backup/frmYedek.h"
 #include "backup/Archive.h"
 #include "backup/BackupEngine.h"
+#include "backup/ProgressWindow.h"
 #include "backup/RestoreRequest.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -198,6 +200,9 @@ frmYedek::frmYedek(QWidget* parent) : QDialog(parent)
     Label7->setAlignment(Qt::AlignCenter);
     Label7->setWordWrap(true);
     fg->addWidget(Label7, 1);
+    pbarGeri = new QProgressBar(frameGeri);
+    pbarGeri->hide();
+    fg->addWidget(pbarGeri);
     btniptal = new QPushButton(QStringLiteral("[ESC] Kapat"), frameGeri);
     connect(btniptal, &QPushButton::clicked, this, [this] { accept(); });
     fg->addWidget(btniptal);
@@ -498,13 +503,27 @@ void frmYedek::restoreNow()
     bar->setEnabled(false);
     btniptal->hide();
     Label7->setText(QStringLiteral("Geri Yükleme Yapılırken Lütfen Bekleyiniz."));
-    QCoreApplication::processEvents();
+    pbarGeri->show();
+    // The window shows the restore as it runs instead of only its end.
+    show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const RestoreRequest::Pending p = RestoreRequest::read();
-    const RestoreOutcome r = BackupEngine::restoreBackup(p.folder, p.file, p.size, p.sha256, p.keepAs);
+    RestoreOutcome r;
+    {
+        const ProgressRoute route([this](const QString& step, int percent) {
+            pbarGeri->setRange(0, percent < 0 ? 0 : 100);
+            if (percent >= 0) pbarGeri->setValue(percent);
+            pbarGeri->setFormat(step + QStringLiteral(" %p%"));
+        });
+        r = BackupEngine::restoreBackup(p.folder, p.file, p.size, p.sha256, p.keepAs);
+    }
+    pbarGeri->hide();
     // A request is carried out once, also when it fails.
     RestoreRequest::clear();
     if (r.restored) {
         Label7->setText(QStringLiteral("Geri Yükleme Tamamlandı.\r\nProgramınızı yeniden başlatınız."));
+        if (!r.kept.isEmpty())
+            Label7->setToolTip(QStringLiteral("Önceki verileriniz şu adla saklandı: ") + QDir::toNativeSeparators(r.kept));
     } else {
         Label7->setText(QStringLiteral("Geri Yükleme Yapılamadı."));
         msgBox(QStringLiteral("Geri yükleme yapılamadı.\r\n") + r.message, MsgIcon::Critical, MsgButtons::Ok,

@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -58,6 +59,7 @@ public:
     QLabel* lblYdkInfo = nullptr;
     QFrame* frameGeri = nullptr;
     QLabel* Label7 = nullptr;
+    QProgressBar* pbarGeri = nullptr; // how far a restore is
     QPushButton* btniptal = nullptr;
 
     void ayarkaydet();

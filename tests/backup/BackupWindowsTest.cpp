@@ -2,6 +2,10 @@
 #include "ZipMaker.h"
 #include "backup/Archive.h"
 #include "backup/BackupWindows.h"
+#include "backup/ProgressWindow.h"
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include "backup/Compaction.h"
 #include "backup/RestoreRequest.h"
 #include "backup/frmBakim.h"
@@ -427,6 +431,71 @@ TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksO
     EXPECT_FALSE(QFileInfo::exists(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(backupDir).filePath(QStringLiteral("Yedek.zip"))));
     EXPECT_EQ(QFileInfo(Paths::databaseFile()).permissions() & 0x0077, 0);
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// Looks at the screen while long work runs: a timer fires whenever the work lets
+// events through.
+class Watcher {
+public:
+    explicit Watcher(std::function<void()> look)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(look));
+        m_timer.start(0);
+    }
+    ~Watcher() { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
+TEST_F(MaintenanceTest, LongWorkShowsItsProgressAndTakesNoNewWork)
+{
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    {
+        Transaction tx(*appDb());
+        for (int i = 0; i < 2000; ++i) sql(QStringLiteral("INSERT INTO uye (numara, ad) VALUES (?, 'Üye')"), {5000 + i});
+        ASSERT_TRUE(tx.commit());
+    }
+
+    // The exit backup: a window of its own, modal for the whole program, with the step shown.
+    QStringList exitSteps;
+    {
+        const Watcher w([&] {
+            if (auto* p = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget()))
+                if (p->isVisible()) exitSteps << p->pbar->format();
+        });
+        EXPECT_TRUE(backupService().runBackup(backupDir, false, QStringLiteral("Cikis"), true));
+    }
+    EXPECT_FALSE(exitSteps.isEmpty());
+    EXPECT_TRUE(exitSteps.join(QLatin1Char('|')).contains(QStringLiteral("Yedek dosyası yazılıyor"))) << exitSteps.join('|').toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Maintenance: the bars follow the work, and F10 or Esc meanwhile start or end nothing.
+    frmBakim& m = start();
+    QStringList bars;
+    {
+        const Watcher w([&] {
+            if (m.Command1->isEnabled()) return;
+            if (bars.isEmpty()) {
+                QTest::keyClick(&m, Qt::Key_F10);
+                QTest::keyClick(&m, Qt::Key_Escape);
+            }
+            bars << m.pbarYedek->format() + QLatin1Char('/') + m.pbarBakim->format();
+        });
+        m.handleKey(Qt::Key_F10);
+    }
+    EXPECT_FALSE(bars.isEmpty());
+    const QString all = bars.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Veritabanı denetleniyor")) || all.contains(QStringLiteral("Yedek dosyası yazılıyor")))
+        << all.toStdString();
+    EXPECT_EQ(m.lblBakimBilgi->text(), QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı."));
+    EXPECT_EQ(QDir(Paths::appRoot()).entryList({QStringLiteral("Velmora Kütüphane Bakım*")}, QDir::Dirs).size(), 1);
 }
 
 } // namespace
