@@ -549,7 +549,7 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     // The index entry only once its archive is in place: a failed backup never dates
     // the archive of the same name as new.
     writeIndexEntry(folder, section, now,
-             !sound        ? QStringLiteral("Hasarlı veritabanının yedeği; geri yüklenemez")
+             !sound        ? QString::fromUtf8(damagedDescription)
              : maintenance ? QStringLiteral("Veritabanı bakım öncesi yedeği")
                            : (automatic ? QStringLiteral("Otomatik olarak yedeklendi") : QStringLiteral("Elle yedekleme yapıldı")));
     outcome.archive = archive;

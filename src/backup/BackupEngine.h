@@ -31,6 +31,8 @@ namespace BackupEngine {
 inline constexpr const char* defaultFileName = "VivovorIzuviriruYedek";
 inline constexpr const char* photoArchiveName = "VivovorIzuviriruFotoYedek.zip";
 inline constexpr const char* indexFileName = "BackUp.ini";
+// The index description of an archive whose database failed its check.
+inline constexpr const char* damagedDescription = "Hasarlı veritabanının yedeği; geri yüklenemez";
 
 QString backupSettingsKey(); // registryRoot + "\Yedekleme"
 

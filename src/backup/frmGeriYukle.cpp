@@ -99,9 +99,13 @@ void frmGeriYukle::Form_Load()
         for (const QString& f : QDir(folder).entryList({QStringLiteral("*.zip")}, QDir::Files))
             addArchive(QDir(folder).filePath(f), false);
     }
-    // Newest first.
+    // Newest first; archives of a damaged database last, so Enter never takes one.
     QList<QTreeWidgetItem*> items = lstYedek->invisibleRootItem()->takeChildren();
-    std::stable_sort(items.begin(), items.end(), [](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+    const auto damaged = [](const QTreeWidgetItem* i) {
+        return i->text(Description) == QString::fromUtf8(BackupEngine::damagedDescription);
+    };
+    std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        if (damaged(a) != damaged(b)) return damaged(b);
         return a->data(Date, Qt::UserRole).toDateTime() > b->data(Date, Qt::UserRole).toDateTime();
     });
     lstYedek->addTopLevelItems(items);
