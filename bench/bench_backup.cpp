@@ -118,6 +118,22 @@ bool runTool(const QString& program, const QStringList& args, const QString& fol
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// A pragma on a database through Python's binding of the same SQLite library: the
+// sqlite3 command cannot load the library's Turkish collation, so a byte-order one
+// stands in for it (in Python, so a comparison costs more there than in the program).
+// With it the indexes cannot be checked against their tables, so the commands run
+// quick_check where the program runs the fuller integrity_check.
+bool runPragma(const QString& database, const QString& pragma)
+{
+    static const QString script = QStringLiteral(
+        "import sqlite3,sys\n"
+        "c=sqlite3.connect(sys.argv[1])\n"
+        "c.create_collation('TR_CI',lambda a,b:(a>b)-(a<b))\n"
+        "r=c.execute(sys.argv[2]).fetchall()\n"
+        "sys.exit(0 if r and r[0][0]=='ok' else 1)\n");
+    return runTool(QStringLiteral("python3"), {QStringLiteral("-c"), script, database, pragma});
+}
+
 bool haveTools(benchmark::State& state, const QStringList& tools)
 {
     for (const QString& t : tools) {
@@ -134,17 +150,16 @@ bool haveTools(benchmark::State& state, const QStringList& tools)
 void BM_SqliteAndZipCommands(benchmark::State& state)
 {
     const QString root = backupLibrary();
-    if (!haveTools(state, {QStringLiteral("sqlite3"), QStringLiteral("zip")})) return;
+    if (!haveTools(state, {QStringLiteral("sqlite3"), QStringLiteral("python3"), QStringLiteral("zip")})) return;
     const QString work = QDir(root).filePath(QStringLiteral("out/cli"));
     for (auto _ : state) {
         QDir(work).removeRecursively();
         QDir().mkpath(work);
         const QString snap = QDir(work).filePath(QStringLiteral("vivovorizuviriru.db"));
         bool ok = runTool(QStringLiteral("sqlite3"), {Paths::databaseFile(), QStringLiteral(".backup '") + snap + QLatin1Char('\'')});
-        ok = ok && runTool(QStringLiteral("sqlite3"), {snap, QStringLiteral("PRAGMA integrity_check")});
-        ok = ok && runTool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-0"), QStringLiteral("-j"),
-                                                  QDir(work).filePath(QStringLiteral("foto.zip")), Paths::fotoDir()},
-                           Paths::appRoot());
+        ok = ok && runPragma(snap, QStringLiteral("PRAGMA quick_check"));
+        ok = ok && runTool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-0"), QStringLiteral("-j"), QStringLiteral("-r"),
+                                                  QDir(work).filePath(QStringLiteral("foto.zip")), Paths::fotoDir()});
         QStringList all{QStringLiteral("-q"), QStringLiteral("-j"), QDir(work).filePath(QStringLiteral("all.zip")), snap,
                         QDir(work).filePath(QStringLiteral("foto.zip"))};
         for (const char* ini : {"settings.ini", "ek1.ini", "instruction.ini", "frontinstruction.ini"})
@@ -152,6 +167,7 @@ void BM_SqliteAndZipCommands(benchmark::State& state)
         ok = ok && runTool(QStringLiteral("zip"), all);
         if (!ok) state.SkipWithError("a command failed");
     }
+    QDir(work).removeRecursively();
     state.SetBytesProcessed(state.iterations() * g_inputBytes);
 }
 BENCHMARK(BM_SqliteAndZipCommands)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
@@ -172,6 +188,7 @@ void BM_RestoreEngine(benchmark::State& state)
         const RestoreOutcome r = BackupEngine::restoreBackup(out, QStringLiteral("Bench.zip"), -1, QString(),
                                                              QStringLiteral("Bench Oncesi %1").arg(++n));
         if (!r.restored) state.SkipWithError(qPrintable(r.message));
+        QFile::remove(r.kept); // the disk is not filled by the runs
     }
     setDialogs(nullptr);
 }
@@ -182,7 +199,7 @@ BENCHMARK(BM_RestoreEngine)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRe
 void BM_RestoreCommands(benchmark::State& state)
 {
     const QString root = backupLibrary();
-    if (!haveTools(state, {QStringLiteral("sqlite3"), QStringLiteral("zip"), QStringLiteral("unzip")})) return;
+    if (!haveTools(state, {QStringLiteral("python3"), QStringLiteral("zip"), QStringLiteral("unzip")})) return;
     const QString out = QDir(root).filePath(QStringLiteral("out"));
     const QString work = QDir(out).filePath(QStringLiteral("unzip"));
     for (auto _ : state) {
@@ -193,10 +210,10 @@ void BM_RestoreCommands(benchmark::State& state)
                           Paths::appRoot());
         ok = ok && runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), QDir(out).filePath(QStringLiteral("Bench.zip")),
                                                     QStringLiteral("-d"), work});
-        ok = ok && runTool(QStringLiteral("sqlite3"), {QDir(work).filePath(QStringLiteral("vivovorizuviriru.db")),
-                                                      QStringLiteral("PRAGMA integrity_check")});
+        ok = ok && runPragma(QDir(work).filePath(QStringLiteral("vivovorizuviriru.db")), QStringLiteral("PRAGMA quick_check"));
         if (!ok) state.SkipWithError("a command failed");
     }
+    QDir(work).removeRecursively();
 }
 BENCHMARK(BM_RestoreCommands)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -217,10 +234,9 @@ BENCHMARK(BM_StartupCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Itera
 void BM_StartupCheckCommand(benchmark::State& state)
 {
     const QString root = backupLibrary();
-    if (!haveTools(state, {QStringLiteral("sqlite3")})) return;
+    if (!haveTools(state, {QStringLiteral("python3")})) return;
     for (auto _ : state)
-        if (!runTool(QStringLiteral("sqlite3"), {Paths::databaseFile(), QStringLiteral("PRAGMA quick_check")}))
-            state.SkipWithError("sqlite3 failed");
+        if (!runPragma(Paths::databaseFile(), QStringLiteral("PRAGMA quick_check"))) state.SkipWithError("quick_check failed");
 }
 BENCHMARK(BM_StartupCheckCommand)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
