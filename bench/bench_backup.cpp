@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "backup/BackupEngine.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/FileChecks.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "shared/Md5.h"
@@ -106,6 +108,137 @@ void BM_ZipCommand(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * g_inputBytes);
 }
 BENCHMARK(BM_ZipCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Runs a command line tool; false when it is missing or fails.
+bool runTool(const QString& program, const QStringList& args, const QString& folder = QString())
+{
+    QProcess p;
+    if (!folder.isEmpty()) p.setWorkingDirectory(folder);
+    p.start(program, args);
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A pragma on a database through Python's binding of the same SQLite library: the
+// sqlite3 command cannot load the library's Turkish collation, so a byte-order one
+// stands in for it (in Python, so a comparison costs more there than in the program).
+// With it the indexes cannot be checked against their tables, so the commands run
+// quick_check where the program runs the fuller integrity_check.
+bool runPragma(const QString& database, const QString& pragma)
+{
+    static const QString script = QStringLiteral(
+        "import sqlite3,sys\n"
+        "c=sqlite3.connect(sys.argv[1])\n"
+        "c.create_collation('TR_CI',lambda a,b:(a>b)-(a<b))\n"
+        "r=c.execute(sys.argv[2]).fetchall()\n"
+        "sys.exit(0 if r and r[0][0]=='ok' else 1)\n");
+    return runTool(QStringLiteral("python3"), {QStringLiteral("-c"), script, database, pragma});
+}
+
+bool haveTools(benchmark::State& state, const QStringList& tools)
+{
+    for (const QString& t : tools) {
+        if (QStandardPaths::findExecutable(t).isEmpty()) {
+            state.SkipWithError(qPrintable(QStringLiteral("the %1 command is not installed").arg(t)));
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the engine's backup does, by the command line tools: an online copy of the
+// database, its integrity check, the photos packed (stored) and everything packed.
+void BM_SqliteAndZipCommands(benchmark::State& state)
+{
+    const QString root = backupLibrary();
+    if (!haveTools(state, {QStringLiteral("sqlite3"), QStringLiteral("python3"), QStringLiteral("zip")})) return;
+    const QString work = QDir(root).filePath(QStringLiteral("out/cli"));
+    for (auto _ : state) {
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        const QString snap = QDir(work).filePath(QStringLiteral("vivovorizuviriru.db"));
+        bool ok = runTool(QStringLiteral("sqlite3"), {Paths::databaseFile(), QStringLiteral(".backup '") + snap + QLatin1Char('\'')});
+        ok = ok && runPragma(snap, QStringLiteral("PRAGMA quick_check"));
+        ok = ok && runTool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-0"), QStringLiteral("-j"), QStringLiteral("-r"),
+                                                  QDir(work).filePath(QStringLiteral("foto.zip")), Paths::fotoDir()});
+        QStringList all{QStringLiteral("-q"), QStringLiteral("-j"), QDir(work).filePath(QStringLiteral("all.zip")), snap,
+                        QDir(work).filePath(QStringLiteral("foto.zip"))};
+        for (const char* ini : {"settings.ini", "ek1.ini", "instruction.ini", "frontinstruction.ini"})
+            all << Paths::dataFile(QString::fromLatin1(ini));
+        ok = ok && runTool(QStringLiteral("zip"), all);
+        if (!ok) state.SkipWithError("a command failed");
+    }
+    QDir(work).removeRecursively();
+    state.SetBytesProcessed(state.iterations() * g_inputBytes);
+}
+BENCHMARK(BM_SqliteAndZipCommands)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The restore of the engine's archive: checked at pick time, staged, the database
+// checked, the replaced data kept as an archive of its own, swapped in.
+void BM_RestoreEngine(benchmark::State& state)
+{
+    const QString root = backupLibrary();
+    static PrintingDialogs boxes;
+    setDialogs(&boxes);
+    const QString out = QDir(root).filePath(QStringLiteral("out"));
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), out);
+    if (!QFileInfo::exists(QDir(out).filePath(QStringLiteral("Bench.zip"))))
+        BackupEngine::runBackup(out, false, QStringLiteral("Bench"), false);
+    int n = 0;
+    for (auto _ : state) {
+        const RestoreOutcome r = BackupEngine::restoreBackup(out, QStringLiteral("Bench.zip"), -1, QString(),
+                                                             QStringLiteral("Bench Oncesi %1").arg(++n));
+        if (!r.restored) state.SkipWithError(qPrintable(r.message));
+        QFile::remove(r.kept); // the disk is not filled by the runs
+    }
+    setDialogs(nullptr);
+}
+BENCHMARK(BM_RestoreEngine)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The same by the command line tools: the current data zipped aside, the archive
+// unpacked, the database checked.
+void BM_RestoreCommands(benchmark::State& state)
+{
+    const QString root = backupLibrary();
+    if (!haveTools(state, {QStringLiteral("python3"), QStringLiteral("zip"), QStringLiteral("unzip")})) return;
+    const QString out = QDir(root).filePath(QStringLiteral("out"));
+    const QString work = QDir(out).filePath(QStringLiteral("unzip"));
+    for (auto _ : state) {
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        bool ok = runTool(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"),
+                                                 QDir(work).filePath(QStringLiteral("aside.zip")), QStringLiteral("data")},
+                          Paths::appRoot());
+        ok = ok && runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), QDir(out).filePath(QStringLiteral("Bench.zip")),
+                                                    QStringLiteral("-d"), work});
+        ok = ok && runPragma(QDir(work).filePath(QStringLiteral("vivovorizuviriru.db")), QStringLiteral("PRAGMA quick_check"));
+        if (!ok) state.SkipWithError("a command failed");
+    }
+    QDir(work).removeRecursively();
+}
+BENCHMARK(BM_RestoreCommands)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The start-up's look at the database file: the cheap check of every start, the
+// whole-file check after a start that did not follow a clean exit, and sqlite3's own.
+void BM_StartupCheck(benchmark::State& state)
+{
+    const QString root = backupLibrary();
+    const bool full = state.range(0) != 0;
+    for (auto _ : state) {
+        if (checkDatabaseFile(Paths::databaseFile(), full).state != DatabaseFileState::Sound)
+            state.SkipWithError("the library is not sound");
+    }
+    state.SetLabel(full ? "whole file" : "header, size and schema");
+}
+BENCHMARK(BM_StartupCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_StartupCheckCommand(benchmark::State& state)
+{
+    const QString root = backupLibrary();
+    if (!haveTools(state, {QStringLiteral("python3")})) return;
+    for (auto _ : state)
+        if (!runPragma(Paths::databaseFile(), QStringLiteral("PRAGMA quick_check"))) state.SkipWithError("quick_check failed");
+}
+BENCHMARK(BM_StartupCheckCommand)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

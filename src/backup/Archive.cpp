@@ -51,6 +51,9 @@ ArchiveLimits& archiveLimits()
     return limits;
 }
 
+OwnerOnlyFiles::OwnerOnlyFiles() : m_previous(::umask(077)) {}
+OwnerOnlyFiles::~OwnerOnlyFiles() { ::umask(mode_t(m_previous)); }
+
 bool isBareName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
@@ -88,6 +91,9 @@ bool ZipWriter::write(ArchiveError* error, const std::function<void(double)>& pr
                          QStringLiteral(".%1-%2.part").arg(::getpid()).arg(++serial);
     const QByteArray tempName = QFile::encodeName(temp);
 
+    // Every file libzip makes while it writes (its own temporary file among them) is
+    // owner-only from the start.
+    const OwnerOnlyFiles ownerOnly;
     int code = 0;
     zip_t* za = zip_open(tempName.constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!za) {
@@ -157,6 +163,7 @@ bool ZipReader::open(const QString& archivePath, ArchiveError* error)
     const zip_int64_t count = zip_get_num_entries(za, 0);
     if (count > limits.entries) {
         setError(error, ZIP_ER_INCONS, source, QStringLiteral("Çok fazla kayıt"));
+        if (error) error->unsafe = true;
         return false;
     }
     QSet<QString> seen;
@@ -170,6 +177,7 @@ bool ZipReader::open(const QString& archivePath, ArchiveError* error)
         const QString name = QString::fromUtf8(st.name);
         if (!isBareName(name)) {
             setError(error, ZIP_ER_INCONS, source, QStringLiteral("Klasör ya da yol içeren kayıt: ") + name);
+            if (error) error->unsafe = true;
             return false;
         }
         zip_uint8_t opsys = 0;
@@ -179,11 +187,13 @@ bool ZipReader::open(const QString& archivePath, ArchiveError* error)
             const mode_t mode = mode_t(attributes >> 16);
             if (mode != 0 && !S_ISREG(mode)) {
                 setError(error, ZIP_ER_INCONS, source, QStringLiteral("Dosya olmayan kayıt: ") + name);
+                if (error) error->unsafe = true;
                 return false;
             }
         }
         if (seen.contains(name.toLower())) {
             setError(error, ZIP_ER_INCONS, source, QStringLiteral("İki kez yer alan kayıt: ") + name);
+            if (error) error->unsafe = true;
             return false;
         }
         seen.insert(name.toLower());
@@ -191,14 +201,47 @@ bool ZipReader::open(const QString& archivePath, ArchiveError* error)
         total += size;
         if (size > limits.entryBytes || total > limits.totalBytes) {
             setError(error, ZIP_ER_INCONS, source, QStringLiteral("İzin verilenden büyük kayıt: ") + name);
+            if (error) error->unsafe = true;
             return false;
         }
         m_names << name;
+        m_sizes.push_back((st.valid & ZIP_STAT_SIZE) ? size : -1);
     }
+    m_declaredTotal = total;
     return true;
 }
 
-bool ZipReader::extract(const QString& name, const QString& target, ArchiveError* error)
+qint64 ZipReader::declaredSize(const QString& name) const
+{
+    const qsizetype i = m_names.indexOf(name);
+    return i < 0 ? -1 : m_sizes[size_t(i)];
+}
+
+QByteArray ZipReader::head(const QString& name, int count, ArchiveError* error)
+{
+    auto* za = static_cast<zip_t*>(m_zip);
+    if (!za || !m_names.contains(name)) {
+        setError(error, ZIP_ER_NOENT, "CGUnZipFiles::Unzip", QStringLiteral("Arşivde olmayan kayıt: ") + name);
+        return {};
+    }
+    zip_file_t* zf = zip_fopen(za, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+    if (!zf) {
+        setError(error, zip_error_code_zip(zip_get_error(za)), "CGUnZipFiles::Unzip", zipErrorText(zip_get_error(za)));
+        return {};
+    }
+    QByteArray bytes(count, '\0');
+    qint64 got = 0;
+    while (got < count) {
+        const zip_int64_t n = zip_fread(zf, bytes.data() + got, zip_uint64_t(count - got));
+        if (n <= 0) break;
+        got += n;
+    }
+    zip_fclose(zf);
+    bytes.truncate(qsizetype(got));
+    return bytes;
+}
+
+bool ZipReader::extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit)
 {
     const char* source = "CGUnZipFiles::Unzip";
     auto* za = static_cast<zip_t*>(m_zip);
@@ -221,6 +264,7 @@ bool ZipReader::extract(const QString& name, const QString& target, ArchiveError
         return false;
     }
     const ArchiveLimits& limits = archiveLimits();
+    const qint64 declared = declaredSize(name);
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     qint64 written = 0;
     bool ok = true;
@@ -235,8 +279,10 @@ bool ZipReader::extract(const QString& name, const QString& target, ArchiveError
         written += n;
         m_extracted += n;
         // Counted as inflated, whatever the entry's header claims.
-        if (written > limits.entryBytes || m_extracted > limits.totalBytes) {
+        if (written > limits.entryBytes || m_extracted > limits.totalBytes || (declared >= 0 && written > declared) ||
+            (limit >= 0 && written > limit)) {
             setError(error, ZIP_ER_INCONS, source, QStringLiteral("İzin verilenden büyük kayıt: ") + name);
+            if (error) error->unsafe = true;
             ok = false;
             break;
         }

@@ -12,6 +12,7 @@ struct ArchiveError {
     int number = 0;
     QString source;
     QString description;
+    bool unsafe = false; // refused by our own checks (names, kinds, sizes), not unreadable
     bool failed() const { return number != 0 || !description.isEmpty(); }
 };
 
@@ -42,6 +43,7 @@ struct ArchiveLimits {
     qint64 entryBytes = qint64(8) << 30;  // one entry, inflated
     qint64 totalBytes = qint64(16) << 30; // every entry, inflated
     int entries = 200000;
+    qint64 smallFileBytes = qint64(16) << 20; // a text or INI file of the data folder, a member photo
 };
 ArchiveLimits& archiveLimits(); // tests lower them
 
@@ -55,15 +57,38 @@ public:
     bool open(const QString& archivePath, ArchiveError* error);
     QStringList names() const { return m_names; }
     bool contains(const QString& name) const { return m_names.contains(name); }
+    // The inflated size the archive declares for `name` (-1 when unknown), and the
+    // declared sizes of every entry together.
+    qint64 declaredSize(const QString& name) const;
+    qint64 declaredTotal() const { return m_declaredTotal; }
+    // The first `count` bytes of the entry, read without writing anything.
+    QByteArray head(const QString& name, int count, ArchiveError* error);
     // Writes the entry `name` into `target` (created owner-only), counting what it
-    // inflates against the limits; a partly written file is removed on failure.
-    bool extract(const QString& name, const QString& target, ArchiveError* error);
+    // inflates against the limits and against the size the entry declares: no more
+    // than that is ever written. A partly written file is removed on failure.
+    // `limit` >= 0 caps this entry further.
+    bool extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit = -1);
 
 private:
     void* m_zip = nullptr;
     QString m_path;
     QStringList m_names;
+    std::vector<qint64> m_sizes;
+    qint64 m_declaredTotal = 0;
     qint64 m_extracted = 0;
+};
+
+// While one lives, every file and folder this process creates is owner-only from
+// its first byte (the process's file-creation mask is 077).
+class OwnerOnlyFiles {
+public:
+    OwnerOnlyFiles();
+    ~OwnerOnlyFiles();
+    OwnerOnlyFiles(const OwnerOnlyFiles&) = delete;
+    OwnerOnlyFiles& operator=(const OwnerOnlyFiles&) = delete;
+
+private:
+    unsigned m_previous;
 };
 
 // True for a name that is a single plain file name (no folder part, not "." or

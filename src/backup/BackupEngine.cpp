@@ -1,5 +1,6 @@
 #include "backup/BackupEngine.h"
 #include "backup/Archive.h"
+#include "backup/Compaction.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
@@ -8,6 +9,9 @@
 #include "shared/Messages.h"
 #include "shared/Stores.h"
 #include <QCryptographicHash>
+#include <algorithm>
+#include <QElapsedTimer>
+#include <QStorageInfo>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,9 +85,11 @@ bool snapshotDatabase(const QString& target, QString* error)
             sqlite3_close(source);
             return false;
         }
-        sqlite3_busy_timeout(source, 5000);
         ownSource = true;
     }
+    // Each step waits only briefly for a lock; the whole wait is bounded below.
+    if (ownSource) sqlite3_busy_timeout(source, 100);
+    const OwnerOnlyFiles ownerOnly; // the copy and its journal
     sqlite3* dest = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(target).constData(), &dest,
                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
@@ -92,14 +98,36 @@ bool snapshotDatabase(const QString& target, QString* error)
         ok = b != nullptr;
         if (b) {
             int rc;
+            QElapsedTimer waited;
+            bool gaveUp = false;
             do {
                 rc = sqlite3_backup_step(b, 4096);
-                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                    if (!waited.isValid()) waited.start();
+                    if (waited.elapsed() >= lockWaitMs()) {
+                        gaveUp = true;
+                        break;
+                    }
+                    sqlite3_sleep(20);
+                } else {
+                    waited.invalidate();
+                }
+                const int total = sqlite3_backup_pagecount(b);
+                if (total > 0) reportProgress(QStringLiteral("Veritabanı kopyalanıyor"), 100 - 100 * sqlite3_backup_remaining(b) / total);
             } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
             ok = rc == SQLITE_DONE;
             sqlite3_backup_finish(b);
+            if (gaveUp) {
+                *error = QStringLiteral("Veritabanı başka bir program tarafından kilitli tutuluyor: yedekleme %1 saniye "
+                                        "bekledi ve durduruldu.\r\nVeritabanını kullanan programı kapatıp yedeklemeyi "
+                                        "yeniden deneyiniz.")
+                             .arg((lockWaitMs() + 999) / 1000);
+                if (ownSource) sqlite3_close(source);
+                sqlite3_close(dest);
+                return false;
+            }
         }
-        if (!ok) *error = QString::fromUtf8(sqlite3_errmsg(dest));
+        if (!ok && error->isEmpty()) *error = QString::fromUtf8(sqlite3_errmsg(dest));
     } else {
         *error = QString::fromUtf8(sqlite3_errmsg(dest));
     }
@@ -120,6 +148,48 @@ QStringList plainFiles(const QString& folder)
     for (const QFileInfo& fi : list)
         if (!fi.isSymLink() && fi.isFile()) names << fi.fileName();
     return names;
+}
+
+// Packs `database` under the database's name, the member photos as an archive of
+// their own (built in `work`) and the data folder's INI and text files into `archive`.
+// Only the live database's files travel: never a compaction's or a restore's leftovers.
+bool packArchive(const QString& archive, const QString& database, const QString& work, ArchiveError* error)
+{
+    const QString photoArchive = QDir(work).filePath(QLatin1String(photoArchiveName));
+    {
+        // Stored: photos are compressed already.
+        ZipWriter photos(photoArchive);
+        for (const QString& f : plainFiles(Paths::fotoDir()))
+            photos.addFile(QDir(Paths::fotoDir()).filePath(f), f, ZipWriter::Packing::Store, nullptr);
+        if (photos.fileCount() == 0) {
+            // An empty archive still marks the backup as one with its photo folder.
+            QFile empty(photoArchive);
+            static const char emptyZip[22] = {'P', 'K', 5, 6};
+            if (!empty.open(QIODevice::WriteOnly) || empty.write(emptyZip, 22) != 22) {
+                *error = ArchiveError{EIO, QStringLiteral("CGZipFiles::MakeZipFile"), empty.errorString()};
+                return false;
+            }
+        } else if (!photos.write(error, [](double p) { reportProgress(QStringLiteral("Fotoğraflar arşivleniyor"), int(p * 100)); })) {
+            return false;
+        }
+    }
+    ZipWriter data(archive);
+    data.addFile(database, databaseName(), ZipWriter::Packing::Deflate, nullptr);
+    data.addFile(photoArchive, QLatin1String(photoArchiveName), ZipWriter::Packing::Store, nullptr);
+    for (const QString& f : plainFiles(Paths::dataDir()))
+        if (restorableDataFile(f)) data.addFile(QDir(Paths::dataDir()).filePath(f), f, ZipWriter::Packing::Deflate, nullptr);
+    const bool ok = data.write(error, [](double p) { reportProgress(QStringLiteral("Yedek dosyası yazılıyor"), int(p * 100)); });
+    QFile::remove(photoArchive);
+    return ok;
+}
+
+// The section of an archive in its folder's "BackUp.ini": when it was made and what it holds.
+void writeIndexEntry(const QString& folder, const QString& section, const QDateTime& when, const QString& description)
+{
+    const QString index = QDir(folder).filePath(QLatin1String(indexFileName));
+    writeIni(section, QStringLiteral("Tarih"),
+             when.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + when.toString(QStringLiteral("HH:mm:ss")), index);
+    writeIni(section, QStringLiteral("Description"), description, index);
 }
 
 // Makes every WAL content part of the database file and closes it, so that the file
@@ -160,6 +230,7 @@ bool checkLibraryDatabase(const QString& path, QString* error)
         *error = QStringLiteral("Yedekteki veritabanı açılamadı: ") + why;
         return false;
     }
+    reportWhileRunning(db->handle(), QStringLiteral("Veritabanı denetleniyor"));
     const QString check = db->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
     if (check != QLatin1String("ok")) {
         *error = QStringLiteral("Yedekteki veritabanı bozuk (bütünlük denetimi başarısız).");
@@ -223,6 +294,145 @@ void rollBack(const std::vector<Swap>& done)
 } // namespace
 
 QString backupSettingsKey() { return settingsKey(QStringLiteral("Yedekleme")); }
+
+int& lockWaitMs()
+{
+    static int ms = 10000;
+    return ms;
+}
+
+ProgressSink& progressSink()
+{
+    static ProgressSink sink;
+    return sink;
+}
+
+void reportWhileRunning(sqlite3* db, const QString& step)
+{
+    // Called by SQLite every so many steps of one long statement.
+    static QString current;
+    current = step;
+    sqlite3_progress_handler(
+        db, 200000, [](void*) { reportProgress(current, -1); return 0; }, nullptr);
+}
+
+void reportProgress(const QString& step, int percent)
+{
+    static QElapsedTimer last;
+    // Often enough to paint, seldom enough to cost nothing.
+    if (last.isValid() && last.elapsed() < 40 && percent != 0 && percent < 100) return;
+    last.start();
+    if (auto& sink = progressSink()) sink(step, percent < 0 ? -1 : std::min(percent, 100));
+}
+
+QString keptDataName(const QDateTime& when) { return QStringLiteral("Geri Yükleme Öncesi ") + stamp(when); }
+
+QString keptDataFolder()
+{
+    const QString configured = regReadString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("Path")).trimmed();
+    if (!configured.isEmpty() && QFileInfo(configured).isDir()) return configured;
+    const QString folder = QDir(Paths::appRoot()).filePath(QStringLiteral("Yedekler"));
+    Paths::ensureDir(folder);
+    return folder;
+}
+
+namespace {
+quint32 bigEndian32(const QByteArray& b, int at)
+{
+    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16) | (quint32(uchar(b[at + 2])) << 8) |
+           quint32(uchar(b[at + 3]));
+}
+QString megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20) + QStringLiteral(" MB"); }
+} // namespace
+
+bool checkArchive(const QString& path, QString* why)
+{
+    const QString unsafe = QStringLiteral("Seçtiğiniz yedek güvenli değil: ");
+    ZipReader reader;
+    ArchiveError error;
+    if (!reader.open(path, &error)) {
+        *why = error.unsafe ? QString(unsafe + error.description)
+                            : QString(QStringLiteral("Seçtiğiniz dosya okunamadı ya da bozuk bir zip arşivi (") +
+                                      error.description + QLatin1Char(')'));
+        return false;
+    }
+    if (!reader.contains(databaseName())) {
+        *why = QStringLiteral("Seçtiğiniz dosya bu programın bir veritabanı yedeğini içermiyor.");
+        return false;
+    }
+    // The database entry's header, read without writing anything, must describe an
+    // entry of the size the archive declares.
+    const QByteArray head = reader.head(databaseName(), 100, &error);
+    const qint64 size = reader.declaredSize(databaseName());
+    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+        *why = unsafe + QStringLiteral("içindeki veritabanı kaydı bir SQLite veritabanı değil.");
+        return false;
+    }
+    quint32 pageSize = (quint32(uchar(head[16])) << 8) | quint32(uchar(head[17]));
+    if (pageSize == 1) pageSize = 65536;
+    const bool pageSizeOk = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    const bool countHolds = bigEndian32(head, 24) == bigEndian32(head, 92);
+    const qint64 expected = qint64(bigEndian32(head, 28)) * pageSize;
+    if (!pageSizeOk || size < 0 || size % pageSize != 0 || (countHolds && expected > 0 && size != expected)) {
+        *why = unsafe + QStringLiteral("veritabanı kaydının boyu (%1 bayt) kendi başlığıyla uyuşmuyor.").arg(size);
+        return false;
+    }
+    // The program's own text and INI files are small; one that is not is no file of ours.
+    for (const QString& name : reader.names()) {
+        if (restorableDataFile(name) && reader.declaredSize(name) > archiveLimits().smallFileBytes) {
+            *why = unsafe + name + QStringLiteral(" açıldığında ") + megabytes(reader.declaredSize(name)) +
+                   QStringLiteral(" tutacak; bu programın dosyaları bu kadar büyük olmaz.");
+            return false;
+        }
+    }
+    // Room for what is staged: the entries and a margin.
+    const qint64 need = reader.declaredTotal() + (qint64(16) << 20);
+    const QStorageInfo volume(Paths::dataDir());
+    if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < need) {
+        *why = QStringLiteral("Diskte yer kalmadı: yedek açıldığında %1 yer gerekiyor, veri klasörünün diskinde %2 boş.")
+                   .arg(megabytes(need), megabytes(volume.bytesAvailable()));
+        return false;
+    }
+    return true;
+}
+
+void removeLeftovers()
+{
+    const QDir data(Paths::dataDir());
+    for (const QFileInfo& fi : data.entryInfoList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!fi.isSymLink()) QDir(fi.absoluteFilePath()).removeRecursively();
+    // The compaction's new file and the set-aside one: the live file is whole either way.
+    const QFileInfo live(Paths::databaseFile());
+    for (const QString& f : {Compaction::newFilePath(),
+                             data.filePath(live.completeBaseName() + QStringLiteral("_old.") + live.suffix()),
+                             data.filePath(QLatin1String(photoArchiveName))})
+        for (const char* end : {"", "-wal", "-shm", "-journal"}) QFile::remove(f + QLatin1String(end));
+    if (Paths::privateTempDir(false)) {
+        const QDir temp(Paths::tempDir());
+        for (const QFileInfo& fi : temp.entryInfoList({QStringLiteral("yedek-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!fi.isSymLink()) QDir(fi.absoluteFilePath()).removeRecursively();
+    }
+    // Partial archives of a backup cut short, in the backup folders and one level below.
+    QStringList folders{Paths::appRoot(), QDir(Paths::appRoot()).filePath(QStringLiteral("Yedekler"))};
+    const QString configured = regReadString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("Path")).trimmed();
+    if (!configured.isEmpty()) folders << configured;
+    QStringList all;
+    for (const QString& f : folders) {
+        if (!QFileInfo(f).isDir()) continue;
+        all << f;
+        for (const QFileInfo& sub : QDir(f).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!sub.isSymLink()) all << sub.absoluteFilePath();
+    }
+    all.removeDuplicates();
+    for (const QString& f : all)
+        for (const QFileInfo& fi : QDir(f).entryInfoList({QStringLiteral(".*.part*")}, QDir::Files | QDir::Hidden))
+            if (!fi.isSymLink()) QFile::remove(fi.absoluteFilePath());
+    // Every file of the library owner-only.
+    for (const QString& folder : {Paths::dataDir(), Paths::fotoDir()})
+        for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            if (!fi.isSymLink() && (fi.permissions() & 0x0077))
+                ::chmod(QFile::encodeName(fi.absoluteFilePath()).constData(), 0600);
+}
 
 std::function<bool(const QString&)>& restoreInterruption()
 {
@@ -311,61 +521,40 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     outcome.folder = folder;
     if (!QFileInfo(folder).isDir()) return outcome;
 
-    // The index entry first: it stays also when the backup then fails.
-    const QString section = name.trimmed();
-    const QString index = QDir(folder).filePath(QLatin1String(indexFileName));
-    const QDateTime now = Clock::now();
-    writeIni(section, QStringLiteral("Tarih"),
-             now.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + now.toString(QStringLiteral("HH:mm:ss")),
-             index);
-    writeIni(section, QStringLiteral("Description"),
-             maintenance ? QStringLiteral("Veritabanı bakım öncesi yedeği")
-                         : (automatic ? QStringLiteral("Otomatik olarak yedeklendi") : QStringLiteral("Elle yedekleme yapıldı")),
-             index);
-
-    Paths::ensureDir(Paths::tempDir());
+    // The snapshot is staged in the program's private temporary folder.
+    if (!Paths::privateTempDir(true)) return outcome;
     QTemporaryDir work(QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-XXXXXX")));
     if (!work.isValid()) return outcome;
-
-    // The member photos as an archive of their own (stored: photos are compressed already).
-    const QString photoArchive = work.filePath(QLatin1String(photoArchiveName));
-    ArchiveError error;
-    {
-        ZipWriter photos(photoArchive);
-        for (const QString& f : plainFiles(Paths::fotoDir()))
-            photos.addFile(QDir(Paths::fotoDir()).filePath(f), f, ZipWriter::Packing::Store, nullptr);
-        if (photos.fileCount() == 0) {
-            // An empty archive still marks the backup as one with its photo folder.
-            QFile empty(photoArchive);
-            static const char emptyZip[22] = {'P', 'K', 5, 6};
-            if (!empty.open(QIODevice::WriteOnly) || empty.write(emptyZip, 22) != 22) return outcome;
-        } else if (!photos.write(&error)) {
-            showZipError(error);
-            return outcome;
-        }
-    }
-
     const QString snapshot = work.filePath(databaseName());
     QString why;
+    reportProgress(QStringLiteral("Veritabanı kopyalanıyor"), 0);
     if (!snapshotDatabase(snapshot, &why)) {
-        showErrorCode(QStringLiteral("ZipFile:") + QString::number(SQLITE_ERROR));
+        if (why.startsWith(QStringLiteral("Veritabanı başka bir program"))) msgBox(why, MsgIcon::Critical);
+        else showErrorCode(QStringLiteral("ZipFile:") + QString::number(SQLITE_ERROR));
         return outcome;
     }
-
+    // A snapshot that fails its check never takes the place of an archive: it is
+    // written beside it under a name that says it is damaged.
+    reportProgress(QStringLiteral("Yedek denetleniyor"), 0);
+    const bool sound = checkLibraryDatabase(snapshot, &why);
+    const QDateTime now = Clock::now();
+    const QString section = sound ? name.trimmed() : name.trimmed() + QStringLiteral(" Hasarlı ") + stamp(now);
     const QString archive = QDir(folder).filePath(section + QStringLiteral(".zip"));
-    ZipWriter data(archive);
-    data.addFile(snapshot, databaseName(), ZipWriter::Packing::Deflate, nullptr);
-    data.addFile(photoArchive, QLatin1String(photoArchiveName), ZipWriter::Packing::Store, nullptr);
-    for (const QString& f : plainFiles(Paths::dataDir())) {
-        if (isDatabaseSidecar(f) || f.compare(QLatin1String(photoArchiveName), Qt::CaseInsensitive) == 0) continue;
-        data.addFile(QDir(Paths::dataDir()).filePath(f), f, ZipWriter::Packing::Deflate, nullptr);
-    }
-    if (!data.write(&error)) {
+    ArchiveError error;
+    QDir(work.path()).mkdir(QStringLiteral("p"));
+    if (!packArchive(archive, snapshot, work.filePath(QStringLiteral("p")), &error)) {
         showZipError(error);
         return outcome;
     }
-    outcome.made = true;
+    // The index entry only once its archive is in place: a failed backup never dates
+    // the archive of the same name as new.
+    writeIndexEntry(folder, section, now,
+             !sound        ? QString::fromUtf8(damagedDescription)
+             : maintenance ? QStringLiteral("Veritabanı bakım öncesi yedeği")
+                           : (automatic ? QStringLiteral("Otomatik olarak yedeklendi") : QStringLiteral("Elle yedekleme yapıldı")));
     outcome.archive = archive;
+    outcome.made = sound;
+    outcome.damaged = !sound;
     return outcome;
 }
 
@@ -396,7 +585,15 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
         }
         outcome = backupDatabase(folder, name, automatic);
     }
-    if (!outcome.made) showFailureBox();
+    if (outcome.damaged) {
+        msgBox(QStringLiteral("Veritabanınızda hasar bulundu (bütünlük denetiminden geçemedi); bu yedek geri yüklenemez.\r\n"
+                              "Önceki yedeğiniz korundu. Hasarlı veritabanı ayrıca şu adla yazıldı:\r\n") +
+                   QDir::toNativeSeparators(outcome.archive) +
+                   QStringLiteral("\r\n\r\nVeritabanı Bakım ve Onarımını çalıştırınız ya da hasarsız bir yedeği geri yükleyiniz."),
+               MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+    } else if (!outcome.made) {
+        showFailureBox();
+    }
     return outcome;
 }
 
@@ -412,7 +609,7 @@ bool fileDigest(const QString& path, qint64* size, QString* sha256)
 }
 
 RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 expectedSize,
-                             const QString& expectedSha256)
+                             const QString& expectedSha256, const QString& keepAs)
 {
     RestoreOutcome out;
     auto fail = [&](const QString& why) {
@@ -421,6 +618,9 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     };
     const QString archivePath = QDir::cleanPath(QDir(folder).filePath(file));
     if (!QFileInfo(archivePath).isFile()) return fail(QStringLiteral("Yedek dosyası bulunamadı: ") + archivePath);
+    // Nothing of an archive that fails what can be checked without writing is copied.
+    QString why;
+    if (!checkArchive(archivePath, &why)) return fail(why);
 
     // The restore runs before anything has opened the database; a connection of this
     // process would keep the old file alive under the new one.
@@ -437,12 +637,15 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
             return fail(QStringLiteral("Yedek dosyası geri yükleme istendikten sonra değişmiş."));
     }
 
+    if (!checkArchive(stagedArchive, &why)) return fail(why);
     ZipReader reader;
     ArchiveError error;
-    if (!reader.open(stagedArchive, &error))
-        return fail(QStringLiteral("Yedek dosyası bozuk veya güvenli değil (") + error.description + QLatin1Char(')'));
-    if (!reader.contains(databaseName()))
-        return fail(QStringLiteral("Seçtiğiniz dosya bu programın bir veritabanı yedeğini içermiyor."));
+    // Says whether an archive was refused for what it holds or could not be read.
+    const auto refused = [&](const QString& what) {
+        return fail(error.unsafe ? QString(QStringLiteral("Seçtiğiniz yedek güvenli değil: ") + error.description)
+                                 : QString(what + QStringLiteral(" açılamadı: ") + error.description));
+    };
+    if (!reader.open(stagedArchive, &error)) return refused(QStringLiteral("Yedek dosyası"));
 
     const QString fresh = staging.filePath(QStringLiteral("new"));
     const QString freshFoto = staging.filePath(QStringLiteral("newFoto"));
@@ -451,8 +654,8 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     for (const QString& d : {fresh, freshFoto, aside, asideFoto}) Paths::ensureDir(d);
 
     if (!reader.extract(databaseName(), QDir(fresh).filePath(databaseName()), &error))
-        return fail(QStringLiteral("Yedek dosyası açılamadı (") + error.description + QLatin1Char(')'));
-    QString why;
+        return refused(QStringLiteral("Yedek dosyası"));
+    reportProgress(QStringLiteral("Yedekteki veritabanı denetleniyor"), 0);
     if (!checkLibraryDatabase(QDir(fresh).filePath(databaseName()), &why)) return fail(why);
     QFile::remove(QDir(fresh).filePath(databaseName() + QStringLiteral("-wal")));
     QFile::remove(QDir(fresh).filePath(databaseName() + QStringLiteral("-shm")));
@@ -460,8 +663,8 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     QStringList dataFiles;
     for (const QString& name : reader.names()) {
         if (!restorableDataFile(name)) continue;
-        if (!reader.extract(name, QDir(fresh).filePath(name), &error))
-            return fail(QStringLiteral("Yedek dosyası açılamadı (") + error.description + QLatin1Char(')'));
+        if (!reader.extract(name, QDir(fresh).filePath(name), &error, archiveLimits().smallFileBytes))
+            return refused(QStringLiteral("Yedek dosyası"));
         dataFiles << name;
     }
     QStringList photos;
@@ -470,17 +673,33 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
         ZipReader photoReader;
         if (!reader.extract(QLatin1String(photoArchiveName), stagedPhotos, &error) ||
             !photoReader.open(stagedPhotos, &error))
-            return fail(QStringLiteral("Fotoğraf yedeği bozuk veya güvenli değil (") + error.description + QLatin1Char(')'));
+            return refused(QStringLiteral("Fotoğraf yedeği"));
         for (const QString& name : photoReader.names()) {
             if (!restorablePhoto(name)) continue;
-            if (!photoReader.extract(name, QDir(freshFoto).filePath(name), &error))
-                return fail(QStringLiteral("Fotoğraf yedeği açılamadı (") + error.description + QLatin1Char(')'));
+            if (!photoReader.extract(name, QDir(freshFoto).filePath(name), &error, archiveLimits().smallFileBytes))
+                return refused(QStringLiteral("Fotoğraf yedeği"));
             photos << name;
         }
     }
 
     if (!settleLiveDatabase(&why)) return fail(why);
     Paths::ensureDir(Paths::fotoDir());
+
+    // What is replaced is kept first, as an archive of its own; without it nothing is replaced.
+    if (QFileInfo::exists(Paths::databaseFile())) {
+        const QString keepName = keepAs.trimmed().isEmpty() ? keptDataName(Clock::now()) : keepAs.trimmed();
+        const QString keepFolder = keptDataFolder();
+        const QString kept = QDir(keepFolder).filePath(keepName + QStringLiteral(".zip"));
+        const QString keepWork = staging.filePath(QStringLiteral("keep"));
+        Paths::ensureDir(keepWork);
+        ArchiveError keepError;
+        if (!packArchive(kept, Paths::databaseFile(), keepWork, &keepError))
+            return fail(QStringLiteral("Mevcut verileriniz saklanamadığı için geri yükleme yapılmadı: ") +
+                        (keepError.number == ENOSPC ? QStringLiteral("diskte yer kalmadı") : keepError.description));
+        writeIndexEntry(keepFolder, keepName, Clock::now(), QStringLiteral("Geri yüklemeden önceki veriler"));
+        out.kept = kept;
+    }
+    reportProgress(QStringLiteral("Dosyalar yerine konuyor"), 90);
 
     // The swap: the database first (one rename), then the other files.
     std::vector<Swap> done;

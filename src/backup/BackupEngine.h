@@ -2,11 +2,14 @@
 #include <QString>
 #include <functional>
 
+struct sqlite3;
+
 namespace vk {
 
 // What one backup did.
 struct BackupOutcome {
     bool made = false;
+    bool damaged = false; // the database failed its check: the archive was written under a name saying so
     QString folder;  // the folder the archive was written into
     QString archive; // the archive's full path
 };
@@ -16,6 +19,7 @@ struct BackupOutcome {
 struct RestoreOutcome {
     bool restored = false;
     QString message;
+    QString kept; // the archive that keeps the replaced data ("Geri Yükleme Öncesi ...")
 };
 
 // The backup of the data folder into a zip archive: every file directly in data/
@@ -27,6 +31,8 @@ namespace BackupEngine {
 inline constexpr const char* defaultFileName = "VivovorIzuviriruYedek";
 inline constexpr const char* photoArchiveName = "VivovorIzuviriruFotoYedek.zip";
 inline constexpr const char* indexFileName = "BackUp.ini";
+// The index description of an archive whose database failed its check.
+inline constexpr const char* damagedDescription = "Hasarlı veritabanının yedeği; geri yüklenemez";
 
 QString backupSettingsKey(); // registryRoot + "\Yedekleme"
 
@@ -55,12 +61,44 @@ BackupOutcome runBackup(const QString& folder, bool beforeMaintenance, const QSt
 // maintenance backup folder under the program folder).
 BackupOutcome backupDatabase(const QString& folder, const QString& name, bool automatic);
 
+// The name of the archive that keeps the data a restore replaces, dated `when`.
+QString keptDataName(const QDateTime& when);
+// The folder that receives it: the configured backup folder, or "Yedekler" under the
+// program folder when that is missing.
+QString keptDataFolder();
+
+// What can be checked of an archive without writing anything: it is a zip whose
+// entries are plain files within the limits, it holds a database of this program
+// whose first bytes are a SQLite header that agrees with the entry's declared size,
+// and its declared sizes fit in the free space of the data folder. False with the
+// real reason for the librarian in `why`.
+bool checkArchive(const QString& path, QString* why);
+
 // Puts the archive `file` of `folder` back in place. With `expectedSize` >= 0 the
 // archive must still have that size and SHA-256 (hex). Everything is staged and
 // checked inside the data folder first, then swapped in by renames; the set-aside
 // files are deleted only after the new database has opened.
+// The replaced database, photos and text files are first kept as an archive of their
+// own (named `keepAs`, or keptDataName(now) when empty) in keptDataFolder(); when
+// they cannot be kept, nothing is restored.
 RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 expectedSize = -1,
-                             const QString& expectedSha256 = QString());
+                             const QString& expectedSha256 = QString(), const QString& keepAs = QString());
+
+// What a killed backup, restore or compaction left behind: staging folders, partial
+// archives, the compaction's new and set-aside files; and the library's files made
+// owner-only again. Run at start-up by the instance that holds the data lock.
+void removeLeftovers();
+
+// Long work (a backup, a restore, a check) reports its step and percentage here; the
+// window that runs it shows them. Events are processed meanwhile so windows paint.
+using ProgressSink = std::function<void(const QString& step, int percent)>;
+ProgressSink& progressSink();
+void reportProgress(const QString& step, int percent); // percent < 0: not known
+// Reports `step` (without a percentage) while the connection runs one long statement.
+void reportWhileRunning(sqlite3* db, const QString& step);
+
+// How long a backup waits for a database another process holds locked.
+int& lockWaitMs();
 
 // Hex SHA-256 and size of a file; false when it cannot be read.
 bool fileDigest(const QString& path, qint64* size, QString* sha256);

@@ -2,11 +2,15 @@
 #include "backup/BackupEngine.h"
 #include "backup/RestoreRequest.h"
 #include "backup/frmBakim.h"
+#include "backup/frmGeriYukle.h"
 #include "backup/frmYedek.h"
+#include "backup/ProgressWindow.h"
+#include "main/frmSplash.h"
 #include "main/BackupService.h"
 #include "main/RestoreRequestCheck.h"
 #include "main/Startup.h"
 #include "shared/Forms.h"
+#include <QCoreApplication>
 #include "shared/WindowServices.h"
 
 namespace vk {
@@ -15,24 +19,42 @@ namespace {
 
 class EngineBackupService final : public BackupService {
 public:
+    // The backups of the exit routine and of an upgrade show themselves while they run;
+    // no window takes input meanwhile.
     bool runBackup(const QString& folder, bool beforeMaintenance, const QString& archiveName, bool automatic) override
     {
+        ProgressWindow window(QStringLiteral("Verileriniz yedekleniyor. Lütfen bekleyiniz ve işlem tamamlanana kadar "
+                                             "bilgisayarınızı kapatmayınız."));
+        window.show();
+        const ProgressRoute route([&window](const QString& step, int percent) { window.setStep(step, percent); });
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return BackupEngine::runBackup(folder, beforeMaintenance, archiveName, automatic).made;
     }
     QString backupFileName() override { return BackupEngine::backupFileName(); }
     void showMaintenanceWindow() override
     {
+        form<frmSplash>().close();
         frmBakim& w = form<frmBakim>();
         w.Form_Load();
         runModal(w);
     }
     void showRestoreWindow() override
     {
+        form<frmSplash>().close();
         frmYedek& w = form<frmYedek>();
         w.dbgeriyukle = true;
         w.Form_Load();
         runModal(w);
     }
+    bool restoreAtStartup() override
+    {
+        form<frmSplash>().close();
+        frmGeriYukle& w = form<frmGeriYukle>();
+        w.Form_Load();
+        runModal(w);
+        return w.restored();
+    }
+    void removeLeftovers() override { BackupEngine::removeLeftovers(); }
 };
 
 } // namespace

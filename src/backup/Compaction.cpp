@@ -1,10 +1,16 @@
 #include "backup/Compaction.h"
+#include "backup/Archive.h"
+#include "backup/BackupEngine.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "shared/Db.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <algorithm>
+#include <QRegularExpression>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <cerrno>
 #include <unistd.h>
 
@@ -13,8 +19,23 @@ namespace vk::Compaction {
 namespace {
 
 const QString kDamaged = QStringLiteral(
-    "Veritabanınız hasarlı görünüyor; bakım ve onarım yapılmadı, veritabanı olduğu gibi bırakıldı.\r\n"
-    "Verilerinizi geri almak için Yedekleme penceresinin \"Geri Yükleme\" bölümünden hasarsız bir yedeği geri yükleyiniz.");
+    "Veritabanınızın tablo verileri hasarlı; bakım ve onarım bunu düzeltemez. Veritabanı olduğu gibi bırakıldı.\r\n"
+    "Verilerinizi geri almak için hasarsız bir yedeği geri yükleyiniz: programı yeniden başlattığınızda açılan "
+    "uyarıda \"yedeği geri yükle\" seçeneğini ya da Yedekleme penceresinin \"Geri Yükleme\" bölümünü kullanınız.");
+const QString kInUse = QStringLiteral(
+    "Veritabanı şu anda başka bir program tarafından kullanılıyor (kilitli); hasarlı olduğu için değil. "
+    "Bakım ve onarım yapılmadı, veritabanı olduğu gibi bırakıldı.\r\n"
+    "Veritabanını kullanan programı kapatıp bakım ve onarımı yeniden başlatınız.");
+
+bool busy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// Problems the integrity check reports of an index alone, which a rebuild repairs.
+bool indexOnlyProblem(const QString& line)
+{
+    static const QRegularExpression index(
+        QStringLiteral("^(row \\d+ missing from index |wrong # of entries in index |non-unique entry in index )"));
+    return index.match(line).hasMatch();
+}
 
 QMap<QString, qint64> rowCounts(Database& db, bool* ok)
 {
@@ -25,7 +46,8 @@ QMap<QString, qint64> rowCounts(Database& db, bool* ok)
         const QString name = tables.at(i, 0).toString();
         QString quoted = name;
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        const QVariant n = db.scalar(QStringLiteral("SELECT count(*) FROM \"") + quoted + QLatin1Char('"'));
+        // Counted from the table itself: an index may be what is being repaired.
+        const QVariant n = db.scalar(QStringLiteral("SELECT count(*) FROM \"") + quoted + QStringLiteral("\" NOT INDEXED"));
         if (!n.isValid()) *ok = false;
         counts.insert(name, n.toLongLong());
     }
@@ -44,20 +66,60 @@ void removeWithSidecars(const QString& path)
 
 QString newFilePath() { return Paths::dataFile(QStringLiteral("velmorakutuphanex.db")); }
 
-bool checkDatabase(QString* message)
+int& lockWaitMs()
 {
-    const QString path = Paths::databaseFile();
-    if (!QFileInfo::exists(path)) {
-        *message = QStringLiteral("Veritabanı dosyası bulunamadı: ") + path;
-        return false;
-    }
+    static int ms = 5000;
+    return ms;
+}
+
+HealthCheck checkHealth(const QString& path)
+{
+    if (!QFileInfo::exists(path)) return {Health::Missing, QStringLiteral("Veritabanı dosyası bulunamadı: ") + path};
     QString why;
     auto db = Database::open(path, &why, false);
-    if (!db || db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok")) {
-        *message = kDamaged;
-        return false;
+    if (!db) {
+        const QString lower = why.toLower();
+        if (lower.contains(QStringLiteral("locked")) || lower.contains(QStringLiteral("busy"))) return {Health::InUse, why};
+        return {Health::DataDamaged, why};
     }
-    return true;
+    sqlite3* h = db->handle();
+    sqlite3_busy_timeout(h, lockWaitMs());
+    BackupEngine::reportWhileRunning(h, QStringLiteral("Veritabanı denetleniyor"));
+    // A write lock tells whether another program holds the file; it is given back at once.
+    int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (busy(rc)) return {Health::InUse, QString::fromUtf8(sqlite3_errmsg(h))};
+    sqlite3_stmt* st = nullptr;
+    QStringList problems;
+    rc = sqlite3_prepare_v2(h, "PRAGMA integrity_check(100)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const QString line = QString::fromUtf8(text ? text : "");
+            if (line != QLatin1String("ok")) problems << line;
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    const QString error = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (busy(rc)) return {Health::InUse, error};
+    if (rc != SQLITE_OK) return {Health::DataDamaged, error};
+    if (problems.isEmpty()) return {Health::Sound, {}};
+    const bool indexOnly = std::all_of(problems.cbegin(), problems.cend(), indexOnlyProblem);
+    return {indexOnly ? Health::IndexDamaged : Health::DataDamaged, problems.mid(0, 3).join(QStringLiteral("; "))};
+}
+
+bool checkDatabase(QString* message)
+{
+    const HealthCheck h = checkHealth(Paths::databaseFile());
+    switch (h.health) {
+    case Health::Sound:
+    case Health::IndexDamaged: return true;
+    case Health::Missing: *message = h.detail; return false;
+    case Health::InUse: *message = kInUse; return false;
+    case Health::DataDamaged: *message = kDamaged; return false;
+    }
+    return false;
 }
 
 CompactionOutcome compactDatabase(const QString& dbName)
@@ -77,17 +139,26 @@ CompactionOutcome compactDatabase(const QString& dbName)
     removeWithSidecars(fresh);
 
     QString why;
+    const HealthCheck health = checkHealth(live);
+    switch (health.health) {
+    case Health::Sound:
+    case Health::IndexDamaged: break;
+    case Health::InUse: out.message = kInUse; return out;
+    case Health::DataDamaged: out.message = kDamaged; return out;
+    case Health::Missing: return fail(health.detail);
+    }
     QMap<QString, qint64> before;
     {
         auto db = Database::open(live, &why, false);
         if (!db) return fail(QStringLiteral("veritabanı açılamadı (") + why + QLatin1Char(')'));
-        if (db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok")) {
-            out.message = kDamaged;
-            return out;
-        }
         bool ok = false;
         before = rowCounts(*db, &ok);
-        if (!ok || !db->exec(QStringLiteral("VACUUM INTO ?"), {fresh})) {
+        if (ok) {
+            BackupEngine::reportWhileRunning(db->handle(), QStringLiteral("Veritabanı sıkıştırılıyor"));
+            const OwnerOnlyFiles ownerOnly; // the new file is the library's
+            ok = db->exec(QStringLiteral("VACUUM INTO ?"), {fresh});
+        }
+        if (!ok) {
             const QString e = db->lastError();
             db.reset();
             removeWithSidecars(fresh);
@@ -95,8 +166,13 @@ CompactionOutcome compactDatabase(const QString& dbName)
         }
         db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
+    // The new file is the library's: owner-only.
+    ::chmod(QFile::encodeName(fresh).constData(), 0600);
     {
         auto db = Database::open(fresh, &why, false);
+        if (db) BackupEngine::reportWhileRunning(db->handle(), QStringLiteral("Yeni veritabanı denetleniyor"));
+        // Damaged indexes are rebuilt on the copy, never on the live file.
+        if (db && health.health == Health::IndexDamaged && !db->exec(QStringLiteral("REINDEX"))) db.reset();
         bool ok = db && db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
         if (ok) ok = rowCounts(*db, &ok) == before && ok;
         db.reset();
@@ -138,6 +214,7 @@ CompactionOutcome compactDatabase(const QString& dbName)
     }
     QFile::remove(aside);
     out.compacted = true;
+    out.repaired = health.health == Health::IndexDamaged;
     return out;
 }
 

@@ -5,6 +5,7 @@ namespace vk {
 
 struct CompactionOutcome {
     bool compacted = false;
+    bool repaired = false; // damaged indexes were rebuilt
     QString message; // why not, in Turkish
 };
 
@@ -12,13 +13,31 @@ namespace Compaction {
 
 // The compacted file written beside the library database while a compaction runs.
 QString newFilePath();
+
+// What the check of a database file found.
+enum class Health {
+    Sound,
+    IndexDamaged, // only indexes disagree with their tables: rebuilding them repairs the file
+    DataDamaged,  // table data itself cannot be read back: only a backup brings it back
+    InUse,        // another program holds the file locked; nothing is known of its state
+    Missing,
+};
+struct HealthCheck {
+    Health health = Health::Missing;
+    QString detail;
+};
+// Reads the whole file (integrity check) without changing it.
+HealthCheck checkHealth(const QString& path);
+// How long the check waits for a database another program holds locked.
+int& lockWaitMs();
 // Opens the library database and runs its integrity check; false with a Turkish
 // text when the file is missing, does not open or is damaged.
 bool checkDatabase(QString* message);
 // Compacts the library database (`dbName` in the data folder) into a new file beside
-// it, checks the new file (opens, integrity check, the same rows in every table)
-// and puts it in place by one rename; the old file is kept until the new one has
-// opened. On any failure the old file stays as it was.
+// it, rebuilds its indexes there when they were damaged, checks the new file (opens,
+// integrity check, the same rows in every table) and puts it in place by one rename;
+// the old file is kept until the new one has opened. On any failure the old file
+// stays as it was. A file whose table data is damaged is not touched.
 CompactionOutcome compactDatabase(const QString& dbName);
 
 } // namespace Compaction

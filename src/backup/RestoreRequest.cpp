@@ -13,7 +13,7 @@ QString openKey() { return registryRoot + QStringLiteral("\\Open"); }
 const QString kWord = QStringLiteral("BackUp");
 } // namespace
 
-bool write(const QString& folder, const QString& file)
+bool write(const QString& folder, const QString& file, const QString& keepAs)
 {
     qint64 size = -1;
     QString sha;
@@ -23,6 +23,7 @@ bool write(const QString& folder, const QString& file)
     regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpFile"), file);
     regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSize"), QString::number(size));
     regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSha256"), sha);
+    regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpKeep"), keepAs);
     return true;
 }
 
@@ -35,13 +36,14 @@ Pending read()
     const qint64 size = regReadString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSize")).toLongLong(&ok);
     p.size = ok ? size : -1;
     p.sha256 = regReadString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSha256"));
+    p.keepAs = regReadString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpKeep"));
     return p;
 }
 
 void clear()
 {
     for (const QString& name : {kWord, md5Hex(kWord), QStringLiteral("BackUpPath"), QStringLiteral("BackUpFile"),
-                                QStringLiteral("BackUpSize"), QStringLiteral("BackUpSha256")})
+                                QStringLiteral("BackUpSize"), QStringLiteral("BackUpSha256"), QStringLiteral("BackUpKeep")})
         regDeleteValue(RegRoot::CurrentUser, openKey(), name);
 }
 

@@ -5,15 +5,17 @@ namespace vk::RestoreRequest {
 
 // The restore form of the restart request under registryRoot + "\Open": "BackUp"
 // with its partner value, "BackUpPath", "BackUpFile", and the chosen archive's size
-// ("BackUpSize") and SHA-256 ("BackUpSha256") taken when the request was made.
+// ("BackUpSize") and SHA-256 ("BackUpSha256") taken when the request was made, and
+// the name the replaced data is kept under ("BackUpKeep").
 struct Pending {
     QString folder, file;
+    QString keepAs; // the name the replaced data is kept under, as the question told it
     qint64 size = -1;
     QString sha256;
 };
 
 // Writes the request for `file` of `folder`; false when the archive cannot be read.
-bool write(const QString& folder, const QString& file);
+bool write(const QString& folder, const QString& file, const QString& keepAs = QString());
 Pending read();
 // Deletes every value of the request.
 void clear();

@@ -1,8 +1,10 @@
 #include "backup/frmBakim.h"
 #include "backup/BackupEngine.h"
 #include "backup/Compaction.h"
+#include "backup/ProgressWindow.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "shared/Messages.h"
 #include "shared/Stores.h"
 #include <QCoreApplication>
@@ -83,20 +85,44 @@ void frmBakim::Command1_Click()
         btniptal->setEnabled(true);
     };
 
-    // The program is the librarian's only check of this file: a damaged database is
-    // reported with the way back, and neither backed up over a good archive nor compacted.
-    QString damage;
-    if (!Compaction::checkDatabase(&damage)) {
-        lblBakimBilgi->setText(QStringLiteral("Veritabanı hasarlı; bakım ve onarım yapılmadı."));
-        msgBox(damage, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Bakım ve Onarım"), 0, this);
+    // The program is the librarian's only check of this file. A file another program
+    // holds is not called damaged; damaged indexes are rebuilt by the compaction; only
+    // damaged table data is reported with the way back, and nothing is compacted.
+    lblBakimBilgi->setText(QStringLiteral("Veritabanı denetleniyor. Lütfen Bekleyiniz."));
+    QCoreApplication::processEvents();
+    // The bars follow the work; the window stays painted and takes no input meanwhile.
+    QProgressBar* bar = pbarBakim;
+    const ProgressRoute route([this, &bar](const QString& step, int percent) {
+        if (percent < 0) {
+            bar->setRange(0, 0);
+        } else {
+            bar->setRange(0, 100);
+            bar->setValue(percent);
+        }
+        bar->setFormat(step + QStringLiteral(" %p%"));
+    });
+    const Compaction::HealthCheck health = Compaction::checkHealth(Paths::databaseFile());
+    bar->setRange(0, 100);
+    if (health.health != Compaction::Health::Sound && health.health != Compaction::Health::IndexDamaged) {
+        QString message;
+        Compaction::checkDatabase(&message);
+        lblBakimBilgi->setText(health.health == Compaction::Health::InUse
+                                   ? QStringLiteral("Veritabanı başka bir program tarafından kullanılıyor; bakım ve onarım yapılmadı.")
+                                   : QStringLiteral("Veritabanı hasarlı; bakım ve onarım yapılmadı."));
+        msgBox(message, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Bakım ve Onarım"), 0, this);
         finish();
         return;
     }
+    lblBakimBilgi->setText(health.health == Compaction::Health::IndexDamaged
+                               ? QStringLiteral("Veritabanında hasarlı dizinler bulundu; bakım sırasında yeniden oluşturulacak.")
+                               : QStringLiteral("Bakım ve Onarım  Bilgisi"));
 
     lblYedekBilgi->setText(QStringLiteral("Veritabanınız yedekleniyor.Lütfen Bekleyiniz ve işlem tamamlanana kadar "
                                           "Bilgisayarınızı kapatmayınız"));
     QCoreApplication::processEvents();
+    bar = pbarYedek;
     const BackupOutcome backup = BackupEngine::runBackup(QString(), true, QString(), true);
+    pbarYedek->setRange(0, 100);
     stepBar(pbarYedek);
     if (backup.made) {
         regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Day"),
@@ -116,6 +142,7 @@ void frmBakim::Command1_Click()
     }
     lblBakimBilgi->setText(QStringLiteral("Veritabanına Bakım ve Onarım Uygulanıyor. Lütfen Bekleyiniz."));
     QCoreApplication::processEvents();
+    bar = pbarBakim;
     CompactDB(QStringLiteral("vivovorizuviriru.db"));
     finish();
 }
@@ -123,9 +150,11 @@ void frmBakim::Command1_Click()
 void frmBakim::CompactDB(const QString& DBName)
 {
     const CompactionOutcome out = Compaction::compactDatabase(DBName);
+    pbarBakim->setRange(0, 100);
     stepBar(pbarBakim);
     if (out.compacted) {
-        lblBakimBilgi->setText(QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı."));
+        lblBakimBilgi->setText(QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı.") +
+                               (out.repaired ? QStringLiteral("\nHasarlı dizinler yeniden oluşturuldu.") : QString()));
         return;
     }
     lblBakimBilgi->setText(QStringLiteral("Bakım ve onarım yapılamadı; veritabanınız olduğu gibi bırakıldı."));

@@ -1,6 +1,7 @@
 #include "backup/frmYedek.h"
 #include "backup/Archive.h"
 #include "backup/BackupEngine.h"
+#include "backup/ProgressWindow.h"
 #include "backup/RestoreRequest.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -51,6 +53,13 @@ QDate fromSerial(qint32 serial) { return QDate(1899, 12, 30).addDays(serial); }
 QString programFolder() { return QDir::cleanPath(Paths::appRoot()).trimmed(); }
 
 } // namespace
+
+QString keptDataNotice(const QString& keepAs)
+{
+    return QStringLiteral("\r\n\r\nMevcut verileriniz silinmeyecek: ") +
+           QDir::toNativeSeparators(BackupEngine::keptDataFolder()) + QStringLiteral(" klasöründe \"") + keepAs +
+           QStringLiteral("\" adıyla saklanacak.");
+}
 
 frmYedek::frmYedek(QWidget* parent) : QDialog(parent)
 {
@@ -191,6 +200,9 @@ frmYedek::frmYedek(QWidget* parent) : QDialog(parent)
     Label7->setAlignment(Qt::AlignCenter);
     Label7->setWordWrap(true);
     fg->addWidget(Label7, 1);
+    pbarGeri = new QProgressBar(frameGeri);
+    pbarGeri->hide();
+    fg->addWidget(pbarGeri);
     btniptal = new QPushButton(QStringLiteral("[ESC] Kapat"), frameGeri);
     connect(btniptal, &QPushButton::clicked, this, [this] { accept(); });
     fg->addWidget(btniptal);
@@ -460,12 +472,10 @@ void frmYedek::geriYukle()
         msgBox(QStringLiteral("Lütfen Geri Yüklemek için dosya seçiniz"), MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
         return;
     }
-    // An archive that holds no database of this program is refused before anything else.
-    ZipReader reader;
-    if (!reader.open(QDir(m_folder).filePath(file), nullptr) ||
-        !reader.contains(QFileInfo(Paths::databaseFile()).fileName())) {
-        msgBox(QStringLiteral("Seçtiğiniz dosya bu programın bir veritabanı yedeğini içermiyor.\r\nGeri yükleme yapılmadı."),
-               MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
+    // What can be checked without writing anything is checked before the restart.
+    QString why;
+    if (!BackupEngine::checkArchive(QDir(m_folder).filePath(file), &why)) {
+        msgBox(why + QStringLiteral("\r\nGeri yükleme yapılmadı."), MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
         return;
     }
     const QString section = file.left(file.size() - 4).trimmed();
@@ -474,10 +484,12 @@ void frmYedek::geriYukle()
         msgBox(QStringLiteral("Seçtiğiniz dosya geri yükleme bilgisi içermiyor. Devam etmek istiyormusunuz?"), MsgIcon::None,
                MsgButtons::YesNo, title, 0, this) != MsgResult::Yes)
         return;
-    if (msgBox(QStringLiteral("Geri Yükleme İşlemi için programınızın yeniden başlatılacak.Devam etmek istiyormusunuz?"),
+    const QString keepAs = BackupEngine::keptDataName(Clock::now());
+    if (msgBox(QStringLiteral("Geri Yükleme İşlemi için programınızın yeniden başlatılacak.Devam etmek istiyormusunuz?") +
+                   keptDataNotice(keepAs),
                MsgIcon::Question, MsgButtons::YesNo, title, 0, this) != MsgResult::Yes)
         return;
-    if (!RestoreRequest::write(m_folder, file)) {
+    if (!RestoreRequest::write(m_folder, file, keepAs)) {
         msgBox(QStringLiteral("Yedek dosyası okunamadı. Geri yükleme yapılmadı."), MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
         return;
     }
@@ -491,13 +503,27 @@ void frmYedek::restoreNow()
     bar->setEnabled(false);
     btniptal->hide();
     Label7->setText(QStringLiteral("Geri Yükleme Yapılırken Lütfen Bekleyiniz."));
-    QCoreApplication::processEvents();
+    pbarGeri->show();
+    // The window shows the restore as it runs instead of only its end.
+    show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const RestoreRequest::Pending p = RestoreRequest::read();
-    const RestoreOutcome r = BackupEngine::restoreBackup(p.folder, p.file, p.size, p.sha256);
+    RestoreOutcome r;
+    {
+        const ProgressRoute route([this](const QString& step, int percent) {
+            pbarGeri->setRange(0, percent < 0 ? 0 : 100);
+            if (percent >= 0) pbarGeri->setValue(percent);
+            pbarGeri->setFormat(step + QStringLiteral(" %p%"));
+        });
+        r = BackupEngine::restoreBackup(p.folder, p.file, p.size, p.sha256, p.keepAs);
+    }
+    pbarGeri->hide();
     // A request is carried out once, also when it fails.
     RestoreRequest::clear();
     if (r.restored) {
         Label7->setText(QStringLiteral("Geri Yükleme Tamamlandı.\r\nProgramınızı yeniden başlatınız."));
+        if (!r.kept.isEmpty())
+            Label7->setToolTip(QStringLiteral("Önceki verileriniz şu adla saklandı: ") + QDir::toNativeSeparators(r.kept));
     } else {
         Label7->setText(QStringLiteral("Geri Yükleme Yapılamadı."));
         msgBox(QStringLiteral("Geri yükleme yapılamadı.\r\n") + r.message, MsgIcon::Critical, MsgButtons::Ok,

@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -17,6 +18,9 @@ class QTabWidget;
 class QToolBar;
 
 namespace vk {
+
+// The line of the restore question that says where the replaced data is kept.
+QString keptDataNotice(const QString& keepAs);
 
 // "Veri Yedekleme": the backup folder, the archive name, the schedule and the folder
 // layout; a backup at once; the archives of a folder with their index information;
@@ -55,6 +59,7 @@ public:
     QLabel* lblYdkInfo = nullptr;
     QFrame* frameGeri = nullptr;
     QLabel* Label7 = nullptr;
+    QProgressBar* pbarGeri = nullptr; // how far a restore is
     QPushButton* btniptal = nullptr;
 
     void ayarkaydet();

@@ -25,6 +25,11 @@ public:
     }
     void showMaintenanceWindow() override { g_calls << QStringLiteral("maintenance"); }
     void showRestoreWindow() override { g_calls << QStringLiteral("restore"); }
+    bool restoreAtStartup() override
+    {
+        g_calls << QStringLiteral("restoreAtStartup");
+        return false;
+    }
 };
 
 RecordingBackupService g_recorder;

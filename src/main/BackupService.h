@@ -20,13 +20,20 @@ public:
     virtual void showMaintenanceWindow() = 0;
     // The backup window in restore mode (dbgeriyukle true), modal (a valid "BackUp" request).
     virtual void showRestoreWindow() = 0;
+    // The way back at start-up from a damaged or missing database: the librarian
+    // chooses an archive and it is restored at once. True when the library was
+    // restored and the start may go on with it.
+    virtual bool restoreAtStartup() = 0;
+    // What a killed backup, restore or compaction left behind is removed (start-up,
+    // by the instance that holds the data lock).
+    virtual void removeLeftovers() {}
 };
 
 BackupService& backupService();
 void setBackupService(BackupService* service); // null restores the recorder
 
 // What the recorder was asked, one line per call, e.g.
-// "runBackup|<folder>|<beforeMaintenance 0/1>|<archive>|<automatic 0/1>", "maintenance", "restore".
+// "runBackup|<folder>|<beforeMaintenance 0/1>|<archive>|<automatic 0/1>", "maintenance", "restore", "restoreAtStartup".
 QStringList recordedBackupCalls();
 void clearRecordedBackupCalls();
 

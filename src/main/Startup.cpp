@@ -15,13 +15,27 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
+#include <cerrno>
+#include <csignal>
 
 namespace vk {
 
 namespace {
 std::unique_ptr<QLockFile> g_lock;
 int g_exitCode = 0;
+bool g_cleanBefore = true;
+
+// A lock file whose process is gone: the run that held it did not end cleanly.
+bool lockLeftBehind(const QString& file)
+{
+    if (!QFileInfo::exists(file)) return false;
+    qint64 pid = 0;
+    QString host, app;
+    if (!QLockFile(file).getLockInfo(&pid, &host, &app)) return true;
+    return pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+}
 
 QString openKey() { return settingsKey(QStringLiteral("Open")); }
 
@@ -48,6 +62,20 @@ bool lockOrEnd(int waitMs)
     }
     return false;
 }
+// A restart request is carried out by the instance that holds the data lock; the
+// one that wrote it may still be ending. False when the start has ended.
+bool takeOverForRequest()
+{
+    if (lockOrEnd(15000)) return true;
+    if (startExitCode() == 0) endProgram();
+    return false;
+}
+
+void deleteRestartRequest(const QString& word)
+{
+    regDeleteValue(RegRoot::CurrentUser, openKey(), word);
+    regDeleteValue(RegRoot::CurrentUser, openKey(), md5Hex(word));
+}
 } // namespace
 
 void endStart(int code)
@@ -68,10 +96,14 @@ bool acquireInstanceLock(int waitMs, QString* problem)
         if (problem) *problem = lockProblem();
         return false;
     }
+    const bool leftBehind = lockLeftBehind(instanceLockFile());
     g_lock = std::make_unique<QLockFile>(instanceLockFile());
     // Held all day: never treat it as stale by age, only when its process has gone.
     g_lock->setStaleLockTime(0);
-    if (g_lock->tryLock(waitMs)) return true;
+    if (g_lock->tryLock(waitMs)) {
+        g_cleanBefore = !leftBehind;
+        return true;
+    }
     // Only a lock held by a running instance means "another instance".
     const bool held = g_lock->error() == QLockFile::LockFailedError;
     g_lock.reset();
@@ -79,8 +111,11 @@ bool acquireInstanceLock(int waitMs, QString* problem)
     return false;
 }
 
+bool previousRunEndedCleanly() { return g_cleanBefore; }
+
 void releaseInstanceLock()
 {
+    stopDatabaseCheck();
     if (g_lock) g_lock->unlock();
     g_lock.reset();
 }
@@ -132,23 +167,15 @@ bool formInitialize()
     // that wrote it may still be ending: wait for it to release the data lock, so the
     // database is never repaired or replaced under a running program. When it does not
     // let go, this instance ends and the request stays for the next start.
-    const int handOverWaitMs = 15000;
     if (restartRequestValid(QStringLiteral("Repair"))) {
-        if (!lockOrEnd(handOverWaitMs)) {
-            if (startExitCode() == 0) endProgram();
-            return false;
-        }
-        regDeleteValue(RegRoot::CurrentUser, openKey(), QStringLiteral("Repair"));
-        regDeleteValue(RegRoot::CurrentUser, openKey(), md5Hex(QStringLiteral("Repair")));
+        if (!takeOverForRequest()) return false;
+        deleteRestartRequest(QStringLiteral("Repair"));
         backupService().showMaintenanceWindow();
         endProgram();
         return false;
     }
     if (restartRequestValid(QStringLiteral("BackUp"))) {
-        if (!lockOrEnd(handOverWaitMs)) {
-            if (startExitCode() == 0) endProgram();
-            return false;
-        }
+        if (!takeOverForRequest()) return false;
         // A request that no longer matches the archive it named is refused (and
         // removed) by the check, and the start goes on as a normal one.
         if (restoreRequestAccepted()) {
@@ -159,6 +186,13 @@ bool formInitialize()
         }
     }
 
+    // Damage found after an earlier start: this start reads the whole file.
+    if (restartRequestValid(QStringLiteral("Check"))) {
+        if (!takeOverForRequest()) return false;
+        deleteRestartRequest(QStringLiteral("Check"));
+        requireFullDatabaseCheck();
+    }
+
     // 7. A second instance ends silently; a data folder that takes no lock is named.
     if (!lockOrEnd(0)) {
         if (startExitCode() != 0) return false;
@@ -166,6 +200,9 @@ bool formInitialize()
         endProgram();
         return false;
     }
+
+    // Only the instance that holds the lock clears what a killed run left behind.
+    backupService().removeLeftovers();
 
     // The administrator-rights probe of the old platform has no counterpart: the
     // program runs with the user's own rights and keeps its files in per-user folders.
@@ -178,6 +215,7 @@ bool startProgram()
     frmMain& main = form<frmMain>();
     if (!main.Form_Load()) return false;
     main.show();
+    checkDatabaseInBackground();
     return true;
 }
 

@@ -35,6 +35,9 @@ int startExitCode();
 // why (the data folder cannot be written), else it is left empty.
 bool acquireInstanceLock(int waitMs, QString* problem = nullptr);
 void releaseInstanceLock();
+// False when the lock of this run was taken over from a run that had ended without
+// giving it back (killed, crashed, power lost).
+bool previousRunEndedCleanly();
 QString instanceLockFile();
 
 } // namespace vk

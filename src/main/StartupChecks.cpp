@@ -10,7 +10,9 @@
 #include "shared/Stores.h"
 #include <QDir>
 #include <QDirIterator>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <thread>
 
 namespace vk {
 
@@ -19,8 +21,10 @@ const QString kLines = QStringLiteral("\r\n");
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
+enum class Way { Empty, Restored, Ended };
+
 // The database was not found although the library was used before.
-bool askForAnEmptyLibrary(const QString& path)
+Way askForAnEmptyLibrary(const QString& path)
 {
     const MsgResult answer = msgBox(
         QStringLiteral("Kütüphane veritabanı bulunamadı.") + kLines + QStringLiteral("Aranan dosya: ") + shown(path) +
@@ -31,17 +35,18 @@ bool askForAnEmptyLibrary(const QString& path)
             QStringLiteral("Bir yedeği geri yüklemek için HAYIR") + kLines +
             QStringLiteral("Programı kapatmak için İPTAL düğmesine basınız."),
         MsgIcon::Exclamation, MsgButtons::YesNoCancel, appTitle(), 2);
-    if (answer == MsgResult::Yes) return true;
+    if (answer == MsgResult::Yes) return Way::Empty;
     if (answer == MsgResult::No) {
-        backupService().showRestoreWindow();
+        if (backupService().restoreAtStartup()) return Way::Restored;
         endStart(0);
     } else {
         endStart(1);
     }
-    return false;
+    return Way::Ended;
 }
 
-void tellDamagedDatabase(const QString& path, const QString& detail)
+// True when a backup was restored in its place.
+bool tellDamagedDatabase(const QString& path, const QString& detail)
 {
     const MsgResult answer = msgBox(
         QStringLiteral("Kütüphane veritabanı hasarlı, açılamıyor:") + kLines + shown(path) + kLines +
@@ -52,8 +57,9 @@ void tellDamagedDatabase(const QString& path, const QString& detail)
             QStringLiteral("Programı kapatmak için İPTAL düğmesine basınız.") + kLines +
             QStringLiteral("Sorun sürerse program yapımcınızla görüşünüz."),
         MsgIcon::Critical, MsgButtons::YesNoCancel, appTitle(), 2);
-    if (answer == MsgResult::Yes) backupService().showRestoreWindow();
-    else if (answer == MsgResult::No) backupService().showMaintenanceWindow();
+    if (answer == MsgResult::Yes) return backupService().restoreAtStartup();
+    if (answer == MsgResult::No) backupService().showMaintenanceWindow();
+    return false;
 }
 } // namespace
 
@@ -98,30 +104,61 @@ bool libraryUsedBefore()
     return false;
 }
 
-bool openLibraryDatabase()
+namespace {
+enum class Next { Open, CheckAgain, Stop };
+
+bool g_fullCheck = false;     // asked for
+bool g_checkDeferred = false; // the start checked cheaply
+std::thread g_checker;
+std::atomic<bool> g_stopChecker{false};
+int g_checkRun = 0; // a result of an earlier run is dropped
+
+// What the start does with the database file as it finds it.
+Next examineDatabase(const QString& path, bool full)
 {
-    const QString path = connectionString();
-    const DatabaseFileCheck check = checkDatabaseFile(path);
+    const DatabaseFileCheck check = checkDatabaseFile(path, full);
     switch (check.state) {
     case DatabaseFileState::Missing:
-        if (libraryUsedBefore() && !askForAnEmptyLibrary(path)) return false;
-        break;
+        if (!libraryUsedBefore()) return Next::Open;
+        switch (askForAnEmptyLibrary(path)) {
+        case Way::Empty: return Next::Open;
+        case Way::Restored: return Next::CheckAgain;
+        case Way::Ended: return Next::Stop;
+        }
+        return Next::Stop;
     case DatabaseFileState::Sound:
-        break;
+        return Next::Open;
     case DatabaseFileState::Unreadable:
         msgBox(QStringLiteral("Kütüphane veritabanı okunamadı:") + kLines + shown(path) + kLines +
                    QStringLiteral("Nedeni: ") + check.detail + kLines + kLines +
                    QStringLiteral("Dosyada hiçbir değişiklik yapılmadı. Dosyanın okuma izinlerini denetleyiniz."),
                MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Hata"));
         endStart(1);
-        return false;
+        return Next::Stop;
     case DatabaseFileState::NotDatabase:
     case DatabaseFileState::Truncated:
     case DatabaseFileState::Damaged:
-        tellDamagedDatabase(path, check.detail);
+        // A restored backup is checked again as the file it replaced was.
+        if (tellDamagedDatabase(path, check.detail)) return Next::CheckAgain;
         endStart(1);
-        return false;
+        return Next::Stop;
     }
+    return Next::Stop;
+}
+} // namespace
+
+void requireFullDatabaseCheck() { g_fullCheck = true; }
+
+bool openLibraryDatabase()
+{
+    const QString path = connectionString();
+    const bool full = g_fullCheck || !previousRunEndedCleanly();
+    g_fullCheck = false;
+    g_checkDeferred = !full;
+    Next next = examineDatabase(path, full);
+    // A restored backup has passed its integrity check; its file is looked at again.
+    while (next == Next::CheckAgain) next = examineDatabase(path, false);
+    if (next == Next::Stop) return false;
     QString error;
     if (!openAppDb(&error)) {
         msgBox(QStringLiteral("Veritabanı açılamadı:\r\n") + error, MsgIcon::Critical, MsgButtons::Ok,
@@ -131,6 +168,40 @@ bool openLibraryDatabase()
     }
     FileChanges::finishInterruptedChanges(*appDb()); // photo changes a crash cut short
     return true;
+}
+
+void checkDatabaseInBackground()
+{
+    if (!g_checkDeferred || !appDb()) return;
+    g_checkDeferred = false;
+    stopDatabaseCheck();
+    g_stopChecker = false;
+    const int run = ++g_checkRun;
+    const QString path = appDb()->path();
+    g_checker = std::thread([path, run] {
+        const DatabaseFileCheck check = checkDatabaseFile(path, true, &g_stopChecker);
+        if (g_stopChecker || check.state == DatabaseFileState::Sound || check.state == DatabaseFileState::Missing) return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [path, run, check] {
+                if (run != g_checkRun || g_stopChecker) return;
+                msgBox(QStringLiteral("Kütüphane veritabanında hasar bulundu:") + kLines + shown(path) + kLines +
+                           (check.detail.isEmpty() ? QString() : QLatin1Char('(') + check.detail + QLatin1Char(')') + kLines) +
+                           kLines + QStringLiteral("Program yeniden başlatılacak; açılışta hasarlı veritabanı için "
+                                                   "yedeği geri yükleme ya da bakım ve onarım seçeneklerini göreceksiniz."),
+                       MsgIcon::Critical, MsgButtons::Ok, appTitle());
+                requestRestart(QStringLiteral("Check"));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void stopDatabaseCheck()
+{
+    ++g_checkRun;
+    if (!g_checker.joinable()) return;
+    g_stopChecker = true;
+    g_checker.join();
 }
 
 } // namespace vk

@@ -23,6 +23,19 @@ bool libraryUsedBefore();
 // first start, or after the librarian has answered that an empty library should
 // begin; a damaged or unreadable one is reported and left as it was. False when the
 // program has ended (with the start's exit code set).
+//
+// The whole file is read (every page) only when the run before did not end cleanly
+// or a full check was asked for; otherwise the header, the size and the schema are
+// checked, and the rest is read by checkDatabaseInBackground once the main window shows.
 bool openLibraryDatabase();
+
+// The next openLibraryDatabase reads the whole file.
+void requireFullDatabaseCheck();
+// After a start that checked the database cheaply: reads the whole file on a thread of
+// its own; damage found is told and the program starts again to offer the ways back
+// the start offers (a "Check" restart request makes that start read the whole file).
+void checkDatabaseInBackground();
+// Stops a background check and waits for its thread (the data lock is given back).
+void stopDatabaseCheck();
 
 } // namespace vk

@@ -67,7 +67,7 @@ QString folderWriteProblem(const QString& folder)
     return error ? causeText(error) : QString();
 }
 
-DatabaseFileCheck checkDatabaseFile(const QString& path)
+DatabaseFileCheck checkDatabaseFile(const QString& path, bool full, const std::atomic<bool>* stop)
 {
     using S = DatabaseFileState;
     if (!QFileInfo::exists(path)) return {S::Missing, {}};
@@ -105,7 +105,13 @@ DatabaseFileCheck checkDatabaseFile(const QString& path)
     sqlite3_create_collation_v2(db, "TR_CI", SQLITE_UTF8, nullptr, byteOrder, nullptr);
     DatabaseFileCheck result{S::Sound, {}};
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    if (stop)
+        sqlite3_progress_handler(
+            db, 1000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+            const_cast<std::atomic<bool>*>(stop));
+    // The cheap check reads the schema alone.
+    int rc = sqlite3_prepare_v2(db, full ? "PRAGMA quick_check" : "SELECT 'ok' FROM (SELECT count(*) FROM sqlite_master)",
+                                -1, &st, nullptr);
     QStringList problems;
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <atomic>
 
 namespace vk {
 
@@ -25,6 +26,9 @@ struct DatabaseFileCheck {
     QString detail; // what was found, for the librarian's message (may be empty)
 };
 
-DatabaseFileCheck checkDatabaseFile(const QString& path);
+// `full` reads every page (SQLite's quick check: seconds on a large library);
+// otherwise only the header, the size and the schema are read. Setting `*stop`
+// ends a full check early (its result is then Unreadable).
+DatabaseFileCheck checkDatabaseFile(const QString& path, bool full = true, const std::atomic<bool>* stop = nullptr);
 
 } // namespace vk

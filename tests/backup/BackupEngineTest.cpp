@@ -4,6 +4,8 @@
 #include "backup/RestoreRequest.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <csignal>
 #include <tuple>
@@ -34,6 +36,14 @@ protected:
         s.photo1 = readFile(photo(1));
         s.dataFiles = QDir(Paths::dataDir()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         return s;
+    }
+    // The database file an archive holds.
+    QByteArray databaseIn(const QString& archive)
+    {
+        ZipReader r;
+        const QString db = QDir(root()).filePath(QStringLiteral("good.db"));
+        if (!r.open(archive, nullptr) || !r.extract(QStringLiteral("vivovorizuviriru.db"), db, nullptr)) return {};
+        return readFile(db);
     }
     // The library after the backup: rows changed, a file and a photo changed, a photo added.
     void changeLibrary()
@@ -90,14 +100,8 @@ TEST_F(BackupEngineTest, ArchiveHoldsADatabaseSnapshotAndThePhotoArchiveButNoLiv
 TEST_F(BackupEngineTest, FaultyArchivesAreRefusedAndLeaveTheLiveDataAsItWas)
 {
     const QString good = backUp();
-    QByteArray snapshot;
-    {
-        ZipReader r;
-        ASSERT_TRUE(r.open(good, nullptr));
-        const QString db = QDir(root()).filePath(QStringLiteral("good.db"));
-        ASSERT_TRUE(r.extract(QStringLiteral("vivovorizuviriru.db"), db, nullptr));
-        snapshot = readFile(db);
-    }
+    const QByteArray snapshot = databaseIn(good);
+    ASSERT_FALSE(snapshot.isEmpty());
     QByteArray damaged = snapshot;
     for (int i = 4096 + 100; i < damaged.size() && i < 4096 * 4; i += 7) damaged[i] = char(0x5a);
     QByteArray foreignDb;
@@ -217,6 +221,7 @@ TEST_F(BackupEngineTest, AFullDiskKeepsThePreviousArchiveOfTheSameName)
 {
     const QString archive = backUp();
     const QByteArray previous = readFile(archive);
+    Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(9, 0, 0)));
     QByteArray noise(4 << 20, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
     writeFile(photo(4), noise);
@@ -235,6 +240,9 @@ TEST_F(BackupEngineTest, AFullDiskKeepsThePreviousArchiveOfTheSameName)
     EXPECT_FALSE(o.made);
     EXPECT_EQ(dialogs.lastMessage().title, QStringLiteral("Velmora Kütüphane Kelbrin"));
     EXPECT_EQ(readFile(archive), previous);
+    // The old archive is not dated as new.
+    EXPECT_EQ(IniFile::read(QStringLiteral("Yedek"), QStringLiteral("Tarih"), QDir(backupDir).filePath(QStringLiteral("BackUp.ini"))),
+              QStringLiteral("10.03.2026 10:00:00"));
     EXPECT_EQ(QDir(backupDir).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("BackUp.ini"), QStringLiteral("Yedek.zip")}));
 }
@@ -352,6 +360,196 @@ TEST_F(BackupEngineTest, RestoreRequestIsCarriedOutOnlyForTheArchiveItNamed)
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Geri yükleme isteği reddedildi")));
     EXPECT_TRUE(RestoreRequest::read().file.isEmpty());
     EXPECT_TRUE(regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Open"), QStringLiteral("BackUp")).isEmpty());
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST_F(BackupEngineTest, ARestoreKeepsWhatItReplacesAsARestorableArchive)
+{
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    const auto backedUp = tables(Paths::databaseFile());
+    backUp();
+    changeLibrary();
+    const auto changed = tables(Paths::databaseFile());
+    const QByteArray changedPhoto = readFile(photo(1));
+    closeAppDb();
+
+    const RestoreOutcome first = BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip"));
+    ASSERT_TRUE(first.restored) << first.message.toStdString();
+    EXPECT_EQ(tables(Paths::databaseFile()), backedUp);
+    // The replaced data lies in the backup folder under a dated name, with its index entry.
+    const QString keptName = QStringLiteral("Geri Yükleme Öncesi 10_03_2026-10_00_00");
+    EXPECT_EQ(first.kept, QDir(backupDir).filePath(keptName + QStringLiteral(".zip")));
+    EXPECT_EQ(QFileInfo(first.kept).permissions() & 0x0077, 0);
+    const QString index = QDir(backupDir).filePath(QStringLiteral("BackUp.ini"));
+    EXPECT_EQ(IniFile::read(keptName, QStringLiteral("Tarih"), index), QStringLiteral("10.03.2026 10:00:00"));
+    EXPECT_FALSE(IniFile::read(keptName, QStringLiteral("Description"), index).isEmpty());
+
+    // ... and it is restored in its turn, photos and text files with it.
+    Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(10, 5, 0)));
+    const RestoreOutcome back = BackupEngine::restoreBackup(backupDir, keptName + QStringLiteral(".zip"));
+    ASSERT_TRUE(back.restored) << back.message.toStdString();
+    EXPECT_EQ(tables(Paths::databaseFile()), changed);
+    EXPECT_EQ(readFile(photo(1)), changedPhoto);
+    EXPECT_EQ(readFile(Paths::dataFile(QStringLiteral("ek1.ini"))), QByteArray("yeni metin"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(backupDir).filePath(QStringLiteral("Geri Yükleme Öncesi 10_03_2026-10_05_00.zip"))));
+}
+
+TEST_F(BackupEngineTest, ARestoreThatCannotKeepTheReplacedDataReplacesNothing)
+{
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    backUp();
+    changeLibrary();
+    closeAppDb();
+    const LiveState before = live();
+    // Something that is not a folder stands where the kept archive would go.
+    const QString keptPath = QDir(backupDir).filePath(QStringLiteral("Geri Yükleme Öncesi 10_03_2026-10_00_00.zip"));
+    QDir().mkpath(QDir(keptPath).filePath(QStringLiteral("engel")));
+    const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip"));
+    EXPECT_FALSE(r.restored);
+    EXPECT_TRUE(r.message.startsWith(QStringLiteral("Mevcut verileriniz saklanamadığı için"))) << r.message.toStdString();
+    EXPECT_TRUE(live() == before);
+}
+
+TEST_F(BackupEngineTest, ADamagedSnapshotNeverReplacesAGoodArchive)
+{
+    const QString good = backUp();
+    const QByteArray goodBytes = readFile(good);
+    const QString index = QDir(backupDir).filePath(QStringLiteral("BackUp.ini"));
+    closeAppDb();
+    damageAnIndex(Paths::databaseFile());
+    ASSERT_TRUE(openAppDb());
+    Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(17, 30, 0)));
+
+    dialogs.expectMessage(MsgResult::Ok);
+    const BackupOutcome o = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), true);
+    EXPECT_FALSE(o.made);
+    EXPECT_TRUE(o.damaged);
+    // The good archive and its date stay; the damaged one lies beside it under a name that says so.
+    EXPECT_EQ(readFile(good), goodBytes);
+    EXPECT_EQ(IniFile::read(QStringLiteral("Yedek"), QStringLiteral("Tarih"), index), QStringLiteral("10.03.2026 10:00:00"));
+    const QString damagedName = QStringLiteral("Yedek Hasarlı 11_03_2026-17_30_00");
+    EXPECT_EQ(o.archive, QDir(backupDir).filePath(damagedName + QStringLiteral(".zip")));
+    EXPECT_TRUE(QFileInfo::exists(o.archive));
+    EXPECT_TRUE(IniFile::read(damagedName, QStringLiteral("Description"), index).startsWith(QStringLiteral("Hasarlı")));
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("Önceki yedeğiniz korundu"))) << dialogs.lastMessage().text.toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(o.archive));
+    // The good archive is still the one a restore takes.
+    closeAppDb();
+    EXPECT_TRUE(BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip")).restored);
+    EXPECT_EQ(integrity(Paths::databaseFile()), QStringLiteral("ok"));
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// Bytes this process has written so far (every write call, whatever the file).
+qint64 bytesWrittenByThisProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+TEST_F(BackupEngineTest, BombsWithOrdinaryModeBitsAreRefusedBeforeAnythingIsWritten)
+{
+    const QString good = backUp();
+    const QByteArray snapshot = databaseIn(good);
+    ASSERT_FALSE(snapshot.isEmpty());
+    closeAppDb();
+    const LiveState before = live();
+    const qint64 gib = qint64(1) << 30;
+    struct Case {
+        const char* what;
+        QString entry;
+        QByteArray head;
+        std::vector<ZipEntry> others;
+    };
+    const std::vector<Case> cases = {
+        {"zeros named as the database", QStringLiteral("vivovorizuviriru.db"), {}, {}},
+        {"a database header over zeros", QStringLiteral("vivovorizuviriru.db"), snapshot.left(100), {}},
+        {"a text file of zeros beside a good database", QStringLiteral("ek1.ini"), {}, {{QStringLiteral("vivovorizuviriru.db"), snapshot}}},
+    };
+    ASSERT_GE(bytesWrittenByThisProcess(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QDir(backupDir).filePath(QStringLiteral("bomba.zip"));
+        ASSERT_TRUE(makeZeroBomb(path, c.entry, c.head, gib, c.others));
+        ASSERT_LT(QFileInfo(path).size(), 8 << 20);
+        QString why;
+        EXPECT_FALSE(BackupEngine::checkArchive(path, &why));
+        EXPECT_TRUE(why.startsWith(QStringLiteral("Seçtiğiniz yedek güvenli değil: "))) << why.toStdString();
+
+        const qint64 written = bytesWrittenByThisProcess();
+        const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("bomba.zip"));
+        EXPECT_LT(bytesWrittenByThisProcess() - written, 16 * 1024);
+        EXPECT_FALSE(r.restored);
+        EXPECT_TRUE(r.message.startsWith(why)) << r.message.toStdString();
+        EXPECT_TRUE(live() == before);
+    }
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST_F(BackupEngineTest, ABackupOfADatabaseHeldLockedStopsAfterABoundedWaitAndSaysWhy)
+{
+    const QString archive = backUp();
+    const QByteArray previous = readFile(archive);
+    closeAppDb();
+    // Another program holds the file for itself alone.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(Paths::databaseFile()).constData(), &other), SQLITE_OK);
+    for (const char* step : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "UPDATE uye SET ad = ad"})
+        ASSERT_EQ(sqlite3_exec(other, step, nullptr, nullptr, nullptr), SQLITE_OK) << step;
+    BackupEngine::lockWaitMs() = 300;
+    dialogs.expectMessage(MsgResult::Ok); // why it stopped
+    dialogs.expectMessage(MsgResult::Ok); // the engine's failure box
+    QElapsedTimer took;
+    took.start();
+    const BackupOutcome o = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), true);
+    const qint64 ms = took.elapsed();
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    BackupEngine::lockWaitMs() = 10000;
+    EXPECT_FALSE(o.made);
+    EXPECT_LT(ms, 5000);
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Veritabanı başka bir program tarafından kilitli tutuluyor")))
+        << dialogs.messages()[0].text.toStdString();
+    EXPECT_EQ(readFile(archive), previous);
+}
+
+TEST_F(BackupEngineTest, PartialArchivesAndSnapshotsAreOwnerOnlyAndStagedPrivately)
+{
+    QStringList seen;
+    BackupEngine::progressSink() = [&](const QString&, int) {
+        for (const QString& folder : {backupDir, Paths::tempDir()}) {
+            QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                if (it.fileInfo().permissions() & 0x0077) seen << it.filePath();
+            }
+        }
+    };
+    const QString archive = backUp();
+    BackupEngine::progressSink() = nullptr;
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(QFileInfo(archive).permissions() & 0x0077, 0);
+    // Nothing of the backup is left in the temporary folder.
+    EXPECT_TRUE(QDir(Paths::tempDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 } // namespace

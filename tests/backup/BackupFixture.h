@@ -4,11 +4,18 @@
 #include <QMap>
 #include <QStringList>
 #include "backup/BackupEngine.h"
+#include "backup/BackupWindows.h"
+#include "main/BackupService.h"
+#include "main/RestoreRequestCheck.h"
+#include "main/Startup.h"
+#include "shared/Forms.h"
+#include "shared/WindowServices.h"
 #include "platform/Paths.h"
 #include "shared/Db.h"
 #include "shared/Md5.h"
 #include "shared/Stores.h"
 #include "support/LibraryTest.h"
+#include <sqlite3.h>
 
 namespace vk::test {
 
@@ -79,7 +86,55 @@ protected:
         return o.archive;
     }
 
+    // Makes an index of `path` disagree with its table, as a damaged index page does:
+    // the rows are whole, the integrity check fails on the index alone.
+    static void damageAnIndex(const QString& path)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        for (const char* step : {"CREATE TABLE IF NOT EXISTS notlar (a INTEGER, b INTEGER)",
+                                 "INSERT INTO notlar VALUES (1, 30), (2, 20), (3, 10)",
+                                 "CREATE INDEX IF NOT EXISTS ix_hasar ON notlar(a)", "PRAGMA writable_schema=ON",
+                                 "UPDATE sqlite_master SET sql='CREATE INDEX ix_hasar ON notlar(b)' WHERE name='ix_hasar'",
+                                 "PRAGMA writable_schema=OFF"})
+            ASSERT_EQ(sqlite3_exec(db, step, nullptr, nullptr, nullptr), SQLITE_OK) << step << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    // Overwrites the middle of the database file's table pages: the rows cannot be read back.
+    static void damageAPage(const QString& path)
+    {
+        QByteArray bytes = readFile(path);
+        const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+        for (qsizetype i = pageSize + 8; i < bytes.size(); i += 5) bytes[i] = char(0x7f);
+        writeFile(path, bytes);
+    }
+    static QString integrity(const QString& path)
+    {
+        auto db = Database::open(path, nullptr, false);
+        return db ? db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() : QStringLiteral("açılamadı");
+    }
+
     QString backupDir;
+};
+
+// The same with the backup subsystem's windows and service installed.
+class BackupWindowsFixture : public BackupFixture {
+protected:
+    void SetUp() override
+    {
+        BackupFixture::SetUp();
+        connectBackupWindows();
+        setModalRunner([](QDialog&) {});
+    }
+    void TearDown() override
+    {
+        setModalRunner({});
+        setBackupService(nullptr);
+        setRestoreRequestCheck({});
+        windowServices().reset();
+        releaseInstanceLock();
+        BackupFixture::TearDown();
+    }
 };
 
 } // namespace vk::test

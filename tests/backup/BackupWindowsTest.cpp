@@ -1,6 +1,11 @@
 #include "BackupFixture.h"
 #include "ZipMaker.h"
+#include "backup/Archive.h"
 #include "backup/BackupWindows.h"
+#include "backup/ProgressWindow.h"
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include "backup/Compaction.h"
 #include "backup/RestoreRequest.h"
 #include "backup/frmBakim.h"
@@ -28,23 +33,8 @@ namespace {
 
 constexpr qint32 kToday = 46091; // 10 March 2026 as a date serial
 
-class BackupWindowTest : public BackupFixture {
+class BackupWindowTest : public BackupWindowsFixture {
 protected:
-    void SetUp() override
-    {
-        BackupFixture::SetUp();
-        connectBackupWindows();
-        setModalRunner([](QDialog&) {});
-    }
-    void TearDown() override
-    {
-        setModalRunner({});
-        setBackupService(nullptr);
-        setRestoreRequestCheck({});
-        windowServices().reset();
-        releaseInstanceLock();
-        LibraryTest::TearDown();
-    }
     static QString reg(const char* name) { return regReadString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QString::fromLatin1(name)); }
     static qint32 dword(const char* name) { return regReadDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QString::fromLatin1(name)); }
     static QString openValue(const QString& name) { return regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Open"), name); }
@@ -214,6 +204,10 @@ TEST_F(BackupWindowTest, RestoreRequestThenTheNextStartRestores)
     dialogs.expectMessage(MsgResult::Yes);
     w.handleKey(Qt::Key_F5, Qt::NoModifier);
     EXPECT_EQ(shell.restarts, 1);
+    const QString keptName = QStringLiteral("Geri Yükleme Öncesi 10_03_2026-10_00_00");
+    EXPECT_TRUE(dialogs.lastMessage().text.endsWith(QStringLiteral("Mevcut verileriniz silinmeyecek: ") + Paths::appRoot() +
+                                                    QStringLiteral(" klasöründe \"") + keptName + QStringLiteral("\" adıyla saklanacak.")))
+        << dialogs.lastMessage().text.toStdString();
     EXPECT_EQ(openValue(QStringLiteral("BackUpPath")), backupDir);
     EXPECT_EQ(openValue(QStringLiteral("BackUpFile")), QStringLiteral("Yedek.zip"));
     EXPECT_TRUE(restartRequestValid(QStringLiteral("BackUp")));
@@ -221,6 +215,7 @@ TEST_F(BackupWindowTest, RestoreRequestThenTheNextStartRestores)
     sql(QStringLiteral("DELETE FROM uye"));
     closeAppDb();
     Forms::reset();
+    Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(10, 1, 0)));
     // The next start: the request verifies and the restore window restores at once.
     ASSERT_TRUE(restoreRequestAccepted());
     backupService().showRestoreWindow();
@@ -228,7 +223,9 @@ TEST_F(BackupWindowTest, RestoreRequestThenTheNextStartRestores)
     EXPECT_EQ(r.Label7->text(), QStringLiteral("Geri Yükleme Tamamlandı.\r\nProgramınızı yeniden başlatınız."));
     EXPECT_TRUE(r.btniptal->isVisibleTo(&r));
     EXPECT_EQ(tables(Paths::databaseFile()), backedUp);
-    for (const char* v : {"BackUp", "BackUpPath", "BackUpFile", "BackUpSize", "BackUpSha256"})
+    // The replaced library is kept under the name the question gave, a minute later too.
+    EXPECT_TRUE(QFileInfo::exists(QDir(Paths::appRoot()).filePath(keptName + QStringLiteral(".zip"))));
+    for (const char* v : {"BackUp", "BackUpPath", "BackUpFile", "BackUpSize", "BackUpSha256", "BackUpKeep"})
         EXPECT_TRUE(openValue(QString::fromLatin1(v)).isEmpty()) << v;
 }
 
@@ -241,6 +238,13 @@ TEST_F(BackupWindowTest, ForeignArchivesAreRefusedWhenChosen)
     dialogs.expectMessage(MsgResult::Ok);
     w.bar_ButtonClick(QStringLiteral("geri"));
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Seçtiğiniz dosya bu programın")));
+    // A bomb says why it is refused.
+    ASSERT_TRUE(makeZeroBomb(QDir(backupDir).filePath(QStringLiteral("bomba.zip")), QStringLiteral("vivovorizuviriru.db"), {}, 64 << 20));
+    w.Dir1_Change(backupDir);
+    choose(w, QStringLiteral("bomba.zip"));
+    dialogs.expectMessage(MsgResult::Ok);
+    w.bar_ButtonClick(QStringLiteral("geri"));
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Seçtiğiniz yedek güvenli değil: "))) << dialogs.lastMessage().text.toStdString();
     EXPECT_EQ(shell.restarts, 0);
     EXPECT_TRUE(openValue(QStringLiteral("BackUp")).isEmpty());
 }
@@ -322,15 +326,53 @@ TEST_F(MaintenanceTest, AFailedCompactionKeepsTheOldFile)
 TEST_F(MaintenanceTest, ADamagedDatabaseIsReportedNotCompacted)
 {
     closeAppDb();
-    QByteArray bytes = readFile(Paths::databaseFile());
-    for (int i = 4096 + 64; i < bytes.size(); i += 5) bytes[i] = char(0x7f);
-    writeFile(Paths::databaseFile(), bytes);
+    damageAPage(Paths::databaseFile());
+    const QByteArray bytes = readFile(Paths::databaseFile());
     frmBakim& w = start();
     dialogs.expectMessage(MsgResult::Ok);
     w.Command1_Click();
     EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("hasarsız bir yedeği geri yükleyiniz")));
     EXPECT_EQ(readFile(Paths::databaseFile()), bytes);
     EXPECT_TRUE(QDir(Paths::appRoot()).entryList({QStringLiteral("Velmora Kütüphane Bakım*")}, QDir::Dirs).isEmpty());
+}
+
+TEST_F(MaintenanceTest, ADamagedIndexIsRebuiltOnACopyAndSwappedIn)
+{
+    closeAppDb();
+    damageAnIndex(Paths::databaseFile());
+    ASSERT_NE(integrity(Paths::databaseFile()), QStringLiteral("ok"));
+    const auto before = tables(Paths::databaseFile());
+    frmBakim& w = start();
+    dialogs.expectMessage(MsgResult::Ok);  // the backup of a damaged file goes under a name saying so
+    dialogs.expectMessage(MsgResult::Yes); // go on with the maintenance
+    w.handleKey(Qt::Key_F10);
+    EXPECT_EQ(w.lblBakimBilgi->text(), QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı.\nHasarlı dizinler yeniden oluşturuldu."));
+    EXPECT_EQ(integrity(Paths::databaseFile()), QStringLiteral("ok"));
+    EXPECT_EQ(tables(Paths::databaseFile()), before);
+    EXPECT_EQ(QFileInfo(Paths::databaseFile()).permissions() & 0x0077, 0);
+    for (const auto& m : dialogs.messages()) EXPECT_FALSE(m.text.contains(QStringLiteral("geri yükleyiniz")) && m.title == QStringLiteral("Bakım ve Onarım"));
+}
+
+TEST_F(MaintenanceTest, ALockedDatabaseIsInUseNotDamaged)
+{
+    closeAppDb();
+    const QByteArray before = readFile(Paths::databaseFile());
+    // Another program holds a write lock on the file.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(Paths::databaseFile()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Compaction::lockWaitMs() = 100;
+    frmBakim& w = start();
+    dialogs.expectMessage(MsgResult::Ok);
+    w.handleKey(Qt::Key_F10);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Compaction::lockWaitMs() = 5000;
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("başka bir program tarafından kullanılıyor"))) << dialogs.lastMessage().text.toStdString();
+    EXPECT_FALSE(dialogs.lastMessage().text.contains(QStringLiteral("geri yükleyiniz")));
+    EXPECT_EQ(readFile(Paths::databaseFile()), before);
+    EXPECT_TRUE(QDir(Paths::appRoot()).entryList({QStringLiteral("Velmora Kütüphane Bakım*")}, QDir::Dirs).isEmpty());
+    EXPECT_TRUE(w.Command1->isEnabled() && w.btniptal->isEnabled());
 }
 
 TEST_F(MaintenanceTest, AFailedBackupAnsweredNoCompactsNothing)
@@ -347,6 +389,113 @@ TEST_F(MaintenanceTest, AFailedBackupAnsweredNoCompactsNothing)
     EXPECT_EQ(readFile(Paths::databaseFile()), before);
     EXPECT_TRUE(w.Command1->isEnabled() && w.btniptal->isEnabled());
     EXPECT_EQ(dword("Day"), 0);
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksOnlyTheLiveFiles)
+{
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    const QString dated = QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek09_03_2026-16_00_00"));
+    QDir().mkpath(dated);
+    QDir().mkpath(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd")));
+    QDir().mkpath(QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9")));
+    QFile::setPermissions(Paths::tempDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QStringList leftovers{
+        QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd/new")),
+        Compaction::newFilePath(),
+        Paths::dataFile(QStringLiteral("vivovorizuviriru_old.db")),
+        QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9/vivovorizuviriru.db")),
+        QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.4242-1.part")),
+        QDir(dated).filePath(QStringLiteral(".Yedek.zip.4242-2.part.x7Yq2b")),
+    };
+    for (const QString& f : leftovers) writeFile(f, "yarım kalmış");
+    QFile::setPermissions(Paths::databaseFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    // Only the live database's files go into a backup.
+    ZipReader reader;
+    ASSERT_TRUE(reader.open(backUp(), nullptr));
+    QStringList names = reader.names();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("VivovorIzuviriruFotoYedek.zip"), QStringLiteral("ek1.ini"),
+                                  QStringLiteral("vivovorizuviriru.db")}));
+
+    closeAppDb();
+    setModalRunner([](QDialog& d) { ADD_FAILURE() << "unexpected window " << d.windowTitle().toStdString(); });
+    ASSERT_TRUE(formInitialize());
+    for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(backupDir).filePath(QStringLiteral("Yedek.zip"))));
+    EXPECT_EQ(QFileInfo(Paths::databaseFile()).permissions() & 0x0077, 0);
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// Looks at the screen while long work runs: a timer fires whenever the work lets
+// events through.
+class Watcher {
+public:
+    explicit Watcher(std::function<void()> look)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, std::move(look));
+        m_timer.start(0);
+    }
+    ~Watcher() { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
+
+TEST_F(MaintenanceTest, LongWorkShowsItsProgressAndTakesNoNewWork)
+{
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    {
+        Transaction tx(*appDb());
+        for (int i = 0; i < 2000; ++i) sql(QStringLiteral("INSERT INTO uye (numara, ad) VALUES (?, 'Üye')"), {5000 + i});
+        ASSERT_TRUE(tx.commit());
+    }
+
+    // The exit backup: a window of its own, modal for the whole program, with the step shown.
+    QStringList exitSteps;
+    {
+        const Watcher w([&] {
+            if (auto* p = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget()))
+                if (p->isVisible()) exitSteps << p->pbar->format();
+        });
+        EXPECT_TRUE(backupService().runBackup(backupDir, false, QStringLiteral("Cikis"), true));
+    }
+    EXPECT_FALSE(exitSteps.isEmpty());
+    EXPECT_TRUE(exitSteps.join(QLatin1Char('|')).contains(QStringLiteral("Yedek dosyası yazılıyor"))) << exitSteps.join('|').toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Maintenance: the bars follow the work, and F10 or Esc meanwhile start or end nothing.
+    frmBakim& m = start();
+    QStringList bars;
+    {
+        const Watcher w([&] {
+            if (m.Command1->isEnabled()) return;
+            if (bars.isEmpty()) {
+                QTest::keyClick(&m, Qt::Key_F10);
+                QTest::keyClick(&m, Qt::Key_Escape);
+            }
+            bars << m.pbarYedek->format() + QLatin1Char('/') + m.pbarBakim->format();
+        });
+        m.handleKey(Qt::Key_F10);
+    }
+    EXPECT_FALSE(bars.isEmpty());
+    const QString all = bars.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Veritabanı denetleniyor")) || all.contains(QStringLiteral("Yedek dosyası yazılıyor")))
+        << all.toStdString();
+    EXPECT_EQ(m.lblBakimBilgi->text(), QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı."));
+    EXPECT_EQ(QDir(Paths::appRoot()).entryList({QStringLiteral("Velmora Kütüphane Bakım*")}, QDir::Dirs).size(), 1);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QString>
 #include <sys/stat.h>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 #include <zip.h>
 
@@ -31,6 +33,73 @@ inline bool makeZip(const QString& path, const std::vector<ZipEntry>& entries)
             return false;
         }
         if (e.symlink) zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+    }
+    return zip_close(za) == 0;
+}
+
+} // namespace vk::test
+
+namespace vk::test {
+
+// An archive of one entry `name` that inflates to `head` followed by zeros up to
+// `bytes` in all, with ordinary file mode bits (deflated, so the archive stays small),
+// and the small entries `others`.
+inline bool makeZeroBomb(const QString& path, const QString& name, const QByteArray& head, qint64 bytes,
+                         const std::vector<ZipEntry>& others = {})
+{
+    struct Stream {
+        QByteArray head;
+        qint64 size, at = 0;
+    };
+    auto* state = new Stream{head, bytes};
+    auto callback = [](void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) -> zip_int64_t {
+        auto* s = static_cast<Stream*>(userdata);
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN: s->at = 0; return 0;
+        case ZIP_SOURCE_READ: {
+            const qint64 n = std::min<qint64>(qint64(len), s->size - s->at);
+            char* out = static_cast<char*>(data);
+            const qint64 fromHead = std::clamp<qint64>(s->head.size() - s->at, 0, n);
+            if (fromHead > 0) memcpy(out, s->head.constData() + s->at, size_t(fromHead));
+            memset(out + fromHead, 0, size_t(n - fromHead));
+            s->at += n;
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->size = zip_uint64_t(s->size);
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
+        case ZIP_SOURCE_FREE: delete s; return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default: return -1;
+        }
+    };
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!za) return false;
+    zip_source_t* src = zip_source_function(za, callback, state);
+    const zip_int64_t i = src ? zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
+    if (i < 0) {
+        if (src) zip_source_free(src);
+        zip_discard(za);
+        return false;
+    }
+    zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_DEFLATE, 1);
+    zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFREG | 0644) << 16);
+    for (const ZipEntry& e : others) {
+        zip_source_t* buffer = zip_source_buffer(za, e.bytes.constData(), zip_uint64_t(e.bytes.size()), 0);
+        if (zip_file_add(za, e.name.toUtf8().constData(), buffer, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(buffer);
+            zip_discard(za);
+            return false;
+        }
     }
     return zip_close(za) == 0;
 }

@@ -1,6 +1,11 @@
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QSysInfo>
+#include "main/frmLogin.h"
 #include "main/StartupChecks.h"
 #include "main/frmMain.h"
 #include "platform/FileChecks.h"
@@ -42,6 +47,12 @@ protected:
     {
         closeAppDb();
         for (const char* end : {"", "-wal", "-shm"}) QFile::remove(Paths::databaseFile() + QLatin1String(end));
+    }
+    // The lock file of a run that was killed: its process is gone.
+    static void leaveTheLockOfAKilledRun()
+    {
+        releaseInstanceLock();
+        write(instanceLockFile(), "2147480000\nvivovorizuviriru\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     }
     void restartClean()
     {
@@ -88,11 +99,11 @@ TEST_F(StartupFilesTest, AUsedLibraryWithoutItsDatabaseIsNeverReplacedUnasked)
         EXPECT_EQ(appDb(), nullptr);
     }
 
-    // "No": the restore window instead of a start.
+    // "No": the way back through a backup; nothing restored ends the start.
     restartClean();
     dialogs.expectMessage(MsgResult::No);
     EXPECT_FALSE(startProgram());
-    EXPECT_EQ(recordedBackupCalls(), QStringList{"restore"});
+    EXPECT_EQ(recordedBackupCalls(), QStringList{"restoreAtStartup"});
     EXPECT_EQ(shell.quits, QList<int>{0});
     EXPECT_TRUE(databaseFilesGone());
 
@@ -152,6 +163,7 @@ TEST_F(StartupFilesTest, ADamagedDatabaseIsReportedAndLeftAsItWas)
         write(Paths::databaseFile(), c.content);
         EXPECT_EQ(checkDatabaseFile(Paths::databaseFile()).state, c.state);
         restartClean();
+        leaveTheLockOfAKilledRun(); // the whole file is read after a run that did not end cleanly
 
         dialogs.expectMessage(MsgResult::Cancel);
         EXPECT_FALSE(startProgram());
@@ -169,14 +181,68 @@ TEST_F(StartupFilesTest, ADamagedDatabaseIsReportedAndLeftAsItWas)
     }
 
     // The two ways out that the box offers; the program still ends as not started.
-    for (auto [answer, call] : {std::pair{MsgResult::Yes, "restore"}, std::pair{MsgResult::No, "maintenance"}}) {
+    for (auto [answer, call] : {std::pair{MsgResult::Yes, "restoreAtStartup"}, std::pair{MsgResult::No, "maintenance"}}) {
         restartClean();
+        leaveTheLockOfAKilledRun();
         dialogs.expectMessage(answer);
         EXPECT_FALSE(startProgram());
         EXPECT_EQ(recordedBackupCalls(), QStringList{call});
         EXPECT_EQ(shell.quits, QList<int>{1});
         EXPECT_EQ(bytes(Paths::databaseFile()), malformed);
     }
+}
+
+TEST_F(StartupFilesTest, AfterACleanExitDamageInsideTheFileIsFoundAfterTheMainWindowShowsAndToldAsTheStartTellsIt)
+{
+    addAccount(QStringLiteral("Yönetici"), QStringLiteral("admin"), QStringLiteral("1"), true);
+    setReg(settings(), QStringLiteral("news"), QStringLiteral("v.1.6.10"));
+    {
+        Transaction tx(*appDb());
+        for (int i = 0; i < 3000; ++i)
+            sql("insert into kitap (adi, yazari) values (?, ?)", {QString("Kitap adı %1 ").arg(i).repeated(4), "Yazar"});
+        ASSERT_TRUE(tx.commit());
+    }
+    closeAppDb();
+    QByteArray bytes = StartupFilesTest::bytes(Paths::databaseFile());
+    const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+    const qsizetype middle = qsizetype(bytes.size() / pageSize / 2) * pageSize;
+    bytes.replace(middle, 12, QByteArray(12, '\x7f'));
+    write(Paths::databaseFile(), bytes);
+
+    // The start reads the header, the size and the schema: it goes on to the login.
+    restartClean();
+    form<frmMain>().versionCheck = [] { return false; };
+    form<frmMain>().showReleaseNotes = [] {};
+    setModalRunner([](QDialog& d) {
+        if (auto* l = qobject_cast<frmLogin*>(&d)) {
+            l->rumuzu->setText(QStringLiteral("admin"));
+            l->sifre->setText(QStringLiteral("1"));
+            l->cmdOK_Click();
+        }
+    });
+    ASSERT_TRUE(startProgram());
+    EXPECT_TRUE(dialogs.messages().empty());
+    // The whole file is read meanwhile; the damage is told and the program starts again.
+    dialogs.expectMessage(MsgResult::Ok);
+    QElapsedTimer waited;
+    waited.start();
+    while (dialogs.messages().empty() && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith("Kütüphane veritabanında hasar bulundu:\r\n" + Paths::databaseFile()))
+        << dialogs.messages()[0].text.toStdString();
+    EXPECT_EQ(shell.restarts, 1);
+    EXPECT_TRUE(restartRequestValid(QStringLiteral("Check")));
+
+    // That start reads the whole file and offers the ways back.
+    form<frmMain>().hide();
+    closeAppDb();
+    restartClean();
+    dialogs.expectMessage(MsgResult::Cancel);
+    EXPECT_FALSE(startProgram());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith("Kütüphane veritabanı hasarlı, açılamıyor:")) << dialogs.messages()[0].text.toStdString();
+    EXPECT_FALSE(restartRequestValid(QStringLiteral("Check")));
+    EXPECT_EQ(StartupFilesTest::bytes(Paths::databaseFile()), bytes);
 }
 
 TEST_F(StartupFilesTest, ADataFolderThatTakesNoLockIsNamedWithItsCause)

@@ -1,0 +1,41 @@
+#pragma once
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+
+namespace vk {
+
+// A small window that shows long work of the backup engine (a backup at exit, a
+// restore, a check): what is being done and how far it is. It is modal for the
+// whole program and cannot be closed, so no new work starts meanwhile; events are
+// processed while it is up so every window stays painted.
+class ProgressWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ProgressWindow(const QString& text, QWidget* parent = nullptr);
+    void setStep(const QString& step, int percent); // percent < 0: not known
+
+    QLabel* lblBilgi = nullptr;
+    QProgressBar* pbar = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Routes the engine's progress into `show` for as long as it lives, processing the
+// window system's events (but no input) at each report.
+class ProgressRoute {
+public:
+    explicit ProgressRoute(std::function<void(const QString& step, int percent)> show);
+    ~ProgressRoute();
+    ProgressRoute(const ProgressRoute&) = delete;
+    ProgressRoute& operator=(const ProgressRoute&) = delete;
+
+private:
+    std::function<void(const QString&, int)> m_previous;
+};
+
+} // namespace vk
