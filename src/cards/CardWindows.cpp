@@ -10,9 +10,7 @@ void connectCardWindows()
     windowServices().setHandler(QStringLiteral("frmUyeKimlik"), [](const WindowRequest&) {
         frmUyeKimlik& w = form<frmUyeKimlik>();
         w.Form_Load();
-        w.show();
-        w.raise();
-        w.activateWindow();
+        w.showReadyToScan();
     });
 }
 

@@ -386,6 +386,14 @@ void LabelWindow::Form_Load()
     ayarYukle();
 }
 
+void LabelWindow::showReadyToScan()
+{
+    show();
+    raise();
+    activateWindow();
+    if (txtBarkod->isEnabled()) txtBarkod->setFocus();
+}
+
 void LabelWindow::closeEvent(QCloseEvent* event)
 {
     if (m_busy) {

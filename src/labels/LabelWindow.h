@@ -95,6 +95,8 @@ public:
 
     // --- Handlers.
     void Form_Load();
+    // Shows the loaded window in front with the number box ready for the first scan.
+    void showReadyToScan();
     void bar_ButtonClick(const QString& key);
     void excelMenu_Click(const QString& key);
     void cmdBarBul_ButtonClick(const QString& key);

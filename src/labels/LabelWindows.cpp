@@ -11,9 +11,7 @@ template <class W> void showLabelWindow()
 {
     W& w = form<W>();
     w.Form_Load();
-    w.show();
-    w.raise();
-    w.activateWindow();
+    w.showReadyToScan();
 }
 } // namespace
 

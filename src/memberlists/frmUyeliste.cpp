@@ -472,8 +472,12 @@ void frmUyeliste::listing(bool searchOnly)
     // A member number read by a barcode reader becomes the stored number first: only a
     // complete entry (a listing asked for), never the part of a scan typed so far, which
     // would be rewritten under the caret keystroke by keystroke.
+    // An empty box reads as member "0"; that "0" stays selected, so the next scan
+    // replaces it instead of being typed after it.
+    bool numberForEmptyBox = false;
     if (!searchOnly && liveSettings().chkBarkodUye && cmbYer->currentIndex() == 2) {
         const QString number = readerSearchNumber(txtAra->text());
+        numberForEmptyBox = txtAra->text().trimmed().isEmpty();
         if (number != txtAra->text()) {
             const QSignalBlocker block(txtAra);
             txtAra->setText(number);
@@ -489,7 +493,8 @@ void frmUyeliste::listing(bool searchOnly)
     layoutMemberGrid();
     if (narrows(o)) {
         txtAra->setFocus();
-        txtAra->setCursorPosition(int(txtAra->text().size()));
+        if (numberForEmptyBox) txtAra->selectAll();
+        else txtAra->setCursorPosition(int(txtAra->text().size()));
     }
     if (listKind() == Holders) {
         if (rowCount() > 0) setCurrentRow(0);

@@ -159,6 +159,23 @@ TEST_F(LabelTest, EachOpeningCountsABooksLabelsByItsCopiesAgain)
     EXPECT_EQ(w->workList->copies(0), 3);
 }
 
+TEST_F(LabelTest, EachOpeningIsReadyForAScan)
+{
+    // A scan right after the window opens lands in the number box, and so does the next.
+    addBook(QStringLiteral("0000000000007"), QStringLiteral("Yedi"));
+    addBook(QStringLiteral("0000000000008"), QStringLiteral("Sekiz"));
+    ASSERT_TRUE(windowServices().open(WindowRequest(QStringLiteral("frmBarkodYap"), WindowMode::Beside)));
+    frmBarkodYap& w = form<frmBarkodYap>();
+    QApplication::setActiveWindow(&w);
+    for (const char* code : {"7", "8"}) {
+        ASSERT_EQ(QApplication::focusWidget(), w.txtBarkod) << code;
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(code));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    EXPECT_EQ(w.workList->rows(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtBarkod);
+}
+
 TEST_F(LabelTest, SettingsSurviveSaveAndLoad)
 {
     const QString bookKey = registryRoot + QStringLiteral("\\Settings\\Barkod");

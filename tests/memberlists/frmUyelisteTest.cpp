@@ -217,6 +217,25 @@ TEST_F(UyelisteTest, AScannedCardBecomesTheMemberNumberOnlyWhenTheScanIsComplete
     }
 }
 
+TEST_F(UyelisteTest, AScanAfterChoosingTheNumberFieldReplacesItsZero)
+{
+    // Choosing the member number field writes "0" into the empty box; the first scan
+    // replaces it rather than being typed after it.
+    liveSettings().chkBarkodUye = true;
+    regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Auto List"), 1);
+    frmUyeliste& w = open(0);
+    QApplication::setActiveWindow(&w);
+    w.cmbYer->setCurrentIndex(2); // as the librarian picks it from the list
+    Q_EMIT w.cmbYer->activated(2);
+    ASSERT_EQ(QApplication::focusWidget(), w.txtAra);
+    EXPECT_EQ(w.txtAra->text(), QStringLiteral("0"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0000000001052"));
+    EXPECT_EQ(w.txtAra->text(), QStringLiteral("0000000001052"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w.txtAra->text(), QStringLiteral("105"));
+    EXPECT_EQ(numbers(w), QStringList{QStringLiteral("105")});
+}
+
 TEST_F(UyelisteTest, SortFollowsTheSortListHeadersAndTheEndDate)
 {
     frmUyeliste& w = open(0);
