@@ -706,8 +706,9 @@ void frmKitapKayit::temizle()
     // What described the previous title.
     lblAdet->clear();
     txtBarkodTag.clear();
-    m_peanSurface->clear();
-    pean->setPixmap(QPixmap::fromImage(m_peanSurface->image()));
+    m_storedNumber.clear();
+    m_shownNumber.clear();
+    clearSymbol();
     --m_suppressFocus;
 }
 
@@ -862,6 +863,12 @@ void frmKitapKayit::chkBarkodKitap_Click()
 {
     const QString t = txtBarkod->text();
     if (t.isEmpty()) return;
+    if (numberUntouched()) {
+        // The loaded number changes its face only where its printed code reads back to it.
+        txtBarkod->setText(bookLookupText(m_storedNumber, chkBarkodKitap->isChecked()));
+        m_shownNumber = txtBarkod->text();
+        return;
+    }
     if (chkBarkodKitap->isChecked()) {
         txtBarkod->setText(ean13(t));
     } else {
@@ -877,13 +884,26 @@ void frmKitapKayit::drawSymbolText(const QString& thirteen)
     pean->setPixmap(QPixmap::fromImage(m_peanSurface->image()));
 }
 
+void frmKitapKayit::clearSymbol()
+{
+    m_peanSurface->clear();
+    pean->setPixmap(QPixmap::fromImage(m_peanSurface->image()));
+}
+
+bool frmKitapKayit::numberUntouched() const
+{
+    return m_editMode && !m_storedNumber.isEmpty() && txtBarkod->text() == m_shownNumber;
+}
+
 // The symbol of the number in the box as leaving the box draws it; an empty box leaves the area blank.
 void frmKitapKayit::drawBarcodeSymbol()
 {
     const QString t = txtBarkod->text().trimmed();
-    if (t.isEmpty()) {
-        m_peanSurface->clear();
-        pean->setPixmap(QPixmap::fromImage(m_peanSurface->image()));
+    if (t.isEmpty()) return clearSymbol();
+    if (numberUntouched()) {
+        // A loaded number whose code would name another number gets no symbol.
+        if (const std::optional<QString> code = bookBarcodeSymbol(m_storedNumber)) drawSymbolText(*code);
+        else clearSymbol();
         return;
     }
     if (chkBarkodKitap->isChecked()) {
@@ -898,9 +918,15 @@ void frmKitapKayit::txtBarkod_LostFocus()
     if (txtBarkod->text().isEmpty()) return;
     // The number is not passed through sanitizeInput: it is only ever bound as a value.
     const bool reader = chkBarkodKitap->isChecked();
-    if (reader) txtBarkod->setText(completedReaderCode(txtBarkod->text()));
-    drawBarcodeSymbol();
-    txtBarkodTag = storedBookBarcode(txtBarkod->text(), reader);
+    if (numberUntouched()) {
+        // Leaving the loaded number untouched keeps it as stored, whatever its form.
+        drawBarcodeSymbol();
+        txtBarkodTag = m_storedNumber;
+    } else {
+        if (reader) txtBarkod->setText(completedReaderCode(txtBarkod->text()));
+        drawBarcodeSymbol();
+        txtBarkodTag = storedBookBarcode(txtBarkod->text(), reader);
+    }
 
     Database* db = appDb();
     if (!db) return;
@@ -961,7 +987,11 @@ void frmKitapKayit::kayityukle()
     if (!stored) return; // no such title: the window stays as it was
     const TitleRecord& t = stored->record;
     ++m_suppressFocus;
-    txtBarkod->setText(bookBarcodeDisplay(t.barkod, chkBarkodKitap->isChecked()));
+    // A number stored in another form than the option's (letters, no leading "0", fewer
+    // than 13 characters) is shown as stored: converted, it would name another number.
+    txtBarkod->setText(bookLookupText(t.barkod, chkBarkodKitap->isChecked()));
+    m_storedNumber = t.barkod;
+    m_shownNumber = txtBarkod->text();
     txtKitapAdi->setPlainText(t.adi);
     txtISBN->setText(t.isbn);
     cmbYazar->setEditText(t.yazari);
@@ -1216,10 +1246,12 @@ bool frmKitapKayit::kaydet()
         // In an edit the copy is new to the title, so it gets its own row.
         addCopyItem(QStringLiteral("1"), m_editMode ? 2 : 0);
     }
-    // 4. The stored form; with the reader option the box shows the completed code.
+    // 4. The stored form; with the reader option the box shows the completed code. An
+    // edited title whose number box was not changed keeps its number exactly as stored.
     const bool reader = chkBarkodKitap->isChecked();
-    if (reader) txtBarkod->setText(completedReaderCode(txtBarkod->text()));
-    const QString barkod = storedBookBarcode(txtBarkod->text(), reader);
+    const bool untouched = numberUntouched();
+    if (reader && !untouched) txtBarkod->setText(completedReaderCode(txtBarkod->text()));
+    const QString barkod = untouched ? m_storedNumber : storedBookBarcode(txtBarkod->text(), reader);
 
     Database* db = appDb();
     if (!db) {

@@ -162,6 +162,9 @@ private:
     void installKeyPreview(QWidget* w);
     void drawBarcodeSymbol();
     void drawSymbolText(const QString& thirteen);
+    void clearSymbol();
+    // True while an edited title's number box still shows the number as it was loaded.
+    bool numberUntouched() const;
     // True when a lookup found a title (its id in *id); a failed lookup shows errorCode.
     bool foundTitle(const std::optional<qint64>& found, qint64* id, const QString& errorCode);
     void askSwitchToTitle(const QString& firstLine, qint64 id, bool titleBox);
@@ -182,6 +185,8 @@ private:
     bool m_copyTogglesArmed = false;
     bool m_editingOn = false;   // the fields are enabled (a title is being entered or edited)
     int m_suppressFocus = 0;    // > 0 while the window itself moves focus or fills its fields
+    QString m_storedNumber;     // the loaded title's number as stored
+    QString m_shownNumber;      // and as its box showed it, to tell an untouched number from an edited one
     std::unique_ptr<ImageSurface> m_peanSurface;
     QCompleter* m_shelfList = nullptr; // the shelf box's drop-down list
     QList<QWidget*> m_listPopups;      // the lists that drop down from the boxes: windows of their own

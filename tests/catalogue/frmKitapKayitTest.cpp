@@ -14,6 +14,7 @@
 #include "shared/Db.h"
 #include "shared/Ean13.h"
 #include "shared/LiveSettings.h"
+#include "shared/Numbers.h"
 #include "shared/PrintPreview.h"
 #include "shared/Stores.h"
 
@@ -357,6 +358,78 @@ TEST_F(KitapKayitTest, BookNumberBoxStoredFormSymbolAndDuplicates)
     // Editing it, its own number is no duplicate.
     w().txtBarkod_LostFocus();
     EXPECT_EQ(dialogs.messages().size(), 2u);
+}
+
+// A title opened and saved with its number box untouched keeps its number exactly as
+// stored, whatever its form and whichever way the reader box stands; the box shows a
+// converted number, and a symbol beside it, only where that code reads back to it.
+TEST_F(KitapKayitTest, AnUntouchedNumberIsSavedAsStoredUnderEitherOption)
+{
+    struct Case { const char* stored; const char* shownWithReader; };
+    const Case cases[] = {
+        {"000000000012A", "000000000012A"}, {"8690000000012", "8690000000012"}, // letters; a code kept unchanged
+        {"1234567890123", "1234567890123"}, {"0000000000012", "0000000000123"}, // wrong check digit; reader form
+        {"12", "12"},                       {"000123", "000123"},               // shorter than 13
+    };
+    for (const Case& c : cases) {
+        const QString stored = QString::fromLatin1(c.stored);
+        for (const bool reader : {false, true}) {
+            SCOPED_TRACE(std::string(c.stored) + (reader ? " reader" : " plain"));
+            sql(QStringLiteral("update kitap set silindi=true"));
+            const qint64 t = addTitle(stored, QStringLiteral("Eski"));
+            addCopy(t, QStringLiteral("1"));
+            liveSettings().chkBarkodKitap = reader;
+            w().Form_Load();
+            edit(t);
+            const QString shown = reader ? QString::fromLatin1(c.shownWithReader) : stored;
+            EXPECT_EQ(w().txtBarkod->text(), shown);
+            w().txtBarkod_LostFocus();
+            EXPECT_EQ(w().txtBarkod->text(), shown);
+            const std::optional<QString> code = bookBarcodeSymbol(stored);
+            EXPECT_EQ(decode(w().peanImage()), code.value_or(QString()));
+            QTest::keyClick(w().txtKitapAdi, Qt::Key_F10);
+            EXPECT_FALSE(w().newRecordMode());
+            EXPECT_EQ(scalar(QStringLiteral("select barkod from kitap where id=?"), {t}).toString(), stored);
+            EXPECT_TRUE(dialogs.messages().empty());
+        }
+    }
+
+    // Ticking the reader box on an untouched number converts only a number in reader form.
+    const struct { const char* stored; const char* ticked; } toggles[] = {
+        {"000123", "000123"}, {"0000000000012", "0000000000123"}};
+    for (const auto& c : toggles) {
+        SCOPED_TRACE(c.stored);
+        sql(QStringLiteral("update kitap set silindi=true"));
+        const qint64 t = addTitle(QString::fromLatin1(c.stored), QStringLiteral("Eski"));
+        addCopy(t, QStringLiteral("1"));
+        liveSettings().chkBarkodKitap = false;
+        w().Form_Load();
+        edit(t);
+        w().chkBarkodKitap->setChecked(true);
+        EXPECT_EQ(w().txtBarkod->text(), QString::fromLatin1(c.ticked));
+        w().chkBarkodKitap->setChecked(false);
+        EXPECT_EQ(w().txtBarkod->text(), QString::fromLatin1(c.stored));
+        w().chkBarkodKitap->setChecked(true);
+        QTest::keyClick(w().txtKitapAdi, Qt::Key_F10);
+        EXPECT_EQ(scalar(QStringLiteral("select barkod from kitap where id=?"), {t}).toString(), QString::fromLatin1(c.stored));
+    }
+
+    // An edited number follows the reader box's rule.
+    const struct { const char* typed; bool reader; const char* saved; } edits[] = {
+        {"8691234567890", true, "0869123456789"}, {"45", true, "0000000000045"}, {"45", false, "0000000000045"}};
+    for (const auto& c : edits) {
+        SCOPED_TRACE(c.typed);
+        sql(QStringLiteral("update kitap set silindi=true"));
+        const qint64 t = addTitle(QStringLiteral("000000000012A"), QStringLiteral("Eski"));
+        addCopy(t, QStringLiteral("1"));
+        liveSettings().chkBarkodKitap = c.reader;
+        w().Form_Load();
+        edit(t);
+        w().txtBarkod->setText(QString::fromLatin1(c.typed));
+        QTest::keyClick(w().txtKitapAdi, Qt::Key_F10);
+        EXPECT_EQ(scalar(QStringLiteral("select barkod from kitap where id=?"), {t}).toString(), QString::fromLatin1(c.saved));
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(KitapKayitTest, AutomaticNumberAndItsCounter)
