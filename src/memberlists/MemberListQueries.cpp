@@ -311,11 +311,16 @@ void narrow(ResultSet& rs, const Options& o)
     });
 }
 
-QString readerSearchNumber(const QString& typed)
+QString readerSearchNumber(const QString& typed, ResultSet& rs, Options o)
 {
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) return QStringLiteral("0");
-    return memberCardNumber(t, true).value_or(QStringLiteral("0"));
+    if (typed.trimmed().isEmpty()) return QStringLiteral("0");
+    const QStringList forms = memberNumberLookups(typed, true);
+    for (const QString& form : forms) {
+        o.searchText = form;
+        narrow(rs, o);
+        if (rs.count() > 0) return form;
+    }
+    return forms.last();
 }
 
 } // namespace vk::memberlist

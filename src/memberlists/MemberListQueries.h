@@ -89,9 +89,11 @@ void narrow(ResultSet& rs, const Options& o);
 // True when the screen list is narrowed at all.
 bool narrows(const Options& o);
 
-// The member number searched for when the number is read by a barcode reader:
-// a scanned card or a typed number gives the stored number; anything else "0".
-QString readerSearchNumber(const QString& typed);
+// The member number searched for when the number is read by a barcode reader, tried on
+// the fetched rows `rs` under the other conditions of `o`: the first of the loan desk's
+// lookup forms (memberNumberLookups: as typed, then the stored number of a scanned card)
+// that lists a member; when none does, the last of them. An empty box gives "0".
+QString readerSearchNumber(const QString& typed, ResultSet& rs, Options o);
 
 } // namespace memberlist
 } // namespace vk

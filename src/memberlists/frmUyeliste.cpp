@@ -469,26 +469,28 @@ void frmUyeliste::sqlBaglan()
 void frmUyeliste::listing(bool searchOnly)
 {
     if (exporting()) return;
-    // A member number read by a barcode reader becomes the stored number first: only a
+    Options o = options();
+    // A keystroke narrows the rows already fetched when the statement is unchanged;
+    // every other listing fetches them again. The statement holds no search text.
+    const Statement st = sqlYap(o, false);
+    if (!(searchOnly && adoAra->result().isOpen() && st.sql == m_fetchedSql && st.params == m_fetchedParams)) sqlBaglan();
+    ResultSet rs = adoAra->result();
+    bool numberForEmptyBox = false;
+    // A member number read by a barcode reader becomes the number searched for: only a
     // complete entry (a listing asked for), never the part of a scan typed so far, which
-    // would be rewritten under the caret keystroke by keystroke.
+    // would be rewritten under the caret keystroke by keystroke. It is looked up as the
+    // loan desk looks a member up: as typed first, then as a scanned card's number.
     // An empty box reads as member "0"; that "0" stays selected, so the next scan
     // replaces it instead of being typed after it.
-    bool numberForEmptyBox = false;
     if (!searchOnly && liveSettings().chkBarkodUye && cmbYer->currentIndex() == 2) {
-        const QString number = readerSearchNumber(txtAra->text());
+        const QString number = readerSearchNumber(txtAra->text(), rs, o);
         numberForEmptyBox = txtAra->text().trimmed().isEmpty();
         if (number != txtAra->text()) {
             const QSignalBlocker block(txtAra);
             txtAra->setText(number);
         }
+        o = options();
     }
-    const Options o = options();
-    // A keystroke narrows the rows already fetched when the statement is unchanged;
-    // every other listing fetches them again.
-    const Statement st = sqlYap(o, false);
-    if (!(searchOnly && adoAra->result().isOpen() && st.sql == m_fetchedSql && st.params == m_fetchedParams)) sqlBaglan();
-    ResultSet rs = adoAra->result();
     narrow(rs, o);
     layoutMemberGrid();
     if (narrows(o)) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include "histories/HistoryFixture.h"
 #include "histories/frmKunyeUye.h"
 #include "members/PhotoStore.h"
@@ -141,6 +143,38 @@ TEST_F(frmKunyeUyeTest, FindsTheLiveMemberByTheStoredNumber)
     w.txtAra->clear();
     w.btnGoster_Click();
     EXPECT_EQ(w.velmoraErrlblHatamsg->text(), QStringLiteral("Üyenin Numarasını Giriniz"));
+}
+
+// With the reader option a number is looked up as the loan desk looks it up: as typed
+// first, then as the stored form of a scanned card, so each finds its own member.
+TEST_F(frmKunyeUyeTest, TypedAndScannedNumbersFindTheirOwnMemberWithTheReaderOption)
+{
+    insert(QStringLiteral("INSERT INTO uye (numara, ad, soyadi) VALUES ('12', 'On', 'İki')"));
+    insert(QStringLiteral("INSERT INTO uye (numara, ad, soyadi) VALUES ('12-A', 'On', 'İki A')"));
+    insert(QStringLiteral("INSERT INTO uye (numara, ad, soyadi) VALUES ('000123', 'Sıfırlı', 'Numara')"));
+    insert(QStringLiteral("INSERT INTO uye (numara, ad, soyadi) VALUES ('123', 'Yüz', 'Yirmi Üç')"));
+    liveSettings().chkBarkodUye = true;
+    frmKunyeUye& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(QApplication::focusWidget(), w.txtAra);
+    const struct { const char* typed; const char* number; const char* name; } cases[] = {
+        {"12-A", "12-A", "On İki A"},
+        {"0000000000123", "12", "On İki"}, // the card of member 12
+        {"000123", "000123", "Sıfırlı Numara"},
+        {"0000000001236", "123", "Yüz Yirmi Üç"},
+        {"12", "12", "On İki"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(w.txtAra->text(), QString::fromLatin1(c.number));
+        EXPECT_EQ(w.k_numara, QString::fromLatin1(c.number));
+        EXPECT_EQ(w.k_adi, QString::fromUtf8(c.name));
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(frmKunyeUyeTest, ShowsThePhotoOfTheMemberFound)

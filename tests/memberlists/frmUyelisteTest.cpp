@@ -236,6 +236,33 @@ TEST_F(UyelisteTest, AScanAfterChoosingTheNumberFieldReplacesItsZero)
     EXPECT_EQ(numbers(w), QStringList{QStringLiteral("105")});
 }
 
+// With the reader option a number is looked up as the loan desk looks it up: as typed
+// first, then as the stored number of a scanned card, so each finds its own member.
+TEST_F(UyelisteTest, TypedAndScannedNumbersFindTheirOwnMemberWithTheReaderOption)
+{
+    for (const char* numara : {"12", "12-A", "000123", "123"})
+        insert(QStringLiteral("insert into uye (numara, ad, soyadi, sinif, aktif) values (?, 'Ad', 'Soyad', '5-A', 1)"),
+               {QString::fromLatin1(numara)});
+    liveSettings().chkBarkodUye = true;
+    frmUyeliste& w = open(0);
+    QApplication::setActiveWindow(&w);
+    w.cmbOlcut->setCurrentIndex(2); // equals
+    w.cmbYer->setCurrentIndex(2);   // by member number
+    Q_EMIT w.cmbYer->activated(2);
+    const struct { const char* typed; const char* number; } cases[] = {
+        {"12-A", "12-A"}, {"0000000000123", "12"}, {"000123", "000123"}, {"0000000001236", "123"}, {"xyz", "xyz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_EQ(QApplication::focusWidget(), w.txtAra);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(w.txtAra->text(), QString::fromLatin1(c.number));
+        EXPECT_EQ(numbers(w), c.number == std::string("xyz") ? QStringList() : QStringList{QString::fromLatin1(c.number)});
+    }
+}
+
 TEST_F(UyelisteTest, SortFollowsTheSortListHeadersAndTheEndDate)
 {
     frmUyeliste& w = open(0);
