@@ -245,6 +245,15 @@ bool checkLibraryDatabase(const QString& path, QString* error)
     return true;
 }
 
+// A snapshot whose integrity check fails on indexes alone has sound table data: its
+// indexes are rebuilt from the tables. False when the damage is more than that.
+bool rebuildDamagedIndexes(const QString& path)
+{
+    if (Compaction::checkHealth(path).health != Compaction::Health::IndexDamaged) return false;
+    auto db = Database::open(path, nullptr, false);
+    return db && db->exec(QStringLiteral("REINDEX"));
+}
+
 bool interrupted(const QString& step)
 {
     auto& hook = restoreInterruption();
@@ -536,7 +545,11 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     // A snapshot that fails its check never takes the place of an archive: it is
     // written beside it under a name that says it is damaged.
     reportProgress(QStringLiteral("Yedek denetleniyor"), 0);
-    const bool sound = checkLibraryDatabase(snapshot, &why);
+    bool sound = checkLibraryDatabase(snapshot, &why);
+    // Damaged indexes are what maintenance repairs: before it, a snapshot whose table
+    // data is sound is archived as an ordinary backup, its indexes rebuilt so that it
+    // restores like any other.
+    if (!sound && maintenance && rebuildDamagedIndexes(snapshot)) sound = checkLibraryDatabase(snapshot, &why);
     const QDateTime now = Clock::now();
     const QString section = sound ? name.trimmed() : name.trimmed() + QStringLiteral(" Hasarlı ") + stamp(now);
     const QString archive = QDir(folder).filePath(section + QStringLiteral(".zip"));

@@ -10,7 +10,6 @@
 #include "main/RestoreRequestCheck.h"
 #include "main/Startup.h"
 #include "shared/Forms.h"
-#include <QCoreApplication>
 #include "shared/WindowServices.h"
 
 namespace vk {
@@ -23,12 +22,7 @@ public:
     // no window takes input meanwhile.
     bool runBackup(const QString& folder, bool beforeMaintenance, const QString& archiveName, bool automatic) override
     {
-        ProgressWindow window(QStringLiteral("Verileriniz yedekleniyor. Lütfen bekleyiniz ve işlem tamamlanana kadar "
-                                             "bilgisayarınızı kapatmayınız."));
-        window.show();
-        const ProgressRoute route([&window](const QString& step, int percent) { window.setStep(step, percent); });
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return BackupEngine::runBackup(folder, beforeMaintenance, archiveName, automatic).made;
+        return runBackupWithProgress(folder, beforeMaintenance, archiveName, automatic).made;
     }
     QString backupFileName() override { return BackupEngine::backupFileName(); }
     void showMaintenanceWindow() override

@@ -52,4 +52,20 @@ ProgressRoute::ProgressRoute(std::function<void(const QString&, int)> show) : m_
 
 ProgressRoute::~ProgressRoute() { BackupEngine::progressSink() = m_previous; }
 
+BackupOutcome runBackupWithProgress(const QString& folder, bool beforeMaintenance, const QString& name, bool automatic,
+                                    QWidget* parent)
+{
+    ProgressWindow window(QStringLiteral("Verileriniz yedekleniyor. Lütfen bekleyiniz ve işlem tamamlanana kadar "
+                                         "bilgisayarınızı kapatmayınız."),
+                          parent);
+    window.show();
+    const ProgressRoute route([&window](const QString& step, int percent) { window.setStep(step, percent); });
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const BackupOutcome outcome = BackupEngine::runBackup(folder, beforeMaintenance, name, automatic);
+    // Input held back during the run is delivered now, while this window still blocks
+    // every other one and swallows keys: none of it starts work after the run.
+    QCoreApplication::processEvents();
+    return outcome;
+}
+
 } // namespace vk

@@ -1,4 +1,5 @@
 #pragma once
+#include "backup/BackupEngine.h"
 #include <QDialog>
 #include <functional>
 
@@ -37,5 +38,12 @@ public:
 private:
     std::function<void(const QString&, int)> m_previous;
 };
+
+// One backup of the engine shown in a ProgressWindow over `parent` from start to end:
+// the step and percentage while it runs, every window painted, and no input taken.
+// Keys and clicks that arrive meanwhile are spent on the progress window before it
+// closes, so none of them reaches the window under it afterwards.
+BackupOutcome runBackupWithProgress(const QString& folder, bool beforeMaintenance, const QString& name, bool automatic,
+                                    QWidget* parent = nullptr);
 
 } // namespace vk

@@ -432,11 +432,10 @@ void frmYedek::yedekle()
                QStringLiteral("Veritabanı Yedekle"), 0, this) != MsgResult::Yes)
         return;
     const QString name = txtFileName->text();
-    setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const BackupOutcome o = BackupEngine::runBackup(m_folder, false, name, false);
-    QApplication::restoreOverrideCursor();
-    setEnabled(true);
+    // The run shows itself over this window, which takes no key and no close meanwhile.
+    m_backingUp = true;
+    const BackupOutcome o = runBackupWithProgress(m_folder, false, name, false, this);
+    m_backingUp = false;
     if (!o.made) return;
     writeDword("Day", dateSerial(Clock::today()));
     sonraki->setDate(Clock::today().addDays(gun->value()));
@@ -535,6 +534,7 @@ void frmYedek::restoreNow()
 bool frmYedek::handleKey(int k, Qt::KeyboardModifiers modifiers, QObject* target)
 {
     const Qt::KeyboardModifiers mods = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (m_backingUp) return true;
     if (frameGeri->isVisibleTo(this)) {
         if (k == Qt::Key_Escape && btniptal->isVisibleTo(this)) {
             accept();
@@ -577,6 +577,11 @@ bool frmYedek::eventFilter(QObject* watched, QEvent* event)
         yedscnk[1]->setChecked(true);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmYedek::reject()
+{
+    if (!m_backingUp) QDialog::reject();
 }
 
 void frmYedek::keyPressEvent(QKeyEvent* event)

@@ -82,6 +82,8 @@ public:
     void txtFileName_LostFocus();
     void yedscnk_Click(int index);
     bool handleKey(int key, Qt::KeyboardModifiers modifiers, QObject* target = nullptr);
+    // Esc and the close box end the window, except while a backup runs.
+    void reject() override;
 
     QString currentFolder() const { return m_folder; }
     QStringList history() const { return m_history; }
@@ -105,6 +107,7 @@ private:
     int m_historyIndex = 0;
     bool m_recording = false;
     bool m_loading = false;
+    bool m_backingUp = false;
     int m_lastGoodDrive = 0;
 };
 

@@ -321,6 +321,39 @@ TEST_F(BackupEngineTest, MaintenanceBackupGoesToItsOwnFolderWhateverIsConfigured
               backupDir);
 }
 
+TEST_F(BackupEngineTest, BeforeMaintenanceOnlyDamagedTableDataMakesADamagedArchive)
+{
+    // Damaged indexes, which maintenance repairs: the table data is archived as usual,
+    // with no box, and restores with every row and a sound file.
+    closeAppDb();
+    damageAnIndex(Paths::databaseFile());
+    const auto rows = tables(Paths::databaseFile());
+    ASSERT_TRUE(openAppDb());
+    const BackupOutcome o = BackupEngine::runBackup(QString(), true, QString(), true);
+    EXPECT_TRUE(o.made);
+    EXPECT_FALSE(o.damaged);
+    EXPECT_EQ(QFileInfo(o.archive).fileName(), QStringLiteral("BakımOncesiYedek.zip"));
+    EXPECT_EQ(IniFile::read(QStringLiteral("BakımOncesiYedek"), QStringLiteral("Description"),
+                            QDir(o.folder).filePath(QStringLiteral("BackUp.ini"))),
+              QStringLiteral("Veritabanı bakım öncesi yedeği"));
+    EXPECT_TRUE(dialogs.messages().empty());
+    closeAppDb();
+    const RestoreOutcome r = BackupEngine::restoreBackup(o.folder, QStringLiteral("BakımOncesiYedek.zip"));
+    ASSERT_TRUE(r.restored) << r.message.toStdString();
+    EXPECT_EQ(integrity(Paths::databaseFile()), QStringLiteral("ok"));
+    EXPECT_EQ(tables(Paths::databaseFile()), rows);
+
+    // Damaged table data: the archive says so and the box tells it.
+    damageAPage(Paths::databaseFile());
+    Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(9, 0, 0)));
+    dialogs.expectMessage(MsgResult::Ok);
+    const BackupOutcome bad = BackupEngine::runBackup(QString(), true, QString(), true);
+    EXPECT_FALSE(bad.made);
+    EXPECT_TRUE(bad.damaged);
+    EXPECT_EQ(QFileInfo(bad.archive).fileName(), QStringLiteral("BakımOncesiYedek Hasarlı 11_03_2026-09_00_00.zip"));
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("hasar bulundu")));
+}
+
 TEST_F(BackupEngineTest, AMissingFolderOrABadNameFailsWithTheFailureBox)
 {
     const QString gone = QDir(root()).filePath(QStringLiteral("cikarilan-disk"));

@@ -343,9 +343,15 @@ TEST_F(MaintenanceTest, ADamagedIndexIsRebuiltOnACopyAndSwappedIn)
     ASSERT_NE(integrity(Paths::databaseFile()), QStringLiteral("ok"));
     const auto before = tables(Paths::databaseFile());
     frmBakim& w = start();
-    dialogs.expectMessage(MsgResult::Ok);  // the backup of a damaged file goes under a name saying so
-    dialogs.expectMessage(MsgResult::Yes); // go on with the maintenance
     w.handleKey(Qt::Key_F10);
+    // The table data is sound: the backup before the repair is an ordinary one and asks nothing.
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+    EXPECT_TRUE(w.lblYedekBilgi->text().endsWith(QStringLiteral(" klasörüne başarıyla yedeklendi"))) << w.lblYedekBilgi->text().toStdString();
+    const QStringList folders = QDir(Paths::appRoot()).entryList({QStringLiteral("Velmora Kütüphane Bakım*")}, QDir::Dirs);
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(QDir(Paths::appRoot()).entryList({QStringLiteral("*.zip")}, QDir::Files).size(), 0);
+    EXPECT_EQ(QDir(QDir(Paths::appRoot()).filePath(folders.first())).entryList({QStringLiteral("*.zip")}, QDir::Files),
+              QStringList{QStringLiteral("BakımOncesiYedek.zip")});
     EXPECT_EQ(w.lblBakimBilgi->text(), QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı.\nHasarlı dizinler yeniden oluşturuldu."));
     EXPECT_EQ(integrity(Paths::databaseFile()), QStringLiteral("ok"));
     EXPECT_EQ(tables(Paths::databaseFile()), before);
@@ -496,6 +502,64 @@ TEST_F(MaintenanceTest, LongWorkShowsItsProgressAndTakesNoNewWork)
         << all.toStdString();
     EXPECT_EQ(m.lblBakimBilgi->text(), QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı."));
     EXPECT_EQ(QDir(Paths::appRoot()).entryList({QStringLiteral("Velmora Kütüphane Bakım*")}, QDir::Dirs).size(), 1);
+}
+
+TEST_F(BackupWindowTest, AManualBackupShowsItsProgressAndTakesNoNewWork)
+{
+    {
+        Transaction tx(*appDb());
+        for (int i = 0; i < 2000; ++i) sql(QStringLiteral("INSERT INTO uye (numara, ad) VALUES (?, 'Üye')"), {5000 + i});
+        ASSERT_TRUE(tx.commit());
+    }
+    frmYedek& w = open();
+    w.optSecenek[0]->setChecked(true); // overwrite mode, saved with F2
+    w.Dir1_Change(backupDir);
+    w.handleKey(Qt::Key_F2, Qt::NoModifier);
+    w.txtFileName->setText(QStringLiteral("Elle"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QWidget* under = QApplication::focusWidget();
+    ASSERT_NE(under, nullptr);
+
+    // While it runs: a window over the backup window with the step, and the keys of a
+    // librarian who does not wait (another F3, Esc) to the window in front and to the
+    // one under it.
+    QStringList steps;
+    bool overTheWindow = true;
+    dialogs.expectMessage(MsgResult::Yes); // "Yedekleme başlatılsın mı?"
+    dialogs.expectMessage(MsgResult::Ok);  // where it was written
+    {
+        const Watcher watch([&] {
+            auto* p = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
+            if (!p || !p->isVisible()) return;
+            overTheWindow = overTheWindow && p->parentWidget() == &w;
+            if (steps.isEmpty()) {
+                for (QWidget* target : {QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(p), under}) {
+                    QTest::keyClick(target, Qt::Key_F3);
+                    QTest::keyClick(target, Qt::Key_Escape);
+                }
+            }
+            steps << p->pbar->format();
+        });
+        QTest::keyClick(under, Qt::Key_F3);
+        QCoreApplication::processEvents();
+    }
+    const QString all = steps.join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Yedek dosyası yazılıyor"))) << all.toStdString();
+    EXPECT_TRUE(overTheWindow);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Nothing more was asked or started, and the backup window is still open.
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Dosyalarınız ") + backupDir + QStringLiteral(" klasörüne\r\nElle.zip adıyla yedeklendi"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QDir(backupDir).entryList({QStringLiteral("*.zip")}, QDir::Files), QStringList{QStringLiteral("Elle.zip")});
+    // The archive holds the library as it was.
+    ZipReader r;
+    const QString db = QDir(root()).filePath(QStringLiteral("elle.db"));
+    ASSERT_TRUE(r.open(QDir(backupDir).filePath(QStringLiteral("Elle.zip")), nullptr));
+    ASSERT_TRUE(r.extract(QStringLiteral("vivovorizuviriru.db"), db, nullptr));
+    EXPECT_EQ(tables(db), tables(Paths::databaseFile()));
+    w.hide();
 }
 
 } // namespace
