@@ -180,9 +180,18 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
         // they are written (the same groups, without a Turkish comparison for each pair).
         const bool digitNumbers =
             count(db, QStringLiteral("SELECT count(*) FROM stat_titles WHERE b GLOB '*[^0-9]*' OR b = ''")) == 0;
+        // With such numbers a group's titles all share one number, so no group counts more
+        // than its number's loans, and the leaders count at least the most-read single
+        // title: only the numbers reaching that count can hold a leader, and each comes in
+        // whole, so the Turkish grouping runs over a handful of rows and counts the same.
+        const QString leaderNumbers =
+            digitNumbers ? QStringLiteral(" AND b COLLATE BINARY IN (SELECT b FROM stat_titles WHERE b IS NOT NULL"
+                                          " GROUP BY b COLLATE BINARY HAVING sum(n) >="
+                                          " (SELECT max(n) FROM stat_titles WHERE b IS NOT NULL))")
+                         : QString();
         v[15] = mostRead(db, QStringLiteral("sum(n) AS n"),
-                         QStringLiteral("(SELECT b, a, sum(n) AS n FROM stat_titles WHERE b IS NOT NULL"
-                                        " GROUP BY b COLLATE BINARY, a COLLATE BINARY)"),
+                         QStringLiteral("(SELECT b, a, sum(n) AS n FROM stat_titles WHERE b IS NOT NULL") + leaderNumbers +
+                             QStringLiteral(" GROUP BY b COLLATE BINARY, a COLLATE BINARY)"),
                          digitNumbers ? QStringLiteral("b COLLATE BINARY, a") : QStringLiteral("b, a"), QStringLiteral("a"), QString(),
                          {}, defa);
         v[16] = byColumn(db, "turu", adetSuffix);
@@ -214,8 +223,8 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
     // The groups of rows do not depend on each other: they run side by side, each on a
     // read connection of its own (the slowest group sets the time a librarian waits).
     runSideBySide({[&](Database& db) { mostReadTitles(db); },
-                   [&](Database& db) { mostReadMembers(db); members(db); },
-                   [&](Database& db) { titles(db); }});
+                   [&](Database& db) { mostReadMembers(db); },
+                   [&](Database& db) { titles(db); members(db); }});
     return QStringList(v.begin(), v.end());
 }
 
