@@ -201,15 +201,17 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
     };
 
     // Members and classes: loans of the period of titles that exist, of the ticked types,
-    // counted per member on whole numbers.
+    // counted per member on whole numbers. The titles are read once into a list of their
+    // numbers (the unary + keeps it a list) that each loan's title is looked up in, in
+    // place of a read of the title's row for every loan.
     auto mostReadMembers = [&](Database& db) {
-        QStringList mw = pw;
+        QStringList mw = pw, tw;
         QVariantList mp = pp;
-        addTypeCondition(mw, mp, types);
+        addTypeCondition(tw, mp, types); // bound after the period, as written
+        mw << QStringLiteral("odunc.kitapId IN (SELECT +kitap.id FROM kitap") + whereClause(tw) + QLatin1Char(')');
         db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_members"));
-        db.exec(QStringLiteral("CREATE TEMP TABLE stat_members AS SELECT odunc.uyeId AS uyeId, count(*) AS n FROM odunc"
-                               " JOIN kitap ON kitap.id = odunc.kitapId") + whereClause(mw) +
-                    QStringLiteral(" GROUP BY odunc.uyeId"),
+        db.exec(QStringLiteral("CREATE TEMP TABLE stat_members AS SELECT odunc.uyeId AS uyeId, count(*) AS n FROM odunc") +
+                    whereClause(mw) + QStringLiteral(" GROUP BY odunc.uyeId"),
                 mp);
         const QString counts = QStringLiteral("stat_members JOIN uye ON uye.id = stat_members.uyeId");
         v[19] = mostRead(db, QStringLiteral("sum(stat_members.n) AS n"), counts, QStringLiteral("stat_members.uyeId"),
