@@ -222,7 +222,9 @@ Statement sqlYap(const Options& o, bool filtrevar)
         // the range, counted per member first; the member's own conditions apply to the counts.
         // A loan carries its copy's title (odunc.kitapId), so no copy is read per loan.
         Statement loans;
-        loans.sql = QStringLiteral("SELECT odunc.uyeId AS uyeId, Count(odunc.kodlistId) AS kitapsay, Sum(kitap.sayfa) AS toplamsayfa "
+        // Every loan has a copy (kodlistId is NOT NULL), so the loans are counted by rows:
+        // the lend-date index then holds every column read and no loan row is visited.
+        loans.sql = QStringLiteral("SELECT odunc.uyeId AS uyeId, Count(*) AS kitapsay, Sum(kitap.sayfa) AS toplamsayfa "
                                    "FROM odunc INNER JOIN kitap ON kitap.id = odunc.kitapId WHERE odunc.geldi=TRUE");
         append(loans, turSql(o));
         if (o.periodKind >= 0 && o.periodKind <= 4 && o.periodStart.isValid() && o.periodEnd.isValid()) {

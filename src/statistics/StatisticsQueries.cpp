@@ -180,9 +180,18 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
         // they are written (the same groups, without a Turkish comparison for each pair).
         const bool digitNumbers =
             count(db, QStringLiteral("SELECT count(*) FROM stat_titles WHERE b GLOB '*[^0-9]*' OR b = ''")) == 0;
+        // With such numbers a group's titles all share one number, so no group counts more
+        // than its number's loans, and the leaders count at least the most-read single
+        // title: only the numbers reaching that count can hold a leader, and each comes in
+        // whole, so the Turkish grouping runs over a handful of rows and counts the same.
+        const QString leaderNumbers =
+            digitNumbers ? QStringLiteral(" AND b COLLATE BINARY IN (SELECT b FROM stat_titles WHERE b IS NOT NULL"
+                                          " GROUP BY b COLLATE BINARY HAVING sum(n) >="
+                                          " (SELECT max(n) FROM stat_titles WHERE b IS NOT NULL))")
+                         : QString();
         v[15] = mostRead(db, QStringLiteral("sum(n) AS n"),
-                         QStringLiteral("(SELECT b, a, sum(n) AS n FROM stat_titles WHERE b IS NOT NULL"
-                                        " GROUP BY b COLLATE BINARY, a COLLATE BINARY)"),
+                         QStringLiteral("(SELECT b, a, sum(n) AS n FROM stat_titles WHERE b IS NOT NULL") + leaderNumbers +
+                             QStringLiteral(" GROUP BY b COLLATE BINARY, a COLLATE BINARY)"),
                          digitNumbers ? QStringLiteral("b COLLATE BINARY, a") : QStringLiteral("b, a"), QStringLiteral("a"), QString(),
                          {}, defa);
         v[16] = byColumn(db, "turu", adetSuffix);
@@ -192,15 +201,17 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
     };
 
     // Members and classes: loans of the period of titles that exist, of the ticked types,
-    // counted per member on whole numbers.
+    // counted per member on whole numbers. The titles are read once into a list of their
+    // numbers (the unary + keeps it a list) that each loan's title is looked up in, in
+    // place of a read of the title's row for every loan.
     auto mostReadMembers = [&](Database& db) {
-        QStringList mw = pw;
+        QStringList mw = pw, tw;
         QVariantList mp = pp;
-        addTypeCondition(mw, mp, types);
+        addTypeCondition(tw, mp, types); // bound after the period, as written
+        mw << QStringLiteral("odunc.kitapId IN (SELECT +kitap.id FROM kitap") + whereClause(tw) + QLatin1Char(')');
         db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_members"));
-        db.exec(QStringLiteral("CREATE TEMP TABLE stat_members AS SELECT odunc.uyeId AS uyeId, count(*) AS n FROM odunc"
-                               " JOIN kitap ON kitap.id = odunc.kitapId") + whereClause(mw) +
-                    QStringLiteral(" GROUP BY odunc.uyeId"),
+        db.exec(QStringLiteral("CREATE TEMP TABLE stat_members AS SELECT odunc.uyeId AS uyeId, count(*) AS n FROM odunc") +
+                    whereClause(mw) + QStringLiteral(" GROUP BY odunc.uyeId"),
                 mp);
         const QString counts = QStringLiteral("stat_members JOIN uye ON uye.id = stat_members.uyeId");
         v[19] = mostRead(db, QStringLiteral("sum(stat_members.n) AS n"), counts, QStringLiteral("stat_members.uyeId"),
@@ -214,8 +225,8 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
     // The groups of rows do not depend on each other: they run side by side, each on a
     // read connection of its own (the slowest group sets the time a librarian waits).
     runSideBySide({[&](Database& db) { mostReadTitles(db); },
-                   [&](Database& db) { mostReadMembers(db); members(db); },
-                   [&](Database& db) { titles(db); }});
+                   [&](Database& db) { mostReadMembers(db); },
+                   [&](Database& db) { titles(db); members(db); }});
     return QStringList(v.begin(), v.end());
 }
 

@@ -103,6 +103,26 @@ TEST_F(StatisticsQueriesTest, MostReadRowsKeepTiesAndPeriodEnds)
     for (int r = 15; r <= 20; ++r) EXPECT_EQ(none[r], QStringLiteral("Kitap Okunmamış")) << r;
 }
 
+// A title entered twice under one number, its name in two cases, is one most-read title
+// with the loans of both entries, and so leads a title whose single entry was read more;
+// an entry of that number under another name stays a title of its own.
+TEST_F(StatisticsQueriesTest, MostReadTitleAddsUpEntriesOfOneNumber)
+{
+    const char* const entries[][2] = {{"777", "Işık"}, {"777", "ışık"}, {"777", "Başka"}, {"888", "Tek"}};
+    for (const auto& e : entries)
+        sql(QStringLiteral("INSERT INTO kitap (barkod, adi) VALUES (?, ?)"), {QString::fromUtf8(e[0]), QString::fromUtf8(e[1])});
+    for (int title : {7, 8, 9, 10}) sql(QStringLiteral("INSERT INTO kodlist (kitapId, kodnum) VALUES (?, ?)"), {title, title * 10});
+    // Copies 8 to 11 are the four entries: two loans each of "Işık" and "ışık", three of
+    // "Başka" and of "Tek".
+    for (int copy : {8, 8, 9, 9, 10, 10, 10, 11, 11, 11})
+        sql(QStringLiteral("INSERT INTO odunc (kodlistId, uyeId, verilis, geldi, alinma)"
+                           " VALUES (?, 1, '2026-04-01 00:00:00', 1, '2026-04-02 00:00:00')"),
+            {copy});
+    const QString v = StatisticsQueries(*appDb()).summaryValues(StatPeriod::between(QDate(2026, 4, 1), QDate(2026, 4, 30)), {})[15];
+    ASSERT_TRUE(v.endsWith(QStringLiteral("(4 defa)"))) << v.toStdString();
+    EXPECT_EQ(trCompare(v.chopped(8), QString::fromUtf8("Işık")), 0) << v.toStdString();
+}
+
 TEST_F(StatisticsQueriesTest, TypeFilterNarrowsOnlyMemberAndClassRows)
 {
     StatisticsQueries q(*appDb());
