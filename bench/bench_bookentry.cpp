@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QComboBox>
@@ -88,12 +89,4 @@ BENCHMARK(BM_TitleStoreSave)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vk::bench::runBenchmarks<QApplication>(argc, argv); }

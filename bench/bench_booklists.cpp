@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QComboBox>
@@ -184,12 +185,4 @@ BENCHMARK(BM_MemberListKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecon
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vk::bench::runBenchmarks<QApplication>(argc, argv); }

@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QBuffer>
@@ -86,11 +87,4 @@ BENCHMARK(BM_BulkPhotoApply)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisec
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vk::bench::runBenchmarks<QCoreApplication>(argc, argv); }

@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QFile>
@@ -118,11 +119,4 @@ BENCHMARK(BM_BareOpenLoansOfMember)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vk::bench::runBenchmarks<QCoreApplication>(argc, argv); }

@@ -2,6 +2,7 @@
 // library: the import code alone (one transaction per row, the counter and the copies),
 // and the same sheet through the wizard window, from "[F2] Başlat" to the end report.
 // The window's time beside the code's is what the window adds.
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -163,12 +164,4 @@ BENCHMARK(BM_ImportTenThousandMembersThroughWizard)->Unit(benchmark::kMillisecon
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vk::bench::runBenchmarks<QApplication>(argc, argv); }

@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QFile>
@@ -129,12 +130,5 @@ BENCHMARK(BM_DeskReturn)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Forms::reset();
-    closeAppDb();
-    return 0;
+    return vk::bench::runBenchmarks<QApplication>(argc, argv, [] { Forms::reset(); closeAppDb(); });
 }

@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QScrollBar>
@@ -125,12 +126,5 @@ BENCHMARK(BM_PreviewWholePdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    closePreview();
-    Forms::reset();
-    return 0;
+    return vk::bench::runBenchmarks<QApplication>(argc, argv, [] { closePreview(); Forms::reset(); });
 }

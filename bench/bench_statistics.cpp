@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include "LibraryGenerator.h"
@@ -75,11 +76,5 @@ BENCHMARK(BM_LoadLists)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    closeAppDb();
-    return 0;
+    return vk::bench::runBenchmarks<QApplication>(argc, argv, [] { closeAppDb(); });
 }
