@@ -179,7 +179,7 @@ void checkDatabaseInBackground()
     const int run = ++g_checkRun;
     const QString path = appDb()->path();
     g_checker = std::thread([path, run] {
-        const DatabaseFileCheck check = checkDatabaseFile(path, true, &g_stopChecker);
+        const DatabaseFileCheck check = checkOpenDatabaseFile(path, &g_stopChecker);
         if (g_stopChecker || check.state == DatabaseFileState::Sound || check.state == DatabaseFileState::Missing) return;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -194,6 +194,11 @@ void checkDatabaseInBackground()
             },
             Qt::QueuedConnection);
     });
+}
+
+void finishDatabaseCheck()
+{
+    if (g_checker.joinable()) g_checker.join();
 }
 
 void stopDatabaseCheck()

@@ -37,5 +37,7 @@ void requireFullDatabaseCheck();
 void checkDatabaseInBackground();
 // Stops a background check and waits for its thread (the data lock is given back).
 void stopDatabaseCheck();
+// Waits for a background check to read the file to its end.
+void finishDatabaseCheck();
 
 } // namespace vk

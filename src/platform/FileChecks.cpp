@@ -38,6 +38,59 @@ int byteOrder(void*, int n1, const void* a, int n2, const void* b)
     return c != 0 ? c : n1 - n2;
 }
 
+// Every read goes through SQLite, which shares its file locks with any other
+// connection of this process to the same file: closing this connection never
+// gives up a lock that the program's own connection holds.
+DatabaseFileCheck readThroughSqlite(const QString& path, bool full, const std::atomic<bool>* stop)
+{
+    using S = DatabaseFileState;
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("sqlite3_open_v2");
+        sqlite3_close_v2(db);
+        return {S::Unreadable, why};
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_create_collation_v2(db, "TR_CI", SQLITE_UTF8, nullptr, byteOrder, nullptr);
+    DatabaseFileCheck result{S::Sound, {}};
+    sqlite3_stmt* st = nullptr;
+    if (stop)
+        sqlite3_progress_handler(
+            db, 1000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+            const_cast<std::atomic<bool>*>(stop));
+    // The cheap check reads the schema alone.
+    int rc = sqlite3_prepare_v2(db, full ? "PRAGMA quick_check" : "SELECT 'ok' FROM (SELECT count(*) FROM sqlite_master)",
+                                -1, &st, nullptr);
+    QStringList problems;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const QString line = QString::fromUtf8(text ? text : "");
+            if (line != QLatin1String("ok") && problems.size() < 3) problems << line.simplified();
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        switch (rc & 0xff) {
+        case SQLITE_NOTADB: result = {S::NotDatabase, why}; break;
+        case SQLITE_IOERR:
+            result = {rc == SQLITE_IOERR_SHORT_READ ? S::Truncated : S::Unreadable, why};
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT: result = {S::Damaged, why}; break;
+        default: result = {S::Unreadable, why}; break;
+        }
+    } else if (!problems.isEmpty()) {
+        result = {S::Damaged, problems.join(QStringLiteral("; "))};
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return result;
+}
+
 } // namespace
 
 QString folderWriteProblem(const QString& folder)
@@ -93,51 +146,13 @@ DatabaseFileCheck checkDatabaseFile(const QString& path, bool full, const std::a
     if (countHolds && !logHasPages && (size < expected || size % pageSize != 0))
         return {S::Truncated, QStringLiteral("dosya %1 bayt, olması gereken %2 bayt").arg(size).arg(expected)};
 
-    sqlite3* db = nullptr;
-    const QByteArray p = path.toUtf8();
-    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("sqlite3_open_v2");
-        sqlite3_close_v2(db);
-        return {S::Unreadable, why};
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_create_collation_v2(db, "TR_CI", SQLITE_UTF8, nullptr, byteOrder, nullptr);
-    DatabaseFileCheck result{S::Sound, {}};
-    sqlite3_stmt* st = nullptr;
-    if (stop)
-        sqlite3_progress_handler(
-            db, 1000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
-            const_cast<std::atomic<bool>*>(stop));
-    // The cheap check reads the schema alone.
-    int rc = sqlite3_prepare_v2(db, full ? "PRAGMA quick_check" : "SELECT 'ok' FROM (SELECT count(*) FROM sqlite_master)",
-                                -1, &st, nullptr);
-    QStringList problems;
-    if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            const QString line = QString::fromUtf8(text ? text : "");
-            if (line != QLatin1String("ok") && problems.size() < 3) problems << line.simplified();
-        }
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
-    if (rc != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
-        switch (rc & 0xff) {
-        case SQLITE_NOTADB: result = {S::NotDatabase, why}; break;
-        case SQLITE_IOERR:
-            result = {rc == SQLITE_IOERR_SHORT_READ ? S::Truncated : S::Unreadable, why};
-            break;
-        case SQLITE_CORRUPT:
-        case SQLITE_FORMAT: result = {S::Damaged, why}; break;
-        default: result = {S::Unreadable, why}; break;
-        }
-    } else if (!problems.isEmpty()) {
-        result = {S::Damaged, problems.join(QStringLiteral("; "))};
-    }
-    sqlite3_finalize(st);
-    sqlite3_close_v2(db);
-    return result;
+    return readThroughSqlite(path, full, stop);
+}
+
+DatabaseFileCheck checkOpenDatabaseFile(const QString& path, const std::atomic<bool>* stop)
+{
+    if (!QFileInfo::exists(path)) return {DatabaseFileState::Missing, {}};
+    return readThroughSqlite(path, true, stop);
 }
 
 } // namespace vk

@@ -29,6 +29,13 @@ struct DatabaseFileCheck {
 // `full` reads every page (SQLite's quick check: seconds on a large library);
 // otherwise only the header, the size and the schema are read. Setting `*stop`
 // ends a full check early (its result is then Unreadable).
+// Reads the file itself (its header and size) as well: only before this process
+// opens the database, since closing a plain handle on Linux drops every lock the
+// process holds on the file, SQLite's own included.
 DatabaseFileCheck checkDatabaseFile(const QString& path, bool full = true, const std::atomic<bool>* stop = nullptr);
+// The full check of a database this process has open: every page is read through
+// SQLite alone, so the program's own connection keeps its locks and another program
+// never takes the write-ahead log for its own.
+DatabaseFileCheck checkOpenDatabaseFile(const QString& path, const std::atomic<bool>* stop = nullptr);
 
 } // namespace vk

@@ -84,7 +84,8 @@ std::optional<QString> memberCardNumber(const QString& typed, bool readerOption)
     t = withoutLeadingZeros(t);
     t.chop(1); // the EAN-13 check digit
     t = t.isEmpty() ? QStringLiteral("0") : withoutLeadingZeros(t);
-    if (t.size() > 10) t = t.right(10);
+    // A number of more than 10 digits is no member number: it is never cut to another's.
+    if (t.size() > 10) return std::nullopt;
     return t;
 }
 

@@ -40,7 +40,8 @@ std::optional<QString> bookBarcodeSymbol(const QString& stored);
 // The one member-number rule. With the reader option the number must be digits;
 // it is stored as at most 10 digits without leading zeros and without the EAN-13
 // check digit of a scanned card. Without it the number is stored as typed, less
-// surrounding blanks. Nothing when the reader option is on and the text is not a number.
+// surrounding blanks. Nothing when the reader option is on and the text is not a number,
+// or its number has more than 10 digits (it is never cut to another member's number).
 std::optional<QString> memberCardNumber(const QString& typed, bool readerOption);
 // True when a stored member number is in the form the reader option stores: digits
 // without leading zeros, at most 10 of them, so that its EAN-13 reads back to it.

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSysInfo>
+#include <QScopeGuard>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "main/frmLogin.h"
 #include "main/StartupChecks.h"
 #include "main/frmMain.h"
@@ -282,3 +287,74 @@ TEST_F(StartupFilesTest, ASettingsFileSetAsideAtTheFirstReadIsToldAtTheStart)
 }
 
 } // namespace
+
+// After a start that follows a clean exit the whole file is read on a thread of its
+// own while the library is open. The program keeps its lock on the file all the
+// while: another program that opens and closes the database meanwhile must not take
+// the write-ahead log for its own and remove it, or every later change would live in
+// a deleted file and be lost at the first crash.
+TEST_F(StartupFilesTest, TheBackgroundCheckLeavesTheProgramsLockOnItsDatabase)
+{
+    sql("insert into kitap (adi, yazari) values ('Önceki', 'Yazar')");
+    closeAppDb();
+    releaseInstanceLock(); // a clean exit: no lock file left behind
+    const QString path = Paths::databaseFile();
+
+    int toParent[2], toChild[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toChild), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The program: its start, the background check to the end, then a lend-sized write.
+        char c = 'x';
+        const bool started = acquireInstanceLock(0) && previousRunEndedCleanly() && openLibraryDatabase();
+        if (started) {
+            checkDatabaseInBackground();
+            finishDatabaseCheck();
+            c = 'r';
+        }
+        (void)::write(toParent[1], &c, 1);
+        if (!started || ::read(toChild[0], &c, 1) != 1) ::_exit(1);
+        c = appDb()->exec(QStringLiteral("insert into kitap (adi, yazari) values ('Sonraki', 'Yazar')")) ? 'w' : 'x';
+        (void)::write(toParent[1], &c, 1);
+        for (;;) ::pause();
+    }
+    ::close(toParent[1]);
+    ::close(toChild[0]);
+    const auto killProgram = qScopeGuard([&] {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    });
+    char c = 0;
+    ASSERT_EQ(::read(toParent[0], &c, 1), 1);
+    ASSERT_EQ(c, 'r') << "the program did not start";
+
+    // Another program: an ordinary read-write connection, opened and closed.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(other, 2000);
+    EXPECT_EQ(sqlite3_exec(other, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_close(other), SQLITE_OK);
+    EXPECT_TRUE(QFile::exists(path + "-wal")) << "the other program took the log for its own";
+
+    c = 'g';
+    ASSERT_EQ(::write(toChild[1], &c, 1), 1);
+    ASSERT_EQ(::read(toParent[0], &c, 1), 1);
+    ASSERT_EQ(c, 'w');
+    ::kill(pid, SIGKILL); // a power cut right after the write
+    ::waitpid(pid, nullptr, 0);
+
+    sqlite3* after = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &after, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(after, "SELECT count(*) FROM kitap NOT INDEXED WHERE yazari || adi = 'YazarSonraki'", -1, &st,
+                                 nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(after);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1) << "the write made after the other program's visit was lost";
+    sqlite3_finalize(st);
+    sqlite3_close(after);
+    ::close(toParent[0]);
+    ::close(toChild[1]);
+}
