@@ -447,9 +447,19 @@ void frmOdunc::done(int r)
     QDialog::done(r);
 }
 
+// The focus goes where the last look-up put it: on the confirm button while the tab
+// shows what it would act on and nothing was typed since; on tab 0 with a copy to lend
+// and no member yet, into the member number box for the card; else into the tab's
+// number box. Activation after any box or window (a message, the record finder, the
+// collection window) so leaves Enter and the next scan doing what they did before.
 void frmOdunc::Form_Activate()
 {
-    if (shownTab() == 1) txtNumara[1]->setFocus();
+    const int t = shownTab();
+    if (m_armed[size_t(t)] && btnOnayla[size_t(t)]->isEnabled()) btnOnayla[size_t(t)]->setFocus();
+    else if (t == 1) txtNumara[1]->setFocus();
+    else if (liste[0]->rowCount() > 0 && grdUye[0]->rowCount() == 0 && chkBarkodKitap->isChecked() &&
+             txtNumara[0]->isEnabled())
+        txtNumara[0]->setFocus();
     else txtBarkod->setFocus();
 }
 
@@ -480,6 +490,8 @@ void frmOdunc::temizle()
     lblFoto[size_t(t)]->show();
     loanDeskLookupText[size_t(t)].clear();
     if (t == 0) loanDeskLookupCopyNo.clear();
+    m_armed[size_t(t)] = false;
+    m_scanBox = nullptr;
 }
 
 void frmOdunc::gunHesabi()
@@ -531,6 +543,7 @@ bool frmOdunc::finderChecked(FinderCheck check) const
 
 void frmOdunc::btnGoster_Click(int index)
 {
+    m_scanBox = nullptr;
     if (index == 0) bookLookup();
     else if (index == 1 || index == 2) memberLookup(index - 1);
 }
@@ -549,7 +562,10 @@ bool frmOdunc::lookupFound(Match match, const QString& errorCode, const QString&
         temizle();
         break;
     }
-    // After the message the scanner goes on with the next number.
+    // A number was typed since the last look-up and named nothing: Enter no longer
+    // confirms what the tab still shows. After the message the scanner goes on with
+    // the next number.
+    m_armed[size_t(shownTab())] = false;
     Form_Activate();
     return false;
 }
@@ -564,8 +580,7 @@ void frmOdunc::bookLookup()
     LoanDesk desk(*appDb());
     ResultSet rows;
     QString n;
-    const Match found = desk.titleCopies(bookBarcodeLookups(txtBarkod->text(), chkBarkodKitap->isChecked()),
-                                         txtSira->text().trimmed(), rows, &n);
+    const Match found = findBook(txtBarkod->text(), txtSira->text().trimmed(), rows, &n);
     txtBarkod->setText(n);
     if (!lookupFound(found, QStringLiteral("Bul001"),
                      QStringLiteral("Bu barkod numarası birden fazla kitap kaydında bulunuyor. "
@@ -597,8 +612,7 @@ void frmOdunc::bookLookup()
     loanDeskCopyId[0] = cellData(liste[0], 0, 0, kIdRole).toLongLong();
     liste_Click(0);
     btnDuzenle[0]->setVisible(hasPermission(0));
-    if (chkBarkodKitap->isChecked() && txtNumara[0]->isEnabled()) txtNumara[0]->setFocus();
-    commonEnd(0, loanDeskReturnMode);
+    commonEnd(0);
 }
 
 void frmOdunc::memberLookup(int t)
@@ -624,7 +638,7 @@ void frmOdunc::memberLookup(int t)
     LoanDesk desk(*appDb());
     ResultSet m;
     QString number;
-    const Match found = desk.memberByNumber(memberNumberLookups(box->text(), chkBarkodUye->isChecked()), m, &number);
+    const Match found = findMember(box->text(), m, &number);
     if (chkBarkodUye->isChecked()) {
         const QStringList forms = memberNumberLookups(box->text(), true);
         box->setText(found == Match::None ? forms.last() : number);
@@ -684,7 +698,7 @@ void frmOdunc::memberLookup(int t)
         if (liste[1]->rowCount() > 0) liste_Click(1);
     }
     if (chkBarkodUye->isChecked()) box->clear();
-    commonEnd(t, true);
+    commonEnd(t);
 }
 
 void frmOdunc::fillMemberCard(int t, const ResultSet& m, Money runningFine, bool active)
@@ -732,13 +746,93 @@ void frmOdunc::proposeDueDate(int t)
     gunHesabi();
 }
 
-void frmOdunc::commonEnd(int tab, bool focusConfirm)
+void frmOdunc::commonEnd(int tab)
 {
     const bool ready = liste[size_t(tab)]->rowCount() > 0 && grdUye[size_t(tab)]->rowCount() > 0;
     btnOnayla[size_t(tab)]->setEnabled(ready);
     btnSureUzat[size_t(tab)]->setEnabled(ready);
-    // With copy and member on the tab, Enter confirms: a scanner user goes on without the mouse.
-    if (ready && focusConfirm && shownTab() == tab) btnOnayla[size_t(tab)]->setFocus();
+    // With copy and member on the tab, Enter confirms: a scanner user goes on without
+    // the mouse. With a copy to lend alone, the member's card is scanned next.
+    m_armed[size_t(tab)] = ready;
+    if (shownTab() == tab) Form_Activate();
+}
+
+Match frmOdunc::findBook(const QString& typed, const QString& copyNo, ResultSet& rows, QString* stored)
+{
+    return LoanDesk(*appDb()).titleCopies(bookBarcodeLookups(typed, chkBarkodKitap->isChecked()), copyNo, rows, stored);
+}
+
+Match frmOdunc::findMember(const QString& typed, ResultSet& row, QString* stored)
+{
+    return LoanDesk(*appDb()).memberByNumber(memberNumberLookups(typed, chkBarkodUye->isChecked()), row, stored);
+}
+
+bool frmOdunc::startScan(int tab, const QString& text)
+{
+    QLineEdit* box = tab == 0 ? txtBarkod : txtNumara[1];
+    if (m_scanBox != box) {
+        box->clear();
+        if (tab == 0) txtSira->clear();
+        m_scanBox = box;
+    }
+    m_armed[size_t(tab)] = false;
+    box->setFocus();
+    box->insert(text);
+    return true;
+}
+
+// A number scanned over a confirm button is looked up as what it names: on the lending
+// tab a book first, a member's card when no book has that number; on the return tab a
+// member first, a book (on the lending tab) when no member has it. A number that names
+// nothing goes to the tab's own look-up, which says so.
+void frmOdunc::takeScan(int tab)
+{
+    m_scanBox = nullptr;
+    QLineEdit* box = tab == 0 ? txtBarkod : txtNumara[1];
+    const QString text = box->text();
+    ResultSet rows;
+    QString stored;
+    if (tab == 0) {
+        if (findBook(text, QString(), rows, &stored) == Match::None && findMember(text, rows, &stored) != Match::None) {
+            box->clear();
+            memberScanOnBookTab(text);
+            return;
+        }
+        btnGoster_Click(0);
+        return;
+    }
+    if (findMember(text, rows, &stored) == Match::None && findBook(text, QString(), rows, &stored) != Match::None) {
+        box->clear();
+        tabOdunc->setCurrentIndex(0);
+        txtBarkod->setText(text);
+        txtSira->clear();
+        btnGoster_Click(0);
+        return;
+    }
+    btnGoster_Click(2);
+}
+
+// A member's card scanned while the lending tab shows a title: the member is to borrow
+// it. The holder of a copy that is out is never replaced: the first copy that is in is
+// chosen for the loan; with none in, the card is looked up as on an empty tab.
+void frmOdunc::memberScanOnBookTab(const QString& text)
+{
+    if (loanDeskReturnMode) {
+        QTableWidget* t = liste[0];
+        int in = -1;
+        for (int r = 0; r < t->rowCount() && in < 0; ++r)
+            if (cellData(t, r, 0, kRowValueRole).toInt() == 1) in = r;
+        if (in >= 0) {
+            ++m_filling;
+            t->setCurrentCell(in, 1);
+            --m_filling;
+            liste_Click(0);
+        } else {
+            temizle();
+        }
+    }
+    txtNumara[0]->setText(text);
+    btnGoster_Click(1);
 }
 
 void frmOdunc::yukle()
@@ -1153,7 +1247,11 @@ bool frmOdunc::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_F9:
         if (!cerKitap->isHidden()) toolUyeKitaplariKapat_Click();
         return true;
-    case Qt::Key_F10: return true;
+    case Qt::Key_F10:
+        // The key its caption shows, wherever the extension button is there to press.
+        if (!btnSureUzat[size_t(shownTab())]->isHidden() && btnSureUzat[size_t(shownTab())]->isEnabled())
+            btnSureUzat_Click(shownTab());
+        return true;
     case Qt::Key_F12:
         if (confirmShownEnabled()) btnOnayla_Click(shownTab());
         return true;
@@ -1179,7 +1277,17 @@ bool frmOdunc::eventFilter(QObject* watched, QEvent* event)
         auto* ke = static_cast<QKeyEvent*>(event);
         if (watched != this && !qobject_cast<QWidget*>(watched)) break;
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
+        // A key that types something, pressed on a confirm button, is the next scan:
+        // never lost in the button, and its Enter never confirms the record shown.
+        for (int i = 0; i < 2; ++i)
+            if (watched == btnOnayla[size_t(i)] && !ke->text().trimmed().isEmpty() && ke->text().at(0).isPrint() &&
+                !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                return startScan(i, ke->text());
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            if (m_scanBox && watched == m_scanBox) {
+                takeScan(m_scanBox == txtBarkod ? 0 : 1);
+                return true;
+            }
             if (watched == txtBarkod || watched == txtSira) {
                 if (btnGoster[0]->isEnabled()) btnGoster_Click(0);
                 return true;

@@ -131,7 +131,15 @@ private:
     bool lookupFound(Match match, const QString& errorCode, const QString& manyText, const QString& noneText);
     void bookLookup();
     void memberLookup(int t);
-    void commonEnd(int tab, bool focusConfirm);
+    void commonEnd(int tab);
+    // The same lookups as the desk's, without showing anything: what a typed number names.
+    Match findBook(const QString& typed, const QString& copyNo, ResultSet& rows, QString* stored);
+    Match findMember(const QString& typed, ResultSet& row, QString* stored);
+    // Keys typed while a confirm button has the focus start the next scan in the tab's
+    // number box; its Enter looks the number up as what it names (takeScan).
+    bool startScan(int tab, const QString& text);
+    void takeScan(int tab);
+    void memberScanOnBookTab(const QString& text);
     void lend();
     void takeBack(int index);
     void askExtension(int index);
@@ -145,6 +153,11 @@ private:
     bool m_loaded = false;
     int m_suppressFocus = 0;
     int m_filling = 0;
+    // Per tab: a look-up has filled the tab and nothing was typed since, so Enter on
+    // its confirm button acts on what the tab shows.
+    std::array<bool, 2> m_armed{};
+    // The box that holds a scan begun on a confirm button, until its Enter.
+    QLineEdit* m_scanBox = nullptr;
 };
 
 } // namespace vk

@@ -475,16 +475,16 @@ void frmUyeliste::listing(bool searchOnly)
     const Statement st = sqlYap(o, false);
     if (!(searchOnly && adoAra->result().isOpen() && st.sql == m_fetchedSql && st.params == m_fetchedParams)) sqlBaglan();
     ResultSet rs = adoAra->result();
-    bool numberForEmptyBox = false;
     // A member number read by a barcode reader becomes the number searched for: only a
     // complete entry (a listing asked for), never the part of a scan typed so far, which
     // would be rewritten under the caret keystroke by keystroke. It is looked up as the
     // loan desk looks a member up: as typed first, then as a scanned card's number.
-    // An empty box reads as member "0"; that "0" stays selected, so the next scan
-    // replaces it instead of being typed after it.
-    if (!searchOnly && liveSettings().chkBarkodUye && cmbYer->currentIndex() == 2) {
+    // After a listing asked for by member number the number stays selected (an empty box
+    // reads as member "0"), so the next card of a pile replaces it instead of being
+    // typed after it.
+    const bool byNumber = !searchOnly && cmbYer->currentIndex() == 2;
+    if (byNumber && liveSettings().chkBarkodUye) {
         const QString number = readerSearchNumber(txtAra->text(), rs, o);
-        numberForEmptyBox = txtAra->text().trimmed().isEmpty();
         if (number != txtAra->text()) {
             const QSignalBlocker block(txtAra);
             txtAra->setText(number);
@@ -495,7 +495,7 @@ void frmUyeliste::listing(bool searchOnly)
     layoutMemberGrid();
     if (narrows(o)) {
         txtAra->setFocus();
-        if (numberForEmptyBox) txtAra->selectAll();
+        if (byNumber) txtAra->selectAll();
         else txtAra->setCursorPosition(int(txtAra->text().size()));
     }
     if (listKind() == Holders) {

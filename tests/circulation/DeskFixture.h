@@ -1,5 +1,7 @@
 #pragma once
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -63,6 +65,42 @@ protected:
             d.btnGoster_Click(1);
         }
         return d;
+    }
+    // The desk opened and active, as a librarian finds it.
+    frmOdunc& shownDesk()
+    {
+        frmOdunc& d = desk();
+        d.Form_Load();
+        d.show();
+        QApplication::setActiveWindow(&d);
+        return d;
+    }
+    // Keys as a librarian and a scanner send them: each to whatever has the focus.
+    static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, key, mods);
+    }
+    // A scanner reads the symbol: its characters, then Enter.
+    static void scan(const QString& symbol)
+    {
+        for (const QChar c : symbol) {
+            QWidget* w = QApplication::focusWidget();
+            ASSERT_NE(w, nullptr);
+            QTest::keyClick(w, c.toLatin1());
+        }
+        press(Qt::Key_Return);
+    }
+    // The open loans as "title/copy:member", in order.
+    QStringList openLoanList()
+    {
+        QStringList out;
+        ResultSet rs = appDb()->query(QStringLiteral(
+            "SELECT k.adi || '/' || c.kodnum || ':' || u.ad AS l FROM odunc o JOIN kodlist c ON c.id = o.kodlistId "
+            "JOIN kitap k ON k.id = c.kitapId JOIN uye u ON u.id = o.uyeId WHERE o.geldi = 0 ORDER BY 1"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) out << rs.value(0).toString();
+        return out;
     }
     static QString cellOf(QTableWidget* t, int row, int col)
     {

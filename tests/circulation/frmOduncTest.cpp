@@ -635,6 +635,134 @@ TEST_F(DeskTest, PrintedCodesAndCardsFindTheirOwnRecord)
     }
 }
 
+// The desk acts only on what the librarian confirmed. Each row starts from a library in
+// which some copies are out, then sends keys as the desk gets them: "bN" scans the label
+// of title N, "mN" the card of member N, "E" is the librarian's Enter and "^2" Ctrl+2,
+// every key to whatever has the focus. After the row the open loans are exactly the
+// ones that were there and the ones confirmed, less the returns confirmed.
+TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
+{
+    struct Row {
+        const char* name;
+        QStringList before;
+        const char* keys;
+        QStringList after;
+        int tab; // the tab shown at the end
+    };
+    const QString c1 = QStringLiteral("Çalıkuşu/1"), c2 = QStringLiteral("Çalıkuşu/2");
+    const QString y = QStringLiteral("Yaban/1"), s = QStringLiteral("Sinekli Bakkal/1"), k = QStringLiteral("Kuyucaklı Yusuf/1");
+    auto on = [](const QString& copy, const char* who) -> QString { return copy + QLatin1Char(':') + QString::fromUtf8(who); };
+    const Row rows[] = {
+        {"copy 1 out, copy 2 in, another member's card, Enter: copy 2 is lent to him",
+         {on(c1, "Ayşe")}, "b1 m100 E", {on(c1, "Ayşe"), on(c2, "Ali")}, 0},
+        {"the same without Enter: nothing is closed or lent", {on(c1, "Ayşe")}, "b1 m100", {on(c1, "Ayşe")}, 0},
+        {"copy 1 out, Enter: it is taken back", {on(c1, "Ayşe")}, "b1 E", {}, 0},
+        {"every copy out, a card: the member is shown, nothing closed",
+         {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m100", {on(c1, "Ayşe"), on(c2, "Veli")}, 1},
+        {"a second card replaces the first before Enter", {}, "b1 m100 m200 E", {on(c1, "Veli")}, 0},
+        {"a book in place of Enter: the member stays for it", {}, "b1 m100 b2 E", {on(y, "Ali")}, 0},
+        {"return queue with Enter between the books", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 E b3 E b4 E", {}, 0},
+        {"return queue without Enter: each book is looked up, none closed",
+         {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, 0},
+        {"return queue without Enter, then Enter: the last book shown comes back",
+         {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4 E", {on(y, "Ali"), on(s, "Veli")}, 0},
+        {"return tab: Enter after Enter takes back one loan after the other",
+         {on(y, "Ali"), on(s, "Ali"), on(k, "Veli")}, "^2 m100 E E", {on(k, "Veli")}, 1},
+        {"return tab: the next pupil's card before Enter", {on(y, "Ali"), on(k, "Veli")}, "^2 m100 m200 E", {on(y, "Ali")}, 1},
+        {"return tab: a book scanned there is looked up as a book", {on(y, "Ali"), on(k, "Veli")}, "^2 m100 b4 E",
+         {on(y, "Ali")}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        restart();
+        liveSettings().chkBarkodKitap = true;
+        liveSettings().chkBarkodUye = true;
+        const qint64 ayse = member(QStringLiteral("300"), QStringLiteral("Ayşe"));
+        sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
+        std::map<QString, qint64> copies{{c1, copy1}, {c2, copy2}};
+        int n = 2;
+        for (const QString& name : {y, s, k})
+            copies[name] = copy(title(name.section(QLatin1Char('/'), 0, 0), false,
+                                      QStringLiteral("%1").arg(n++, 13, 10, QLatin1Char('0'))),
+                                QStringLiteral("1"));
+        const std::map<QString, qint64> members{{QStringLiteral("Ali"), ali}, {QStringLiteral("Veli"), veli},
+                                                {QStringLiteral("Ayşe"), ayse}};
+        for (const QString& l : row.before) lend(copies.at(l.section(QLatin1Char(':'), 0, 0)), members.at(l.section(QLatin1Char(':'), 1)), 5, 25);
+
+        frmOdunc& d = shownDesk();
+        for (const QString& key : QString::fromLatin1(row.keys).split(QLatin1Char(' '))) {
+            if (key == QLatin1String("E")) press(Qt::Key_Return);
+            else if (key == QLatin1String("^2")) press(Qt::Key_2, Qt::ControlModifier);
+            else if (key.startsWith(QLatin1Char('b'))) scan(ean13(key.mid(1).rightJustified(12, QLatin1Char('0'))));
+            else scan(ean13(key.mid(1)));
+        }
+        QStringList expected = row.after;
+        expected.sort();
+        QStringList open = openLoanList();
+        open.sort();
+        EXPECT_EQ(open, expected);
+        EXPECT_EQ(d.tabOdunc->currentIndex(), row.tab);
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+        d.hide();
+    }
+}
+
+// After the record finder hands a member back (its own window active meanwhile), the
+// desk's focus is where a scan of the card would have put it: Enter lends.
+TEST_F(DeskTest, EnterAfterTheFindersHandBackFinishesTheLoan)
+{
+    liveSettings().chkBarkodKitap = true;
+    liveSettings().chkBarkodUye = true;
+    frmOdunc& d = shownDesk();
+    scan(ean13(QStringLiteral("000000000001")));
+    ASSERT_EQ(QApplication::focusWidget(), d.txtNumara[0]);
+    frmAra::setModalRunner([](frmAra& finder) {
+        finder.show();
+        QApplication::setActiveWindow(&finder);
+        finder.txtAra->setFocus();
+        QTest::keyClicks(finder.txtAra, QStringLiteral("200"));
+        finder.btnTamam_Click();
+        finder.hide();
+    });
+    press(Qt::Key_F5);
+    frmAra::setModalRunner(nullptr);
+    QApplication::setActiveWindow(&d); // the window manager gives the desk its focus back
+    EXPECT_EQ(d.loanDeskMemberId[0], veli);
+    press(Qt::Key_Return);
+    EXPECT_EQ(openLoanList(), QStringList{QStringLiteral("Çalıkuşu/1:Veli")});
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+}
+
+// "Süre Uzat [F10]" answers F10 on the tab shown, only while its button is there to press.
+TEST_F(DeskTest, F10ExtendsWhereTheButtonIsEnabled)
+{
+    liveSettings().chkSureUzat = true;
+    lend(copy1, ali, 5, 25);
+    frmOdunc& d = shownDesk();
+    press(Qt::Key_F10); // nothing on the desk yet: no question
+    scan(QStringLiteral("1"));
+    ASSERT_FALSE(d.btnSureUzat[0]->isHidden());
+    dialogs.expectInput(QStringLiteral("5"));
+    dialogs.expectMessage(MsgResult::Yes);
+    press(Qt::Key_F10);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE kodlistId = ?"), {copy1}).toString(), day(30));
+
+    press(Qt::Key_2, Qt::ControlModifier);
+    scan(QStringLiteral("100"));
+    dialogs.expectInput(QStringLiteral("1"));
+    dialogs.expectMessage(MsgResult::Yes);
+    press(Qt::Key_F10);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE kodlistId = ?"), {copy1}).toString(), day(31));
+
+    // Without the extension setting the button is hidden, and F10 does nothing.
+    liveSettings().chkSureUzat = false;
+    d.Form_Load();
+    press(Qt::Key_2, Qt::ControlModifier);
+    scan(QStringLiteral("100"));
+    press(Qt::Key_F10);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE kodlistId = ?"), {copy1}).toString(), day(31));
+}
+
 // A queue worked by scanner and keyboard alone, keys sent to whatever has the focus:
 // after each lend, return, extension, refusal and the collection window, the next
 // scan lands in the number box of the tab.
@@ -647,23 +775,11 @@ TEST_F(DeskTest, ScannerWorksAQueueWithoutLosingTheNextScan)
     const qint64 b = copy(title(QStringLiteral("Yaban"), false, QStringLiteral("0000000000002")), QStringLiteral("1"));
     const qint64 c = copy(title(QStringLiteral("Sinekli Bakkal"), false, QStringLiteral("0000000000003")), QStringLiteral("1"));
     const qint64 e = copy(title(QStringLiteral("Kuyucaklı Yusuf"), false, QStringLiteral("0000000000004")), QStringLiteral("1"));
-    frmOdunc& d = desk();
-    d.Form_Load();
-    d.show();
-    QApplication::setActiveWindow(&d);
+    frmOdunc& d = shownDesk();
 
     auto focused = [] { return QApplication::focusWidget(); };
-    auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget* w = focused();
-        ASSERT_NE(w, nullptr);
-        QTest::keyClick(w, k, mods);
-    };
-    auto scan = [&](const QString& digits) {
-        QWidget* w = focused();
-        ASSERT_NE(w, nullptr);
-        QTest::keyClicks(w, ean13(digits));
-        key(Qt::Key_Return);
-    };
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { press(k, mods); };
+    auto scan = [](const QString& digits) { DeskTest::scan(ean13(digits)); };
     auto outTo = [this](qint64 copyId) {
         return scalar(QStringLiteral("SELECT uyeId FROM odunc WHERE geldi = 0 AND kodlistId = ?"), {copyId}).toLongLong();
     };
@@ -708,7 +824,8 @@ TEST_F(DeskTest, ScannerWorksAQueueWithoutLosingTheNextScan)
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Üye Kaydı Bulunamadı"));
     EXPECT_EQ(focused(), d.txtNumara[1]);
 
-    // An extension by its button leaves the scan box ready too.
+    // An extension by its button lists the member's loans again, as his card did: Enter
+    // would take the shown loan back, a scan starts the next look-up.
     scan(QStringLiteral("200"));
     ASSERT_EQ(d.liste[1]->rowCount(), 1);
     dialogs.expectInput(QStringLiteral("7"));
@@ -716,7 +833,7 @@ TEST_F(DeskTest, ScannerWorksAQueueWithoutLosingTheNextScan)
     QTest::mouseClick(d.btnSureUzat[1], Qt::LeftButton);
     EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE kodlistId = ?"), {c}).toString(),
               QStringLiteral("2026-04-01 00:00:00")); // due 25.03 + 7 days
-    EXPECT_EQ(focused(), d.txtNumara[1]);
+    EXPECT_EQ(focused(), d.btnOnayla[1]);
 
     // A late return collected at once: after the collection window the box again.
     sql(QStringLiteral("UPDATE odunc SET gelecek = ? WHERE kodlistId = ?"), {day(6), e});

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTest>
+#include <string_view>
 
 using namespace vk;
 using vk::test::u8;
@@ -204,12 +205,13 @@ TEST_F(UyelisteTest, AScannedCardBecomesTheMemberNumberOnlyWhenTheScanIsComplete
         Qt::Key end;
         const char* number;
     };
-    for (const Case& c : {Case{"0000000001021", Qt::Key_Return, "102"}, Case{"0000000001052", Qt::Key_F5, "105"},
-                          Case{"0000000001069", Qt::Key_Enter, "106"}}) {
+    for (const Case& c : {Case{"0000000001021", Qt::Key_Return, "102"}, Case{"0000000001052", Qt::Key_Return, "105"},
+                          Case{"0000000001069", Qt::Key_Return, "106"}, Case{"0000000001014", Qt::Key_F5, "101"},
+                          Case{"0000000001021", Qt::Key_Enter, "102"}}) {
         SCOPED_TRACE(c.card);
         ASSERT_EQ(QApplication::focusWidget(), w.txtAra);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // the scan replaces what is there
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.card));
+        // A pile of cards, nothing pressed between them: each scan replaces the number before.
+        for (const char ch : std::string_view(c.card)) QTest::keyClick(QApplication::focusWidget(), ch);
         EXPECT_EQ(w.txtAra->text(), QString::fromLatin1(c.card)); // never rewritten under the caret
         QTest::keyClick(QApplication::focusWidget(), c.end);
         EXPECT_EQ(w.txtAra->text(), QString::fromLatin1(c.number));
@@ -255,8 +257,7 @@ TEST_F(UyelisteTest, TypedAndScannedNumbersFindTheirOwnMemberWithTheReaderOption
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         ASSERT_EQ(QApplication::focusWidget(), w.txtAra);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        for (const char ch : std::string_view(c.typed)) QTest::keyClick(QApplication::focusWidget(), ch);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(w.txtAra->text(), QString::fromLatin1(c.number));
         EXPECT_EQ(numbers(w), c.number == std::string("xyz") ? QStringList() : QStringList{QString::fromLatin1(c.number)});
