@@ -334,6 +334,10 @@ void frmOdunc::buildUi()
         connect(txtNumara[size_t(i)], &QLineEdit::textChanged, this,
                 [this] { btnGoster[1]->setEnabled(!txtNumara[0]->text().isEmpty()); });
     }
+    // Whatever the librarian types into a number box is a new look-up in the making:
+    // Enter no longer confirms what the tab shows, wherever the focus goes meanwhile.
+    for (QLineEdit* box : {txtBarkod, txtSira, txtNumara[0], txtNumara[1]})
+        connect(box, &QLineEdit::textEdited, this, [this, box] { m_armed[box == txtNumara[1] ? 1 : 0] = false; });
     connect(cmbDtGelis, &QDateEdit::dateChanged, this, [this] { gunHesabi(); });
     connect(closeBooks, &QAction::triggered, this, [this] { toolUyeKitaplariKapat_Click(); });
     connect(kapat, &QAction::triggered, this, [this] { toolAyarKaydet_Click(); });
