@@ -909,8 +909,7 @@ void frmKitapKayit::drawBarcodeSymbol()
     else clearSymbol();
 }
 
-// The stored forms that name another title when the number in the box is stored: those a
-// scan or a typed look-up of the box's text finds first, and its stored form itself.
+// Those a scan or a typed look-up of the box's text finds, and its stored form itself.
 QStringList frmKitapKayit::numberForms(const QString& stored) const
 {
     if (numberUntouched()) return {m_storedNumber};
