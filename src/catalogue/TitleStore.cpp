@@ -50,6 +50,15 @@ std::optional<qint64> TitleStore::titleWithBarcode(const QString& barkod, qint64
                    {barkod, exceptId});
 }
 
+std::optional<qint64> TitleStore::titleWithBarcode(const QStringList& forms, qint64 exceptId) const
+{
+    for (const QString& form : forms) {
+        const std::optional<qint64> id = titleWithBarcode(form, exceptId);
+        if (!id || *id) return id;
+    }
+    return 0;
+}
+
 std::optional<qint64> TitleStore::titleNamed(const QString& adi, qint64 exceptId) const
 {
     return firstId(m_db, QStringLiteral("select id from kitap where silindi=false and adi=? and id<>? order by id"),

@@ -869,13 +869,9 @@ void frmKitapKayit::chkBarkodKitap_Click()
         m_shownNumber = txtBarkod->text();
         return;
     }
-    if (chkBarkodKitap->isChecked()) {
-        txtBarkod->setText(ean13(t));
-    } else {
-        QString s = t.trimmed();
-        s.chop(1); // the check digit
-        txtBarkod->setText(s.rightJustified(13, QLatin1Char('0')));
-    }
+    // Only a number that switches without a loss changes its face; any other stays as typed.
+    const QString switched = bookNumberSwitched(t, chkBarkodKitap->isChecked());
+    if (switched != t) txtBarkod->setText(switched);
 }
 
 void frmKitapKayit::drawSymbolText(const QString& thirteen)
@@ -906,11 +902,20 @@ void frmKitapKayit::drawBarcodeSymbol()
         else clearSymbol();
         return;
     }
-    if (chkBarkodKitap->isChecked()) {
-        drawSymbolText(completedReaderCode(t));
-    } else {
-        drawSymbolText(ean13(storedBookBarcode(t, false)));
-    }
+    // The code a label of the number would carry; none for a number that cannot be stored.
+    const NumberToStore number = bookNumberToStore(t, chkBarkodKitap->isChecked());
+    const std::optional<QString> code = number.ok() ? bookBarcodeSymbol(number.number) : std::nullopt;
+    if (code) drawSymbolText(*code);
+    else clearSymbol();
+}
+
+// Those a scan or a typed look-up of the box's text finds, and its stored form itself.
+QStringList frmKitapKayit::numberForms(const QString& stored) const
+{
+    if (numberUntouched()) return {m_storedNumber};
+    QStringList forms = bookBarcodeLookups(txtBarkod->text(), chkBarkodKitap->isChecked());
+    if (!forms.contains(stored)) forms << stored;
+    return forms;
 }
 
 void frmKitapKayit::txtBarkod_LostFocus()
@@ -923,15 +928,23 @@ void frmKitapKayit::txtBarkod_LostFocus()
         drawBarcodeSymbol();
         txtBarkodTag = m_storedNumber;
     } else {
-        if (reader) txtBarkod->setText(completedReaderCode(txtBarkod->text()));
+        const NumberToStore number = bookNumberToStore(txtBarkod->text(), reader);
+        txtBarkodTag = number.number;
+        if (!number.ok()) {
+            // Said at once, and again at the save, of the number as typed: it is never
+            // stored cut or changed.
+            clearSymbol();
+            warn(number.reason, this);
+            return;
+        }
+        txtBarkod->setText(bookNumberAsEntered(txtBarkod->text(), reader));
         drawBarcodeSymbol();
-        txtBarkodTag = storedBookBarcode(txtBarkod->text(), reader);
     }
 
     Database* db = appDb();
     if (!db) return;
     qint64 id = 0;
-    if (!foundTitle(TitleStore(*db).titleWithBarcode(txtBarkodTag, m_editMode ? kno : 0), &id,
+    if (!foundTitle(TitleStore(*db).titleWithBarcode(numberForms(txtBarkodTag), m_editMode ? kno : 0), &id,
                     QStringLiteral("KitapBarkod01")))
         return;
     askSwitchToTitle(QStringLiteral("Girmiş olduğunuz Kitap/Barkod numarası bir başka kitaba aittir"), id, false);
@@ -1250,8 +1263,15 @@ bool frmKitapKayit::kaydet()
     // edited title whose number box was not changed keeps its number exactly as stored.
     const bool reader = chkBarkodKitap->isChecked();
     const bool untouched = numberUntouched();
-    if (reader && !untouched) txtBarkod->setText(completedReaderCode(txtBarkod->text()));
-    const QString barkod = untouched ? m_storedNumber : storedBookBarcode(txtBarkod->text(), reader);
+    const NumberToStore number =
+        untouched ? NumberToStore{m_storedNumber} : bookNumberToStore(txtBarkod->text(), reader);
+    if (!number.ok()) {
+        warn(number.reason, this);
+        txtBarkod->setFocus();
+        return false;
+    }
+    if (!untouched) txtBarkod->setText(bookNumberAsEntered(txtBarkod->text(), reader));
+    const QString barkod = number.number;
 
     Database* db = appDb();
     if (!db) {
@@ -1262,8 +1282,9 @@ bool frmKitapKayit::kaydet()
     const qint64 editId = m_editMode ? kno : 0;
     const QString takenText = QStringLiteral("Girmiş olduğunuz barkod numarası veya kitap numarası bir başka kitaba aittir. "
                                              "Lütfen bilgilerinizi kontrol ediniz.");
-    // 5. Uniqueness among titles that are not deleted.
-    const std::optional<bool> taken = store.barcodeTaken(barkod, editId);
+    // 5. Uniqueness among titles that are not deleted: no other title may be the one that
+    // the number, scanned or typed, would find.
+    const std::optional<qint64> taken = store.titleWithBarcode(numberForms(barkod), editId);
     if (!taken) {
         showErrorCode(QStringLiteral("KitapKaydet01"));
         return false;

@@ -165,6 +165,8 @@ private:
     void clearSymbol();
     // True while an edited title's number box still shows the number as it was loaded.
     bool numberUntouched() const;
+    // The stored forms no other title may hold for the number in the box to be stored.
+    QStringList numberForms(const QString& stored) const;
     // True when a lookup found a title (its id in *id); a failed lookup shows errorCode.
     bool foundTitle(const std::optional<qint64>& found, qint64* id, const QString& errorCode);
     void askSwitchToTitle(const QString& firstLine, qint64 id, bool titleBox);

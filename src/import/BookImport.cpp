@@ -1,10 +1,11 @@
 #include "import/BookImport.h"
 
+#include <algorithm>
 #include <cmath>
 #include "catalogue/CopyList.h"
 #include "catalogue/TitleStore.h"
 #include "platform/Database.h"
-#include "shared/Ean13.h"
+#include "shared/Numbers.h"
 #include "shared/TextRules.h"
 
 namespace vk {
@@ -69,34 +70,37 @@ QString BookImport::failureTextOf(int code)
     }
 }
 
-QString BookImport::storedBarcode(const QString& cell, bool readerOption, int* code)
+namespace {
+// The number a barcode cell holds: blanks between its digits ("12 34") are passed over,
+// and a number of digits longer than 13 loses the leading zeros it has too many.
+QString numberOfCell(const QString& cell)
 {
-    const auto fail = [code](int c) {
-        if (code) *code = c;
-        return QString();
-    };
-    // Blanks between the digits are passed over; anything else but a digit is no number.
-    QString digits;
-    for (QChar c : cell.trimmed()) {
-        if (c == u' ') continue;
-        if (c < u'0' || c > u'9') return fail(BarcodeNotANumber);
-        digits += c;
+    QString t = cell.trimmed();
+    const bool digitsAndBlanks =
+        std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == u' ' || (c >= u'0' && c <= u'9'); });
+    if (!digitsAndBlanks) return t;
+    t.remove(u' ');
+    while (t.size() > 13 && t.startsWith(u'0')) t.remove(0, 1);
+    return t;
+}
+} // namespace
+
+QString BookImport::storedBarcode(const QString& cell, bool readerOption, int* code, QString* reason)
+{
+    const QString digits = numberOfCell(cell);
+    // A sheet's book numbers are numbers: a text with letters is refused, not made one.
+    if (!std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        if (code) *code = BarcodeNotANumber;
+        return {};
     }
-    if (digits.isEmpty()) return fail(BarcodeNotANumber);
-    qsizetype zeros = 0;
-    while (zeros < digits.size() - 1 && digits[zeros] == u'0') ++zeros;
-    const QString significant = digits.mid(zeros);
-    if (significant.size() > 13) return fail(BarcodeTooLong);
-    // A code that carries its check digit: every 13-digit number, and with the reader
-    // option every scanned code of 12 or more characters (a 12-character one lost its
-    // leading zero). The stored form is the code without that digit, moved one place right.
-    const bool withCheckDigit = significant.size() == 13 || (readerOption && digits.size() >= 12);
-    if (withCheckDigit) {
-        const QString full = significant.rightJustified(13, u'0');
-        if (ean13(full.left(12)) != full) return fail(BarcodeCheckDigit);
-        return u'0' + full.left(12);
-    }
-    return u'0' + significant.rightJustified(12, u'0');
+    const NumberToStore number = bookNumberToStore(digits, readerOption);
+    if (number.ok()) return number.number;
+    if (code)
+        *code = number.refusal == NumberRefusal::CheckDigit ? BarcodeCheckDigit
+                : number.refusal == NumberRefusal::TooLong  ? BarcodeTooLong
+                                                            : BarcodeEmpty;
+    if (reason) *reason = number.reason;
+    return {};
 }
 
 QString BookImport::keyText(const QStringList& cells) const { return cells.value(Barcode).trimmed(); }
@@ -111,7 +115,7 @@ int BookImport::importRow(const QStringList& raw, QString* error)
     if (cells[Name].isEmpty()) return NameEmpty;
 
     int invalid = Accepted;
-    const QString barkod = storedBarcode(cells[Barcode], m_options.readerOption, &invalid);
+    const QString barkod = storedBarcode(cells[Barcode], m_options.readerOption, &invalid, error);
     if (barkod.isEmpty()) return invalid;
     TitleStore store(m_db);
     qint64 target = 0;
@@ -123,6 +127,17 @@ int BookImport::importRow(const QStringList& raw, QString* error)
     if (*sameBarcode) {
         if (!m_options.overwriteBarcode) return BarcodeTaken;
         target = *sameBarcode;
+    } else {
+        // A title stored in another form of the same printed code is the one a scan of
+        // this number finds: the number is taken, and that title is no other's to overwrite.
+        QStringList forms = bookBarcodeLookups(numberOfCell(cells[Barcode]), m_options.readerOption);
+        forms.removeAll(barkod);
+        const std::optional<qint64> otherForm = store.titleWithBarcode(forms, 0);
+        if (!otherForm) {
+            *error = m_db.lastError();
+            return DatabaseFailure;
+        }
+        if (*otherForm) return BarcodeTaken;
     }
     if (!target && m_options.sameName != SameName::AddAgain) {
         const std::optional<qint64> sameName = store.titleNamed(cells[Name], 0);

@@ -41,10 +41,11 @@ public:
 
     static QList<ImportField> fieldTable();
     static QString failureTextOf(int code);
-    // The stored 13-character number of a barcode cell. A code's last digit is dropped
-    // only when it is the code's EAN-13 check digit, so two codes never become one: a
-    // cell that cannot be stored whole gives an empty text and its failure code in `code`.
-    static QString storedBarcode(const QString& cell, bool readerOption, int* code = nullptr);
+    // The stored number of a barcode cell of digits, by the one book-number rule
+    // (bookNumberToStore): a cell that holds no number, or cannot be stored whole, gives an empty text, its failure code in `code`
+    // and the Turkish reason, naming the number, in `reason`.
+    static QString storedBarcode(const QString& cell, bool readerOption, int* code = nullptr,
+                                 QString* reason = nullptr);
 
     QList<ImportField> fields() const override { return fieldTable(); }
     QString failureText(int code) const override { return failureTextOf(code); }

@@ -9,15 +9,6 @@ namespace vk {
 namespace {
 enum Field { Number, Name, Surname, Gender, Class, End, Permanent, Vip, Active, Blocked };
 const QString kNone = QStringLiteral("YOK");
-
-// True when the member-number rule keeps only the last 10 of a card's digits: its
-// number, without the check digit of a scanned code, has more than 10 significant digits.
-bool cardNumberIsCut(const QString& digits)
-{
-    QString number = digits.size() < 12 ? digits : digits.chopped(1);
-    while (number.startsWith(u'0')) number.remove(0, 1);
-    return number.size() > 10;
-}
 } // namespace
 
 QList<ImportField> MemberImport::fieldTable()
@@ -44,6 +35,9 @@ QString MemberImport::failureTextOf(int code)
     case NumberEmpty: return QStringLiteral("Üye Numarası Alanı boş olduğu için kaydedilemedi");
     case NumberNotANumber:
         return QStringLiteral("Üye Numarası Alanı barkod okuyucu seçeneğiyle bir sayı olmadığı için kaydedilemedi");
+    case NumberCheckDigit:
+        return QStringLiteral("Üye Numarası Alanındaki kart numarasının son hanesi geçerli bir EAN-13 kontrol hanesi "
+                              "olmadığı için kaydedilemedi");
     case DatabaseFailure: return QStringLiteral("Veritabanı kaydı kabul etmediği için kaydedilemedi");
     default: return {};
     }
@@ -58,7 +52,7 @@ bool isWomanWord(const QString& cell)
 QDate importDate(const QString& cell)
 {
     const QString t = cell.trimmed().section(u' ', 0, 0);
-    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "dd.MM.yy"}) {
+    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "dd/MM/yyyy", "d/M/yyyy", "yyyy-MM-dd", "d.M.yy"}) {
         QDate d = QDate::fromString(t, QString::fromLatin1(format));
         if (d.isValid()) {
             // Only a two-digit year needs a century: before 30 it is this one's.
@@ -89,19 +83,37 @@ int MemberImport::importRow(const QStringList& cells, QString* error)
 {
     const QString typed = cells.value(Number).trimmed();
     if (typed.isEmpty()) return NumberEmpty;
-    const std::optional<QString> number = memberCardNumber(typed, m_options.readerOption);
-    if (!number || number->isEmpty()) return NumberNotANumber;
-    // A number is stored whole or not at all: cut to its 10 characters it would name
-    // another pupil's card.
-    if (m_options.readerOption ? cardNumberIsCut(typed.trimmed()) : number->size() > 10) return NumberTooLong;
+    const NumberToStore number = memberNumberToStore(typed, m_options.readerOption);
+    if (!number.ok()) {
+        // A number is stored whole or not at all: cut or changed it would name another's card.
+        *error = number.reason;
+        switch (number.refusal) {
+        case NumberRefusal::NotANumber: return NumberNotANumber;
+        case NumberRefusal::CheckDigit: return NumberCheckDigit;
+        case NumberRefusal::Empty: return NumberEmpty;
+        default: return NumberTooLong;
+        }
+    }
     // The number as it is stored is the one looked for.
-    const QString numara = cutAndCase(*number, 10, m_options.caseMode);
+    const QString numara = cutAndCase(number.number, 10, m_options.caseMode);
 
     const ResultSet found =
         m_db.query(QStringLiteral("SELECT id FROM uye WHERE silindi=0 AND numara=? ORDER BY id LIMIT 1"), {numara});
     if (!found.isOpen()) {
         *error = m_db.lastError();
         return DatabaseFailure;
+    }
+    // A member whom the number, typed or scanned, would find under another form holds it
+    // too, and is no other member's to overwrite.
+    const QStringList otherForms = found.count() ? QStringList() : memberNumberLookups(typed, m_options.readerOption);
+    for (const QString& form : otherForms) {
+        if (form.compare(numara, Qt::CaseInsensitive) == 0) continue;
+        const QVariant other = m_db.scalar(QStringLiteral("SELECT count(*) FROM uye WHERE silindi=0 AND numara=?"), {form});
+        if (!other.isValid()) {
+            *error = m_db.lastError();
+            return DatabaseFailure;
+        }
+        if (other.toLongLong() > 0) return NumberTaken;
     }
     const qint64 existing = found.count() ? found.at(0, 0).toLongLong() : 0;
     if (existing && !m_options.overwrite) return NumberTaken;

@@ -18,6 +18,7 @@ public:
         NumberTaken = 10,
         NumberEmpty = 11,
         NumberNotANumber = 12,
+        NumberCheckDigit = 13,
     };
 
     struct Options {

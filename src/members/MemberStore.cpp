@@ -75,6 +75,13 @@ bool MemberStore::numberTaken(const QString& numara, qint64 exceptId)
                .toLongLong() > 0;
 }
 
+bool MemberStore::numberTaken(const QStringList& forms, qint64 exceptId)
+{
+    for (const QString& form : forms)
+        if (numberTaken(form, exceptId)) return true;
+    return false;
+}
+
 QStringList MemberStore::classes()
 {
     QStringList list;

@@ -61,6 +61,8 @@ public:
     static qint64 idByNumber(const QString& numara);
     // True when a member not deleted other than `exceptId` holds the number (letter case ignored).
     static bool numberTaken(const QString& numara, qint64 exceptId);
+    // True when one of the stored forms (memberNumberLookups) is held by such a member.
+    static bool numberTaken(const QStringList& forms, qint64 exceptId);
     // The distinct classes or groups of every member row, in Turkish order.
     static QStringList classes();
     // True when the logged-in user may enter and edit members (permission 1 or administrator).

@@ -563,18 +563,20 @@ bool frmUye::kaydet()
     const bool reader = chkBarkodUye->isChecked();
     // An edited member keeps its stored number unless the librarian changed the box.
     const bool untouched = m_mode == Mode::Edit && txtNumara->text() == m_shownNumber;
-    const std::optional<QString> stored =
-        untouched ? std::optional<QString>(m_storedNumber) : memberCardNumber(txtNumara->text(), reader);
-    if (!stored)
-        return refuse(QStringLiteral("Üye İşlemlerimde Barkod Okuyucu Kullanıyorum  seçenği işaretli iken\r\n"
-                                     "Üye Numarası sayısal olmayan karakterler içeremez."),
-                      txtNumara);
-    if (stored->isEmpty()) return refuse(QStringLiteral("Lütfen Üyenin Numarasını Giriniz."), txtNumara);
+    const QString typedNumber = txtNumara->text();
+    const NumberToStore number =
+        untouched ? NumberToStore{m_storedNumber} : memberNumberToStore(txtNumara->text(), reader);
+    // A number that would have to be cut or changed is refused; it names its number.
+    if (!number.ok()) return refuse(number.reason, txtNumara);
+    const std::optional<QString> stored = number.number;
     if (reader && !untouched) txtNumara->setText(*stored); // the box shows the stored form from now on
     const QString taken = QStringLiteral(
         "Girmiş olduğunuz Üye numarası bir başka Üyeye aittir. Lütfen bilgilerinizi kontrol ediniz.");
     const qint64 self = m_mode == Mode::Edit ? kno : 0;
-    if (MemberStore::numberTaken(*stored, self)) return refuse(taken, nullptr);
+    // No other member may be the one the number, typed or scanned, would find.
+    QStringList forms = untouched ? QStringList{m_storedNumber} : memberNumberLookups(typedNumber, reader);
+    if (!forms.contains(*stored)) forms << *stored;
+    if (MemberStore::numberTaken(forms, self)) return refuse(taken, nullptr);
 
     MemberRecord m;
     m.id = self;

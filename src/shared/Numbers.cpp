@@ -116,3 +116,75 @@ QString memberPhotoPath(qint64 memberId)
 }
 
 } // namespace vk
+
+// Storing
+
+namespace vk {
+
+namespace {
+NumberToStore refused(NumberRefusal why, const QString& reason) { return {QString(), why, reason}; }
+
+QString quoted(const QString& number) { return QLatin1Char('"') + number + QLatin1Char('"'); }
+} // namespace
+
+NumberToStore bookNumberToStore(const QString& typed, bool readerOption)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return refused(NumberRefusal::Empty, QStringLiteral("Lütfen Kitabın Barkod Numarasını Giriniz."));
+    if (t.size() > 13)
+        return refused(NumberRefusal::TooLong,
+                       quoted(t) + QStringLiteral(" kitap numarası 13 karakterden uzun olduğu için kaydedilemez: "
+                                                  "kısaltılan numara başka bir kitabın numarası olabilir."));
+    // A text that is no scan keeps its own number under either option.
+    if (!readerOption || !allDigits(t)) return {storedBookBarcode(t, false)};
+    // The stored form of a scanned code drops its last digit: only a check digit may go.
+    if (t.size() >= 12 && !isValidEan13(t.rightJustified(13, QLatin1Char('0'))))
+        return refused(NumberRefusal::CheckDigit,
+                       quoted(t) + QStringLiteral(" numarasının son hanesi barkodun kontrol hanesi değil. Barkod okuyucu "
+                                                  "seçeneğiyle bu numara başka bir barkodun numarası olarak kaydedilirdi; "
+                                                  "lütfen numarayı kontrol ediniz."));
+    return {storedBookBarcode(t, true)};
+}
+
+QString bookNumberAsEntered(const QString& typed, bool readerOption)
+{
+    return readerOption && allDigits(typed.trimmed()) ? completedReaderCode(typed) : typed;
+}
+
+QString bookNumberSwitched(const QString& text, bool readerOption)
+{
+    const QString t = text.trimmed();
+    if (readerOption) return allDigits(t) && t.size() <= 12 ? ean13(t) : text;
+    return isValidEan13(t) ? storedBookBarcode(t, true) : text;
+}
+
+NumberToStore memberNumberToStore(const QString& typed, bool readerOption)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return refused(NumberRefusal::Empty, QStringLiteral("Lütfen Üyenin Numarasını Giriniz."));
+    if (!readerOption) {
+        if (t.size() > 10)
+            return refused(NumberRefusal::TooLong,
+                           quoted(t) + QStringLiteral(" üye numarası 10 karakterden uzun olduğu için kaydedilemez: "
+                                                      "kısaltılan numara başka bir üyenin numarası olabilir."));
+        return {t};
+    }
+    if (!allDigits(t))
+        return refused(NumberRefusal::NotANumber,
+                       QStringLiteral("Üye İşlemlerimde Barkod Okuyucu Kullanıyorum  seçenği işaretli iken\r\n"
+                                      "Üye Numarası sayısal olmayan karakterler içeremez."));
+    const std::optional<QString> number = memberCardNumber(t, true);
+    if (!number)
+        return refused(NumberRefusal::TooLong,
+                       quoted(t) + QStringLiteral(" numarasının üye numarası 10 haneden uzun olduğu için kaydedilemez: "
+                                                  "kısaltılan numara başka bir üyenin numarası olur."));
+    // A card of 12 digits or more is read as a scanned code whose last digit is dropped.
+    if (t.size() >= 12 && !isValidEan13(withoutLeadingZeros(t).rightJustified(13, QLatin1Char('0'))))
+        return refused(NumberRefusal::CheckDigit,
+                       quoted(t) + QStringLiteral(" kart numarasının son hanesi barkodun kontrol hanesi değil. Barkod "
+                                                  "okuyucu seçeneğiyle bu numara başka bir kartın numarası olarak "
+                                                  "kaydedilirdi; lütfen numarayı kontrol ediniz."));
+    return {*number};
+}
+
+} // namespace vk

@@ -59,3 +59,51 @@ std::optional<QString> memberBarcodeSymbol(const QString& stored);
 QString memberPhotoPath(qint64 memberId);
 
 } // namespace vk
+
+// Storing
+
+namespace vk {
+
+// Why a number may not be stored as it was typed, scanned or read from a sheet.
+enum class NumberRefusal {
+    None,
+    Empty,      // nothing but blanks
+    NotANumber, // under the member reader option: not all digits
+    TooLong,    // longer than its column: it would have to be cut
+    CheckDigit, // read as a scanned code, its last digit is not the code's check digit
+};
+
+// The form a number is stored in, or why it is refused. A number is stored whole: it is
+// never cut, and never changed into the stored form of another number. `reason` is the
+// Turkish sentence that tells the librarian why, naming the number; empty when stored.
+struct NumberToStore {
+    QString number;
+    NumberRefusal refusal = NumberRefusal::None;
+    QString reason;
+    bool ok() const { return refusal == NumberRefusal::None; }
+};
+
+// A book number as book entry and the book import store it: the
+// storedBookBarcode form, with and without the reader option alike for every number
+// that is no scan. With the option, a number of digits is read as a scanned code: 12 or
+// 13 digits must end in their check digit (it is the digit the stored form drops), or
+// the number would be stored as another code's; a text with letters is stored as it is
+// without the option (the scan rule would make it the number of its leading digits).
+// Nothing longer than 13 characters is stored.
+NumberToStore bookNumberToStore(const QString& typed, bool readerOption);
+// The text a book number box shows for the number typed in it once it is left: under
+// the reader option a number of digits is completed to its code (completedReaderCode),
+// any other text stays as typed.
+QString bookNumberAsEntered(const QString& typed, bool readerOption);
+// The text a book number box shows when the reader option is switched: switched on, a
+// number of at most 12 digits gets its check digit; switched off, a whole EAN-13 becomes
+// its stored form. Any other text stays, so that switching never changes the number.
+QString bookNumberSwitched(const QString& text, bool readerOption);
+
+// A member number as member entry and the member import store it: memberCardNumber.
+// Without the reader option at most 10 characters, stored as typed less blanks. With it
+// digits only; a card of 12 or more digits must end in its check digit; a number of
+// more than 10 digits is refused (it is never cut to the last 10, another member's).
+NumberToStore memberNumberToStore(const QString& typed, bool readerOption);
+
+} // namespace vk

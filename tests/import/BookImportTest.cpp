@@ -97,7 +97,8 @@ TEST_F(BookImportTest, TestRunPredictsTheImportRowForRow)
     for (const auto& f : done.failed) EXPECT_FALSE(BookImport::failureTextOf(f.code).isEmpty());
 }
 
-// A code's last digit is dropped only when it is the code's check digit, so two
+// A cell is stored by the one book-number rule of book entry: a code's last digit is
+// dropped only under the reader option and only when it is the code's check digit, so two
 // distinct codes never become one stored number; what cannot be stored whole fails.
 TEST_F(BookImportTest, BarcodeNormalisation)
 {
@@ -105,10 +106,10 @@ TEST_F(BookImportTest, BarcodeNormalisation)
         {"12345", false, "0000000012345", 0},          {"12 34", false, "0000000001234", 0},
         {"12345", true, "0000000012345", 0},           {"036000291452", false, "0036000291452", 0},
         {"036000291452", true, "0003600029145", 0},    {"036000291453", true, "", BookImport::BarcodeCheckDigit},
-        {"8690000012343", false, "0869000001234", 0},  {"8690000012343", true, "0869000001234", 0},
-        {"8690000012344", false, "", BookImport::BarcodeCheckDigit},
+        {"8690000012343", false, "8690000012343", 0},  {"8690000012343", true, "0869000001234", 0},
+        {"8690000012344", false, "8690000012344", 0},
         {"8690000012344", true, "", BookImport::BarcodeCheckDigit},
-        {"0008690000012343", false, "0869000001234", 0},
+        {"0008690000012343", false, "8690000012343", 0},
         {"0000000012348", true, "0000000001234", 0},   {"0000000012345", true, "", BookImport::BarcodeCheckDigit},
         {"0000000012345", false, "0000000012345", 0},  {"86900000123430", false, "", BookImport::BarcodeTooLong},
         {"abc", false, "", BookImport::BarcodeNotANumber}, {"12A", true, "", BookImport::BarcodeNotANumber},

@@ -100,9 +100,9 @@ TEST_F(MemberImportTest, ANumberTooLongIsRefusedNeverCut)
     const struct { const char* cell; bool reader; int code; } cases[] = {
         {"12345678901", false, MemberImport::NumberTooLong},   {"12345678902", false, MemberImport::NumberTooLong},
         {"12345678901", true, MemberImport::NumberTooLong},    {"1234567890128", true, MemberImport::NumberTooLong},
-        {"012345678901", true, MemberImport::NumberTaken},     {"1234567890", false, MemberImport::NumberTaken},
-        {"AB-1", false, MemberImport::NumberTaken},            {"00000000012505", true, RowImporter::Accepted},
-        {"0000000001250", true, RowImporter::Accepted},
+        {"012345678905", true, MemberImport::NumberTaken},     {"1234567890", false, MemberImport::NumberTaken},
+        {"AB-1", false, MemberImport::NumberTaken},            {"00000000012508", true, RowImporter::Accepted},
+        {"0000000001250", true, RowImporter::Accepted},        {"012345678901", true, MemberImport::NumberCheckDigit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cell);
@@ -124,7 +124,8 @@ TEST(ImportDateTest, FourDigitYearsAsWritten)
     const struct { const char* cell; QDate date; } cases[] = {
         {"1.1.1900", QDate(1900, 1, 1)},   {"01.01.1900", QDate(1900, 1, 1)}, {"15.03.1925", QDate(1925, 3, 15)},
         {"1925-03-15", QDate(1925, 3, 15)}, {"30.06.27", QDate(2027, 6, 30)},  {"30.06.30", QDate(1930, 6, 30)},
-        {"30.06.2027 00:00:00", QDate(2027, 6, 30)}, {"yarın", QDate()},
+        {"30.06.2027 00:00:00", QDate(2027, 6, 30)}, {"yarın", QDate()}, {"1.1.29", QDate(2029, 1, 1)},
+        {"1.1.30", QDate(1930, 1, 1)},
     };
     for (const auto& c : cases) EXPECT_EQ(importDate(QString::fromUtf8(c.cell)), c.date) << c.cell;
 }

@@ -128,6 +128,7 @@ TEST_F(SpreadsheetProgramWorkbookTest, EveryBookRowHasItsOutcome)
     auto reader = sheet(0);
     ASSERT_TRUE(reader);
     BookImport::Options o;
+    o.readerOption = true; // the numbers were scanned: a code must end in its check digit
     o.user = QStringLiteral("Ayşe Kaya (ayse)");
     o.today = QDate(2026, 3, 10);
     BookImport import(*appDb(), o);
@@ -192,6 +193,7 @@ TEST_F(SpreadsheetProgramWorkbookTest, TheWizardReportsEveryRowRead)
     EXPECT_EQ(w.liste[1]->item(8, 2)->text(), QStringLiteral("Yaprak Dökümü"));
     EXPECT_EQ(w.liste[1]->item(9, 2), nullptr);
     QTest::keyClick(&w, Qt::Key_F12);
+    w.chkBarkod->click(); // the numbers were scanned: a code must end in its check digit
     w.chkOnay->click();
     QTest::keyClick(&w, Qt::Key_F12);
     QTest::keyClick(&w, Qt::Key_F2);
@@ -211,7 +213,8 @@ TEST_F(SpreadsheetProgramWorkbookTest, TheWizardReportsEveryRowRead)
     dialogs.expectMessage(MsgResult::Ok);
     w.liste[0]->setCurrentCell(2, 1);
     w.liste_DblClick(0);
-    EXPECT_EQ(dialogs.lastMessage().text, BookImport::failureTextOf(BookImport::BarcodeCheckDigit));
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(BookImport::failureTextOf(BookImport::BarcodeCheckDigit)));
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("\"8690000012344\"")));
 }
 
 } // namespace

@@ -32,8 +32,8 @@ TEST_F(MembersTest, SaveStoresTheMemberNumberInItsStoredForm)
     struct Case { const char* typed; bool reader; const char* stored; };
     const Case cases[] = {
         {"1", true, "1"},           {"0017", true, "17"},        {"0000000000178", true, "17"},
-        {"000000000178", true, "17"}, {"1234567890", true, "1234567890"}, {"12345678901", true, "2345678901"},
-        {"8691234567890", true, "9123456789"}, {"0", true, "0"}, {"0000000000017", true, "1"},
+        {"000000000178", true, "17"}, {"1234567890", true, "1234567890"}, {"0012345678905", true, "1234567890"},
+        {"0", true, "0"}, {"0000000000017", true, "1"},
         {"007", true, "7"},         {"007", false, "007"},       {" ab12 ", false, "ab12"},
     };
     load();
