@@ -272,7 +272,7 @@ void WorkListWindow::listeyeEkle(const QString& eklenecek, bool bulformu)
     }
     // A code from the finder or the basket is a stored barcode already; a typed or
     // scanned one follows the book-number rule under the window's reader option.
-    const QStringList forms = bulformu ? QStringList{eklenecek.trimmed().rightJustified(13, QLatin1Char('0'))}
+    const QStringList forms = bulformu ? QStringList{eklenecek.trimmed()}
                                        : bookBarcodeLookups(eklenecek, chkBarkod->isChecked());
     txtKey->setText(forms.first());
     addByKey(forms);
@@ -281,15 +281,6 @@ void WorkListWindow::listeyeEkle(const QString& eklenecek, bool bulformu)
 void WorkListWindow::addByKey(const QStringList& forms)
 {
     const bool books = m_layout.kind == Kind::Books;
-    // Entering the key of a listed record takes it out again.
-    for (int r = 0; r < dataRows(); ++r) {
-        const QString k = cell(r, m_layout.keyColumn).trimmed();
-        if (forms.contains(k, Qt::CaseInsensitive)) {
-            cikar(r);
-            setWarning(false);
-            return;
-        }
-    }
     // The first form that names a record wins.
     Database* db = appDb();
     ResultSet rs;
@@ -299,6 +290,13 @@ void WorkListWindow::addByKey(const QStringList& forms)
         if (rs.count() > 0) break;
     }
     if (rs.count() == 0) {
+        // Entering the key of a listed record takes it out again, even when it is gone.
+        for (int r = 0; r < dataRows(); ++r)
+            if (!forms.isEmpty() && cell(r, m_layout.keyColumn).trimmed().compare(forms.first(), Qt::CaseInsensitive) == 0) {
+                cikar(r);
+                setWarning(false);
+                return;
+            }
         setWarning(true);
         return;
     }

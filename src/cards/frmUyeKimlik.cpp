@@ -280,6 +280,10 @@ void frmUyeKimlik::showSheet(bool sample)
     printPreview().showReport(r);
 }
 
+QString frmUyeKimlik::printedPieceWord() const { return QStringLiteral("kartta"); }
+
+bool frmUyeKimlik::printsCodes() const { return chkBarkod->isChecked() && chkBarkod->isEnabled(); }
+
 QString frmUyeKimlik::nothingToPrintText() const
 {
     return QStringLiteral("Seçiminizde yazdırılacak kimlik kartı yok");

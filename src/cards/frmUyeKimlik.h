@@ -61,6 +61,8 @@ protected:
     bool addUnregistered(const QString& number) override;
     QString exportTitle() const override { return QStringLiteral("Üye Kimlik Listesi"); }
     void showSheet(bool sample) override;
+    QString printedPieceWord() const override;
+    bool printsCodes() const override;
     QString nothingToPrintText() const override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -67,10 +67,8 @@ std::optional<QString> frmKunyeUye::storedNumber(const QString& typed) const
 {
     // The forms the loan desk looks a member up by, as typed first: the first that names a
     // member is the one shown; when none does, the last (the reader's stored form).
-    const QStringList forms = memberNumberLookups(typed, liveSettings().chkBarkodUye);
-    for (const QString& form : forms)
-        if (history::findMember(*appDb(), form).outcome != HistoryRecord::NotFound) return form;
-    return forms.last();
+    const bool reader = liveSettings().chkBarkodUye;
+    return findMemberNumber(typed, reader).value_or(memberNumberLookups(typed, reader).last());
 }
 
 HistoryRecord frmKunyeUye::lookUp(const QString& number) const { return history::findMember(*appDb(), number); }

@@ -98,15 +98,8 @@ std::optional<QList<qint64>> bookBasket()
 
 Lookup findMember(const QString& number, MemberRecord* out)
 {
-    const Lookup exact = single(kMemberColumns + QStringLiteral("numara=? ORDER BY id"), {number}, out, memberAt);
-    if (exact != Lookup::NotFound || !isDigitText(number)) return exact;
-    QString value = number;
-    while (value.size() > 1 && value.startsWith(QLatin1Char('0'))) value.remove(0, 1);
-    // Numbers of digits only that differ from this one by leading zeros.
-    return single(kMemberColumns +
-                      QStringLiteral("numara<>'' AND numara NOT GLOB '*[^0-9]*' AND "
-                                     "(CASE WHEN ltrim(numara,'0')='' THEN '0' ELSE ltrim(numara,'0') END)=? ORDER BY id"),
-                  {value}, out, memberAt);
+    // Compared exactly: "000123" and "123" are two members' numbers.
+    return single(kMemberColumns + QStringLiteral("numara=? ORDER BY id"), {number}, out, memberAt);
 }
 
 Lookup memberById(qint64 id, MemberRecord* out)

@@ -32,8 +32,7 @@ Lookup bookById(qint64 id, BookRecord* out);
 // Ids of the titles in the work basket, in id order; nothing when the query failed.
 std::optional<QList<qint64>> bookBasket();
 
-// The member (not deleted) numbered `number`: an exact match first; for a number of
-// digits, then one whose number has the same value (012 for 12). More than one is ambiguous.
+// The member (not deleted) numbered `number`, compared exactly; more than one is ambiguous.
 Lookup findMember(const QString& number, MemberRecord* out);
 Lookup memberById(qint64 id, MemberRecord* out);
 std::optional<QList<qint64>> memberBasket();

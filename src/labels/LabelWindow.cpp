@@ -491,6 +491,7 @@ void LabelWindow::bar_ButtonClick(const QString& key)
             refusal(nothingToPrintText());
             return;
         }
+        tellTextLabels();
         showSheet(false);
     } else if (key == QLatin1String("temizle")) {
         if (msgBox(QStringLiteral("Listedeki kayıtlar temizlenecek. Devam etmek istiyormusunuz?"), MsgIcon::Question,
@@ -764,7 +765,8 @@ std::shared_ptr<LabelSheet> LabelWindow::buildSheet(bool sample) const
 
 std::optional<QString> LabelWindow::barcodeOf(const QString& stored) const
 {
-    return m_kind == LabelKind::Book ? bookBarcodeSymbol(stored) : memberBarcodeSymbol(stored);
+    return m_kind == LabelKind::Book ? printedBookCode(stored, liveSettings().chkBarkodKitap)
+                                     : printedMemberCode(stored, liveSettings().chkBarkodUye);
 }
 
 QString LabelWindow::exportedNumber(int listRow) const
@@ -772,6 +774,44 @@ QString LabelWindow::exportedNumber(int listRow) const
     const WorkRow& row = workList->row(listRow);
     if (row.id == kBlankRow) return ean13(workList->cell(listRow, 1));
     return barcodeOf(row.number).value_or(row.number);
+}
+
+QString LabelWindow::printedPieceWord() const { return QStringLiteral("etikette"); }
+
+int LabelWindow::textLabelCount(int* scannableOtherwise) const
+{
+    const bool books = m_kind == LabelKind::Book;
+    const bool reader = books ? liveSettings().chkBarkodKitap : liveSettings().chkBarkodUye;
+    int count = 0;
+    int other = 0;
+    for (int r = 0; r < workList->rows(); ++r) {
+        const WorkRow& row = workList->row(r);
+        if (!row.marked || row.id == kBlankRow || barcodeOf(row.number)) continue;
+        const int copies = workList->copies(r);
+        count += copies;
+        if ((books ? printedBookCode(row.number, !reader) : printedMemberCode(row.number, !reader))) other += copies;
+    }
+    if (scannableOtherwise) *scannableOtherwise = other;
+    return count;
+}
+
+void LabelWindow::tellTextLabels()
+{
+    int other = 0;
+    const int count = printsCodes() ? textLabelCount(&other) : 0;
+    if (count == 0) return;
+    const bool books = m_kind == LabelKind::Book;
+    const bool reader = books ? liveSettings().chkBarkodKitap : liveSettings().chkBarkodUye;
+    QString text = QString::number(count) + QLatin1Char(' ') + printedPieceWord() +
+                   QStringLiteral(" barkod yerine numara yazı olarak basılacak: bu numaraların barkodu okutulduğunda "
+                                  "kendi kaydını bulmaz.");
+    if (other > 0)
+        text += QStringLiteral("\r\n\"") +
+                (books ? QStringLiteral("Kitap İşlemlerimde Barkod Okuyucu Kullanıyorum")
+                       : QStringLiteral("Üye İşlemlerimde Barkod Okuyucu Kullanıyorum")) +
+                QStringLiteral("\" seçeneği ") + (reader ? QStringLiteral("işaretli değilken ") : QStringLiteral("işaretli iken ")) +
+                QString::number(other) + QStringLiteral(" tanesi barkodla basılır ve okutulabilir.");
+    msgBox(text, MsgIcon::Information, MsgButtons::Ok, windowTitle(), 0, this);
 }
 
 QString LabelWindow::nothingToPrintText() const { return QStringLiteral("Seçiminizde yazdırılacak barkod yok"); }

@@ -97,6 +97,9 @@ public:
     void Form_Load();
     // Shows the loaded window in front with the number box ready for the first scan.
     void showReadyToScan();
+    // How many labels of the marked rows carry their number as text in the barcode's place,
+    // and of them how many the other reader option would print as a code.
+    int textLabelCount(int* scannableOtherwise = nullptr) const;
     void bar_ButtonClick(const QString& key);
     void excelMenu_Click(const QString& key);
     void cmdBarBul_ButtonClick(const QString& key);
@@ -178,6 +181,12 @@ protected:
     void runRange();
     // Hands the list's sheet (or the sample sheet) to the preview, unless no label fits.
     virtual void showSheet(bool sample);
+    // Tells, before a print run, how many labels carry text and which option makes them scannable.
+    void tellTextLabels();
+    // Whether the pieces carry codes at all (a card prints its code only on its back).
+    virtual bool printsCodes() const { return true; }
+    // "etikette" or "kartta": what one printed piece is called in that note.
+    virtual QString printedPieceWord() const;
     // The refusal of a preview when no marked row has anything to print.
     virtual QString nothingToPrintText() const;
 

@@ -140,18 +140,11 @@ void frmBarkodUye::openBasketFinder() { frmAra::openBasket(*this, 2); }
 
 std::optional<QString> frmBarkodUye::memberNumber(const QString& typed)
 {
-    QString number = typed.trimmed();
-    // A scanned card carries the member number with a check digit; the reader option
-    // says that every number comes from a card reader.
-    if (liveSettings().chkBarkodUye || hasValidCheckDigit(number)) {
-        const std::optional<QString> n = memberCardNumber(number, true);
-        if (!n) {
-            refusal(memberNumberTooLongText());
-            return std::nullopt;
-        }
-        number = *n;
-    }
-    if (isDigitText(number) ? valueLonger(number, 10) : number.size() > 10) {
+    // The number a member holds; when none does, the option's own form (an unregistered row).
+    const bool reader = liveSettings().chkBarkodUye;
+    if (const std::optional<QString> held = findMemberNumber(typed, reader)) return held;
+    const std::optional<QString> number = memberCardNumber(typed, reader);
+    if (!number || (isDigitText(*number) ? valueLonger(*number, 10) : number->size() > 10)) {
         refusal(memberNumberTooLongText());
         return std::nullopt;
     }

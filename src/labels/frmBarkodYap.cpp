@@ -93,10 +93,9 @@ frmBarkodYap::frmBarkodYap(QWidget* parent) : LabelWindow(LabelKind::Book, paren
 
 QString frmBarkodYap::bookNumber(const QString& typed)
 {
-    const QString t = typed.trimmed();
-    // A scanned label is 13 digits with a valid check digit; a typed stored form begins with 0.
-    const bool scanned = t.size() == 13 && t[0] != QLatin1Char('0') && hasValidCheckDigit(t);
-    return storedBookBarcode(t, liveSettings().chkBarkodKitap || scanned);
+    // The number a book holds; when none does, the option's own form (an unregistered row).
+    const bool reader = liveSettings().chkBarkodKitap;
+    return findBookNumber(typed, reader).value_or(bookBarcodeLookups(typed, reader).first());
 }
 
 bool frmBarkodYap::finderChecked(FinderCheck check) const
@@ -153,6 +152,13 @@ void frmBarkodYap::appendBook(const BookRecord& b)
     txtBarkod->clear();
 }
 
+bool frmBarkodYap::tooLongForCode(const QString& stored)
+{
+    // A code holds 12 digits: a longer number that no book holds is refused unless its own
+    // code would read back to it (a book's label carries its number as text instead).
+    return valueLonger(stored, 12) && !printedBookCode(stored, liveSettings().chkBarkodKitap);
+}
+
 bool frmBarkodYap::addNumber(const QString& eklenecek)
 {
     if (eklenecek.isEmpty() && !chkBos->isChecked()) {
@@ -164,7 +170,7 @@ bool frmBarkodYap::addNumber(const QString& eklenecek)
         return false;
     }
     const QString stored = bookNumber(eklenecek);
-    if (valueLonger(stored, 12)) {
+    if (tooLongForCode(stored) && !bookNumberHeld(stored)) {
         refusal(bookNumberTooLongText());
         return false;
     }
@@ -177,7 +183,7 @@ bool frmBarkodYap::addNumber(const QString& eklenecek)
     if (const int row = workList->findNumber(typed, stored); row >= 0) return mergeInto(row);
 
     BookRecord b;
-    switch (LabelStore::findBook({stored, typed}, &b)) {
+    switch (LabelStore::findBook({stored}, &b)) {
     case Lookup::Found: appendBook(b); return true;
     case Lookup::NotFound:
         appendRecordRow(kUnregisteredRow, {stored, kEdit, kEdit, kEdit, kEdit, kEdit, kEdit}, typedCopies(), typedCopies(),
@@ -203,10 +209,6 @@ bool frmBarkodYap::addRecord(qint64 id)
         return false;
     }
     if (found != Lookup::Found) return false;
-    if (valueLonger(b.barkod, 12)) {
-        refusal(bookNumberTooLongText());
-        return false;
-    }
     // Merged only into the row of the same title: another title may carry the same number.
     if (const int row = workList->findRecord(id); row >= 0) return mergeInto(row);
     appendBook(b);

@@ -342,32 +342,31 @@ bool frmAra::searchCondition(const QString& text, QString& condition, QVariantLi
     case 1:
         if (criterion == 0) {
             if (text.size() > 13) return false;
-            // A printed code also names the book stored in its other form (bookBarcodeLookups).
-            const QStringList forms = bookBarcodeLookups(text, liveSettings().chkBarkodKitap);
-            if (liveSettings().chkBarkodKitap && text.size() == 13) {
-                // A scanned EAN-13 names one stored barcode: "0" and its first 12 digits.
-                condition = QStringLiteral("barkod = ?");
-                params << QString(QLatin1Char('0') + text.left(12));
-            } else {
-                condition = beginsWith(QStringLiteral("barkod")) + QStringLiteral(" OR ") + beginsWith(QStringLiteral("barkod"));
-                params << prefixPattern(trimmed) << prefixPattern(trimmed.rightJustified(13, QLatin1Char('0')));
-            }
-            for (qsizetype i = 1; i < forms.size(); ++i) {
-                condition += QStringLiteral(" OR barkod = ?");
-                params << forms[i];
+            // The number a book holds by the look-up rule (a printed code names its own book,
+            // never the book stored under the code's digits); a shorter text also lists the
+            // numbers it begins.
+            const bool reader = liveSettings().chkBarkodKitap;
+            const QString number = findBookNumber(text, reader).value_or(bookBarcodeLookups(text, reader).first());
+            condition = QStringLiteral("barkod = ?");
+            params << number;
+            if (trimmed.size() < 13) {
+                condition += QStringLiteral(" OR ") + beginsWith(QStringLiteral("barkod"));
+                params << prefixPattern(trimmed);
             }
         } else {
             prefix(QStringLiteral("adi"), trimmed);
         }
         break;
     case 2:
-        if (criterion == 0)
-            // Under the member reader option a scanned card is searched by its stored member
-            // number; a text that is not a number is searched as typed.
-            prefix(QStringLiteral("numara"),
-                   liveSettings().chkBarkodUye ? memberCardNumber(text, true).value_or(trimmed) : trimmed);
-        else
+        if (criterion == 0) {
+            // The numbers that begin with the number a member holds (as typed first, then as
+            // the member-number rule reads a card); when none holds it, with the option's form.
+            const bool reader = liveSettings().chkBarkodUye;
+            prefix(QStringLiteral("numara"), findMemberNumber(text, reader).value_or(
+                                                 reader ? memberCardNumber(text, true).value_or(trimmed) : trimmed));
+        } else {
             prefix(criterion == 1 ? QStringLiteral("ad") : QStringLiteral("soyadi"), trimmed);
+        }
         break;
     case 3:
         prefix(criterion == 0 ? QStringLiteral("adi") : QStringLiteral("username"), trimmed);

@@ -1,5 +1,6 @@
 #include "shared/Numbers.h"
 #include "platform/Paths.h"
+#include "shared/Db.h"
 #include "shared/Ean13.h"
 #include "shared/Md5.h"
 #include <QDir>
@@ -51,13 +52,16 @@ bool isValidEan13(const QString& code)
 QStringList bookBarcodeLookups(const QString& typed, bool readerOption)
 {
     const QString t = typed.trimmed();
-    const bool noScan = !allDigits(t) || (t.size() == 13 && !isValidEan13(t));
-    if (readerOption && noScan) return {storedBookBarcode(t, false)};
-    QStringList forms{storedBookBarcode(typed, readerOption)};
-    if (isValidEan13(t)) {
-        const QString other = readerOption ? t : storedBookBarcode(t, true);
-        if (!forms.contains(other)) forms << other;
+    const QString asStored = storedBookBarcode(t, false);
+    const bool scan = allDigits(t) && (t.size() < 13 || isValidEan13(t));
+    if (readerOption) {
+        if (!scan) return {asStored};
+        QStringList forms{storedBookBarcode(t, true)};
+        if (!forms.contains(asStored)) forms << asStored;
+        return forms;
     }
+    QStringList forms{asStored};
+    if (isValidEan13(t) && !forms.contains(storedBookBarcode(t, true))) forms << storedBookBarcode(t, true);
     return forms;
 }
 
@@ -78,7 +82,8 @@ std::optional<QString> memberCardNumber(const QString& typed, bool readerOption)
 {
     QString t = typed.trimmed();
     if (!readerOption) return t;
-    if (!allDigits(t)) return std::nullopt;
+    // A card's code has 13 digits; a longer text would have to be cut to name anybody.
+    if (!allDigits(t) || t.size() > 13) return std::nullopt;
     if (t.size() == 12) t = QLatin1Char('0') + t;
     else if (t.size() < 13) t = ean13(t);
     t = withoutLeadingZeros(t);
@@ -108,6 +113,79 @@ std::optional<QString> memberBarcodeSymbol(const QString& stored)
 {
     if (isReaderMemberNumber(stored)) return ean13(stored);
     return std::nullopt;
+}
+
+std::optional<QString> firstHeldForm(const QStringList& forms, const NumberHeld& held)
+{
+    for (const QString& form : forms)
+        if (held(form)) return form;
+    return std::nullopt;
+}
+
+namespace {
+bool held(const char* sql, const QString& stored)
+{
+    Database* db = appDb();
+    if (!db) return false;
+    const ResultSet rs = db->query(QString::fromLatin1(sql), {stored});
+    return rs.isOpen() && rs.count() > 0;
+}
+
+// The code of a stored number when its scan reaches that number among its look-up forms
+// before any form that another record holds.
+std::optional<QString> scansBack(const QString& stored, const QString& code, const QStringList& forms,
+                                 const NumberHeld& isHeld)
+{
+    for (const QString& form : forms) {
+        if (form.compare(stored, Qt::CaseInsensitive) == 0) return code;
+        if (isHeld(form)) return std::nullopt;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+bool bookNumberHeld(const QString& stored)
+{
+    return held("SELECT id FROM kitap WHERE silindi=0 AND barkod=? LIMIT 1", stored);
+}
+
+bool memberNumberHeld(const QString& stored)
+{
+    return held("SELECT id FROM uye WHERE silindi=0 AND numara=? LIMIT 1", stored);
+}
+
+std::optional<QString> findBookNumber(const QString& typed, bool readerOption)
+{
+    return firstHeldForm(bookBarcodeLookups(typed, readerOption), bookNumberHeld);
+}
+
+std::optional<QString> findMemberNumber(const QString& typed, bool readerOption)
+{
+    return firstHeldForm(memberNumberLookups(typed, readerOption), memberNumberHeld);
+}
+
+std::optional<QString> printedBookCode(const QString& stored, bool readerOption, const NumberHeld& isHeld)
+{
+    if (!allDigits(stored)) return std::nullopt; // its code would be the code of its digits alone
+    const QString code = ean13(stored);
+    return scansBack(stored, code, bookBarcodeLookups(code, readerOption), isHeld);
+}
+
+std::optional<QString> printedMemberCode(const QString& stored, bool readerOption, const NumberHeld& isHeld)
+{
+    if (!allDigits(stored)) return std::nullopt;
+    const QString code = ean13(stored);
+    return scansBack(stored, code, memberNumberLookups(code, readerOption), isHeld);
+}
+
+std::optional<QString> printedBookCode(const QString& stored, bool readerOption)
+{
+    return printedBookCode(stored, readerOption, bookNumberHeld);
+}
+
+std::optional<QString> printedMemberCode(const QString& stored, bool readerOption)
+{
+    return printedMemberCode(stored, readerOption, memberNumberHeld);
 }
 
 QString memberPhotoPath(qint64 memberId)

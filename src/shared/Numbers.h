@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vk {
@@ -21,12 +22,12 @@ QString bookBarcodeDisplay(const QString& stored, bool readerOption);
 // True for 13 digits whose last is the EAN-13 check digit of the first twelve.
 bool isValidEan13(const QString& code);
 // The stored forms a typed or scanned book number is looked up by, in this order; the
-// first that names a book wins. First its stored form under the reader option; then,
-// for a 13-digit code with a valid check digit, the other form such a code is stored
-// in: the scanned form ("0" and its first 12 digits) without the option, the code
-// unchanged with it. So a printed code finds its book whichever way it was entered.
-// A text that is no scan (not all digits, or 13 digits whose last is no check digit) is
-// looked up as typed, as without the option.
+// first that names a book wins, and no form is ever a cut of the text.
+// With the reader option a whole valid EAN-13, or a shorter number of digits, is read
+// by the scan rule first (its stored form under the option), then as stored; text with
+// letters, more than 13 characters or 13 digits whose last is no check digit is looked
+// up as stored only. Without the option the text as stored comes first, then, for a
+// whole valid EAN-13 alone, its scanned form ("0" and its first 12 digits).
 QStringList bookBarcodeLookups(const QString& typed, bool readerOption);
 // The text a book number box is given for a stored number (a finder's hand-back, a
 // refresh after an edit) so that its lookup finds that very number again: under the
@@ -54,6 +55,31 @@ QStringList memberNumberLookups(const QString& typed, bool readerOption);
 // The EAN-13 that a label, card or export row of a member carries: `ean13` of the
 // stored number when it is in reader form, nothing otherwise.
 std::optional<QString> memberBarcodeSymbol(const QString& stored);
+
+// Says whether a record that is not deleted holds exactly this stored number.
+using NumberHeld = std::function<bool(const QString& stored)>;
+// The first of the look-up forms that a record holds; nothing when none does.
+std::optional<QString> firstHeldForm(const QStringList& forms, const NumberHeld& held);
+
+// The stored number that a typed or scanned number names in the library, by the look-up
+// forms above (the first form a record holds): every window that finds a book or a member
+// by its number asks these. Nothing when no record holds any form.
+std::optional<QString> findBookNumber(const QString& typed, bool readerOption);
+std::optional<QString> findMemberNumber(const QString& typed, bool readerOption);
+// True when a book (a member) that is not deleted holds this stored number.
+bool bookNumberHeld(const QString& stored);
+bool memberNumberHeld(const QString& stored);
+
+// The EAN-13 that a label or card prints for a stored number: its code only when scanning
+// that code, under the reader option in force, reaches this very number among its look-up
+// forms before any form that another record holds. Nothing when the scan would name another
+// record or could never name this number: the number is then printed as text in the
+// barcode's place.
+std::optional<QString> printedBookCode(const QString& stored, bool readerOption, const NumberHeld& held);
+std::optional<QString> printedMemberCode(const QString& stored, bool readerOption, const NumberHeld& held);
+// The same against the library database.
+std::optional<QString> printedBookCode(const QString& stored, bool readerOption);
+std::optional<QString> printedMemberCode(const QString& stored, bool readerOption);
 
 // A member photo: data/Foto/<md5 of the member id>.jpg under the program folder.
 QString memberPhotoPath(qint64 memberId);

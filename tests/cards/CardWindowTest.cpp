@@ -8,6 +8,7 @@
 #include "cards/CardWindows.h"
 #include "cards/frmUyeKimlik.h"
 #include "labels/LabelFixture.h"
+#include "shared/LiveSettings.h"
 #include "main/frmAra.h"
 #include "members/PhotoStore.h"
 #include "shared/Ean13.h"
@@ -29,6 +30,8 @@ protected:
     {
         LabelTest::SetUp();
         connectCardWindows();
+        // Cards are scanned by the member-number rule: their codes read back under this option.
+        liveSettings().chkBarkodUye = true;
     }
     void TearDown() override
     {
@@ -306,7 +309,9 @@ TEST_F(CardWindow, ACardsBarcodeReadsBackOnlyToItsOwnMember)
     type(w, QStringLiteral("12-A"));
     w.chkBarkod->setChecked(true);
     w.chkArkaplan->setChecked(true);
+    dialogs.expectMessage(MsgResult::Ok); // the print run says that one card carries its number as text
     w.bar_ButtonClick(QStringLiteral("barkod"));
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("1 kartta barkod yerine numara")));
     ASSERT_EQ(recordedReports().size(), 1u);
     auto sheet = std::dynamic_pointer_cast<const CardSheet>(recordedReports().back().pages);
     ASSERT_TRUE(sheet);

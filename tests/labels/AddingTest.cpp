@@ -169,36 +169,42 @@ TEST_F(Adding, MemberNumbersCardsAndAmbiguity)
     const qint64 m012 = addMember(QStringLiteral("012"), QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("9-A"));
     frmBarkodUye& w = members();
 
-    type(w, QStringLiteral("00123"));      // by value: member 123
+    // Without the member option a number is matched as stored, never by its value.
+    liveSettings().chkBarkodUye = false;
+    type(w, QStringLiteral("123"));
     type(w, QStringLiteral("123"), "2");   // merged
-    EXPECT_EQ(ids(*w.workList), QList<qint64>({m123}));
+    type(w, QStringLiteral("012"));        // member 012, not 12
+    type(w, QStringLiteral("00123"));      // nobody's: an unregistered row, not member 123
+    EXPECT_EQ(ids(*w.workList), QList<qint64>({m123, m012, kUnregisteredRow}));
     EXPECT_EQ(w.workList->cell(0, 1), QStringLiteral("0000000000123"));
     EXPECT_EQ(w.workList->cell(0, 5), QStringLiteral("3"));
+    EXPECT_EQ(w.workList->row(2).number, QStringLiteral("00123"));
 
-    dialogs.expectMessage(MsgResult::Ok);
-    type(w, QStringLiteral("0012"));       // same value as 12 and 012
-    EXPECT_EQ(dialogs.lastMessage().text, ambiguousNumberText());
-    type(w, QStringLiteral("12"));         // exact match first, although 012 has the same value
-    type(w, QStringLiteral("0000000000123")); // member 12's card: 12 with its check digit
-    EXPECT_EQ(ids(*w.workList), QList<qint64>({m123, m12}));
+    // With it a card is read by the member-number rule after the number as typed.
+    liveSettings().chkBarkodUye = true;
+    type(w, QStringLiteral("0000000000123")); // member 12's card
+    type(w, QStringLiteral("0000000001236")); // member 123's card: merged
+    type(w, QStringLiteral("012"));           // as typed first: member 012 again
+    EXPECT_EQ(ids(*w.workList), QList<qint64>({m123, m012, kUnregisteredRow, m12}));
+    EXPECT_EQ(w.workList->cell(0, 5), QStringLiteral("4"));
     EXPECT_EQ(w.workList->cell(1, 5), QStringLiteral("2"));
 
     dialogs.expectMessage(MsgResult::Ok);
-    type(w, QStringLiteral("12345678901")); // eleven digits
+    type(w, QStringLiteral("12345678901")); // eleven digits: never cut to another's number
     EXPECT_EQ(dialogs.lastMessage().text, memberNumberTooLongText());
-    EXPECT_EQ(w.workList->rows(), 2);
+    EXPECT_EQ(w.workList->rows(), 4);
 
-    type(w, QStringLiteral("0000000001236")); // member 123's card
-    EXPECT_EQ(w.workList->cell(0, 5), QStringLiteral("4"));
+    addMember(QStringLiteral("55"), QStringLiteral("Bir"), QStringLiteral("İki"), QStringLiteral("9-A"));
+    addMember(QStringLiteral("55"), QStringLiteral("Üç"), QStringLiteral("Dört"), QStringLiteral("9-A"));
+    dialogs.expectMessage(MsgResult::Ok);
+    type(w, QStringLiteral("55"));
+    EXPECT_EQ(dialogs.lastMessage().text, ambiguousNumberText());
 
-    // A number nobody carries, and a blank label.
-    type(w, QStringLiteral("777"));
+    // A blank label.
     w.chkBos->setChecked(true);
     type(w, QString());
-    EXPECT_EQ(ids(*w.workList), QList<qint64>({m123, m12, kUnregisteredRow, kBlankRow}));
-    EXPECT_EQ(w.workList->cell(2, 2), QStringLiteral("Düzenle"));
-    EXPECT_EQ(w.workList->cell(3, 4), QStringLiteral("-------"));
-    (void)m012;
+    EXPECT_EQ(ids(*w.workList), QList<qint64>({m123, m012, kUnregisteredRow, m12, kBlankRow}));
+    EXPECT_EQ(w.workList->cell(4, 4), QStringLiteral("-------"));
 }
 
 TEST_F(Adding, MemberClassBasketAndFinderAddByTheirIds)

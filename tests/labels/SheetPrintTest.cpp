@@ -93,6 +93,7 @@ TEST_F(LabelTest, BookSheetPrintsEveryBarcodeInSlotOrder)
 TEST_F(LabelTest, MemberSheetAndSampleSheet)
 {
     liveSettings().txtAyar[0] = QStringLiteral("Okul");
+    liveSettings().chkBarkodUye = true; // cards are read by the member-number rule
     addMember(QStringLiteral("12"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
     addMember(QStringLiteral("123"), QStringLiteral("Ayşe"), QStringLiteral("Kaya"), QStringLiteral("10-B"));
     frmBarkodUye& w = members();
@@ -208,6 +209,8 @@ TEST_F(LabelTest, BarcodesReadBackOnlyToTheirOwnRecord)
             EXPECT_EQ(x.row(i + 2, 1).value(0), code.isEmpty() ? QString::fromLatin1(expected[i].number) : code);
         }
     };
+    liveSettings().chkBarkodUye = true;
+    liveSettings().chkBarkodKitap = true;
     check(members(), {"12", "12-A", "A17", "000123", "123"},
           {{"12", "0000000000123"}, {"12-A", ""}, {"A17", ""}, {"000123", ""}, {"123", "0000000001236"}}, false);
     // Books need copies under each title for the desk to find them.

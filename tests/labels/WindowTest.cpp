@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include "labels/LabelFixture.h"
+#include "shared/LiveSettings.h"
 #include "shared/Stores.h"
 #include "shared/WindowServices.h"
 #include "support/XlsxReadBack.h"
@@ -232,6 +233,7 @@ TEST_F(LabelTest, ExportsTheListAsText)
 {
     addBook(QStringLiteral("0000000000007"), QStringLiteral("Yedi"));
     addMember(QStringLiteral("12"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
+    liveSettings().chkBarkodUye = true; // member codes read back under the member option
     frmBarkodYap& w = books();
     dialogs.expectMessage(MsgResult::Ok);
     w.ExcelYaz(true);

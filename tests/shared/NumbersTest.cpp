@@ -44,7 +44,7 @@ TEST(MemberCardNumber, WorkedCases)
     const struct { const char* typed; const char* stored; } withReader[] = {
         {"1", "1"},           {"0017", "17"},         {"0000000000178", "17"}, {"000000000178", "17"},
         {"1234567890", "1234567890"}, {"12345678901", "<none>"}, {"8691234567890", "<none>"},
-        {"2012345678907", "<none>"}, {"0012345678905", "1234567890"},
+        {"2012345678907", "<none>"}, {"0012345678905", "1234567890"}, {"00000000012345", "<none>"},
         {"0", "0"},           {"0000000000017", "1"}, {"007", "7"},            {" 42 ", "42"},
     };
     for (const auto& c : withReader)
@@ -72,6 +72,11 @@ TEST(BookNumbers, LookupFormsAndPrintedCodes)
         {"000000000012A", false, {"000000000012A"}},
         {"000000000012A", true, {"000000000012A"}}, // letters are no scan: as typed
         {"12A", true, {"000000000012A"}},
+        // 12 digits with the option: the scan rule first, then the number as stored.
+        {"123456789012", true, {"0012345678901", "0123456789012"}},
+        // More than 13 characters are never cut to a stored number.
+        {"86900000000123", true, {"86900000000123"}},
+        {"86900000000123", false, {"86900000000123"}},
     };
     for (const auto& c : lookups)
         EXPECT_EQ(bookBarcodeLookups(QString::fromLatin1(c.typed), c.reader), c.forms) << c.typed << " " << c.reader;
@@ -113,6 +118,41 @@ TEST(MemberNumbers, ReaderFormLookupFormsAndPrintedCodes)
     EXPECT_EQ(memberNumberLookups("12-A", true), QStringList({"12-A"}));
     EXPECT_EQ(memberNumberLookups("000123", false), QStringList({"000123"}));
     EXPECT_EQ(memberNumberLookups("12", true), QStringList({"12"}));
+}
+
+// A label's code is printed only when its scan, under the option in force, reaches the
+// label's own number before any number another record holds.
+TEST(PrintedCodes, ScanBackToTheirOwnNumberUnderTheOptionInForce)
+{
+    const QStringList books = {"0000000000012", "0000000000123", "000000000012A", "1234567890128"};
+    const QStringList members = {"12", "123", "000123", "0123456789", "12-A"};
+    auto heldIn = [](const QStringList& list) { return [list](const QString& n) { return list.contains(n); }; };
+    const struct { const char* stored; const char* off; const char* on; } bookCases[] = {
+        {"0000000000012", nullptr, "0000000000123"}, // its code is book 123's number as stored
+        {"0000000000123", "0000000001236", "0000000001236"},
+        {"000000000012A", nullptr, nullptr},
+        {"1234567890128", "1234567890128", "1234567890128"}, // 0123456789012 is nobody's
+        {"0000000000042", "0000000000420", "0000000000420"}, // nobody holds it: it will read back
+    };
+    for (const auto& c : bookCases)
+        for (bool reader : {false, true}) {
+            const char* want = reader ? c.on : c.off;
+            EXPECT_EQ(printedBookCode(c.stored, reader, heldIn(books)).value_or("<text>"), want ? want : "<text>")
+                << c.stored << " reader " << reader;
+        }
+    const struct { const char* stored; const char* off; const char* on; } memberCases[] = {
+        {"12", nullptr, "0000000000123"}, // without the option a card is looked up as typed
+        {"123", nullptr, "0000000001236"},
+        {"000123", nullptr, nullptr}, // its code reads as member 123
+        {"0123456789", nullptr, nullptr},
+        {"12-A", nullptr, nullptr},
+    };
+    for (const auto& c : memberCases)
+        for (bool reader : {false, true}) {
+            const char* want = reader ? c.on : c.off;
+            EXPECT_EQ(printedMemberCode(c.stored, reader, heldIn(members)).value_or("<text>"), want ? want : "<text>")
+                << c.stored << " reader " << reader;
+        }
 }
 
 TEST(Money, ParseAndFormat)
