@@ -101,7 +101,7 @@ TEST_F(MemberImportTest, ANumberTooLongIsRefusedNeverCut)
         {"12345678901", false, MemberImport::NumberTooLong},   {"12345678902", false, MemberImport::NumberTooLong},
         {"12345678901", true, MemberImport::NumberTooLong},    {"1234567890128", true, MemberImport::NumberTooLong},
         {"012345678905", true, MemberImport::NumberTaken},     {"1234567890", false, MemberImport::NumberTaken},
-        {"AB-1", false, MemberImport::NumberTaken},            {"00000000012508", true, RowImporter::Accepted},
+        {"AB-1", false, MemberImport::NumberTaken},            {"00000000012508", true, MemberImport::NumberTooLong},
         {"0000000001250", true, RowImporter::Accepted},        {"012345678901", true, MemberImport::NumberCheckDigit},
     };
     for (const auto& c : cases) {

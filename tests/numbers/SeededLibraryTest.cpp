@@ -81,18 +81,22 @@ protected:
     // The record each window finds for a typed or scanned text, 0 for none.
     qint64 atDesk(const QString& text, bool isBook, int tab = 0)
     {
-        frmOdunc& d = desk();
+        // Each look-up on a desk opened afresh, as after Esc and F11.
+        frmOdunc& d = form<frmOdunc>();
+        d.Form_Load();
         d.show();
         QApplication::setActiveWindow(&d);
         if (d.tabOdunc->currentIndex() != 0) QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::ControlModifier);
         d.Form_Activate();
         d.loanDeskBookId = 0;
         d.loanDeskMemberId = {};
+        // The next book is scanned into whatever the desk left the focus on, as at the desk:
+        // a confirm key that has it passes the scan on as the next look-up.
         if (isBook) {
-            scan(d.txtBarkod, text);
+            scanFocused(text);
             return d.loanDeskBookId;
         }
-        scan(d.txtBarkod, QStringLiteral("1")); // a book on the lending tab first
+        scanFocused(QStringLiteral("1")); // a book on the lending tab first
         if (tab == 1) QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
         // Without the reader option the desk leaves the focus on the book: the librarian clicks the member box.
         if (QApplication::focusWidget() != d.txtNumara[size_t(tab)]) QTest::mouseClick(d.txtNumara[size_t(tab)], Qt::LeftButton);
@@ -165,6 +169,12 @@ protected:
         if (id) type(w.txtKey, text); // scanned again: out of the list
         EXPECT_EQ(w.dataRows(), 0);
         return id;
+    }
+
+    static void scanFocused(const QString& text)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
 
     // Every window that finds a book by number finds `expected` for `text`.
