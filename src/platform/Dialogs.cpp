@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -140,6 +143,13 @@ std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& r, QWidget* paren
     // Qt's own dialog, so that its dates and kinds read as the rest of the program does.
     dlg->setOption(QFileDialog::DontUseNativeDialog);
     dlg->setProxyModel(new TurkishFileDates(dlg.get()));
+    // The date column wide enough for a whole date and time under its caption.
+    if (auto* details = dlg->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QFontMetrics fm(details->font());
+        const int wide = qMax(fm.horizontalAdvance(QStringLiteral("00.00.0000 00:00")),
+                              fm.horizontalAdvance(details->model()->headerData(3, Qt::Horizontal).toString()));
+        details->header()->resizeSection(3, wide + 24);
+    }
     switch (r.kind) {
     case FileRequest::Open: dlg->setFileMode(QFileDialog::ExistingFile); break;
     case FileRequest::Save:
