@@ -272,9 +272,12 @@ void timeAgainstBare(benchmark::State& state, const std::function<void()>& work,
     qsizetype count = 0;
     for (const ConnectionTrace& c : statements) count += c.size();
     state.counters["window_ms"] = double(windowNs) / double(n) / 1e6;
+    state.counters["statements"] = double(count);
+    // Work that runs no statement has no bare baseline: a ratio over an empty replay would
+    // only measure the timer.
+    if (count == 0) return;
     state.counters["bare_ms"] = double(bareNs) / double(n) / 1e6;
     state.counters["ratio"] = bareNs > 0 ? double(windowNs) / double(bareNs) : 0.0;
-    state.counters["statements"] = double(count);
     state.counters["connections"] = double(statements.size());
     state.counters["bare_rows"] = double(rows);
 }

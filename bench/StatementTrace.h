@@ -69,7 +69,8 @@ qint64 replaySideBySide(std::vector<std::unique_ptr<BareReplay>>& replays, const
 // once, in a first untimed run (the warm-up of both), or with `eachRun` in every iteration
 // (work whose statements change from one run to the next). They are replayed on the
 // database file `bareFile`: the program's own (empty) or, for work that writes, a second
-// copy of the library that starts in the same state.
+// copy of the library that starts in the same state. Work that runs no statement gets
+// `window_ms` and `statements` 0 only: there is nothing to set it against.
 void timeAgainstBare(benchmark::State& state, const std::function<void()>& work, bool eachRun = false,
                      const QString& bareFile = QString());
 

@@ -20,8 +20,9 @@ using namespace vk;
 
 // The book list report of the large library (the all-books list, about 100 000 rows):
 // the print key until the preview shows its first page, a later page drawn on demand,
-// and the whole report written as a PDF. Beside the first three, the statements they
-// run replayed bare on SQLite in the same iterations: window_ms, bare_ms, ratio.
+// and the whole report written as a PDF. The first three are timed against the bare replay
+// of the statements they run; they draw from the rows the list window already holds and
+// run none, so they print window_ms with statements=0 and no ratio.
 namespace {
 
 class SilentDialogs final : public Dialogs {

@@ -221,7 +221,8 @@ void frmYedek::ayaral()
         writeString("Ayar", QStringLiteral("2"));
         writeString("Path", programFolder());
         writeString("File", kDefaultName);
-        writeDword("Day", today);
+        // No backup has been made yet: "Day" keeps no date until the first one.
+        writeDword("Day", 0);
         writeDword("DayLast", today);
         writeString("DayNumber", QStringLiteral("3"));
         writeString("Yedekleme", QStringLiteral("Yes"));
@@ -232,7 +233,7 @@ void frmYedek::ayaral()
         const int mode = int(leadingNumber(readString("Ayar")));
         if (mode < 0 || mode > 2) return; // a value that names no option stops the loading
         yedscnk[size_t(mode)]->setChecked(true);
-        sonydk->setText(fromSerial(readDword("Day")).toString(QStringLiteral("dd.MM.yyyy")));
+        sonydk->setText(lastBackupText());
         sonraki->setDate(fromSerial(readDword("DayLast")));
         const qint32 layout = readDword("OWrite");
         if (layout < 0 || layout > 1) return;
@@ -438,6 +439,7 @@ void frmYedek::yedekle()
     m_backingUp = false;
     if (!o.made) return;
     writeDword("Day", dateSerial(Clock::today()));
+    sonydk->setText(lastBackupText()); // the window no longer says no backup was made
     sonraki->setDate(Clock::today().addDays(gun->value()));
     msgBox(QStringLiteral("Dosyalarınız ") + o.folder + QStringLiteral(" klasörüne\r\n") + name.trimmed() +
                QStringLiteral(".zip adıyla yedeklendi"),

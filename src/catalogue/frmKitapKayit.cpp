@@ -23,6 +23,7 @@
 #include "shared/TextRules.h"
 #include "shared/ToolIcons.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +40,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
@@ -480,13 +482,36 @@ void frmKitapKayit::onFocusIn(QObject* w)
         // The shelf list opens as a list of suggestions, so typing a new shelf still goes into the box.
         if (cmbDolap->count() > 0 && !m_shelfList->popup()->isVisible())
             QTimer::singleShot(0, cmbDolap, [this] {
-                if (cmbDolap->hasFocus()) m_shelfList->complete();
+                if (cmbDolap->hasFocus()) openShelfList();
             });
     } else if (w == cmbYayinevi) {
         if (cmbYayinevi->currentText().size() > 50) cmbYayinevi->setEditText(cmbYayinevi->currentText().left(50));
     } else if (w == cmbYazar) {
         if (cmbYazar->currentText().size() > 40) cmbYazar->setEditText(cmbYazar->currentText().left(40));
     }
+}
+
+// The list of stored shelves opens beside the shelf box, never over the copy number box
+// and the copy list below it where the librarian goes next: to the right of the box where
+// the screen has room, else to its left (over the fields already passed), else above it.
+// No suggestion is chosen until the librarian moves to one (Down, Up or a click), so Enter
+// keeps a new shelf as typed.
+void frmKitapKayit::openShelfList()
+{
+    QAbstractItemView* list = m_shelfList->popup();
+    const QRect box(cmbDolap->mapToGlobal(QPoint(0, 0)), cmbDolap->size());
+    const QRect screen = cmbDolap->screen()->availableGeometry();
+    const int width = box.width();
+    const int rows = qMin(m_shelfList->maxVisibleItems(), m_shelfList->completionModel()->rowCount());
+    const int height = list->sizeHintForRow(0) * rows + 6;
+    QPoint topLeft(box.right() + 1, box.top());
+    if (topLeft.x() + width > screen.right() + 1) topLeft = QPoint(box.left() - width, box.top());
+    if (topLeft.x() < screen.left()) topLeft = QPoint(box.left(), box.top() - height);
+    // The list opens below the rectangle it is given: a line one pixel high at its top.
+    QLineEdit* edit = cmbDolap->lineEdit();
+    m_shelfList->complete(QRect(edit->mapFromGlobal(topLeft), QSize(width, 1)));
+    list->setCurrentIndex(QModelIndex());
+    list->clearSelection();
 }
 
 void frmKitapKayit::onFocusOut(QObject* w)

@@ -180,6 +180,7 @@ private:
     void resetControls();
     void onFocusIn(QObject* w);
     void onFocusOut(QObject* w);
+    void openShelfList();
 
     bool m_loaded = false;
     bool m_newRecordMode = false;

@@ -488,10 +488,7 @@ void ExcelImportWizard::btnAdim_Click(int i)
         btnAdim[1]->setEnabled(ok);
         lblInfo1->setVisible(!ok);
     } else if (i == 1) {
-        const qint32 serial = regReadDword(RegRoot::CurrentUser, QStringLiteral("Velmora\\Kütüphane\\Yedekleme"),
-                                           QStringLiteral("Day"));
-        lblSonYedek->setText(serial == 0 ? QStringLiteral("Yedekleme Yapılmadı")
-                                         : QDate(1899, 12, 30).addDays(serial).toString(QStringLiteral("dd.MM.yyyy")));
+        lblSonYedek->setText(lastBackupText());
         cmbBuyukKucuk->setCurrentIndex(qBound(0, int(textCaseMode), 3));
     } else {
         grid(0, 1);

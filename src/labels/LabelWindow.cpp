@@ -170,7 +170,7 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     excelMenu->addAction(QStringLiteral("Tümünü Gönder"))->setData(QStringLiteral("tumu"));
     excelMenu->addAction(QString())->setData(QStringLiteral("sepet"));
     excelButton->setMenu(excelMenu);
-    bar->addWidget(excelButton);
+    excelAction = bar->addWidget(excelButton);
     keyAction(bar, QStringLiteral("İşlem Sepeti[F8]"), "sepet");
     keyAction(bar, QStringLiteral("Kapat[ESC]"), "kapat");
     keyAction(bar, QStringLiteral("Yardım [F1]"), "yardim");
@@ -382,6 +382,8 @@ void LabelWindow::Form_Load()
     txtBarkod->clear();
     txtMiktar->setText(QStringLiteral("1"));
     chkBos->setChecked(false);
+    // Exports need permission 8 (printing), as in every list window.
+    excelAction->setVisible(hasPermission(8));
     loadExtras();
     ayarYukle();
 }
@@ -428,7 +430,9 @@ bool LabelWindow::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_F3: openFinder(); return true;
         case Qt::Key_F5: btnEkle_Click(); return true;
         case Qt::Key_F6: bar_ButtonClick(QStringLiteral("temizle")); return true;
-        case Qt::Key_F7: bar_ButtonClick(QStringLiteral("excel")); return true;
+        case Qt::Key_F7:
+            if (excelAction->isVisible()) bar_ButtonClick(QStringLiteral("excel"));
+            return true;
         case Qt::Key_F8: bar_ButtonClick(QStringLiteral("sepet")); return true;
         case Qt::Key_F9: cmdBarBul_ButtonClick(QStringLiteral("ayarOnizle")); return true;
         case Qt::Key_F10: cmdBarBul_ButtonClick(QStringLiteral("Hizli")); return true;

@@ -59,6 +59,7 @@ public:
     // --- Controls.
     QToolBar* bar = nullptr;
     QToolButton* excelButton = nullptr;  // key "excel" with its drop-down
+    QAction* excelAction = nullptr;      // its place in the tool bar: shown only to those who may export
     QWidget* picForm = nullptr;
     QLineEdit* txtBarkod = nullptr;
     QLineEdit* txtMiktar = nullptr;

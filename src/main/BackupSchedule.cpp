@@ -14,10 +14,12 @@ void backupOnExit(BackupService& backup)
 {
     const QString key = settingsKey(QStringLiteral("Yedekleme"));
     auto mode = [&] { return trimBlanks(regReadString(RegRoot::CurrentUser, key, QStringLiteral("Ayar"))); };
-    if (mode() == QLatin1String("0")) backup.runBackup(QString(), false, backup.backupFileName(), true);
+    const QDate today = Clock::today();
+    // The backup window shows "Day" as the date of the last backup: every backup made here keeps it.
+    if (mode() == QLatin1String("0") && backup.runBackup(QString(), false, backup.backupFileName(), true))
+        regWriteDword(RegRoot::CurrentUser, key, QStringLiteral("Day"), qint32(dateSerial(today)));
     if (mode() != QLatin1String("1")) return;
 
-    const QDate today = Clock::today();
     const QDate next = fromDateSerial(regReadDword(RegRoot::CurrentUser, key, QStringLiteral("DayLast")));
     // A scheduled backup is due once the next scheduled day has come.
     if (next > today) return;

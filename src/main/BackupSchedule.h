@@ -6,7 +6,8 @@ namespace vk {
 class BackupService;
 
 // The automatic backup of the exit routine, as the backup settings (registryRoot +
-// "\Yedekleme") schedule it: "Ayar" 0 backs up at every exit; "Ayar" 1 backs up once
+// "\Yedekleme") schedule it: "Ayar" 0 backs up at every exit and keeps today in "Day"
+// when the backup was made; "Ayar" 1 backs up once
 // the day kept in "DayLast" has come, then keeps the next day ("DayNumber" days on,
 // 0..255) in "DayLast" and today in "Day"; anything else backs up nothing.
 void backupOnExit(BackupService& backup);

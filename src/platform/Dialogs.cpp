@@ -1,6 +1,12 @@
 #include "platform/Dialogs.h"
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -80,14 +86,9 @@ public:
 
     QString file(const FileRequest& r, QWidget* parent) override
     {
-        QWidget* p = parent ? parent : QApplication::activeWindow();
-        switch (r.kind) {
-        case FileRequest::Open: return QFileDialog::getOpenFileName(p, r.title, r.directory, r.filter);
-        case FileRequest::Save:
-            return QFileDialog::getSaveFileName(p, r.title, QDir(r.directory).filePath(r.suggested), r.filter);
-        case FileRequest::Folder: return QFileDialog::getExistingDirectory(p, r.title, r.directory);
-        }
-        return {};
+        const std::unique_ptr<QFileDialog> dlg = makeFileDialog(r, parent ? parent : QApplication::activeWindow());
+        if (dlg->exec() != QDialog::Accepted) return {};
+        return dlg->selectedFiles().value(0);
     }
 
     bool print(QPrinter* printer, QWidget* parent) override
@@ -107,6 +108,23 @@ public:
     }
 };
 
+// The file dialog shows a file's date in the machine's own language and form; here it
+// shows "dd.mm.yyyy hh:mm" as every date of the program, whatever the machine speaks.
+class TurkishFileDates final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        constexpr int kDateColumn = 3; // name, size, kind, date
+        if (role == Qt::DisplayRole && index.column() == kDateColumn)
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+                const QDateTime t = files->lastModified(mapToSource(index));
+                return t.isValid() ? t.toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QString();
+            }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 std::unique_ptr<Dialogs>& qtInstance()
 {
     static std::unique_ptr<Dialogs> d = makeQtDialogs();
@@ -118,6 +136,34 @@ Dialogs* g_dialogs = nullptr;
 } // namespace
 
 std::unique_ptr<Dialogs> makeQtDialogs() { return std::make_unique<QtDialogs>(); }
+
+std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& r, QWidget* parent)
+{
+    auto dlg = std::make_unique<QFileDialog>(parent, r.title, r.directory, r.filter);
+    // Qt's own dialog, so that its dates and kinds read as the rest of the program does.
+    dlg->setOption(QFileDialog::DontUseNativeDialog);
+    dlg->setProxyModel(new TurkishFileDates(dlg.get()));
+    // The date column wide enough for a whole date and time under its caption.
+    if (auto* details = dlg->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QFontMetrics fm(details->font());
+        const int wide = qMax(fm.horizontalAdvance(QStringLiteral("00.00.0000 00:00")),
+                              fm.horizontalAdvance(details->model()->headerData(3, Qt::Horizontal).toString()));
+        details->header()->resizeSection(3, wide + 24);
+    }
+    switch (r.kind) {
+    case FileRequest::Open: dlg->setFileMode(QFileDialog::ExistingFile); break;
+    case FileRequest::Save:
+        dlg->setAcceptMode(QFileDialog::AcceptSave);
+        dlg->setFileMode(QFileDialog::AnyFile);
+        dlg->selectFile(QDir(r.directory).filePath(r.suggested));
+        break;
+    case FileRequest::Folder:
+        dlg->setFileMode(QFileDialog::Directory);
+        dlg->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    return dlg;
+}
 
 Dialogs& dialogs() { return g_dialogs ? *g_dialogs : *qtInstance(); }
 void setDialogs(Dialogs* d) { g_dialogs = d; }

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QWidget;
+class QFileDialog;
 class QPrinter;
 
 namespace vk {
@@ -48,6 +49,8 @@ public:
 Dialogs& dialogs();
 void setDialogs(Dialogs* d);           // null restores the Qt implementation
 std::unique_ptr<Dialogs> makeQtDialogs();
+// The file or folder dialog the Qt implementation shows for `request`, not yet shown.
+std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request, QWidget* parent);
 
 // The system's caption of validation boxes.
 inline QString appTitle() { return QStringLiteral("Velmora Kütüphane Kelbrin"); }

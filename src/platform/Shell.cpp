@@ -11,8 +11,9 @@ namespace vk {
 
 namespace {
 
-// False only when the desktop's MIME database names no program for the file's kind;
-// true when it names one or cannot be asked (the launcher then decides).
+// False only when the desktop's MIME database names no program for the file's kind (a
+// folder's kind is "inode/directory", the file manager's); true when it names one or
+// cannot be asked (the launcher then decides).
 bool hasDefaultProgram(const QFileInfo& file)
 {
     const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
@@ -41,8 +42,8 @@ public:
         const QFileInfo fi(path);
         if (!fi.exists()) return false;
         // The desktop's launcher starts and then fails on its own when no program takes
-        // the file's kind, so ask first whether one does.
-        if (fi.isFile() && !hasDefaultProgram(fi)) return false;
+        // the file's kind (or no file manager takes a folder), so ask first whether one does.
+        if (!hasDefaultProgram(fi)) return false;
         return QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
     }
 

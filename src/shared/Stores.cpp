@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "shared/Messages.h"
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -14,6 +15,13 @@ namespace vk {
 QString registryRoot = QStringLiteral("Velmora\\Kütüphane");
 
 QString settingsKey(const QString& section) { return registryRoot + QLatin1Char('\\') + section; }
+
+QString lastBackupText()
+{
+    const qint32 serial = regReadDword(RegRoot::CurrentUser, settingsKey(QStringLiteral("Yedekleme")), QStringLiteral("Day"));
+    if (serial <= 0) return QStringLiteral("Yedekleme Yapılmadı");
+    return QDate(1899, 12, 30).addDays(serial).toString(QStringLiteral("dd.MM.yyyy"));
+}
 
 namespace {
 

@@ -23,6 +23,11 @@ qint32 regReadDword(RegRoot root, const QString& subKey, const QString& name);
 void regWriteDword(RegRoot root, const QString& subKey, const QString& name, qint32 value);
 void regDeleteValue(RegRoot root, const QString& subKey, const QString& name);
 
+// The date of the last backup as the backup window and the import wizards show it
+// ("dd.mm.yyyy", from "Day" of the backup settings), or "Yedekleme Yapılmadı" while the
+// library has never been backed up (no date kept).
+QString lastBackupText();
+
 // INI files: a missing file, section or key reads as ""; values read back cut to 254 characters.
 QString readIni(const QString& section, const QString& key, const QString& file);
 void writeIni(const QString& section, const QString& key, const QString& value, const QString& file);

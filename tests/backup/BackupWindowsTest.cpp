@@ -61,7 +61,9 @@ TEST_F(BackupWindowTest, FirstOpeningWritesTheDefaults)
     EXPECT_EQ(reg("Ayar"), QStringLiteral("2"));
     EXPECT_EQ(reg("Path"), Paths::appRoot());
     EXPECT_EQ(reg("File"), QStringLiteral("VivovorIzuviriruYedek"));
-    EXPECT_EQ(dword("Day"), kToday);
+    // No backup has been made: no date of one is kept or shown.
+    EXPECT_EQ(dword("Day"), 0);
+    EXPECT_EQ(w.sonydk->text(), QStringLiteral("Yedekleme Yapılmadı"));
     EXPECT_EQ(dword("DayLast"), kToday);
     EXPECT_EQ(reg("DayNumber"), QStringLiteral("3"));
     EXPECT_EQ(dword("OWrite"), 1);
@@ -124,6 +126,7 @@ TEST_F(BackupWindowTest, ManualBackupGoesToTheBrowsedFolder)
     EXPECT_EQ(dialogs.lastMessage().text,
               QStringLiteral("Dosyalarınız ") + dated + QStringLiteral(" klasörüne\r\nElle.zip adıyla yedeklendi"));
     EXPECT_EQ(dword("Day"), kToday);
+    EXPECT_EQ(w.sonydk->text(), QStringLiteral("10.03.2026"));
     EXPECT_TRUE(w.Dir1->findItems(QStringLiteral("Velmora Kütüphane Yedek10_03_2026-10_00_00"), Qt::MatchExactly).size() == 1);
 }
 

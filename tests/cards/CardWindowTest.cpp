@@ -1,10 +1,13 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include "cards/CardWindows.h"
 #include "cards/frmUyeKimlik.h"
 #include "labels/LabelFixture.h"
@@ -339,4 +342,38 @@ TEST_F(CardWindow, ACardsBarcodeReadsBackOnlyToItsOwnMember)
     w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
     w.excelMenu_Click(QStringLiteral("sepet"));
     EXPECT_EQ(shell.files.size(), 1);
+}
+
+// The Excel key of the two label windows and the card window is there only for those who
+// may export: without permission 8 it is hidden and F7 writes nothing; with it, F7 exports.
+TEST_F(CardWindow, TheExcelKeyShowsOnlyWithTheExportPermission)
+{
+    addBook(QStringLiteral("0000000000007"), QStringLiteral("Yedi"));
+    addMember(QStringLiteral("12"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
+    struct Window {
+        const char* name;
+        LabelWindow& (*get)();
+        const char* number;
+    } windows[] = {
+        {"frmBarkodYap", [] () -> LabelWindow& { return form<frmBarkodYap>(); }, "7"},
+        {"frmBarkodUye", [] () -> LabelWindow& { return form<frmBarkodUye>(); }, "12"},
+        {"frmUyeKimlik", [] () -> LabelWindow& { return form<frmUyeKimlik>(); }, "12"},
+    };
+    for (bool mayExport : {false, true}) {
+        for (const Window& win : windows) {
+            SCOPED_TRACE(std::string(win.name) + (mayExport ? " with" : " without"));
+            permissions[8] = mayExport;
+            shell.files.clear();
+            ASSERT_TRUE(windowServices().open(WindowRequest(QString::fromLatin1(win.name), WindowMode::Beside)));
+            LabelWindow& w = win.get();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            EXPECT_EQ(w.excelButton->isVisible(), mayExport);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(win.number));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); // "Listeye Ekle"
+            ASSERT_EQ(w.workList->rows(), 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+            EXPECT_EQ(shell.files.size(), mayExport ? 1 : 0);
+            w.close();
+        }
+    }
 }

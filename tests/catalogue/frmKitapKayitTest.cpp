@@ -769,5 +769,68 @@ TEST_F(KitapKayitTest, WindowKeysReachTheOpenShelfList)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// The list of stored shelves opens beside the shelf box by itself: a new shelf typed and
+// ended by Enter is kept; Down then Enter takes the first stored one. The list lies over
+// none of the boxes the librarian goes to next.
+TEST_F(KitapKayitTest, ATypedShelfIsKeptUnlessASuggestionIsChosen)
+{
+    sql(QStringLiteral("insert into kitap (barkod, adi, dolap) values ('0000000000001', 'Eski', '223')"));
+    sql(QStringLiteral("insert into kitap (barkod, adi, dolap) values ('0000000000002', 'Eski 2', 'A1')"));
+    w().frmTip = QStringLiteral("frmMain");
+    w().show();
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    // Keys go where the keyboard sends them: to the open list while there is one.
+    auto target = [] {
+        return QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+    };
+    auto key = [&](int k) { QTest::keyClick(target(), Qt::Key(k)); };
+    auto type = [&](const QString& s) {
+        for (QChar c : s) QTest::keyClick(target(), char(c.unicode()));
+    };
+    struct Case {
+        const char* what;
+        QString typed;
+        bool down;
+        QString saved;
+    } cases[] = {
+        {"a new shelf typed", QStringLiteral("C-1"), false, QStringLiteral("C-1")},
+        {"the first suggestion chosen", QString(), true, QStringLiteral("223")},
+    };
+    int n = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        key(Qt::Key_F3);
+        ASSERT_EQ(QApplication::focusWidget(), w().txtBarkod);
+        type(QString::number(n));
+        key(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), w().txtISBN);
+        key(Qt::Key_Tab);
+        type(QStringLiteral("Kitap ") + QString::number(n++));
+        for (int i = 0; i < 11; ++i) key(Qt::Key_Tab); // type, author, … to the shelf
+        ASSERT_EQ(w().focusWidget(), w().cmbDolap);
+        for (int i = 0; i < 40 && !QApplication::activePopupWidget(); ++i) QTest::qWait(25); // it opens right after
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        const QRect list = QApplication::activePopupWidget()->geometry();
+        for (QWidget* next : {static_cast<QWidget*>(w().txtSira), static_cast<QWidget*>(w().btnEkle),
+                              static_cast<QWidget*>(w().lstSira)})
+            EXPECT_FALSE(list.intersects(QRect(next->mapToGlobal(QPoint(0, 0)), next->size())))
+                << next->objectName().toStdString();
+        type(c.typed);
+        if (c.down) key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(w().cmbDolap->currentText(), c.saved);
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w().txtSira);
+        type(QStringLiteral("1"));
+        key(Qt::Key_Return);
+        key(Qt::Key_F10);
+        const QString title = QStringLiteral("Kitap ") + QString::number(n - 1);
+        EXPECT_EQ(scalar(QStringLiteral("select dolap from kitap where adi=?"), {title}).toString(), c.saved);
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
 } // namespace
 } // namespace vk::test

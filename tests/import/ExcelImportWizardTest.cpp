@@ -1,4 +1,6 @@
 #include "import/frmExcelUyeAl.h"
+#include "backup/frmYedek.h"
+#include "shared/Stores.h"
 #include "import/MemberImport.h"
 #include "import/SheetFixture.h"
 #include "shared/Db.h"
@@ -182,6 +184,23 @@ TEST_F(ExcelImportWizardTest, WorkbooksAreWrittenOnlyWithTheExportPermission)
         EXPECT_EQ(shell.files.size(), mayExport ? 2 : 0);
         w.close();
     }
+}
+
+// A library never backed up says so in the wizard's backup step, also after the backup
+// window has been opened (and has written its first settings); a backup's date once made.
+TEST_F(ExcelImportWizardTest, TheBackupStepShowsNoDateBeforeTheFirstBackup)
+{
+    frmYedek& backup = form<frmYedek>();
+    backup.dbgeriyukle = false;
+    backup.Form_Load();
+    backup.close();
+    frmExcelUyeAl& w = openOn({header, {"1", "Ali", "Veli"}});
+    EXPECT_EQ(w.lblSonYedek->text(), QStringLiteral("Yedekleme Yapılmadı"));
+    w.close();
+
+    regWriteDword(RegRoot::CurrentUser, settingsKey(QStringLiteral("Yedekleme")), QStringLiteral("Day"), 46091);
+    frmExcelUyeAl& again = openOn({header, {"1", "Ali", "Veli"}});
+    EXPECT_EQ(again.lblSonYedek->text(), QStringLiteral("10.03.2026"));
 }
 
 } // namespace

@@ -409,8 +409,8 @@ TEST_F(ExitTest, AutomaticBackupByTheSchedule)
         int backups;
         qint32 dayLastAfter, dayAfter; // -1: unchanged
     } cases[] = {
-        {"every exit", QStringLiteral("0"), QStringLiteral("3"), 5, 1, -1, -1},
-        {"every exit with blanks", QStringLiteral(" 0 "), {}, 5, 1, -1, -1},
+        {"every exit", QStringLiteral("0"), QStringLiteral("3"), 5, 1, -1, todaySerial},
+        {"every exit with blanks", QStringLiteral(" 0 "), {}, 5, 1, -1, todaySerial},
         {"by hand only", QStringLiteral("2"), {}, 5, 0, -1, -1},
         {"other text", QStringLiteral("x"), {}, 5, 0, -1, -1},
         {"missing", {}, {}, 5, 0, -1, -1},
