@@ -386,16 +386,32 @@ bool checkArchive(const QString& path, QString* why)
         *why = unsafe + QStringLiteral("veritabanı kaydının boyu (%1 bayt) kendi başlığıyla uyuşmuyor.").arg(size);
         return false;
     }
-    // The program's own text and INI files are small; one that is not is no file of ours.
-    for (const QString& name : reader.names()) {
-        if (restorableDataFile(name) && reader.declaredSize(name) > archiveLimits().smallFileBytes) {
-            *why = unsafe + name + QStringLiteral(" açıldığında ") + megabytes(reader.declaredSize(name)) +
-                   QStringLiteral(" tutacak; bu programın dosyaları bu kadar büyük olmaz.");
+    // The program's own text and INI files and its member photos are small; one that is
+    // not is no file of ours.
+    const auto tooLarge = [&](const ZipReader& r, const QString& name) {
+        if (r.declaredSize(name) <= archiveLimits().smallFileBytes) return false;
+        *why = unsafe + name + QStringLiteral(" açıldığında ") + megabytes(r.declaredSize(name)) +
+               QStringLiteral(" tutacak; bu programın dosyaları bu kadar büyük olmaz.");
+        return true;
+    };
+    for (const QString& name : reader.names())
+        if (restorableDataFile(name) && tooLarge(reader, name)) return false;
+    // The photo archive inside is checked as this one is, read in place.
+    qint64 photosTotal = 0;
+    if (reader.contains(QLatin1String(photoArchiveName))) {
+        ZipReader photos;
+        if (!photos.openNested(reader, QLatin1String(photoArchiveName), &error)) {
+            *why = error.unsafe ? QString(unsafe + error.description)
+                                : QString(QStringLiteral("Yedekteki fotoğraf arşivi okunamadı (") + error.description +
+                                          QLatin1Char(')'));
             return false;
         }
+        for (const QString& name : photos.names())
+            if (restorablePhoto(name) && tooLarge(photos, name)) return false;
+        photosTotal = photos.declaredTotal();
     }
-    // Room for what is staged: the entries and a margin.
-    const qint64 need = reader.declaredTotal() + (qint64(16) << 20);
+    // Room for what is staged: the entries, the photos inside and a margin.
+    const qint64 need = reader.declaredTotal() + photosTotal + (qint64(16) << 20);
     const QStorageInfo volume(Paths::dataDir());
     if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < need) {
         *why = QStringLiteral("Diskte yer kalmadı: yedek açıldığında %1 yer gerekiyor, veri klasörünün diskinde %2 boş.")
