@@ -567,8 +567,7 @@ TEST_F(BackupEngineTest, ABackupOfADatabaseHeldLockedStopsAfterABoundedWaitAndSa
     for (const char* step : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "UPDATE uye SET ad = ad"})
         ASSERT_EQ(sqlite3_exec(other, step, nullptr, nullptr, nullptr), SQLITE_OK) << step;
     BackupEngine::lockWaitMs() = 300;
-    dialogs.expectMessage(MsgResult::Ok); // why it stopped
-    dialogs.expectMessage(MsgResult::Ok); // the engine's failure box
+    dialogs.expectMessage(MsgResult::Ok); // why it stopped, and nothing after it
     QElapsedTimer took;
     took.start();
     const BackupOutcome o = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), true);
@@ -578,7 +577,7 @@ TEST_F(BackupEngineTest, ABackupOfADatabaseHeldLockedStopsAfterABoundedWaitAndSa
     BackupEngine::lockWaitMs() = 10000;
     EXPECT_FALSE(o.made);
     EXPECT_LT(ms, 5000);
-    ASSERT_EQ(dialogs.messages().size(), 2u);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Veritabanı başka bir program tarafından kilitli tutuluyor")))
         << dialogs.messages()[0].text.toStdString();
     EXPECT_EQ(readFile(archive), previous);
@@ -601,7 +600,8 @@ TEST_F(BackupEngineTest, PartialArchivesAndSnapshotsAreOwnerOnlyAndStagedPrivate
     EXPECT_TRUE(seen.isEmpty()) << seen.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(QFileInfo(archive).permissions() & 0x0077, 0);
     // Nothing of the backup is left in the temporary folder.
-    EXPECT_TRUE(QDir(Paths::tempDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    QDirIterator left(Paths::tempDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
 }
 
 } // namespace

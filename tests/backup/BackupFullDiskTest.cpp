@@ -1,30 +1,33 @@
 #include "BackupFixture.h"
 #include "support/SmallDisk.h"
+#include "platform/Clock.h"
 
 namespace vk::test {
 namespace {
 
 using BackupFullDiskTest = OnSmallDisk<BackupFixture>;
 
-// A backup that finds the disk full keeps the previous archive, and every error
-// box it shows names the cause instead of a bare "ZipFile" number.
-TEST_F(BackupFullDiskTest, AFullDiskIsNamedInTheBackupsErrorBox)
+// A backup that finds the disk full keeps the previous archive and says so in one
+// box that names the cause; in dated mode it leaves no empty dated folder behind.
+TEST_F(BackupFullDiskTest, AFullDiskIsNamedInOneBoxAndLeavesNoEmptyFolder)
 {
     const QString archive = backUp();
     const QByteArray previous = readFile(archive);
-    ASSERT_TRUE(disk->fill());
-    for (int i = 0; i < 4; ++i) dialogs.expectMessage(MsgResult::Ok);
-    EXPECT_FALSE(BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false).made);
-    disk->release();
-    bool named = false;
-    for (const MessageRequest& box : dialogs.messages()) {
-        if (box.text.contains(QStringLiteral("diskte yer kalmadı"))) named = true;
-        if (box.text.startsWith(QStringLiteral("Hata Kodu:")))
-            EXPECT_TRUE(box.text.contains(QStringLiteral("diskte yer kalmadı"))) << box.text.toStdString();
+    const QStringList foldersBefore = QDir(backupDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const int dated : {0, 1}) {
+        SCOPED_TRACE(dated ? "dated" : "overwrite");
+        regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), dated);
+        Clock::setFixed(Clock::now().addSecs(1));
+        ASSERT_TRUE(disk->fill());
+        dialogs.clear();
+        dialogs.expectMessage(MsgResult::Ok);
+        EXPECT_FALSE(BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false).made);
+        disk->release();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("diskte yer kalmadı"))) << dialogs.messages()[0].text.toStdString();
+        EXPECT_EQ(QDir(backupDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), foldersBefore);
+        EXPECT_EQ(readFile(archive), previous);
     }
-    EXPECT_TRUE(named);
-    EXPECT_EQ(readFile(archive), previous);
-    dialogs.clear(); // how many boxes a failed backup shows is the backup's own matter
 }
 
 } // namespace
