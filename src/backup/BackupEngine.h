@@ -1,8 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
-
-struct sqlite3;
+#include "shared/Progress.h"
 
 namespace vk {
 
@@ -95,13 +94,12 @@ void removeLeftovers();
 // named "<process id>-...", inside the program's private temporary folder.
 QString stagingFolder();
 
-// Long work (a backup, a restore, a check) reports its step and percentage here; the
-// window that runs it shows them. Events are processed meanwhile so windows paint.
-using ProgressSink = std::function<void(const QString& step, int percent)>;
-ProgressSink& progressSink();
-void reportProgress(const QString& step, int percent); // percent < 0: not known
-// Reports `step` (without a percentage) while the connection runs one long statement.
-void reportWhileRunning(sqlite3* db, const QString& step);
+// Long work (a backup, a restore, a check) reports its step and percentage through
+// the program's one progress sink (shared/Progress.h).
+using vk::ProgressSink;
+using vk::progressSink;
+using vk::reportProgress;
+using vk::reportWhileRunning;
 
 // How long a backup waits for a database another process holds locked.
 int& lockWaitMs();

@@ -1,5 +1,11 @@
 #include "BackupFixture.h"
 #include "backup/Archive.h"
+#include "backup/ProgressWindow.h"
+#include <QSet>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
 #include "main/StartupChecks.h"
 #include "main/frmSplash.h"
 #include "platform/SettingsStore.h"
@@ -177,6 +183,62 @@ TEST_F(UpgradeStartTest, AFailedUpgradeBackupIsTriedAgainAtTheNextStart)
     nextStart();
     EXPECT_TRUE(formInitialize());
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+
+// What the screen shows while the start opens the database: the progress window's
+// steps and bar, whenever the work lets events through.
+struct ProgressSeen {
+    QStringList steps;
+    QSet<int> barStates; // values, and -1 while the bar only moves
+};
+ProgressSeen watchWhile(const std::function<void()>& work)
+{
+    ProgressSeen seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* p = qobject_cast<ProgressWindow*>(QApplication::activeModalWidget());
+        if (!p || !p->isVisible()) return;
+        if (seen.steps.isEmpty() || seen.steps.last() != p->lblAdim->text()) seen.steps << p->lblAdim->text();
+        seen.barStates << (p->pbar->maximum() == 0 ? -1 : p->pbar->value());
+    });
+    timer.start(0);
+    work();
+    timer.stop();
+    return seen;
+}
+
+TEST_F(UpgradeStartTest, AnOlderDatabaseIsUpgradedInTheProgressWindow)
+{
+    // A library of the version before the loans kept their title: no column, no
+    // triggers, none of the indexes that use it.
+    ASSERT_TRUE(openAppDb());
+    {
+        Transaction tx(*appDb());
+        for (int i = 0; i < 3000; ++i)
+            sql(QStringLiteral("INSERT INTO odunc (kodlistId, uyeId, verilis, geldi) VALUES (1, 1, '2026-01-05 00:00:00', 1)"));
+        ASSERT_TRUE(tx.commit());
+    }
+    for (const char* step : {"DROP TRIGGER odunc_title_insert", "DROP TRIGGER odunc_title_copy", "DROP TRIGGER kodlist_title_loans",
+                             "DROP INDEX odunc_lent_titles", "DROP INDEX odunc_returned_titles", "DROP INDEX odunc_lent_readers",
+                             "ALTER TABLE odunc DROP COLUMN kitapId"})
+        sql(QString::fromLatin1(step));
+    closeAppDb();
+
+    const ProgressSeen upgrade = watchWhile([] { EXPECT_TRUE(openLibraryDatabase()); });
+    const QString steps = upgrade.steps.join(QLatin1Char('|'));
+    EXPECT_TRUE(steps.startsWith(QStringLiteral("Ödünç kayıtlarına kitap bilgisi ekleniyor|Dizinler oluşturuluyor (1/3)"))) << steps.toStdString();
+    EXPECT_GE(upgrade.barStates.size(), 2); // the bar moved
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(scalar("SELECT count(*) FROM odunc WHERE kitapId IS NULL").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM sqlite_master WHERE name IN ('odunc_lent_titles', 'odunc_returned_titles', "
+                     "'odunc_lent_readers', 'odunc_title_insert')").toInt(), 4);
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    // An opening with nothing to upgrade shows no window.
+    closeAppDb();
+    const ProgressSeen plain = watchWhile([] { EXPECT_TRUE(openLibraryDatabase()); });
+    EXPECT_TRUE(plain.steps.isEmpty()) << plain.steps.join('|').toStdString();
 }
 
 } // namespace
