@@ -1,5 +1,9 @@
 #include "BackupFixture.h"
 #include "support/SmallDisk.h"
+#include "ZipMaker.h"
+#include "backup/Archive.h"
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 #include "platform/Clock.h"
 
 namespace vk::test {
@@ -28,6 +32,47 @@ TEST_F(BackupFullDiskTest, AFullDiskIsNamedInOneBoxAndLeavesNoEmptyFolder)
         EXPECT_EQ(QDir(backupDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), foldersBefore);
         EXPECT_EQ(readFile(archive), previous);
     }
+}
+
+
+// A disk with room for the library, the archive's own entries and the staging margin,
+// but not for the photos packed inside its photo archive.
+class RestoreRoomTest : public BackupFixture {
+protected:
+    void SetUp() override
+    {
+        disk = std::make_unique<SmallDisk>(root(), 24 * 1024);
+        if (!disk->mounted()) GTEST_SKIP() << disk->problem().toStdString();
+        BackupFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        BackupFixture::TearDown();
+        disk.reset();
+    }
+    std::unique_ptr<SmallDisk> disk;
+};
+
+TEST_F(RestoreRoomTest, ThePhotosInsideCountInTheRoomARestoreNeeds)
+{
+    closeAppDb();
+    const QByteArray database = readFile(Paths::databaseFile());
+    QTemporaryDir elsewhere; // the archive lies on another disk (a memory stick)
+    // Eight photos of a little over a megabyte that pack twenty to one, as a scan might.
+    std::vector<ZeroEntry> photos;
+    for (int i = 0; i < 8; ++i) {
+        QByteArray noise(50 * 1024, Qt::Uninitialized);
+        QRandomGenerator(i + 1).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        photos.push_back({md5Hex(100 + i) + QStringLiteral(".jpg"), noise, (qint64(1) << 20) + noise.size()});
+    }
+    const QString inner = elsewhere.filePath(QStringLiteral("fotolar.zip"));
+    ASSERT_TRUE(makeZeroBombs(inner, photos));
+    const QString archive = elsewhere.filePath(QStringLiteral("Yedek.zip"));
+    ASSERT_TRUE(makeZip(archive, {{QStringLiteral("vivovorizuviriru.db"), database},
+                                  {QStringLiteral("VivovorIzuviriruFotoYedek.zip"), readFile(inner), false, true}}));
+    QString why;
+    EXPECT_FALSE(BackupEngine::checkArchive(archive, &why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("Diskte yer kalmadı"))) << why.toStdString();
 }
 
 } // namespace
