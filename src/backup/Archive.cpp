@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -147,27 +148,75 @@ ZipReader::~ZipReader()
 
 bool ZipReader::open(const QString& archivePath, ArchiveError* error)
 {
-    const char* source = "CGUnZipFiles::Unzip";
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!za) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);
-        setError(error, code, source, zipErrorText(&e));
+        setError(error, code, "CGUnZipFiles::Unzip", zipErrorText(&e));
         zip_error_fini(&e);
         return false;
     }
     m_zip = za;
     m_path = archivePath;
-    const ArchiveLimits& limits = archiveLimits();
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    if (count > limits.entries) {
-        setError(error, ZIP_ER_INCONS, source, QStringLiteral("Çok fazla kayıt"));
+    return checkEntries(error);
+}
+
+bool ZipReader::openNested(ZipReader& outer, const QString& name, ArchiveError* error)
+{
+    const char* source = "CGUnZipFiles::Unzip";
+    auto* outerZip = static_cast<zip_t*>(outer.m_zip);
+    const zip_int64_t index = outerZip ? zip_name_locate(outerZip, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) : -1;
+    zip_stat_t st;
+    if (index < 0 || zip_stat_index(outerZip, zip_uint64_t(index), 0, &st) != 0) {
+        setError(error, ZIP_ER_NOENT, source, QStringLiteral("Arşivde olmayan kayıt: ") + name);
+        return false;
+    }
+    // Read in place, an archive inside another is as cheap to check as one on disk;
+    // a packed one would have to be inflated first.
+    if (!(st.valid & ZIP_STAT_COMP_METHOD) || st.comp_method != ZIP_CM_STORE ||
+        ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)) {
+        setError(error, ZIP_ER_INCONS, source, name + QStringLiteral(" bu programın yazdığı biçimde değil (sıkıştırılmış iç arşiv)"));
         if (error) error->unsafe = true;
         return false;
     }
+    zip_source_t* src = zip_source_zip(outerZip, outerZip, zip_uint64_t(index), 0, 0, -1);
+    zip_error_t e;
+    zip_error_init(&e);
+    zip_t* za = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &e) : nullptr;
+    if (!za) {
+        if (src) zip_source_free(src);
+        setError(error, src ? zip_error_code_zip(&e) : ZIP_ER_INTERNAL, source,
+                 name + QStringLiteral(": ") + (src ? zipErrorText(&e) : zipErrorText(zip_get_error(outerZip))));
+        zip_error_fini(&e);
+        return false;
+    }
+    zip_error_fini(&e);
+    m_zip = za;
+    m_path = outer.m_path + QLatin1Char('/') + name;
+    return checkEntries(error);
+}
+
+bool ZipReader::checkEntries(ArchiveError* error)
+{
+    const char* source = "CGUnZipFiles::Unzip";
+    auto* za = static_cast<zip_t*>(m_zip);
+    const ArchiveLimits& limits = archiveLimits();
+    const auto refuse = [&](const QString& why) {
+        setError(error, ZIP_ER_INCONS, source, why);
+        if (error) error->unsafe = true;
+        return false;
+    };
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count > limits.entries) return refuse(QStringLiteral("Çok fazla kayıt"));
+    // Packed against declared size, entry by entry and over the whole archive: a run of
+    // zeros dressed as a database or a photo packs far tighter than any real one.
+    const auto packsTooTight = [&](qint64 declared, qint64 packed) {
+        return declared > limits.ratioFloorBytes && declared / std::max<qint64>(packed, 1) >= limits.packRatio;
+    };
     QSet<QString> seen;
     qint64 total = 0;
+    qint64 packedTotal = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
@@ -175,38 +224,34 @@ bool ZipReader::open(const QString& archivePath, ArchiveError* error)
             return false;
         }
         const QString name = QString::fromUtf8(st.name);
-        if (!isBareName(name)) {
-            setError(error, ZIP_ER_INCONS, source, QStringLiteral("Klasör ya da yol içeren kayıt: ") + name);
-            if (error) error->unsafe = true;
-            return false;
-        }
+        if (!isBareName(name)) return refuse(QStringLiteral("Klasör ya da yol içeren kayıt: ") + name);
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
             opsys == ZIP_OPSYS_UNIX) {
             const mode_t mode = mode_t(attributes >> 16);
-            if (mode != 0 && !S_ISREG(mode)) {
-                setError(error, ZIP_ER_INCONS, source, QStringLiteral("Dosya olmayan kayıt: ") + name);
-                if (error) error->unsafe = true;
-                return false;
-            }
+            if (mode != 0 && !S_ISREG(mode)) return refuse(QStringLiteral("Dosya olmayan kayıt: ") + name);
         }
-        if (seen.contains(name.toLower())) {
-            setError(error, ZIP_ER_INCONS, source, QStringLiteral("İki kez yer alan kayıt: ") + name);
-            if (error) error->unsafe = true;
-            return false;
-        }
+        if (seen.contains(name.toLower())) return refuse(QStringLiteral("İki kez yer alan kayıt: ") + name);
         seen.insert(name.toLower());
         const qint64 size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+        const qint64 packed = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : size;
         total += size;
-        if (size > limits.entryBytes || total > limits.totalBytes) {
-            setError(error, ZIP_ER_INCONS, source, QStringLiteral("İzin verilenden büyük kayıt: ") + name);
-            if (error) error->unsafe = true;
-            return false;
-        }
+        packedTotal += packed;
+        if (size > limits.entryBytes || total > limits.totalBytes)
+            return refuse(QStringLiteral("İzin verilenden büyük kayıt: ") + name);
+        if (packsTooTight(size, packed))
+            return refuse(QStringLiteral("%1 açıldığında sıkıştırılmış boyunun %2 katı tutacak; gerçek bir veritabanı "
+                                         "ya da fotoğraf bu kadar sıkışmaz.")
+                              .arg(name)
+                              .arg(size / std::max<qint64>(packed, 1)));
         m_names << name;
         m_sizes.push_back((st.valid & ZIP_STAT_SIZE) ? size : -1);
     }
+    if (packsTooTight(total, packedTotal))
+        return refuse(QStringLiteral("arşivin kayıtları açıldığında sıkıştırılmış boylarının %1 katı tutacak; gerçek "
+                                     "veriler bu kadar sıkışmaz.")
+                          .arg(total / std::max<qint64>(packedTotal, 1)));
     m_declaredTotal = total;
     return true;
 }

@@ -44,6 +44,11 @@ struct ArchiveLimits {
     qint64 totalBytes = qint64(16) << 30; // every entry, inflated
     int entries = 200000;
     qint64 smallFileBytes = qint64(16) << 20; // a text or INI file of the data folder, a member photo
+    // Declared size against packed size, for an entry and for the whole archive. No
+    // database, photo or text file of a library packs tighter than this; runs of
+    // zeros made to fill a disk pack about a thousand to one.
+    int packRatio = 100;
+    qint64 ratioFloorBytes = qint64(1) << 20; // smaller entries and archives may pack as they like
 };
 ArchiveLimits& archiveLimits(); // tests lower them
 
@@ -55,6 +60,11 @@ class ZipReader {
 public:
     ~ZipReader();
     bool open(const QString& archivePath, ArchiveError* error);
+    // Opens the entry `name` of `outer`, itself an archive, in place: nothing is
+    // inflated or written, and its entries are checked as open() checks those of an
+    // archive on disk. The entry must be stored unpacked, as the program writes it.
+    // `outer` must stay open while this one is used.
+    bool openNested(ZipReader& outer, const QString& name, ArchiveError* error);
     QStringList names() const { return m_names; }
     bool contains(const QString& name) const { return m_names.contains(name); }
     // The inflated size the archive declares for `name` (-1 when unknown), and the
@@ -70,6 +80,8 @@ public:
     bool extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit = -1);
 
 private:
+    bool checkEntries(ArchiveError* error);
+
     void* m_zip = nullptr;
     QString m_path;
     QStringList m_names;

@@ -5,9 +5,11 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "shared/Db.h"
 #include "shared/Messages.h"
 #include "shared/Stores.h"
+#include "main/Startup.h"
 #include <QCryptographicHash>
 #include <algorithm>
 #include <QElapsedTimer>
@@ -140,6 +142,28 @@ bool snapshotDatabase(const QString& target, QString* error)
 }
 
 void showZipError(const ArchiveError& e) { showErrorCode(QStringLiteral("ZipFile:") + QString::number(e.number)); }
+
+// The folder whose disk a failed backup found full, or empty when that was not the cause.
+QString fullDiskOf(const QStringList& folders)
+{
+    const WriteFailure noted = takeDiskFullFailure();
+    if (noted.failed()) return QFileInfo(noted.path).absolutePath();
+    for (const QString& folder : folders)
+        if (diskFullAt(folder)) return folder;
+    return QString();
+}
+
+// One box for a backup that found no room, in place of the error number and the
+// failure box that says the cause is unknown.
+bool tellFullDisk(const QStringList& folders)
+{
+    const QString where = fullDiskOf(folders);
+    if (where.isEmpty()) return false;
+    msgBox(QStringLiteral("Yedekleme yapılamadı: diskte yer kalmadı.\r\n") + QDir::toNativeSeparators(where) +
+               QStringLiteral("\r\n\r\nÖnceki yedekleriniz olduğu gibi duruyor. Diskte yer açıp yedeklemeyi yeniden deneyiniz."),
+           MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+    return true;
+}
 
 QStringList plainFiles(const QString& folder)
 {
@@ -310,30 +334,6 @@ int& lockWaitMs()
     return ms;
 }
 
-ProgressSink& progressSink()
-{
-    static ProgressSink sink;
-    return sink;
-}
-
-void reportWhileRunning(sqlite3* db, const QString& step)
-{
-    // Called by SQLite every so many steps of one long statement.
-    static QString current;
-    current = step;
-    sqlite3_progress_handler(
-        db, 200000, [](void*) { reportProgress(current, -1); return 0; }, nullptr);
-}
-
-void reportProgress(const QString& step, int percent)
-{
-    static QElapsedTimer last;
-    // Often enough to paint, seldom enough to cost nothing.
-    if (last.isValid() && last.elapsed() < 40 && percent != 0 && percent < 100) return;
-    last.start();
-    if (auto& sink = progressSink()) sink(step, percent < 0 ? -1 : std::min(percent, 100));
-}
-
 QString keptDataName(const QDateTime& when) { return QStringLiteral("Geri Yükleme Öncesi ") + stamp(when); }
 
 QString keptDataFolder()
@@ -386,16 +386,32 @@ bool checkArchive(const QString& path, QString* why)
         *why = unsafe + QStringLiteral("veritabanı kaydının boyu (%1 bayt) kendi başlığıyla uyuşmuyor.").arg(size);
         return false;
     }
-    // The program's own text and INI files are small; one that is not is no file of ours.
-    for (const QString& name : reader.names()) {
-        if (restorableDataFile(name) && reader.declaredSize(name) > archiveLimits().smallFileBytes) {
-            *why = unsafe + name + QStringLiteral(" açıldığında ") + megabytes(reader.declaredSize(name)) +
-                   QStringLiteral(" tutacak; bu programın dosyaları bu kadar büyük olmaz.");
+    // The program's own text and INI files and its member photos are small; one that is
+    // not is no file of ours.
+    const auto tooLarge = [&](const ZipReader& r, const QString& name) {
+        if (r.declaredSize(name) <= archiveLimits().smallFileBytes) return false;
+        *why = unsafe + name + QStringLiteral(" açıldığında ") + megabytes(r.declaredSize(name)) +
+               QStringLiteral(" tutacak; bu programın dosyaları bu kadar büyük olmaz.");
+        return true;
+    };
+    for (const QString& name : reader.names())
+        if (restorableDataFile(name) && tooLarge(reader, name)) return false;
+    // The photo archive inside is checked as this one is, read in place.
+    qint64 photosTotal = 0;
+    if (reader.contains(QLatin1String(photoArchiveName))) {
+        ZipReader photos;
+        if (!photos.openNested(reader, QLatin1String(photoArchiveName), &error)) {
+            *why = error.unsafe ? QString(unsafe + error.description)
+                                : QString(QStringLiteral("Yedekteki fotoğraf arşivi okunamadı (") + error.description +
+                                          QLatin1Char(')'));
             return false;
         }
+        for (const QString& name : photos.names())
+            if (restorablePhoto(name) && tooLarge(photos, name)) return false;
+        photosTotal = photos.declaredTotal();
     }
-    // Room for what is staged: the entries and a margin.
-    const qint64 need = reader.declaredTotal() + (qint64(16) << 20);
+    // Room for what is staged: the entries, the photos inside and a margin.
+    const qint64 need = reader.declaredTotal() + photosTotal + (qint64(16) << 20);
     const QStorageInfo volume(Paths::dataDir());
     if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < need) {
         *why = QStringLiteral("Diskte yer kalmadı: yedek açıldığında %1 yer gerekiyor, veri klasörünün diskinde %2 boş.")
@@ -403,6 +419,14 @@ bool checkArchive(const QString& path, QString* why)
         return false;
     }
     return true;
+}
+
+QString stagingFolder()
+{
+    const QByteArray data = QFile::encodeName(QFileInfo(Paths::dataDir()).absoluteFilePath());
+    return QDir(Paths::tempDir()).filePath(
+        QStringLiteral("yedekler-") +
+        QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(16)));
 }
 
 void removeLeftovers()
@@ -417,9 +441,14 @@ void removeLeftovers()
                              data.filePath(QLatin1String(photoArchiveName))})
         for (const char* end : {"", "-wal", "-shm", "-journal"}) QFile::remove(f + QLatin1String(end));
     if (Paths::privateTempDir(false)) {
-        const QDir temp(Paths::tempDir());
-        for (const QFileInfo& fi : temp.entryInfoList({QStringLiteral("yedek-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!fi.isSymLink()) QDir(fi.absoluteFilePath()).removeRecursively();
+        // This data folder's snapshots of processes that have ended.
+        for (const QFileInfo& fi : QDir(stagingFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!fi.isSymLink() && !processRunning(fi.fileName().section(QLatin1Char('-'), 0, 0).toLongLong()))
+                QDir(fi.absoluteFilePath()).removeRecursively();
+        // Staging of an earlier version names no owner: it goes once nobody has touched it for a day.
+        const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addDays(-1);
+        for (const QFileInfo& fi : QDir(Paths::tempDir()).entryInfoList({QStringLiteral("yedek-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!fi.isSymLink() && fi.lastModified().toUTC() < dayAgo) QDir(fi.absoluteFilePath()).removeRecursively();
     }
     // Partial archives of a backup cut short, in the backup folders and one level below.
     QStringList folders{Paths::appRoot(), QDir(Paths::appRoot()).filePath(QStringLiteral("Yedekler"))};
@@ -433,9 +462,14 @@ void removeLeftovers()
             if (!sub.isSymLink()) all << sub.absoluteFilePath();
     }
     all.removeDuplicates();
+    // A partial archive names the process writing it (".<archive>.<process id>-<n>.part").
+    static const QRegularExpression partOwner(QStringLiteral("\\.([0-9]+)-[0-9]+\\.part"));
     for (const QString& f : all)
-        for (const QFileInfo& fi : QDir(f).entryInfoList({QStringLiteral(".*.part*")}, QDir::Files | QDir::Hidden))
-            if (!fi.isSymLink()) QFile::remove(fi.absoluteFilePath());
+        for (const QFileInfo& fi : QDir(f).entryInfoList({QStringLiteral(".*.part*")}, QDir::Files | QDir::Hidden)) {
+            const QRegularExpressionMatch owner = partOwner.match(fi.fileName());
+            if (!fi.isSymLink() && !(owner.hasMatch() && processRunning(owner.captured(1).toLongLong())))
+                QFile::remove(fi.absoluteFilePath());
+        }
     // Every file of the library owner-only.
     for (const QString& folder : {Paths::dataDir(), Paths::fotoDir()})
         for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
@@ -530,17 +564,35 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     outcome.folder = folder;
     if (!QFileInfo(folder).isDir()) return outcome;
 
-    // The snapshot is staged in the program's private temporary folder.
-    if (!Paths::privateTempDir(true)) return outcome;
-    QTemporaryDir work(QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-XXXXXX")));
-    if (!work.isValid()) return outcome;
+    // The snapshot is staged in the program's private temporary folder, in a folder of
+    // this data folder's and this process's own.
+    const QStringList written{folder, Paths::tempDir()};
+    const auto failed = [&] {
+        // A folder made for this backup alone is not left behind empty.
+        if (maintenance) QDir().rmdir(folder);
+        return outcome;
+    };
+    if (!Paths::privateTempDir(true) || !Paths::ensureDir(stagingFolder())) {
+        outcome.told = tellFullDisk(written);
+        return failed();
+    }
+    QTemporaryDir work(QDir(stagingFolder()).filePath(QString::number(::getpid()) + QStringLiteral("-XXXXXX")));
+    if (!work.isValid()) {
+        outcome.told = tellFullDisk(written);
+        return failed();
+    }
     const QString snapshot = work.filePath(databaseName());
     QString why;
     reportProgress(QStringLiteral("Veritabanı kopyalanıyor"), 0);
     if (!snapshotDatabase(snapshot, &why)) {
-        if (why.startsWith(QStringLiteral("Veritabanı başka bir program"))) msgBox(why, MsgIcon::Critical);
-        else showErrorCode(QStringLiteral("ZipFile:") + QString::number(SQLITE_ERROR));
-        return outcome;
+        if (why.startsWith(QStringLiteral("Veritabanı başka bir program"))) {
+            msgBox(why, MsgIcon::Critical);
+            outcome.told = true;
+        } else {
+            outcome.told = tellFullDisk(written);
+            if (!outcome.told) showErrorCode(QStringLiteral("ZipFile:") + QString::number(SQLITE_ERROR));
+        }
+        return failed();
     }
     // A snapshot that fails its check never takes the place of an archive: it is
     // written beside it under a name that says it is damaged.
@@ -556,8 +608,9 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     ArchiveError error;
     QDir(work.path()).mkdir(QStringLiteral("p"));
     if (!packArchive(archive, snapshot, work.filePath(QStringLiteral("p")), &error)) {
-        showZipError(error);
-        return outcome;
+        outcome.told = tellFullDisk(written);
+        if (!outcome.told) showZipError(error);
+        return failed();
     }
     // The index entry only once its archive is in place: a failed backup never dates
     // the archive of the same name as new.
@@ -589,14 +642,17 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
                    QStringLiteral("\"\r\nÖzel karakterler kullanmayınız (en fazla 50 karakter)."),
                MsgIcon::Critical);
     } else {
+        bool dated = false;
         if (regReadDword(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("OWrite")) != 0 &&
             QFileInfo(folder).isDir()) {
             // Dated mode: a new folder per backup. Overwrite mode needs nothing first:
             // the new archive replaces the old one only once it is complete.
             folder = QDir(folder).filePath(QStringLiteral("Velmora Kütüphane Yedek") + stamp(Clock::now()));
-            makeFolder(folder, nullptr);
+            dated = makeFolder(folder, nullptr);
         }
         outcome = backupDatabase(folder, name, automatic);
+        // A dated folder that received nothing does not stand among the backups.
+        if (dated && !outcome.made && !outcome.damaged) QDir().rmdir(folder);
     }
     if (outcome.damaged) {
         msgBox(QStringLiteral("Veritabanınızda hasar bulundu (bütünlük denetiminden geçemedi); bu yedek geri yüklenemez.\r\n"
@@ -604,7 +660,7 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
                    QDir::toNativeSeparators(outcome.archive) +
                    QStringLiteral("\r\n\r\nVeritabanı Bakım ve Onarımını çalıştırınız ya da hasarsız bir yedeği geri yükleyiniz."),
                MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
-    } else if (!outcome.made) {
+    } else if (!outcome.made && !outcome.told) {
         showFailureBox();
     }
     return outcome;

@@ -1,8 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
-
-struct sqlite3;
+#include "shared/Progress.h"
 
 namespace vk {
 
@@ -12,6 +11,7 @@ struct BackupOutcome {
     bool damaged = false; // the database failed its check: the archive was written under a name saying so
     QString folder;  // the folder the archive was written into
     QString archive; // the archive's full path
+    bool told = false; // a box that names the cause was shown: nothing more to say
 };
 
 // What one restore did. On any failure the live data is as it was before and
@@ -87,15 +87,19 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
 // What a killed backup, restore or compaction left behind: staging folders, partial
 // archives, the compaction's new and set-aside files; and the library's files made
 // owner-only again. Run at start-up by the instance that holds the data lock.
+// Only what belongs to this data folder and to a process that has ended is removed:
+// another instance's backup running meanwhile keeps its files.
 void removeLeftovers();
+// Where backups of this data folder stage their snapshots, one folder per process
+// named "<process id>-...", inside the program's private temporary folder.
+QString stagingFolder();
 
-// Long work (a backup, a restore, a check) reports its step and percentage here; the
-// window that runs it shows them. Events are processed meanwhile so windows paint.
-using ProgressSink = std::function<void(const QString& step, int percent)>;
-ProgressSink& progressSink();
-void reportProgress(const QString& step, int percent); // percent < 0: not known
-// Reports `step` (without a percentage) while the connection runs one long statement.
-void reportWhileRunning(sqlite3* db, const QString& step);
+// Long work (a backup, a restore, a check) reports its step and percentage through
+// the program's one progress sink (shared/Progress.h).
+using vk::ProgressSink;
+using vk::progressSink;
+using vk::reportProgress;
+using vk::reportWhileRunning;
 
 // How long a backup waits for a database another process holds locked.
 int& lockWaitMs();

@@ -49,6 +49,10 @@ public:
         return w.restored();
     }
     void removeLeftovers() override { BackupEngine::removeLeftovers(); }
+    bool runShowingProgress(const QString& text, const std::function<bool()>& work) override
+    {
+        return vk::runShowingProgress(text, work);
+    }
 };
 
 } // namespace

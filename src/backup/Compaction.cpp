@@ -109,17 +109,22 @@ HealthCheck checkHealth(const QString& path)
     return {indexOnly ? Health::IndexDamaged : Health::DataDamaged, problems.mid(0, 3).join(QStringLiteral("; "))};
 }
 
+QString healthMessage(const HealthCheck& check)
+{
+    switch (check.health) {
+    case Health::Sound:
+    case Health::IndexDamaged: return QString();
+    case Health::Missing: return check.detail;
+    case Health::InUse: return kInUse;
+    case Health::DataDamaged: return kDamaged;
+    }
+    return kDamaged;
+}
+
 bool checkDatabase(QString* message)
 {
-    const HealthCheck h = checkHealth(Paths::databaseFile());
-    switch (h.health) {
-    case Health::Sound:
-    case Health::IndexDamaged: return true;
-    case Health::Missing: *message = h.detail; return false;
-    case Health::InUse: *message = kInUse; return false;
-    case Health::DataDamaged: *message = kDamaged; return false;
-    }
-    return false;
+    *message = healthMessage(checkHealth(Paths::databaseFile()));
+    return message->isEmpty();
 }
 
 CompactionOutcome compactDatabase(const QString& dbName)

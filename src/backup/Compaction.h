@@ -33,6 +33,8 @@ int& lockWaitMs();
 // Opens the library database and runs its integrity check; false with a Turkish
 // text when the file is missing, does not open or is damaged.
 bool checkDatabase(QString* message);
+// What the librarian is told of a check that found the file unusable (empty when it is usable).
+QString healthMessage(const HealthCheck& check);
 // Compacts the library database (`dbName` in the data folder) into a new file beside
 // it, rebuilds its indexes there when they were damaged, checks the new file (opens,
 // integrity check, the same rows in every table) and puts it in place by one rename;

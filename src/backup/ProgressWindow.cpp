@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <memory>
 
 namespace vk {
 
@@ -18,6 +21,8 @@ ProgressWindow::ProgressWindow(const QString& text, QWidget* parent) : QDialog(p
     lblBilgi = new QLabel(text, this);
     lblBilgi->setWordWrap(true);
     l->addWidget(lblBilgi);
+    lblAdim = new QLabel(this);
+    l->addWidget(lblAdim);
     pbar = new QProgressBar(this);
     pbar->setRange(0, 100);
     pbar->setValue(0);
@@ -35,7 +40,19 @@ void ProgressWindow::setStep(const QString& step, int percent)
     }
     pbar->setFormat(step + QStringLiteral(" %p%"));
     pbar->setTextVisible(percent >= 0);
+    lblAdim->setText(step);
     setToolTip(step);
+}
+
+void ProgressWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Over the splash and every other window of the start, in the middle of the screen.
+    if (!parentWidget())
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    raise();
+    activateWindow();
 }
 
 void ProgressWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
@@ -52,20 +69,49 @@ ProgressRoute::ProgressRoute(std::function<void(const QString&, int)> show) : m_
 
 ProgressRoute::~ProgressRoute() { BackupEngine::progressSink() = m_previous; }
 
+namespace {
+bool runInProgressWindow(const QString& text, const std::function<bool()>& work, QWidget* parent, bool showAtOnce)
+{
+    std::unique_ptr<ProgressWindow> window;
+    const auto bringUp = [&] {
+        if (window) return;
+        window = std::make_unique<ProgressWindow>(text, parent);
+        window->show();
+    };
+    if (showAtOnce) {
+        bringUp();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    // The route paints the window after each step it shows.
+    const ProgressRoute route([&](const QString& step, int percent) {
+        bringUp();
+        window->setStep(step, percent);
+    });
+    const bool result = work();
+    // Input held back during the run is delivered now, while this window still blocks
+    // every other one and swallows keys: none of it starts work after the run.
+    if (window) QCoreApplication::processEvents();
+    return result;
+}
+} // namespace
+
 BackupOutcome runBackupWithProgress(const QString& folder, bool beforeMaintenance, const QString& name, bool automatic,
                                     QWidget* parent)
 {
-    ProgressWindow window(QStringLiteral("Verileriniz yedekleniyor. Lütfen bekleyiniz ve işlem tamamlanana kadar "
-                                         "bilgisayarınızı kapatmayınız."),
-                          parent);
-    window.show();
-    const ProgressRoute route([&window](const QString& step, int percent) { window.setStep(step, percent); });
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const BackupOutcome outcome = BackupEngine::runBackup(folder, beforeMaintenance, name, automatic);
-    // Input held back during the run is delivered now, while this window still blocks
-    // every other one and swallows keys: none of it starts work after the run.
-    QCoreApplication::processEvents();
+    BackupOutcome outcome;
+    runInProgressWindow(QStringLiteral("Verileriniz yedekleniyor. Lütfen bekleyiniz ve işlem tamamlanana kadar "
+                                       "bilgisayarınızı kapatmayınız."),
+                        [&] {
+                            outcome = BackupEngine::runBackup(folder, beforeMaintenance, name, automatic);
+                            return outcome.made;
+                        },
+                        parent, true);
     return outcome;
+}
+
+bool runShowingProgress(const QString& text, const std::function<bool()>& work, QWidget* parent)
+{
+    return runInProgressWindow(text, work, parent, false);
 }
 
 } // namespace vk

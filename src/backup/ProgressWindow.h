@@ -19,9 +19,11 @@ public:
     void setStep(const QString& step, int percent); // percent < 0: not known
 
     QLabel* lblBilgi = nullptr;
+    QLabel* lblAdim = nullptr; // the step, also while the bar only moves
     QProgressBar* pbar = nullptr;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
@@ -45,5 +47,10 @@ private:
 // closes, so none of them reaches the window under it afterwards.
 BackupOutcome runBackupWithProgress(const QString& folder, bool beforeMaintenance, const QString& name, bool automatic,
                                     QWidget* parent = nullptr);
+
+// Runs `work`; the moment it first reports progress a ProgressWindow with `text` comes
+// up and follows it to the end, taking no input. Work that reports nothing (an
+// opening with nothing to upgrade) shows no window at all.
+bool runShowingProgress(const QString& text, const std::function<bool()>& work, QWidget* parent = nullptr);
 
 } // namespace vk

@@ -104,8 +104,7 @@ void frmBakim::Command1_Click()
     const Compaction::HealthCheck health = Compaction::checkHealth(Paths::databaseFile());
     bar->setRange(0, 100);
     if (health.health != Compaction::Health::Sound && health.health != Compaction::Health::IndexDamaged) {
-        QString message;
-        Compaction::checkDatabase(&message);
+        const QString message = Compaction::healthMessage(health); // the check has waited once already
         lblBakimBilgi->setText(health.health == Compaction::Health::InUse
                                    ? QStringLiteral("Veritabanı başka bir program tarafından kullanılıyor; bakım ve onarım yapılmadı.")
                                    : QStringLiteral("Veritabanı hasarlı; bakım ve onarım yapılmadı."));

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace vk {
 
@@ -27,6 +28,9 @@ public:
     // What a killed backup, restore or compaction left behind is removed (start-up,
     // by the instance that holds the data lock).
     virtual void removeLeftovers() {}
+    // Runs long work of the start (the upgrade of an older database) in the progress
+    // window, which comes up once the work reports its first step.
+    virtual bool runShowingProgress(const QString& text, const std::function<bool()>& work) { return work(); }
 };
 
 BackupService& backupService();

@@ -19,6 +19,7 @@
 #include <QLockFile>
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 
 namespace vk {
 
@@ -34,7 +35,7 @@ bool lockLeftBehind(const QString& file)
     qint64 pid = 0;
     QString host, app;
     if (!QLockFile(file).getLockInfo(&pid, &host, &app)) return true;
-    return pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+    return !processRunning(pid);
 }
 
 QString openKey() { return settingsKey(QStringLiteral("Open")); }
@@ -86,6 +87,8 @@ void endStart(int code)
 
 int startExitCode() { return g_exitCode; }
 
+bool processRunning(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH); }
+
 QString instanceLockFile() { return Paths::dataFile(QStringLiteral("vivovorizuviriru.lock")); }
 
 bool acquireInstanceLock(int waitMs, QString* problem)
@@ -100,7 +103,11 @@ bool acquireInstanceLock(int waitMs, QString* problem)
     g_lock = std::make_unique<QLockFile>(instanceLockFile());
     // Held all day: never treat it as stale by age, only when its process has gone.
     g_lock->setStaleLockTime(0);
-    if (g_lock->tryLock(waitMs)) {
+    // Owner-only like every file of the library, from its first byte.
+    const mode_t previousMask = ::umask(077);
+    const bool locked = g_lock->tryLock(waitMs);
+    ::umask(previousMask);
+    if (locked) {
         g_cleanBefore = !leftBehind;
         return true;
     }
@@ -158,10 +165,11 @@ bool formInitialize()
     // 4. One backup before the first start of an upgraded installation.
     const QString backupQuery = regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("BackupQuery"));
     const QString news = regReadString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("news"));
-    if (backupQuery.isEmpty() && !news.isEmpty()) {
-        backupService().runBackup(QString(), false, QStringLiteral("VivovorIzuviriru150OncesiYedek"), false);
+    // A missing database has nothing to keep: the start says so below, and the backup
+    // waits for a start that finds it. A backup that failed is tried again next time.
+    if (backupQuery.isEmpty() && !news.isEmpty() && QFileInfo::exists(Paths::databaseFile()) &&
+        backupService().runBackup(QString(), false, QStringLiteral("VivovorIzuviriru150OncesiYedek"), false))
         regWriteString(RegRoot::CurrentUser, settingsKey(), QStringLiteral("BackupQuery"), QStringLiteral("Yes"));
-    }
 
     // 5-6. A restart request is carried out instead of a normal start. The instance
     // that wrote it may still be ending: wait for it to release the data lock, so the

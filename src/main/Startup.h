@@ -39,5 +39,7 @@ void releaseInstanceLock();
 // giving it back (killed, crashed, power lost).
 bool previousRunEndedCleanly();
 QString instanceLockFile();
+// False once the process `pid` has ended (a lock or a staging folder it left is free).
+bool processRunning(qint64 pid);
 
 } // namespace vk

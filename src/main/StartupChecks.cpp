@@ -160,7 +160,11 @@ bool openLibraryDatabase()
     while (next == Next::CheckAgain) next = examineDatabase(path, false);
     if (next == Next::Stop) return false;
     QString error;
-    if (!openAppDb(&error)) {
+    // An older database is upgraded as it opens; that long work shows itself.
+    if (!backupService().runShowingProgress(
+            QStringLiteral("Veritabanınız programın yeni sürümüne uyarlanıyor. Lütfen bekleyiniz ve işlem "
+                           "tamamlanana kadar bilgisayarınızı kapatmayınız."),
+            [&error] { return openAppDb(&error); })) {
         msgBox(QStringLiteral("Veritabanı açılamadı:\r\n") + error, MsgIcon::Critical, MsgButtons::Ok,
                QStringLiteral("Hata"));
         endStart(1);

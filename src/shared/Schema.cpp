@@ -1,4 +1,6 @@
 #include "shared/Schema.h"
+#include "shared/Progress.h"
+#include <vector>
 
 namespace vk {
 
@@ -223,35 +225,64 @@ bool ensureLoanTitles(Database& db, QString* error)
                                                      "('odunc_title_insert', 'odunc_title_copy', 'kodlist_title_loans')"))
                                 .toLongLong();
     if (!fill && triggers == 3) return true;
+    // Filling the column of an older library reads every loan: it shows itself.
+    const QString step = QStringLiteral("Ödünç kayıtlarına kitap bilgisi ekleniyor");
+    if (fill) {
+        reportProgress(step, 0);
+        reportWhileRunning(db.handle(), step);
+    }
     Transaction tx(db);
     bool ok = tx.ok();
     if (ok && fill)
         ok = db.exec(QStringLiteral("ALTER TABLE odunc ADD COLUMN kitapId INTEGER")) &&
              db.exec(QStringLiteral("UPDATE odunc SET kitapId = (SELECT kitapId FROM kodlist WHERE kodlist.id = odunc.kodlistId)"));
     ok = ok && db.execScript(QString::fromUtf8(kLoanTitleTriggers)) && tx.commit();
+    if (fill) stopReportingWhileRunning(db.handle());
     if (!ok && error) *error = db.lastError();
     return ok;
 }
 
-bool ensureIndexes(Database& db, QString* error)
+namespace {
+// Indexes of a large older library take a while: with `report`, each shows itself as
+// it is made. A new library's are made at once.
+bool makeMissingIndexes(Database& db, QString* error, bool report)
 {
+    std::vector<const IndexDef*> missing;
     for (const IndexDef& ix : kIndexes) {
         const QString table = QString::fromLatin1(ix.table);
         // An older file gets its tables and columns first; its index follows at a later opening.
         bool present = db.hasTable(table);
         for (const QString& column : QString::fromLatin1(ix.columns).split(QLatin1Char(',')))
             present = present && db.hasColumn(table, column.trimmed());
-        if (!present) continue;
-        QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
-                          .arg(QLatin1String(ix.name), table, QLatin1String(ix.columns));
-        if (*ix.where) sql += QStringLiteral(" WHERE ") + QLatin1String(ix.where);
-        if (!db.exec(sql)) {
-            if (error) *error = db.lastError();
-            return false;
-        }
+        if (present && db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                                 {QLatin1String(ix.name)})
+                               .toLongLong() == 0)
+            missing.push_back(&ix);
     }
-    return true;
+    report = report && !missing.empty();
+    bool ok = true;
+    for (size_t i = 0; ok && i < missing.size(); ++i) {
+        const IndexDef& ix = *missing[i];
+        if (report) {
+            const QString step = QStringLiteral("Dizinler oluşturuluyor (%1/%2)").arg(i + 1).arg(missing.size());
+            reportProgress(step, int(100 * i / missing.size()));
+            reportWhileRunning(db.handle(), step);
+        }
+        QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
+                          .arg(QLatin1String(ix.name), QLatin1String(ix.table), QLatin1String(ix.columns));
+        if (*ix.where) sql += QStringLiteral(" WHERE ") + QLatin1String(ix.where);
+        ok = db.exec(sql);
+        if (!ok && error) *error = db.lastError();
+    }
+    if (report) {
+        stopReportingWhileRunning(db.handle());
+        reportProgress(QStringLiteral("Dizinler oluşturuldu"), 100);
+    }
+    return ok;
 }
+} // namespace
+
+bool ensureIndexes(Database& db, QString* error) { return makeMissingIndexes(db, error, true); }
 
 bool createSchema(Database& db, QString* error)
 {
@@ -260,7 +291,7 @@ bool createSchema(Database& db, QString* error)
     if (!tx.ok() || !db.execScript(QString::fromUtf8(kSchema)) ||
         !db.exec(QStringLiteral("INSERT INTO sira (id, sira) VALUES (1, 0)")) ||
         !db.execScript(QString::fromUtf8(kLoanTitleTriggers)) ||
-        !ensureIndexes(db, error) || !db.execScript(QStringLiteral("PRAGMA user_version = 1")) || !tx.commit()) {
+        !makeMissingIndexes(db, error, false) || !db.execScript(QStringLiteral("PRAGMA user_version = 1")) || !tx.commit()) {
         if (error) *error = db.lastError();
         return false;
     }

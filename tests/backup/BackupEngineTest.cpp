@@ -501,22 +501,41 @@ TEST_F(BackupEngineTest, BombsWithOrdinaryModeBitsAreRefusedBeforeAnythingIsWrit
     closeAppDb();
     const LiveState before = live();
     const qint64 gib = qint64(1) << 30;
+    // A header that agrees with a database of a gibibyte: its page count and the
+    // version that makes SQLite trust it.
+    QByteArray gibHeader = snapshot.left(100);
+    const quint32 pages = quint32(gib / ((uchar(gibHeader[16]) << 8) | uchar(gibHeader[17])));
+    for (int i = 0; i < 4; ++i) gibHeader[28 + i] = char(pages >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i) gibHeader[92 + i] = gibHeader[24 + i];
+    // A photo archive of 120 "photos" of 15 MiB zeros, about 1.8 GB unpacked.
+    const QString innerPath = QDir(root()).filePath(QStringLiteral("fotolar.zip"));
+    std::vector<ZeroEntry> zeroPhotos;
+    for (int i = 0; i < 120; ++i) zeroPhotos.push_back({md5Hex(1000 + i) + QStringLiteral(".jpg"), {}, qint64(15) << 20});
+    ASSERT_TRUE(makeZeroBombs(innerPath, zeroPhotos));
+    const QByteArray inner = readFile(innerPath);
+    const QString photoArchive = QStringLiteral("VivovorIzuviriruFotoYedek.zip");
+    const QString dbName = QStringLiteral("vivovorizuviriru.db");
     struct Case {
         const char* what;
-        QString entry;
-        QByteArray head;
-        std::vector<ZipEntry> others;
+        std::function<bool(const QString&)> make;
     };
     const std::vector<Case> cases = {
-        {"zeros named as the database", QStringLiteral("vivovorizuviriru.db"), {}, {}},
-        {"a database header over zeros", QStringLiteral("vivovorizuviriru.db"), snapshot.left(100), {}},
-        {"a text file of zeros beside a good database", QStringLiteral("ek1.ini"), {}, {{QStringLiteral("vivovorizuviriru.db"), snapshot}}},
+        {"zeros named as the database", [&](const QString& p) { return makeZeroBomb(p, dbName, {}, gib); }},
+        {"a database header over zeros", [&](const QString& p) { return makeZeroBomb(p, dbName, snapshot.left(100), gib); }},
+        {"a database header that agrees with a gibibyte of zeros",
+         [&](const QString& p) { return makeZeroBomb(p, dbName, gibHeader, gib); }},
+        {"a text file of zeros beside a good database",
+         [&](const QString& p) { return makeZeroBomb(p, QStringLiteral("ek1.ini"), {}, gib, {{dbName, snapshot}}); }},
+        {"a good database and a photo archive of zeros, packed again",
+         [&](const QString& p) { return makeZip(p, {{dbName, snapshot}, {photoArchive, inner}}); }},
+        {"a good database and a photo archive of zeros, kept unpacked as the program keeps it",
+         [&](const QString& p) { return makeZip(p, {{dbName, snapshot}, {photoArchive, inner, false, true}}); }},
     };
     ASSERT_GE(bytesWrittenByThisProcess(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = QDir(backupDir).filePath(QStringLiteral("bomba.zip"));
-        ASSERT_TRUE(makeZeroBomb(path, c.entry, c.head, gib, c.others));
+        ASSERT_TRUE(c.make(path));
         ASSERT_LT(QFileInfo(path).size(), 8 << 20);
         QString why;
         EXPECT_FALSE(BackupEngine::checkArchive(path, &why));
@@ -548,8 +567,7 @@ TEST_F(BackupEngineTest, ABackupOfADatabaseHeldLockedStopsAfterABoundedWaitAndSa
     for (const char* step : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "UPDATE uye SET ad = ad"})
         ASSERT_EQ(sqlite3_exec(other, step, nullptr, nullptr, nullptr), SQLITE_OK) << step;
     BackupEngine::lockWaitMs() = 300;
-    dialogs.expectMessage(MsgResult::Ok); // why it stopped
-    dialogs.expectMessage(MsgResult::Ok); // the engine's failure box
+    dialogs.expectMessage(MsgResult::Ok); // why it stopped, and nothing after it
     QElapsedTimer took;
     took.start();
     const BackupOutcome o = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), true);
@@ -559,7 +577,7 @@ TEST_F(BackupEngineTest, ABackupOfADatabaseHeldLockedStopsAfterABoundedWaitAndSa
     BackupEngine::lockWaitMs() = 10000;
     EXPECT_FALSE(o.made);
     EXPECT_LT(ms, 5000);
-    ASSERT_EQ(dialogs.messages().size(), 2u);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Veritabanı başka bir program tarafından kilitli tutuluyor")))
         << dialogs.messages()[0].text.toStdString();
     EXPECT_EQ(readFile(archive), previous);
@@ -582,7 +600,8 @@ TEST_F(BackupEngineTest, PartialArchivesAndSnapshotsAreOwnerOnlyAndStagedPrivate
     EXPECT_TRUE(seen.isEmpty()) << seen.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(QFileInfo(archive).permissions() & 0x0077, 0);
     // Nothing of the backup is left in the temporary folder.
-    EXPECT_TRUE(QDir(Paths::tempDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    QDirIterator left(Paths::tempDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
 }
 
 } // namespace

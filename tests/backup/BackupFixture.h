@@ -16,6 +16,8 @@
 #include "shared/Stores.h"
 #include "support/LibraryTest.h"
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vk::test {
 
@@ -107,6 +109,14 @@ protected:
         const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
         for (qsizetype i = pageSize + 8; i < bytes.size(); i += 5) bytes[i] = char(0x7f);
         writeFile(path, bytes);
+    }
+    // The number of a process that has ended.
+    static qint64 endedProcess()
+    {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return child;
     }
     static QString integrity(const QString& path)
     {

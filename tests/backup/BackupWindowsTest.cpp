@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
 #include "backup/Compaction.h"
 #include "backup/RestoreRequest.h"
 #include "backup/frmBakim.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace vk::test {
 
@@ -370,10 +373,14 @@ TEST_F(MaintenanceTest, ALockedDatabaseIsInUseNotDamaged)
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(Paths::databaseFile()).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    Compaction::lockWaitMs() = 100;
+    // The check waits once for the lock, not once more to word its message.
+    Compaction::lockWaitMs() = 1000;
     frmBakim& w = start();
     dialogs.expectMessage(MsgResult::Ok);
+    QElapsedTimer took;
+    took.start();
     w.handleKey(Qt::Key_F10);
+    EXPECT_LT(took.elapsed(), 1900);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     Compaction::lockWaitMs() = 5000;
@@ -412,17 +419,32 @@ TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksO
     const QString dated = QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek09_03_2026-16_00_00"));
     QDir().mkpath(dated);
     QDir().mkpath(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd")));
-    QDir().mkpath(QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9")));
+    // Staging of an earlier version (no owner in its name, untouched for two days) and
+    // of processes of this data folder: one that has ended and one still running.
+    const QString staging = BackupEngine::stagingFolder();
+    const QString dead = QString::number(endedProcess());
+    const QString running = QString::number(::getppid());
+    for (const QString& d : {QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9")),
+                             QDir(staging).filePath(dead + QStringLiteral("-Ab3Cd4")),
+                             QDir(staging).filePath(running + QStringLiteral("-Ef5Gh6"))})
+        QDir().mkpath(d);
     QFile::setPermissions(Paths::tempDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QStringList leftovers{
         QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd/new")),
         Compaction::newFilePath(),
         Paths::dataFile(QStringLiteral("vivovorizuviriru_old.db")),
         QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9/vivovorizuviriru.db")),
-        QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.4242-1.part")),
-        QDir(dated).filePath(QStringLiteral(".Yedek.zip.4242-2.part.x7Yq2b")),
+        QDir(staging).filePath(dead + QStringLiteral("-Ab3Cd4/vivovorizuviriru.db")),
+        QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.") + dead + QStringLiteral("-1.part")),
+        QDir(dated).filePath(QStringLiteral(".Yedek.zip.") + dead + QStringLiteral("-2.part.x7Yq2b")),
     };
-    for (const QString& f : leftovers) writeFile(f, "yarım kalmış");
+    const QStringList stillInUse{
+        QDir(staging).filePath(running + QStringLiteral("-Ef5Gh6/vivovorizuviriru.db")),
+        QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.") + running + QStringLiteral("-1.part")),
+    };
+    for (const QString& f : leftovers + stillInUse) writeFile(f, "yarım kalmış");
+    const timeval twoDaysAgo[2] = {{::time(nullptr) - 2 * 86400, 0}, {::time(nullptr) - 2 * 86400, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9"))).constData(), twoDaysAgo), 0);
     QFile::setPermissions(Paths::databaseFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
     // Only the live database's files go into a backup.
@@ -437,6 +459,7 @@ TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksO
     setModalRunner([](QDialog& d) { ADD_FAILURE() << "unexpected window " << d.windowTitle().toStdString(); });
     ASSERT_TRUE(formInitialize());
     for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : stillInUse) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(backupDir).filePath(QStringLiteral("Yedek.zip"))));
     EXPECT_EQ(QFileInfo(Paths::databaseFile()).permissions() & 0x0077, 0);

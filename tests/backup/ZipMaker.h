@@ -15,6 +15,7 @@ struct ZipEntry {
     QString name;
     QByteArray bytes;
     bool symlink = false;
+    bool stored = false; // kept unpacked, as the program keeps its photo archive
 };
 
 inline bool makeZip(const QString& path, const std::vector<ZipEntry>& entries)
@@ -32,6 +33,7 @@ inline bool makeZip(const QString& path, const std::vector<ZipEntry>& entries)
             zip_discard(za);
             return false;
         }
+        if (e.stored) zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
         if (e.symlink) zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
     }
     return zip_close(za) == 0;
@@ -41,17 +43,21 @@ inline bool makeZip(const QString& path, const std::vector<ZipEntry>& entries)
 
 namespace vk::test {
 
-// An archive of one entry `name` that inflates to `head` followed by zeros up to
-// `bytes` in all, with ordinary file mode bits (deflated, so the archive stays small),
-// and the small entries `others`.
-inline bool makeZeroBomb(const QString& path, const QString& name, const QByteArray& head, qint64 bytes,
-                         const std::vector<ZipEntry>& others = {})
+// An entry that inflates to `head` followed by zeros up to `bytes` in all.
+struct ZeroEntry {
+    QString name;
+    QByteArray head;
+    qint64 bytes;
+};
+
+// An archive of the zero entries `bombs`, with ordinary file mode bits (deflated, so
+// the archive stays small), and the small entries `others`.
+inline bool makeZeroBombs(const QString& path, const std::vector<ZeroEntry>& bombs, const std::vector<ZipEntry>& others = {})
 {
     struct Stream {
         QByteArray head;
         qint64 size, at = 0;
     };
-    auto* state = new Stream{head, bytes};
     auto callback = [](void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) -> zip_int64_t {
         auto* s = static_cast<Stream*>(userdata);
         switch (cmd) {
@@ -84,24 +90,34 @@ inline bool makeZeroBomb(const QString& path, const QString& name, const QByteAr
     int err = 0;
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!za) return false;
-    zip_source_t* src = zip_source_function(za, callback, state);
-    const zip_int64_t i = src ? zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
-    if (i < 0) {
-        if (src) zip_source_free(src);
-        zip_discard(za);
-        return false;
+    for (const ZeroEntry& b : bombs) {
+        zip_source_t* src = zip_source_function(za, callback, new Stream{b.head, b.bytes});
+        const zip_int64_t i = src ? zip_file_add(za, b.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
+        if (i < 0) {
+            if (src) zip_source_free(src);
+            zip_discard(za);
+            return false;
+        }
+        zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_DEFLATE, 1);
+        zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFREG | 0644) << 16);
     }
-    zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_DEFLATE, 1);
-    zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFREG | 0644) << 16);
     for (const ZipEntry& e : others) {
         zip_source_t* buffer = zip_source_buffer(za, e.bytes.constData(), zip_uint64_t(e.bytes.size()), 0);
-        if (zip_file_add(za, e.name.toUtf8().constData(), buffer, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t i = zip_file_add(za, e.name.toUtf8().constData(), buffer, ZIP_FL_ENC_UTF_8);
+        if (i < 0) {
             zip_source_free(buffer);
             zip_discard(za);
             return false;
         }
+        if (e.stored) zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
     }
     return zip_close(za) == 0;
+}
+
+inline bool makeZeroBomb(const QString& path, const QString& name, const QByteArray& head, qint64 bytes,
+                         const std::vector<ZipEntry>& others = {})
+{
+    return makeZeroBombs(path, {{name, head, bytes}}, others);
 }
 
 } // namespace vk::test

@@ -366,6 +366,8 @@ TEST_F(StartupTest, ASecondInstanceEndsSilently)
     EXPECT_TRUE(dialogs.messages().empty());
     other.unlock();
     EXPECT_TRUE(formInitialize());
+    // The lock of the running instance is owner-only like every file of the library.
+    EXPECT_EQ(QFileInfo(instanceLockFile()).permissions() & 0x0077, 0);
 }
 
 TEST_F(StartupTest, SplashMarkerRunsAlongTheTrackAndStartsOver)
