@@ -184,7 +184,8 @@ void frmKitapKayit::buildUi()
     auto* left = new QGridLayout;
     body->addLayout(left);
     int r = 0;
-    txtBarkod = lineEdit(13, this);
+    // More than any book number: a longer scan is refused by name at the save, never cut.
+    txtBarkod = lineEdit(20, this);
     btnBarkod = button(QStringLiteral("Otomatik Kitap Numarası Ver[F6]"), this);
     left->addWidget(caption(QStringLiteral("Barkod Numarası"), this), r, 0);
     left->addWidget(txtBarkod, r, 1);

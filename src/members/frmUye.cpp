@@ -48,6 +48,8 @@ namespace vk {
 
 namespace {
 
+constexpr int kNumberBoxLength = 20;
+
 const QString kNoPermission =
     QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır. Lütfen Kütüphane Yöneticinizle görüşünüz");
 
@@ -149,7 +151,9 @@ void frmUye::buildUi()
     cmbSinif->setCompleter(nullptr);
     g->addWidget(lblForm[2], r, 0);
     g->addWidget(cmbSinif, r++, 1);
-    txtNumara = lineEdit(10, frameUye);
+    // The box takes more than any member number, so that a longer scan or entry is
+    // refused by name at the save instead of being cut silently to another's number.
+    txtNumara = lineEdit(kNumberBoxLength, frameUye);
     g->addWidget(lblForm[3], r, 0);
     g->addWidget(txtNumara, r++, 1);
     chkBarkodUye = new QCheckBox(QStringLiteral("Üye Numarasını Barkod &Okuyucudan Girdim"), frameUye);
@@ -732,11 +736,12 @@ void frmUye::chkBarkodUye_Click()
     const bool untouched = m_mode == Mode::Edit && txtNumara->text() == m_shownNumber;
     const bool convert = allDigits(t) && (!untouched || isReaderMemberNumber(m_storedNumber));
     if (on) {
-        txtNumara->setMaxLength(13);
-        if (convert) txtNumara->setText(ean13(t));
-    } else {
-        if (convert) txtNumara->setText(withoutLeadingZeros(t).chopped(1));
-        txtNumara->setMaxLength(10);
+        if (convert && t.size() <= 12) txtNumara->setText(ean13(t));
+    } else if (convert) {
+        // Only a whole card code becomes its number again; anything else stays as typed
+        // and the save says what is wrong with it.
+        const std::optional<QString> number = memberCardNumber(t, true);
+        if (number && ean13(*number) == t) txtNumara->setText(*number);
     }
     if (untouched) m_shownNumber = txtNumara->text();
 }

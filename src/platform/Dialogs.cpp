@@ -8,6 +8,7 @@
 #include <QIdentityProxyModel>
 #include <QTreeView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,6 +18,38 @@
 namespace vk {
 
 namespace {
+
+// A question box opened at the desk may meet the next scan: its digits and the Enter
+// that ends them. The Enter of a scan never answers a question: typed characters are
+// dropped, and the Enter after them is taken as the end of the scan, not as an answer.
+// A librarian's own Enter (nothing typed before it) answers as usual.
+class ScanGuard final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return QObject::eventFilter(watched, e);
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return QObject::eventFilter(watched, e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (!m_typed) return QObject::eventFilter(watched, e);
+            if (e->type() == QEvent::KeyPress) m_typed = false;
+            return true;
+        }
+        const QString text = k->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && text != QLatin1String(" ")) {
+            if (e->type() == QEvent::KeyPress) m_typed = true;
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    bool m_typed = false;
+};
 
 class QtDialogs final : public Dialogs {
 public:
@@ -65,6 +98,9 @@ public:
         for (const auto& b : buttons) box.button(b.b)->setText(b.caption);
         const size_t def = size_t(qBound(0, r.defaultButton, int(buttons.size()) - 1));
         box.setDefaultButton(buttons[def].b);
+        ScanGuard guard(&box);
+        box.installEventFilter(&guard);
+        for (QWidget* child : box.findChildren<QWidget*>()) child->installEventFilter(&guard);
         const int answer = box.exec();
         for (const auto& b : buttons)
             if (answer == b.b) return b.r;

@@ -287,6 +287,62 @@ TEST_F(NumberStoringTest, MemberEntryAndImportStoreOneFormOrRefuseNamingTheNumbe
     EXPECT_TRUE(out.failed[0].reason.contains(QStringLiteral("\"12345678901\"")));
 }
 
+// A number longer than a stored number is refused by name at the save: the boxes take
+// more characters than any number, so a long scan is never cut silently to another's
+// number, and unticking the member option turns only a whole card code back into its number.
+TEST_F(NumberStoringTest, ANumberLongerThanAnyIsRefusedNeverCut)
+{
+    QStringList said;
+    EXPECT_EQ(enterBook(QStringLiteral("12345678901234"), false, 2, &said), QString());
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said[0].contains(QStringLiteral("\"12345678901234\""))) << said[0].toStdString();
+    for (const auto& [typed, reader] : {std::pair{"12345678901", false}, std::pair{"00000000077715", true}}) {
+        SCOPED_TRACE(typed);
+        said.clear();
+        EXPECT_EQ(enterMember(QString::fromLatin1(typed), reader, &said), QString());
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said[0].contains(u'"' + QString::fromLatin1(typed) + u'"')) << said[0].toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from uye")).toInt(), 0);
+    }
+
+    // A foreign card scanned with the option, then the option unticked by its key.
+    frmUye& w = shown<frmUye>();
+    key(Qt::Key_F3);
+    w.chkBarkodUye->setChecked(true);
+    keys(QStringLiteral("Ali"));
+    key(Qt::Key_Tab);
+    keys(QStringLiteral("Veli"));
+    key(Qt::Key_Tab);
+    keys(QStringLiteral("5-A"));
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.txtNumara);
+    keys(QStringLiteral("2012345678907"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_FALSE(w.chkBarkodUye->isChecked());
+    EXPECT_EQ(w.txtNumara->text(), QStringLiteral("2012345678907"));
+    w.cmbCins->setCurrentIndex(0);
+    dialogs.expectMessage(MsgResult::Ok);
+    key(Qt::Key_F10);
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_TRUE(dialogs.messages().back().text.contains(QStringLiteral("\"2012345678907\"")));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from uye")).toInt(), 0);
+    dialogs.clear();
+    key(Qt::Key_F12);
+    // A whole card code still becomes its number.
+    key(Qt::Key_F3);
+    w.chkBarkodUye->setChecked(true);
+    keys(QStringLiteral("Ali"));
+    key(Qt::Key_Tab);
+    keys(QStringLiteral("Veli"));
+    key(Qt::Key_Tab);
+    keys(QStringLiteral("5-A"));
+    key(Qt::Key_Tab);
+    keys(QStringLiteral("0012345678905"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(w.txtNumara->text(), QStringLiteral("1234567890"));
+    key(Qt::Key_F12);
+}
+
 // A number that, typed or scanned, finds a member as written is that member's: stored
 // under the option in its card form it would be a second member behind the same text.
 TEST_F(NumberStoringTest, AMemberFoundByTheTypedNumberHoldsIt)

@@ -60,10 +60,11 @@ TEST_F(MembersTest, ReaderOptionShowsAndConvertsTheNumber)
     EXPECT_EQ(w().txtNumara->text(), QStringLiteral("0000000000017"));
     w().chkBarkodUye->setChecked(false);
     EXPECT_EQ(w().txtNumara->text(), QStringLiteral("1"));
-    EXPECT_EQ(w().txtNumara->maxLength(), 10);
     w().chkBarkodUye->setChecked(true);
     EXPECT_EQ(w().txtNumara->text(), QStringLiteral("0000000000017"));
-    EXPECT_EQ(w().txtNumara->maxLength(), 13);
+    // The box takes more than any number under either option: a longer one is refused by
+    // name at the save, never cut by the box.
+    EXPECT_GT(w().txtNumara->maxLength(), 13);
     // An unchanged member saves again under its own number.
     ASSERT_TRUE(w().kaydet());
     EXPECT_EQ(row(id, "numara"), QStringLiteral("1"));
