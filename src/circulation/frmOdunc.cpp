@@ -36,7 +36,9 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace vk {
 
@@ -319,11 +321,11 @@ void frmOdunc::buildUi()
         connect(btnGoster[size_t(i)], &QPushButton::clicked, this, [this, i] { btnGoster_Click(i); });
         connect(btnDuzenle[size_t(i)], &QPushButton::clicked, this, [this, i] { btnDuzenle_Click(i); });
         connect(cmdBarBulButton[size_t(i)], &QAction::triggered, this, [this, i] { cmdBarBul_Click(i); });
-        connect(liste[size_t(i)], &QTableWidget::cellClicked, this, [this, i] { liste_Click(i); });
+        connect(liste[size_t(i)], &QTableWidget::cellClicked, this, [this, i] { rowChosen(i); });
         // Moving along a list with the keys chooses the row as a click does.
         connect(liste[size_t(i)], &QTableWidget::currentCellChanged, this, [this, i](int row, int, int previous) {
             if (!m_filling && row >= 0 && row != previous && QApplication::mouseButtons() == Qt::NoButton)
-                liste_Click(i);
+                rowChosen(i);
         });
         liste[size_t(i)]->viewport()->installEventFilter(this);
     }
@@ -461,6 +463,7 @@ void frmOdunc::Form_Activate()
     const int t = shownTab();
     if (m_armed[size_t(t)] && btnOnayla[size_t(t)]->isEnabled()) btnOnayla[size_t(t)]->setFocus();
     else if (t == 1) txtNumara[1]->setFocus();
+    else if (liste[0]->rowCount() > 0 && liste[0]->currentRow() < 0) liste[0]->setFocus(); // a copy to pick
     else if (liste[0]->rowCount() > 0 && grdUye[0]->rowCount() == 0 && chkBarkodKitap->isChecked() &&
              txtNumara[0]->isEnabled())
         txtNumara[0]->setFocus();
@@ -496,6 +499,7 @@ void frmOdunc::temizle()
     if (t == 0) loanDeskLookupCopyNo.clear();
     m_armed[size_t(t)] = false;
     m_scanBox = nullptr;
+    if (t == 0) m_cardIsHolder = false;
 }
 
 void frmOdunc::gunHesabi()
@@ -613,8 +617,15 @@ void frmOdunc::bookLookup()
     listeYukle(0, rows);
     txtBarkod->clear();
     txtSira->clear();
-    loanDeskCopyId[0] = cellData(liste[0], 0, 0, kIdRole).toLongLong();
-    liste_Click(0);
+    int out = 0;
+    for (int r = 0; r < liste[0]->rowCount(); ++r)
+        if (cellData(liste[0], r, 0, kRowValueRole).toInt() == 0) ++out;
+    if (out > 1) {
+        chooseNoCopy();
+    } else {
+        loanDeskCopyId[0] = cellData(liste[0], 0, 0, kIdRole).toLongLong();
+        liste_Click(0);
+    }
     btnDuzenle[0]->setVisible(hasPermission(0));
     commonEnd(0);
 }
@@ -635,6 +646,7 @@ void frmOdunc::memberLookup(int t)
     }
     QLineEdit* box = txtNumara[size_t(t)];
     if (t == 1) loanDeskLookupText[1] = box->text();
+    else m_cardIsHolder = false; // yukle marks its holder afterwards
     lblUyeUyari->hide();
 
     // A number is looked up as typed first (a card of letters or leading zeros shows its
@@ -752,7 +764,7 @@ void frmOdunc::proposeDueDate(int t)
 
 void frmOdunc::commonEnd(int tab)
 {
-    const bool ready = liste[size_t(tab)]->rowCount() > 0 && grdUye[size_t(tab)]->rowCount() > 0;
+    const bool ready = liste[size_t(tab)]->currentRow() >= 0 && grdUye[size_t(tab)]->rowCount() > 0;
     btnOnayla[size_t(tab)]->setEnabled(ready);
     btnSureUzat[size_t(tab)]->setEnabled(ready);
     // With copy and member on the tab, Enter confirms: a scanner user goes on without
@@ -797,9 +809,12 @@ void frmOdunc::takeScan(int tab)
     ResultSet rows;
     QString stored;
     if (tab == 0) {
-        if (findBook(text, QString(), rows, &stored) == Match::None && findMember(text, rows, &stored) != Match::None) {
+        ResultSet m;
+        const Match member = findBook(text, QString(), rows, &stored) == Match::None ? findMember(text, m, &stored)
+                                                                                     : Match::None;
+        if (member != Match::None) {
             box->clear();
-            memberScanOnBookTab(text);
+            memberScanOnBookTab(text, member == Match::One ? m.integer(QStringLiteral("id")) : 0);
             return;
         }
         btnGoster_Click(0);
@@ -816,27 +831,97 @@ void frmOdunc::takeScan(int tab)
     btnGoster_Click(2);
 }
 
-// A member's card scanned while the lending tab shows a title: the member is to borrow
-// it. The holder of a copy that is out is never replaced: the first copy that is in is
-// chosen for the loan; with none in, the card is looked up as on an empty tab.
-void frmOdunc::memberScanOnBookTab(const QString& text)
+// A member's card scanned while the lending tab shows a title to take back. The card of
+// a member who holds one of the listed copies picks that copy and arms its return: it
+// lends nothing. Another member is to borrow the title: the holder of a copy that is
+// out is never replaced, the first copy that is in is chosen for the loan; with none
+// in, the card is looked up as on an empty tab.
+void frmOdunc::memberScanOnBookTab(const QString& text, qint64 memberId)
 {
     if (loanDeskReturnMode) {
         QTableWidget* t = liste[0];
-        int in = -1;
-        for (int r = 0; r < t->rowCount() && in < 0; ++r)
-            if (cellData(t, r, 0, kRowValueRole).toInt() == 1) in = r;
-        if (in >= 0) {
+        std::set<qint64> held;
+        ResultSet loans = LoanDesk(*appDb()).memberLoans(memberId, false);
+        for (loans.moveFirst(); !loans.eof(); loans.moveNext()) held.insert(loans.integer(QStringLiteral("kodlistId")));
+        int pick = -1;
+        for (int r = 0; r < t->rowCount() && pick < 0; ++r)
+            if (cellData(t, r, 0, kRowValueRole).toInt() == 0 && held.count(cellData(t, r, 0, kIdRole).toLongLong()))
+                pick = r;
+        for (int r = 0; r < t->rowCount() && pick < 0; ++r)
+            if (cellData(t, r, 0, kRowValueRole).toInt() == 1) pick = r;
+        if (pick < 0) {
+            temizle();
+        } else {
             ++m_filling;
-            t->setCurrentCell(in, 1);
+            t->setCurrentCell(pick, 1);
             --m_filling;
             liste_Click(0);
-        } else {
-            temizle();
+            if (loanDeskReturnMode) { // her own copy: yukle has shown her and armed its return
+                commonEnd(0);
+                return;
+            }
         }
     }
     txtNumara[0]->setText(text);
     btnGoster_Click(1);
+}
+
+void frmOdunc::chooseNoCopy()
+{
+    if (m_cardIsHolder) dropHolderCard();
+    ++m_filling;
+    liste[0]->setCurrentCell(-1, -1);
+    liste[0]->clearSelection();
+    --m_filling;
+    loanDeskCopyId[0] = 0;
+    loanDeskLoanId[0] = 0;
+    loanDeskReturnMode = true;
+    btnOnayla[0]->setText(kReturnCaption);
+    btnSureUzat[0]->setVisible(liveSettings().chkSureUzat);
+    setModeControls(true);
+    lblGecikme[0]->clear();
+    fineAmount[0] = Money();
+}
+
+void frmOdunc::dropHolderCard()
+{
+    m_cardIsHolder = false;
+    grdUye[0]->setRowCount(0);
+    imgFoto[0]->clear();
+    imgFoto[0]->hide();
+    lblFoto[0]->show();
+    txtNumara[0]->clear();
+    btnDuzenle[1]->hide();
+    lblUyeUyari->hide();
+    cerKitap->hide();
+    loanDeskMemberId[0] = 0;
+    loanDeskMemberProfileId[0] = 0;
+    loanDeskMemberVip[0] = loanDeskMemberInactive[0] = loanDeskMemberBlocked[0] = false;
+    btnOnayla[0]->setEnabled(false);
+    btnSureUzat[0]->setEnabled(false);
+    m_armed[0] = false;
+}
+
+void frmOdunc::rowChosen(int index)
+{
+    if (index != 0 && index != 1) return;
+    liste_Click(index);
+    const size_t i = size_t(index);
+    const bool ready = liste[i]->currentRow() >= 0 && grdUye[i]->rowCount() > 0;
+    btnOnayla[i]->setEnabled(ready);
+    btnSureUzat[i]->setEnabled(ready);
+    m_armed[i] = ready;
+    if (shownTab() != index) return;
+    if (ready) btnOnayla[i]->setFocus();
+    else liste[i]->setFocus();
+}
+
+void frmOdunc::moveChoice(int tab, int step)
+{
+    QTableWidget* t = liste[size_t(tab)];
+    if (t->rowCount() == 0) return;
+    const int row = std::clamp(t->currentRow() < 0 ? 0 : t->currentRow() + step, 0, t->rowCount() - 1);
+    if (row != t->currentRow()) t->setCurrentCell(row, 1); // chooses it (currentCellChanged)
 }
 
 void frmOdunc::yukle()
@@ -849,6 +934,7 @@ void frmOdunc::yukle()
     lblUser->setText(loan.text(QStringLiteral("veren")));
     cmbDtVerilis->setDate(parseDbDate(loan.value(QStringLiteral("verilis"))));
     memberLookup(0);
+    m_cardIsHolder = grdUye[0]->rowCount() > 0;
 }
 
 int frmOdunc::kitap_sayisi(qint64 memberId) { return LoanDesk(*appDb()).openLoanCount(memberId); }
@@ -934,6 +1020,8 @@ void frmOdunc::liste_Click(int index)
         btnOnayla[0]->setText(loanDeskReturnMode ? kReturnCaption : kLendCaption);
         btnSureUzat[0]->setVisible(liveSettings().chkSureUzat && loanDeskReturnMode);
         if (!loanDeskReturnMode) {
+            // The holder of the copy shown before does not borrow this one: a card is scanned.
+            if (m_cardIsHolder) dropHolderCard();
             lblUser->setText(currentUserLabel);
             cmbDtVerilis->setDate(Clock::today());
             // A member already on the tab keeps his own loan period.
@@ -1017,7 +1105,9 @@ void frmOdunc::btnDuzenle_Click(int index)
                               .set(QStringLiteral("kno"), id)
                               .set(QStringLiteral("kayitDuzenle"), true));
     txtNumara[size_t(index - 1)]->setText(desk.memberNumber(id));
+    const bool holder = index == 1 && m_cardIsHolder;
     btnGoster_Click(index);
+    if (holder) m_cardIsHolder = grdUye[0]->rowCount() > 0;
 }
 
 // ---------------------------------------------------------------- confirm
@@ -1283,10 +1373,23 @@ bool frmOdunc::eventFilter(QObject* watched, QEvent* event)
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
         // A key that types something, pressed on a confirm button, is the next scan:
         // never lost in the button, and its Enter never confirms the record shown.
-        for (int i = 0; i < 2; ++i)
-            if (watched == btnOnayla[size_t(i)] && !ke->text().trimmed().isEmpty() && ke->text().at(0).isPrint() &&
-                !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        // The same on a list, where it would otherwise search the rows.
+        const bool plain = !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        for (int i = 0; i < 2; ++i) {
+            const bool onConfirm = watched == btnOnayla[size_t(i)], onList = watched == liste[size_t(i)];
+            if ((onConfirm || onList) && plain && !ke->text().trimmed().isEmpty() && ke->text().at(0).isPrint())
                 return startScan(i, ke->text());
+            // Up and Down on a confirm key move along its list; the focus stays.
+            if (onConfirm && plain && (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down)) {
+                moveChoice(i, ke->key() == Qt::Key_Up ? -1 : 1);
+                return true;
+            }
+            // Enter on a list confirms only the row the librarian chose.
+            if (onList && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+                if (m_armed[size_t(i)] && btnOnayla[size_t(i)]->isEnabled()) btnOnayla_Click(i);
+                return true;
+            }
+        }
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             if (m_scanBox && watched == m_scanBox) {
                 takeScan(m_scanBox == txtBarkod ? 0 : 1);

@@ -139,7 +139,17 @@ private:
     // number box; its Enter looks the number up as what it names (takeScan).
     bool startScan(int tab, const QString& text);
     void takeScan(int tab);
-    void memberScanOnBookTab(const QString& text);
+    void memberScanOnBookTab(const QString& text, qint64 memberId);
+    // A row chosen by the librarian (keys or mouse): Enter is armed on it when the tab
+    // then has a copy and a member; else the list keeps the focus for the next key.
+    void rowChosen(int index);
+    // Up/Down on a confirm key move the chosen row of its tab's list.
+    void moveChoice(int tab, int step);
+    // The tab-0 member who is only there as the holder of the copy shown leaves the tab.
+    void dropHolderCard();
+    // Several copies of the title are out and the scan does not tell which: no copy is
+    // chosen, nothing is armed.
+    void chooseNoCopy();
     void lend();
     void takeBack(int index);
     void askExtension(int index);
@@ -158,6 +168,9 @@ private:
     std::array<bool, 2> m_armed{};
     // The box that holds a scan begun on a confirm button, until its Enter.
     QLineEdit* m_scanBox = nullptr;
+    // The tab-0 member card shows the holder of the chosen copy (loaded with it), not a
+    // member the librarian looked up.
+    bool m_cardIsHolder = false;
 };
 
 } // namespace vk

@@ -671,6 +671,25 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
         {"return tab: the next pupil's card before Enter", {on(y, "Ali"), on(k, "Veli")}, "^2 m100 m200 E", {on(y, "Ali")}, 1},
         {"return tab: a book scanned there is looked up as a book", {on(y, "Ali"), on(k, "Veli")}, "^2 m100 b4 E",
          {on(y, "Ali")}, 0},
+        // A member shown only as the holder of the last book is not kept for the next one:
+        // its loan waits for a card.
+        {"a holder shown for his book, then a book that is in: Enter lends nothing, a card then lends it",
+         {on(y, "Ali")}, "b2 b3 E m200 E", {on(y, "Ali"), on(s, "Veli")}, 0},
+        {"a holder shown for his book, a copy that is in picked by Down: it waits for a card",
+         {on(c1, "Ayşe")}, "b1 D E m100 E", {on(c1, "Ayşe"), on(c2, "Ali")}, 0},
+        {"the holder's own card after her book: her copy is taken back, nothing lent",
+         {on(c1, "Ayşe")}, "b1 m300 E", {}, 0},
+        // Several copies out: the scan cannot tell which came back.
+        {"two copies out, Enter: nothing is taken back", {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 E",
+         {on(c1, "Ayşe"), on(c2, "Veli")}, 0},
+        {"two copies out, the pupil's card picks his copy", {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m200 E",
+         {on(c1, "Ayşe")}, 0},
+        {"two copies out, picked in the list by Down", {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 D D E",
+         {on(c1, "Ayşe")}, 0},
+        {"two copies out, Down then Up picks the first", {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 D D U E",
+         {on(c2, "Veli")}, 0},
+        {"return tab: Down on the confirm key picks the second loan", {on(y, "Ali"), on(s, "Ali")}, "^2 m100 D E",
+         {on(y, "Ali")}, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -693,6 +712,8 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
         for (const QString& key : QString::fromLatin1(row.keys).split(QLatin1Char(' '))) {
             if (key == QLatin1String("E")) press(Qt::Key_Return);
             else if (key == QLatin1String("^2")) press(Qt::Key_2, Qt::ControlModifier);
+            else if (key == QLatin1String("D")) press(Qt::Key_Down);
+            else if (key == QLatin1String("U")) press(Qt::Key_Up);
             else if (key.startsWith(QLatin1Char('b'))) scan(ean13(key.mid(1).rightJustified(12, QLatin1Char('0'))));
             else scan(ean13(key.mid(1)));
         }
