@@ -78,10 +78,10 @@ protected:
     }
 
     // A new member entered by keys: names, class, number, F10.
-    QString enterMember(const QString& number, bool reader, QStringList* said)
+    // F3 and a new member's names and class by keys: the focus is then in the number box.
+    frmUye& newMember(bool reader)
     {
         frmUye& w = shown<frmUye>();
-        const qint64 before = scalar(QStringLiteral("select count(*) from uye")).toLongLong();
         key(Qt::Key_F3);
         EXPECT_EQ(QApplication::focusWidget(), w.txtAdi);
         w.chkBarkodUye->setChecked(reader);
@@ -92,6 +92,13 @@ protected:
         keys(QStringLiteral("5-A"));
         key(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), w.txtNumara);
+        return w;
+    }
+
+    QString enterMember(const QString& number, bool reader, QStringList* said)
+    {
+        const qint64 before = scalar(QStringLiteral("select count(*) from uye")).toLongLong();
+        frmUye& w = newMember(reader);
         keys(number);
         w.cmbCins->setCurrentIndex(0);
         if (said) dialogs.expectMessage(MsgResult::Ok);
@@ -306,16 +313,7 @@ TEST_F(NumberStoringTest, ANumberLongerThanAnyIsRefusedNeverCut)
     }
 
     // A foreign card scanned with the option, then the option unticked by its key.
-    frmUye& w = shown<frmUye>();
-    key(Qt::Key_F3);
-    w.chkBarkodUye->setChecked(true);
-    keys(QStringLiteral("Ali"));
-    key(Qt::Key_Tab);
-    keys(QStringLiteral("Veli"));
-    key(Qt::Key_Tab);
-    keys(QStringLiteral("5-A"));
-    key(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), w.txtNumara);
+    frmUye& w = newMember(true);
     keys(QStringLiteral("2012345678907"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_FALSE(w.chkBarkodUye->isChecked());
@@ -329,14 +327,7 @@ TEST_F(NumberStoringTest, ANumberLongerThanAnyIsRefusedNeverCut)
     dialogs.clear();
     key(Qt::Key_F12);
     // A whole card code still becomes its number.
-    key(Qt::Key_F3);
-    w.chkBarkodUye->setChecked(true);
-    keys(QStringLiteral("Ali"));
-    key(Qt::Key_Tab);
-    keys(QStringLiteral("Veli"));
-    key(Qt::Key_Tab);
-    keys(QStringLiteral("5-A"));
-    key(Qt::Key_Tab);
+    newMember(true);
     keys(QStringLiteral("0012345678905"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(w.txtNumara->text(), QStringLiteral("1234567890"));
