@@ -159,6 +159,7 @@ bool ZipReader::open(const QString& archivePath, ArchiveError* error)
     }
     m_zip = za;
     m_path = archivePath;
+    m_bytes = QFileInfo(archivePath).size();
     return checkEntries(error);
 }
 
@@ -194,6 +195,7 @@ bool ZipReader::openNested(ZipReader& outer, const QString& name, ArchiveError* 
     zip_error_fini(&e);
     m_zip = za;
     m_path = outer.m_path + QLatin1Char('/') + name;
+    m_bytes = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
     return checkEntries(error);
 }
 
@@ -248,6 +250,13 @@ bool ZipReader::checkEntries(ArchiveError* error)
         m_names << name;
         m_sizes.push_back((st.valid & ZIP_STAT_SIZE) ? size : -1);
     }
+    // Entries whose packed data together outgrow the archive share their bytes: one
+    // packed stream read again and again under many names.
+    if (m_bytes >= 0 && packedTotal > m_bytes)
+        return refuse(QStringLiteral("arşivin kayıtları birbirinin verisini paylaşıyor (kayıtların sıkıştırılmış boyları "
+                                     "toplamı %1 bayt, arşivin kendisi %2 bayt); bu programın yazdığı bir yedek böyle olmaz.")
+                          .arg(packedTotal)
+                          .arg(m_bytes));
     if (packsTooTight(total, packedTotal))
         return refuse(QStringLiteral("arşivin kayıtları açıldığında sıkıştırılmış boylarının %1 katı tutacak; gerçek "
                                      "veriler bu kadar sıkışmaz.")

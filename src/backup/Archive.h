@@ -88,6 +88,7 @@ private:
     std::vector<qint64> m_sizes;
     qint64 m_declaredTotal = 0;
     qint64 m_extracted = 0;
+    qint64 m_bytes = -1; // the archive's own size: its entries' packed data lie within it
 };
 
 // While one lives, every file and folder this process creates is owner-only from

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/SqlFunctions.h"
 #include "platform/SafeFile.h"
 #include "shared/Db.h"
 #include "shared/Messages.h"
@@ -135,6 +136,27 @@ bool snapshotDatabase(const QString& target, QString* error)
     }
     // The copy is a plain file of its own: no journal beside it in the archive.
     if (ok) sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    // Pages freed by large deletions are zeros on disk and pack far tighter than any data a
+    // restore accepts; a copy that is mostly free pages is compacted first, so that every
+    // archive of ours restores.
+    if (ok) {
+        const auto pragma = [dest](const char* sql) {
+            sqlite3_stmt* st = nullptr;
+            qint64 v = 0;
+            if (sqlite3_prepare_v2(dest, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                v = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+            return v;
+        };
+        const qint64 pages = pragma("PRAGMA page_count");
+        const qint64 freePages = pragma("PRAGMA freelist_count");
+        if (pages > 0 && freePages * 4 > pages) {
+            installSqlFunctions(dest); // its indexes are rebuilt in their own order
+            reportProgress(QStringLiteral("Veritabanı kopyası sıkıştırılıyor"), -1);
+            ok = sqlite3_exec(dest, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
+            if (!ok && error->isEmpty()) *error = QString::fromUtf8(sqlite3_errmsg(dest));
+        }
+    }
     if (sqlite3_close(dest) != SQLITE_OK) ok = false;
     if (ownSource) sqlite3_close(source);
     ::chmod(QFile::encodeName(target).constData(), 0600);
@@ -562,7 +584,11 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
         makeFolder(folder, nullptr);
     }
     outcome.folder = folder;
-    if (!QFileInfo(folder).isDir()) return outcome;
+    if (!QFileInfo(folder).isDir()) {
+        // A folder that could not be made on a full disk is named with its cause in one box.
+        outcome.told = tellFullDisk({QFileInfo(folder).absolutePath()});
+        return outcome;
+    }
 
     // The snapshot is staged in the program's private temporary folder, in a folder of
     // this data folder's and this process's own.

@@ -1,4 +1,5 @@
 #include "circulation/LoanDesk.h"
+#include "shared/Numbers.h"
 #include <functional>
 #include <set>
 
@@ -74,7 +75,14 @@ Match firstForm(const QStringList& forms, QString* found, Lookup lookup)
 
 Match LoanDesk::titleCopies(const QStringList& forms, const QString& copyNo, ResultSet& rows, QString* found)
 {
-    return firstForm(forms, found, [&](const QString& f) { return titleCopies(f, copyNo, rows); });
+    // The number names the first title that holds one of its forms; when that title has no
+    // copy to show (all lost, or not the copy number asked for), the scan names no other.
+    const std::optional<QString> held = firstHeldForm(forms, [&](const QString& f) {
+        return m_db.scalar(QStringLiteral("SELECT count(*) FROM kitap WHERE silindi = 0 AND barkod = ?"), {f}).toLongLong() > 0;
+    });
+    if (!held) return firstForm(forms, found, [&](const QString& f) { return titleCopies(f, copyNo, rows); });
+    if (found) *found = *held;
+    return titleCopies(*held, copyNo, rows);
 }
 
 Match LoanDesk::memberByNumber(const QStringList& forms, ResultSet& row, QString* found)

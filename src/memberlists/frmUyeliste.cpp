@@ -485,11 +485,14 @@ void frmUyeliste::listing(bool searchOnly)
     const bool byNumber = !searchOnly && cmbYer->currentIndex() == 2;
     if (byNumber && liveSettings().chkBarkodUye) {
         const QString number = readerSearchNumber(txtAra->text(), rs, o);
+        const bool cardRead = number != txtAra->text().trimmed();
         if (number != txtAra->text()) {
             const QSignalBlocker block(txtAra);
             txtAra->setText(number);
         }
         o = options();
+        // A scanned card names one member: his number, not every number it begins.
+        if (cardRead) o.criterion = 2;
     }
     narrow(rs, o);
     layoutMemberGrid();

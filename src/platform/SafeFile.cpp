@@ -133,8 +133,9 @@ bool diskFullAt(const QString& folder)
 {
     struct statvfs st {};
     if (::statvfs(QFile::encodeName(folder).constData(), &st) != 0) return false;
-    // Less than a few blocks: no new file and no database page fits any more.
-    return qint64(st.f_bavail) * qint64(st.f_frsize) < 64 * 1024;
+    // Less than a few blocks, or no file entry left: no new file, folder or database
+    // page fits any more.
+    return qint64(st.f_bavail) * qint64(st.f_frsize) < 64 * 1024 || (st.f_files > 0 && st.f_favail == 0);
 }
 
 void syncFolder(const QString& folder)

@@ -530,6 +530,10 @@ TEST_F(BackupEngineTest, BombsWithOrdinaryModeBitsAreRefusedBeforeAnythingIsWrit
          [&](const QString& p) { return makeZip(p, {{dbName, snapshot}, {photoArchive, inner}}); }},
         {"a good database and a photo archive of zeros, kept unpacked as the program keeps it",
          [&](const QString& p) { return makeZip(p, {{dbName, snapshot}, {photoArchive, inner, false, true}}); }},
+        {"photos that all inflate from one packed stream, each packing no tighter than a real one",
+         [&](const QString& p) {
+             return makeZip(p, {{dbName, snapshot}, {photoArchive, makeOverlappingPhotos(40, qint64(2) << 20, 200 * 1024), false, true}});
+         }},
     };
     ASSERT_GE(bytesWrittenByThisProcess(), 0);
     for (const Case& c : cases) {
@@ -602,6 +606,34 @@ TEST_F(BackupEngineTest, PartialArchivesAndSnapshotsAreOwnerOnlyAndStagedPrivate
     // Nothing of the backup is left in the temporary folder.
     QDirIterator left(Paths::tempDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// A library after a large deletion: most of its pages are free, and freed pages are zeros
+// that pack tighter than any restore accepts. Its backup is compacted, so that it restores.
+TEST_F(BackupEngineTest, TheBackupOfALibraryAfterALargeDeletionRestores)
+{
+    sql("CREATE TABLE eski (veri BLOB)");
+    {
+        Transaction tx(*appDb());
+        for (int i = 0; i < 400; ++i) sql("INSERT INTO eski VALUES (randomblob(20000))");
+        ASSERT_TRUE(tx.commit());
+    }
+    sql("PRAGMA secure_delete = ON"); // freed pages as zeros, as a build of SQLite may leave them
+    sql("DROP TABLE eski");
+    sql("INSERT INTO uye (numara, ad, soyadi) VALUES ('77', 'Kalan', 'Üye')");
+    ASSERT_GT(scalar("PRAGMA freelist_count").toLongLong() * 4, scalar("PRAGMA page_count").toLongLong());
+    const QString archive = backUp();
+    QString why;
+    EXPECT_TRUE(BackupEngine::checkArchive(archive, &why)) << why.toStdString();
+    closeAppDb();
+    const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QFileInfo(archive).fileName());
+    EXPECT_TRUE(r.restored) << r.message.toStdString();
 }
 
 } // namespace

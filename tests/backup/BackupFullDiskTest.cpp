@@ -35,6 +35,21 @@ TEST_F(BackupFullDiskTest, AFullDiskIsNamedInOneBoxAndLeavesNoEmptyFolder)
 }
 
 
+// A disk full to its last file entry takes not even the dated folder of a backup: the
+// one box names the cause, as it does when the archive finds no room.
+TEST_F(BackupFullDiskTest, ADatedFolderThatCannotBeMadeIsNamedInOneBox)
+{
+    SmallDisk folderDisk(backupDir, 4096, 16);
+    if (!folderDisk.mounted()) GTEST_SKIP() << folderDisk.problem().toStdString();
+    for (int i = 0; QFile(QDir(backupDir).filePath(QString::number(i))).open(QIODevice::WriteOnly); ++i) {}
+    ASSERT_FALSE(QDir(backupDir).mkdir(QStringLiteral("deneme")));
+    regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), 1);
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_FALSE(BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false).made);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("diskte yer kalmadı"))) << dialogs.messages()[0].text.toStdString();
+}
+
 // A disk with room for the library, the archive's own entries and the staging margin,
 // but not for the photos packed inside its photo archive.
 class RestoreRoomTest : public BackupFixture {

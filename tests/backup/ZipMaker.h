@@ -1,4 +1,6 @@
 #pragma once
+#include <QCryptographicHash>
+#include <zlib.h>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -118,6 +120,78 @@ inline bool makeZeroBomb(const QString& path, const QString& name, const QByteAr
                          const std::vector<ZipEntry>& others = {})
 {
     return makeZeroBombs(path, {{name, head, bytes}}, others);
+}
+
+} // namespace vk::test
+
+namespace vk::test {
+
+// Photo entries that all inflate from one packed stream: each entry's local header is
+// quoted, as a stored deflate block, inside the packed data of the entry before it, so
+// that every entry reads the same bytes again under its own name (an archive of a few
+// hundred kilobytes that unpacks to `n` times `bytes`).
+inline QByteArray makeOverlappingPhotos(int n, qint64 bytes, int randomBytes)
+{
+    QByteArray data(int(bytes), '\0');
+    quint32 seed = 20261217;
+    for (int i = 0; i < randomBytes; ++i) data[i] = char((seed = seed * 1103515245u + 12345u) >> 24);
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    QByteArray kernel(int(deflateBound(&z, uLong(data.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(data.data());
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(kernel.data());
+    z.avail_out = uInt(kernel.size());
+    deflate(&z, Z_FINISH);
+    kernel.resize(int(z.total_out));
+    deflateEnd(&z);
+    const auto le = [](QByteArray& b, quint64 v, int width) {
+        for (int i = 0; i < width; ++i) b += char((v >> (8 * i)) & 0xff);
+    };
+    struct Info { QByteArray name; quint32 crc; quint32 packed; quint32 size; };
+    std::vector<QByteArray> localHeaders(static_cast<size_t>(n));
+    std::vector<Info> entryInfos(static_cast<size_t>(n));
+    QByteArray prefix;
+    qint64 prefixPacked = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        const QByteArray name = QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Md5).toHex() + ".jpg";
+        const quint32 crc = quint32(crc32(crc32(0, reinterpret_cast<const Bytef*>(prefix.constData()), uInt(prefix.size())),
+                                          reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+        const Info info{name, crc, quint32(prefixPacked + kernel.size()), quint32(prefix.size() + data.size())};
+        QByteArray h;
+        le(h, 0x04034b50, 4); le(h, 20, 2); le(h, 0, 2); le(h, 8, 2); le(h, 0, 2); le(h, 0x5a21, 2);
+        le(h, info.crc, 4); le(h, info.packed, 4); le(h, info.size, 4); le(h, quint64(name.size()), 2); le(h, 0, 2);
+        h += name;
+        localHeaders[size_t(i)] = h;
+        entryInfos[size_t(i)] = info;
+        prefix = h + prefix;
+        prefixPacked += 5 + h.size();
+    }
+    QByteArray out;
+    std::vector<qint64> offsets;
+    for (int i = 0; i < n; ++i) {
+        offsets.push_back(out.size());
+        out += localHeaders[size_t(i)];
+        if (i < n - 1) {
+            const quint64 len = quint64(localHeaders[size_t(i) + 1].size());
+            le(out, 0, 1); le(out, len, 2); le(out, len ^ 0xffff, 2);
+        }
+    }
+    out += kernel;
+    QByteArray directory;
+    for (int i = 0; i < n; ++i) {
+        const Info& f = entryInfos[size_t(i)];
+        le(directory, 0x02014b50, 4); le(directory, 0x0314, 2); le(directory, 20, 2); le(directory, 0, 2); le(directory, 8, 2);
+        le(directory, 0, 2); le(directory, 0x5a21, 2); le(directory, f.crc, 4); le(directory, f.packed, 4); le(directory, f.size, 4);
+        le(directory, quint64(f.name.size()), 2); le(directory, 0, 2); le(directory, 0, 2); le(directory, 0, 2); le(directory, 0, 2);
+        le(directory, quint64(0100600) << 16, 4); le(directory, quint64(offsets[size_t(i)]), 4);
+        directory += f.name;
+    }
+    const qint64 directoryAt = out.size();
+    out += directory;
+    le(out, 0x06054b50, 4); le(out, 0, 2); le(out, 0, 2); le(out, quint64(n), 2); le(out, quint64(n), 2);
+    le(out, quint64(directory.size()), 4); le(out, quint64(directoryAt), 4); le(out, 0, 2);
+    return out;
 }
 
 } // namespace vk::test

@@ -1,3 +1,4 @@
+#include "shared/Numbers.h"
 #include <QPushButton>
 #include <QRegularExpression>
 #include <map>
@@ -275,6 +276,41 @@ TEST_F(DeskTest, ExtensionWhoseSecondWriteFailsChangesNothing)
     d.btnSureUzat_Click(0);
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Hata Kodu:SureUzat002")));
     EXPECT_EQ(snapshot(), before);
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// A number names the first title that holds one of its forms. When that title has no copy
+// to show (its only copy lost, or not the copy number typed), the scan finds nothing: it
+// never goes on to the title that holds the number's other form.
+TEST_F(DeskTest, ANumberWhoseTitleHasNoCopyToShowNamesNoOtherTitle)
+{
+    const qint64 seven = insert(QStringLiteral("INSERT INTO kitap (barkod, adi) VALUES ('0000000000007', 'Yedi')"));
+    const qint64 seventyNine = insert(QStringLiteral("INSERT INTO kitap (barkod, adi) VALUES ('0000000000079', 'Yetmiş Dokuz')"));
+    insert(QStringLiteral("INSERT INTO kodlist (kitapId, kodnum) VALUES (?, '1')"), {seven});
+    insert(QStringLiteral("INSERT INTO kodlist (kitapId, kodnum, kayip) VALUES (?, '1', 1)"), {seventyNine});
+    insert(QStringLiteral("INSERT INTO kodlist (kitapId, kodnum) VALUES (?, '3')"), {seventyNine});
+    LoanDesk desk(*appDb());
+    const struct { const char* scanned; bool reader; const char* copy; Match match; const char* names; } cases[] = {
+        {"0000000000079", false, "1", Match::None, "0000000000079"}, // book 79's copy 1 is lost
+        {"0000000000079", false, "3", Match::One, "0000000000079"},
+        {"0000000000079", true, "1", Match::One, "0000000000007"},   // book 7's label under the option
+        {"0000000000079", true, "3", Match::None, "0000000000007"},  // book 7 has no copy 3
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scanned) + (c.reader ? " with the option, copy " : " without it, copy ") + c.copy);
+        ResultSet rows;
+        QString found;
+        EXPECT_EQ(desk.titleCopies(bookBarcodeLookups(QString::fromLatin1(c.scanned), c.reader), QString::fromLatin1(c.copy),
+                                   rows, &found),
+                  c.match);
+        EXPECT_EQ(found, QString::fromLatin1(c.names));
+        for (int i = 0; i < rows.count(); ++i) EXPECT_EQ(rows.at(i, QStringLiteral("barkod")).toString(), found);
+    }
 }
 
 } // namespace

@@ -195,6 +195,8 @@ TEST_F(UyelisteTest, AScannedCardBecomesTheMemberNumberOnlyWhenTheScanIsComplete
     // Automatic listing narrows the list at every key of the scan; the card is turned into
     // the stored member number only by the Enter that ends it, or by a listing asked for.
     liveSettings().chkBarkodUye = true;
+    // Member 10's number begins 101 … 106: his card lists him alone.
+    sql(QStringLiteral("insert into uye (numara, ad, soyadi, sinif, vip, aktif, bloke, borcu, bayan, silindi) values ('10', 'On', 'Numara', '5-A', 0, 1, 0, 0, 0, 0)"));
     regWriteDword(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Settings"), QStringLiteral("Auto List"), 1);
     frmUyeliste& w = open(0);
     QApplication::setActiveWindow(&w);
@@ -207,7 +209,7 @@ TEST_F(UyelisteTest, AScannedCardBecomesTheMemberNumberOnlyWhenTheScanIsComplete
     };
     for (const Case& c : {Case{"0000000001021", Qt::Key_Return, "102"}, Case{"0000000001052", Qt::Key_Return, "105"},
                           Case{"0000000001069", Qt::Key_Return, "106"}, Case{"0000000001014", Qt::Key_F5, "101"},
-                          Case{"0000000001021", Qt::Key_Enter, "102"}}) {
+                          Case{"0000000001021", Qt::Key_Enter, "102"}, Case{"0000000000109", Qt::Key_Return, "10"}}) {
         SCOPED_TRACE(c.card);
         ASSERT_EQ(QApplication::focusWidget(), w.txtAra);
         // A pile of cards, nothing pressed between them: each scan replaces the number before.

@@ -19,10 +19,12 @@ namespace vk::test {
 // not allowed, `mounted()` is false and `problem()` says why, for GTEST_SKIP.
 class SmallDisk {
 public:
-    explicit SmallDisk(const QString& folder, int kilobytes = 4096) : m_folder(folder)
+    // `files`, when given, is how many files and folders the disk can hold at most.
+    explicit SmallDisk(const QString& folder, int kilobytes = 4096, int files = 0) : m_folder(folder)
     {
         QDir().mkpath(folder);
-        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
+        QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0700";
+        if (files > 0) options += ",nr_inodes=" + QByteArray::number(files);
         if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0)
             m_mounted = true;
         else
