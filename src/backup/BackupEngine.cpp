@@ -432,9 +432,17 @@ bool checkArchive(const QString& path, QString* why)
             if (restorablePhoto(name) && tooLarge(photos, name)) return false;
         photosTotal = photos.declaredTotal();
     }
-    // Room for what is staged: the entries, the photos inside and a margin.
-    const qint64 need = reader.declaredTotal() + photosTotal + (qint64(16) << 20);
+    // Room for what is staged: the archive's copy, its entries, the photos inside and a
+    // margin; and, where it is kept on the same disk, the archive of the data replaced
+    // (its database and photos, counted unpacked: the most it can take).
+    const bool staged = QFileInfo(path).absoluteFilePath().startsWith(QFileInfo(Paths::dataDir()).absoluteFilePath() + QLatin1Char('/'));
+    qint64 need = (staged ? 0 : QFileInfo(path).size()) + reader.declaredTotal() + photosTotal + (qint64(16) << 20);
     const QStorageInfo volume(Paths::dataDir());
+    if (QStorageInfo(keptDataFolder()).device() == volume.device()) {
+        need += QFileInfo(Paths::databaseFile()).size();
+        for (const QFileInfo& fi : QDir(Paths::fotoDir()).entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
+            if (!fi.isSymLink()) need += fi.size();
+    }
     if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < need) {
         *why = QStringLiteral("Diskte yer kalmadı: yedek açıldığında %1 yer gerekiyor, veri klasörünün diskinde %2 boş.")
                    .arg(megabytes(need), megabytes(volume.bytesAvailable()));
@@ -790,7 +798,8 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
         ArchiveError keepError;
         if (!packArchive(kept, Paths::databaseFile(), keepWork, &keepError))
             return fail(QStringLiteral("Mevcut verileriniz saklanamadığı için geri yükleme yapılmadı: ") +
-                        (keepError.number == ENOSPC ? QStringLiteral("diskte yer kalmadı") : keepError.description));
+                        (keepError.number == ENOSPC || diskFullAt(keepFolder) ? QStringLiteral("diskte yer kalmadı")
+                                                                               : keepError.description));
         writeIndexEntry(keepFolder, keepName, Clock::now(), QStringLiteral("Geri yüklemeden önceki veriler"));
         out.kept = kept;
     }

@@ -90,5 +90,29 @@ TEST_F(RestoreRoomTest, ThePhotosInsideCountInTheRoomARestoreNeeds)
     EXPECT_TRUE(why.startsWith(QStringLiteral("Diskte yer kalmadı"))) << why.toStdString();
 }
 
+// The data replaced is kept as an archive first, on the same disk where no other folder is
+// set: a restore that leaves no room for it is refused before anything is copied.
+TEST_F(RestoreRoomTest, TheArchiveOfTheDataReplacedCountsInTheRoomARestoreNeeds)
+{
+    closeAppDb();
+    const QByteArray database = readFile(Paths::databaseFile());
+    QTemporaryDir elsewhere;
+    const QString archive = elsewhere.filePath(QStringLiteral("Yedek.zip"));
+    ASSERT_TRUE(makeZip(archive, {{QStringLiteral("vivovorizuviriru.db"), database}}));
+    QString why;
+    EXPECT_TRUE(BackupEngine::checkArchive(archive, &why)) << why.toStdString();
+    // Four megabytes of the live library's photos, which do not pack.
+    Paths::ensureDir(Paths::fotoDir());
+    for (int i = 0; i < 4; ++i) {
+        QByteArray noise(1 << 20, Qt::Uninitialized);
+        QRandomGenerator(i + 7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        QFile f(QDir(Paths::fotoDir()).filePath(md5Hex(200 + i) + QStringLiteral(".jpg")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(noise), noise.size());
+    }
+    EXPECT_FALSE(BackupEngine::checkArchive(archive, &why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("Diskte yer kalmadı"))) << why.toStdString();
+}
+
 } // namespace
 } // namespace vk::test
