@@ -80,9 +80,9 @@ Match LoanDesk::titleCopies(const QStringList& forms, const QString& copyNo, Res
     const std::optional<QString> held = firstHeldForm(forms, [&](const QString& f) {
         return m_db.scalar(QStringLiteral("SELECT count(*) FROM kitap WHERE silindi = 0 AND barkod = ?"), {f}).toLongLong() > 0;
     });
-    if (!held) return firstForm(forms, found, [&](const QString& f) { return titleCopies(f, copyNo, rows); });
-    if (found) *found = *held;
-    return titleCopies(*held, copyNo, rows);
+    const QString form = held.value_or(forms.value(0));
+    if (found) *found = form;
+    return titleCopies(form, copyNo, rows);
 }
 
 Match LoanDesk::memberByNumber(const QStringList& forms, ResultSet& row, QString* found)

@@ -193,11 +193,7 @@ QString memberPhotoPath(qint64 memberId)
     return QDir(Paths::fotoDir()).filePath(md5Hex(memberId) + QStringLiteral(".jpg"));
 }
 
-} // namespace vk
-
 // Storing
-
-namespace vk {
 
 namespace {
 NumberToStore refused(NumberRefusal why, const QString& reason) { return {QString(), why, reason}; }

@@ -84,11 +84,7 @@ std::optional<QString> printedMemberCode(const QString& stored, bool readerOptio
 // A member photo: data/Foto/<md5 of the member id>.jpg under the program folder.
 QString memberPhotoPath(qint64 memberId);
 
-} // namespace vk
-
-// Storing
-
-namespace vk {
+// Storing: the one form a book or member number is written in, or why it cannot be.
 
 // Why a number may not be stored as it was typed, scanned or read from a sheet.
 enum class NumberRefusal {
