@@ -450,6 +450,7 @@ void ExcelImportWizard::kitapYukle()
         // Nothing of the previous workbook stays offered: back to the first step alone.
         m_reader.reset();
         cmbKitapSec->clear();
+        frameCk->hide();
         btnAdim[0]->setEnabled(false);
         for (int i = 1; i < tabAdim->count(); ++i) tabAdim->setTabVisible(i, false);
         tabAdim->setTabEnabled(0, true);

@@ -29,7 +29,7 @@ public:
         int maxRows = 100000;                       // the highest row that holds a value
         int maxColumns = 16384;                     // as many as Excel has
         qint64 maxCells = 2600000;                  // cells holding a value, one sheet (rows × A..Z)
-        qint64 maxSharedStrings = 1000000;          // distinct texts of the workbook (ten a row)
+        qint64 maxSharedStrings = 1000000;          // distinct texts of the workbook (ten to a row)
         int maxCellText = 32767;                    // characters in one cell, as in Excel
         qint64 maxTotalText = 32000000;             // characters kept: shared texts and the sheet's own
         qint64 maxXlsBytes = 64ll * 1024 * 1024;    // an .xls file (not packed: its size is its content)
