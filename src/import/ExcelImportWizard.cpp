@@ -316,7 +316,6 @@ void ExcelImportWizard::build()
         FileRequest r;
         r.kind = FileRequest::Open;
         r.title = m_texts.caption;
-        r.directory = Paths::appRoot();
         r.filter = QStringLiteral("Tüm Excel Dosyaları(*.xls *.xlsx);;Excel(97-2003) Dosyaları(*.xls);;"
                                   "Excel 2007 Dosyaları(*.xlsx)");
         const QString path = dialogs().file(r, this);

@@ -108,6 +108,49 @@ TEST_F(BackupWindowTest, ScheduleFieldsFollowEachOtherAndSaveWithoutTheName)
     EXPECT_FALSE(w.sonraki->isEnabled());
 }
 
+// The folder layout is a choice of its own, made by a click or by the arrow keys; the
+// schedule stays as it was.
+TEST_F(BackupWindowTest, EachFolderLayoutIsChosenByAClickOrByTheArrowKeysAndSaved)
+{
+    frmYedek& w = open(); // by hand, dated folders
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto ticked = [&w] {
+        QString t;
+        for (QRadioButton* b : {w.yedscnk[0], w.yedscnk[1], w.yedscnk[2], w.optSecenek[0], w.optSecenek[1]})
+            t += b->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+        return t;
+    };
+    auto save = [&w] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_F2); };
+    ASSERT_EQ(ticked(), QStringLiteral("--x-x"));
+
+    QTest::mouseClick(w.optSecenek[0], Qt::LeftButton);
+    EXPECT_EQ(ticked(), QStringLiteral("--xx-"));
+    save();
+    EXPECT_EQ(dword("OWrite"), 0);
+    EXPECT_EQ(reg("Ayar"), QStringLiteral("2"));
+    QTest::mouseClick(w.optSecenek[1], Qt::LeftButton);
+    EXPECT_EQ(ticked(), QStringLiteral("--x-x"));
+    save();
+    EXPECT_EQ(dword("OWrite"), 1);
+
+    // By keys: Tab to the chosen layout, then the arrow keys.
+    for (int i = 0; i < 30 && QApplication::focusWidget() != w.optSecenek[1]; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.optSecenek[1]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(ticked(), QStringLiteral("--xx-"));
+    save();
+    EXPECT_EQ(dword("OWrite"), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(ticked(), QStringLiteral("--x-x"));
+
+    // Opened again, the window shows the stored layout alone.
+    w.hide();
+    open();
+    EXPECT_EQ(ticked(), QStringLiteral("--xx-"));
+}
+
 TEST_F(BackupWindowTest, ManualBackupGoesToTheBrowsedFolder)
 {
     frmYedek& w = open();
