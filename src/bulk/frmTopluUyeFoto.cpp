@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 #include "bulk/BulkPhotos.h"
 #include "bulk/BulkUpdates.h"
+#include "members/PhotoStore.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -171,9 +171,8 @@ bool frmTopluUyeFoto::fotogoster(bool stored, const QString& path)
         file = memberPhotoPath(rowId(row));
     }
     if (file.trimmed().isEmpty() || !QFileInfo(file).isFile()) return false;
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    // Read as the photo store takes a picture in: what shows here is what the apply stores.
+    const QImage image = PhotoStore::readPicture(file).image;
     if (image.isNull()) return false;
     box->setPixmap(QPixmap::fromImage(image).scaled(box->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return true;
