@@ -70,6 +70,7 @@ frmTopluUyeFoto::frmTopluUyeFoto(QWidget* parent) : WorkListWindow(photoLayout()
     auto* folderFrame = new QGroupBox(QStringLiteral("Resim Dosyalarının Okunacağı Klasörü Seçiniz"), fields);
     auto* fl = new QGridLayout(folderFrame);
     lblPath = new QLabel(folderFrame);
+    lblPath->setTextFormat(Qt::PlainText);
     lblPath->setFrameShape(QFrame::Box);
     lblPath->setMinimumWidth(260);
     btnGozat = new QPushButton(QStringLiteral("Gözat..."), folderFrame);
