@@ -216,6 +216,7 @@ void frmOdunc::buildUi()
 
     Frame1 = new QGroupBox(QStringLiteral("Kitap Alış-Verişi"));
     lblUser = new QLabel;
+    lblUser->setTextFormat(Qt::PlainText);
     cmbDtVerilis = new QDateEdit;
     cmbDtGelis = new QDateEdit;
     for (QDateEdit* d : {cmbDtVerilis, cmbDtGelis}) {

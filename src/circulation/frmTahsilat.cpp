@@ -59,9 +59,13 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QDialog(parent)
 
     auto* Frame1 = new QGroupBox(QStringLiteral("Üye Bilgileri"));
     lblAdi = new QLabel;
+    lblAdi->setTextFormat(Qt::PlainText);
     lblSoyadi = new QLabel;
+    lblSoyadi->setTextFormat(Qt::PlainText);
     lblSinif = new QLabel;
+    lblSinif->setTextFormat(Qt::PlainText);
     lblNumara = new QLabel;
+    lblNumara->setTextFormat(Qt::PlainText);
     lblBorc = new QLabel;
     auto* memberForm = new QFormLayout;
     memberForm->addRow(QStringLiteral("Adı"), lblAdi);
@@ -84,6 +88,7 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QDialog(parent)
 
     auto* Frame2 = new QGroupBox(QStringLiteral("Tahsilat Bilgileri"));
     lblTahsildar = new QLabel;
+    lblTahsildar->setTextFormat(Qt::PlainText);
     txtTahsil = new QLineEdit;
     txtAciklama = new QPlainTextEdit;
     txtAciklama->setFixedHeight(70);

@@ -38,6 +38,7 @@ frmkasa::frmkasa(QWidget* parent) : QDialog(parent)
                           toolButtons, this, [this](const QString& key) { toolAyarKaydet_ButtonClick(key); });
     const QString bigRed = QStringLiteral("color: #c00000; font-weight: bold; font-size: 14pt;");
     lblUser = new QLabel;
+    lblUser->setTextFormat(Qt::PlainText);
     lblUser->setStyleSheet(bigRed);
     lblKasa = new QLabel;
     lblKasa->setStyleSheet(bigRed);

@@ -264,6 +264,7 @@ void ExcelImportWizard::build()
     for (int i = 0; i < 5; ++i) {
         il->addWidget(new QLabel(captions[i]), i, 0);
         lblBilgi[size_t(i)] = new QLabel(QStringLiteral(":"));
+        lblBilgi[size_t(i)]->setTextFormat(Qt::PlainText);
         il->addWidget(lblBilgi[size_t(i)], i, 1);
     }
     lblOkunuyor = new QLabel(QStringLiteral("Kayıtlar Okunuyor Lütfen Bekleyiniz"));

@@ -236,6 +236,7 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     pean = new QLabel(kutu);
     pean->setGeometry(px(360), 0, px(1815), px(975));
     lblKurum = new QLabel(QStringLiteral("Kurum Adınız"), kutu);
+    lblKurum->setTextFormat(Qt::PlainText);
     lblKurum->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblKurum->setWordWrap(true);
     txtEtktMetin = new QTextEdit(picForm);

@@ -240,6 +240,7 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
     lblbilgi = new QLabel(picForm);
     main->addWidget(lblbilgi);
     lblFiltreBilgi = new QLabel(picForm);
+    lblFiltreBilgi->setTextFormat(Qt::PlainText);
     lblFiltreBilgi->setCursor(Qt::PointingHandCursor);
     main->addWidget(lblFiltreBilgi);
 

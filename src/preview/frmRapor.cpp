@@ -173,6 +173,7 @@ frmRapor::frmRapor(QWidget* parent) : QMainWindow(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     lblRapor = new QLabel(central);
+    lblRapor->setTextFormat(Qt::PlainText);
     lblRapor->setContentsMargins(8, 2, 8, 2);
     layout->addWidget(lblRapor);
     m_scroll = new QScrollArea(central);

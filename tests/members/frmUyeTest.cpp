@@ -19,6 +19,7 @@
 #include "shared/PrintPreview.h"
 #include "shared/Stores.h"
 #include "MembersFixture.h"
+#include "support/PictureFiles.h"
 
 namespace vk::test {
 namespace {
@@ -469,8 +470,9 @@ TEST_F(MemberPhotoTest, SavedWithAPhotoReopenedShowsItClearedRemovesIt)
     EXPECT_EQ(dialogs.fileRequests().back().title, QStringLiteral("Fotoğraf Aç"));
     ASSERT_TRUE(w().kaydet());
     const qint64 id = lastMember();
-    EXPECT_EQ(bytes(memberPhotoPath(id)), bytes(bmp)); // stored as it is
-    EXPECT_TRUE(w().photo().isNull());                 // the cleared window shows none
+    const QByteArray stored = bytes(memberPhotoPath(id));
+    EXPECT_TRUE(stored.startsWith("\xFF\xD8")); // the bitmap is stored as a JPEG
+    EXPECT_TRUE(w().photo().isNull());           // the cleared window shows none
 
     edit(id);
     ASSERT_FALSE(w().photo().isNull());
@@ -479,7 +481,7 @@ TEST_F(MemberPhotoTest, SavedWithAPhotoReopenedShowsItClearedRemovesIt)
     // Saved without touching the photo: the file stays byte for byte.
     w().txtTelefon->setText(QStringLiteral("1"));
     ASSERT_TRUE(w().kaydet());
-    EXPECT_EQ(bytes(memberPhotoPath(id)), bytes(bmp));
+    EXPECT_EQ(bytes(memberPhotoPath(id)), stored);
 
     // Another member without a photo shows an empty box.
     const qint64 other = addMember(QStringLiteral("2"));
@@ -499,7 +501,9 @@ TEST_F(MemberPhotoTest, SavedWithAPhotoReopenedShowsItClearedRemovesIt)
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
-TEST_F(MemberPhotoTest, AFileThatIsNoPictureOrLiesInThePhotoFolderLeavesThePhotoAsItWas)
+// A file that cannot be taken in is refused with its reason, the one the bulk
+// import gives for it; the photo stays as it was.
+TEST_F(MemberPhotoTest, AFileThatCannotBeTakenInOrLiesInThePhotoFolderLeavesThePhotoAsItWas)
 {
     const qint64 id = addMember(QStringLiteral("4"));
     ASSERT_TRUE(PhotoStore::write(id, QImage(pictureFile(QStringLiteral("a.jpg"), Qt::blue))));
@@ -507,13 +511,22 @@ TEST_F(MemberPhotoTest, AFileThatIsNoPictureOrLiesInThePhotoFolderLeavesThePhoto
     edit(id);
     const QString tag = w().photoTag();
 
-    const QString text = root() + QStringLiteral("/notes.jpg");
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a picture at all");
-    f.close();
-    choose(text);
-    EXPECT_EQ(w().photoTag(), tag);
+    struct Case { const char* name; QByteArray content; const char* reason; } cases[] = {
+        {"notes.jpg", "not a picture at all", "notes.jpg resim olarak okunamadı"},
+        {"tarama.png", pictures::pngClaiming(20000, 20000),
+         "tarama.png çok büyük bir resim (20000 × 20000 nokta); en çok 64 milyon noktalık bir resim alınabilir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = root() + QStringLiteral("/") + QString::fromUtf8(c.name);
+        ASSERT_TRUE(pictures::writeFile(path, c.content));
+        dialogs.expectFile(path);
+        dialogs.expectMessage(MsgResult::Ok);
+        w().barFoto_ButtonClick(QStringLiteral("bul"));
+        EXPECT_EQ(dialogs.lastMessage().text, QString::fromUtf8(c.reason));
+        EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(w().photoTag(), tag);
+    }
 
     const QString inFolder = QDir(Paths::fotoDir()).filePath(QStringLiteral("other.jpg"));
     QFile::copy(pictureFile(QStringLiteral("b.jpg"), Qt::green), inFolder);
@@ -610,6 +623,14 @@ TEST_F(MemberPhotoTest, ACameraPictureIsStoredAsJpegInANewPhotoFolder)
     const QByteArray jpeg = bytes(memberPhotoPath(lastMember()));
     EXPECT_TRUE(jpeg.startsWith("\xFF\xD8"));
     EXPECT_EQ(PhotoStore::read(lastMember()).size(), QSize(64, 48));
+
+    // A whole camera frame is brought to the photo size.
+    w().openCamera = [&] { w().setCameraPhoto(pictures::filled({4000, 3000}, Qt::yellow), 12); };
+    startNew();
+    type(QStringLiteral("Ece"), QStringLiteral("Er"), QStringLiteral("5-A"), QStringLiteral("10"));
+    w().Form_KeyDown(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_EQ(PhotoStore::read(lastMember()).size(), QSize(800, 600));
 }
 
 } // namespace
