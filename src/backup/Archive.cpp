@@ -67,12 +67,15 @@ struct PackedRange {
     size_t index = 0;
 };
 
-// The packed range of every entry, in the order of the central directory, read as an
-// extractor finds them: the end record whose comment reaches the archive's end (with
-// its ZIP64 record), the central directory it names, and each entry's local header.
-// `base` and `length` place the archive's bytes in `file`. An archive that can be read
-// two ways (two end records) or whose entries reach past their directory is refused.
-bool packedRanges(QFile& file, qint64 base, qint64 length, std::vector<PackedRange>* ranges, QString* why)
+// The central directory of the archive whose bytes lie at `base`, `length` in `file`:
+// its entry count, size and place, read from the end record whose comment reaches the
+// archive's end and whose directory lies right before it (or before its ZIP64 record),
+// as a strict reader takes it. More than one such record would let two readers see two
+// archives, and is refused.
+struct Directory {
+    quint64 count = 0, size = 0, at = 0;
+};
+bool findDirectory(QFile& file, qint64 base, qint64 length, Directory* directory, QString* why)
 {
     const auto unreadable = [&](const QString& what) {
         *why = QStringLiteral("arşivin içindekiler dizini okunamadı (%1).").arg(what);
@@ -83,10 +86,6 @@ bool packedRanges(QFile& file, qint64 base, qint64 length, std::vector<PackedRan
     QByteArray tail;
     if (tailLength < endRecord || !readAt(file, base + length - tailLength, tailLength, &tail))
         return unreadable(QStringLiteral("sonu yok"));
-    // An end record counts when its comment reaches the archive's end and its central
-    // directory lies right before it (or before its ZIP64 record), as a strict reader
-    // takes it; more than one such record would let two readers see two archives.
-    quint64 count = 0, directorySize = 0, directoryAt = 0;
     int found = 0;
     for (qint64 i = tailLength - endRecord; i >= 0; --i) {
         const char* end = tail.constData() + i;
@@ -106,11 +105,24 @@ bool packedRanges(QFile& file, qint64 base, qint64 length, std::vector<PackedRan
         }
         if (at > quint64(before) || size != quint64(before) - at) continue;
         if (++found > 1) return unreadable(QStringLiteral("iki ayrı son kaydı var"));
-        count = entries;
-        directorySize = size;
-        directoryAt = at;
+        *directory = Directory{entries, size, at};
     }
     if (found == 0) return unreadable(QStringLiteral("son kaydı yok"));
+    return true;
+}
+
+// The packed range of every entry, in the order of the central directory, read as an
+// extractor finds them: the directory, and each entry's local header. An archive whose
+// entries reach past their directory is refused.
+bool packedRanges(QFile& file, qint64 base, qint64 length, std::vector<PackedRange>* ranges, QString* why)
+{
+    const auto unreadable = [&](const QString& what) {
+        *why = QStringLiteral("arşivin içindekiler dizini okunamadı (%1).").arg(what);
+        return false;
+    };
+    Directory found;
+    if (!findDirectory(file, base, length, &found, why)) return false;
+    const quint64 count = found.count, directorySize = found.size, directoryAt = found.at;
     if (directoryAt > quint64(length) || directorySize > quint64(length) - directoryAt)
         return unreadable(QStringLiteral("dizin arşivin dışında"));
     QByteArray directory;
@@ -267,6 +279,12 @@ ZipReader::~ZipReader()
 
 bool ZipReader::open(const QString& archivePath, ArchiveError* error, int maxEntries)
 {
+    m_path = archivePath;
+    m_label = QStringLiteral("arşivde");
+    m_file = archivePath;
+    m_base = 0;
+    m_bytes = QFileInfo(archivePath).size();
+    if (!entriesWithin(maxEntries, error)) return false;
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!za) {
@@ -277,12 +295,7 @@ bool ZipReader::open(const QString& archivePath, ArchiveError* error, int maxEnt
         return false;
     }
     m_zip = za;
-    m_path = archivePath;
-    m_label = QStringLiteral("arşivde");
-    m_file = archivePath;
-    m_base = 0;
-    m_bytes = QFileInfo(archivePath).size();
-    return checkEntries(error, maxEntries);
+    return checkEntries(error);
 }
 
 bool ZipReader::openNested(ZipReader& outer, const QString& name, ArchiveError* error, int maxEntries)
@@ -303,6 +316,13 @@ bool ZipReader::openNested(ZipReader& outer, const QString& name, ArchiveError* 
         if (error) error->unsafe = true;
         return false;
     }
+    m_path = outer.m_path + QLatin1Char('/') + name;
+    m_label = name + QStringLiteral(" arşivinde");
+    // Stored as it is, its bytes lie in the outer archive's file where its entry's data begins.
+    m_file = outer.m_file;
+    m_base = outer.m_base + outer.m_dataOffsets[size_t(index)];
+    m_bytes = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
+    if (!entriesWithin(maxEntries, error)) return false;
     zip_source_t* src = zip_source_zip(outerZip, outerZip, zip_uint64_t(index), 0, 0, -1);
     zip_error_t e;
     zip_error_init(&e);
@@ -316,16 +336,30 @@ bool ZipReader::openNested(ZipReader& outer, const QString& name, ArchiveError* 
     }
     zip_error_fini(&e);
     m_zip = za;
-    m_path = outer.m_path + QLatin1Char('/') + name;
-    m_label = name + QStringLiteral(" arşivinde");
-    // Stored as it is, its bytes lie in the outer archive's file where its entry's data begins.
-    m_file = outer.m_file;
-    m_base = outer.m_base + outer.m_dataOffsets[size_t(index)];
-    m_bytes = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
-    return checkEntries(error, maxEntries);
+    return checkEntries(error);
 }
 
-bool ZipReader::checkEntries(ArchiveError* error, int maxEntries)
+bool ZipReader::entriesWithin(int maxEntries, ArchiveError* error) const
+{
+    // Counted from the archive's own directory before a reader walks every entry, so
+    // that an archive of a hundred thousand entries is refused at once. What cannot be
+    // read here is left to the full reading, which refuses it.
+    const int most = maxEntries >= 0 ? std::min(maxEntries, archiveLimits().entries) : archiveLimits().entries;
+    QFile file(m_file);
+    Directory directory;
+    QString unreadable;
+    if (m_bytes < 0 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        !findDirectory(file, m_base, m_bytes, &directory, &unreadable) || directory.count <= quint64(most))
+        return true;
+    const QLocale turkish(QLocale::Turkish);
+    setError(error, ZIP_ER_INCONS, "CGUnZipFiles::Unzip",
+             QStringLiteral("%1 %2 kayıt var; bu programın bir yedeği en çok %3 kayıt tutar.")
+                 .arg(m_label, turkish.toString(qulonglong(directory.count)), turkish.toString(most)));
+    if (error) error->unsafe = true;
+    return false;
+}
+
+bool ZipReader::checkEntries(ArchiveError* error)
 {
     const char* source = "CGUnZipFiles::Unzip";
     auto* za = static_cast<zip_t*>(m_zip);
@@ -338,11 +372,9 @@ bool ZipReader::checkEntries(ArchiveError* error, int maxEntries)
         }
         return false;
     };
+    // The count was held to its limit from the same directory (entriesWithin), and the
+    // reading below finds every entry there.
     const zip_int64_t count = zip_get_num_entries(za, 0);
-    const int most = maxEntries >= 0 ? std::min(maxEntries, limits.entries) : limits.entries;
-    if (count > most)
-        return refuse(QStringLiteral("%1 %2 kayıt var; bu programın bir yedeği en çok %3 kayıt tutar.")
-                          .arg(m_label, QLocale(QLocale::Turkish).toString(qint64(count)), QLocale(QLocale::Turkish).toString(most)));
     // Packed against declared size, entry by entry and over the whole archive: a run of
     // zeros dressed as a database or a photo packs far tighter than any real one.
     const auto packsTooTight = [&](qint64 declared, qint64 packed) {
@@ -406,9 +438,9 @@ bool ZipReader::checkEntries(ArchiveError* error, int maxEntries)
         if (ranges[i].start >= ranges[i - 1].end) continue;
         const QString& first = m_names[qsizetype(ranges[i - 1].index)];
         const QString& second = m_names[qsizetype(ranges[i].index)];
-        return refuse(QStringLiteral("%1 ve %2 kayıtları arşivde aynı baytları paylaşıyor; bu programın yazdığı bir yedekte "
+        return refuse(QStringLiteral("%1 ve %2 kayıtları %3 aynı baytları paylaşıyor; bu programın yazdığı bir yedekte "
                                      "her kaydın verisi ayrı durur.")
-                          .arg(first, second),
+                          .arg(first, second, m_label),
                       second);
     }
     if (packsTooTight(total, packedTotal))

@@ -93,7 +93,8 @@ public:
     bool extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit = -1);
 
 private:
-    bool checkEntries(ArchiveError* error, int maxEntries);
+    bool entriesWithin(int maxEntries, ArchiveError* error) const;
+    bool checkEntries(ArchiveError* error);
 
     void* m_zip = nullptr;
     QString m_path;

@@ -818,7 +818,7 @@ TEST_F(BackupEngineTest, SharedBytesAndMoreEntriesThanABackupHoldsAreRefusedBefo
                             {QStringLiteral("VivovorIzuviriruFotoYedek.zip"), makeOverlappingPhotos(20, mib, 100 * 1024, 4 * mib), false, true}});
              return readFile(path);
          }(),
-         QStringLiteral("kayıtları arşivde aynı baytları paylaşıyor")},
+         QStringLiteral("kayıtları VivovorIzuviriruFotoYedek.zip arşivinde aynı baytları paylaşıyor")},
         {"a thousand and two entries",
          [&] {
              const QString path = QDir(root()).filePath(QStringLiteral("kalabalik.zip"));
