@@ -57,6 +57,10 @@ protected:
         writeFile(photo(1), QByteArray(100, 'z'));
         writeFile(photo(3), QByteArray(100, 'c'));
     }
+    // The archive `file` of the backup folder is refused by the check and by the restore
+    // in the same words, which say `says`, with next to nothing written and the live data
+    // as it was (`before`).
+    void expectRefusedWritingNothing(const QString& file, const QString& says, const LiveState& before);
 };
 
 TEST_F(BackupEngineTest, RoundTripBringsBackEveryTableTheFilesAndThePhotos)
@@ -495,6 +499,21 @@ qint64 bytesWrittenByThisProcess()
     return -1;
 }
 
+void BackupEngineTest::expectRefusedWritingNothing(const QString& file, const QString& says, const LiveState& before)
+{
+    QString why;
+    EXPECT_FALSE(BackupEngine::checkArchive(QDir(backupDir).filePath(file), &why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("Seçtiğiniz yedek güvenli değil: ")) && why.contains(says)) << why.toStdString();
+
+    ASSERT_GE(bytesWrittenByThisProcess(), 0);
+    const qint64 written = bytesWrittenByThisProcess();
+    const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, file);
+    EXPECT_LT(bytesWrittenByThisProcess() - written, 16 * 1024);
+    EXPECT_FALSE(r.restored);
+    EXPECT_TRUE(r.message.startsWith(why)) << r.message.toStdString();
+    EXPECT_TRUE(live() == before);
+}
+
 TEST_F(BackupEngineTest, BombsWithOrdinaryModeBitsAreRefusedBeforeAnythingIsWritten)
 {
     const QString good = backUp();
@@ -537,22 +556,12 @@ TEST_F(BackupEngineTest, BombsWithOrdinaryModeBitsAreRefusedBeforeAnythingIsWrit
              return makeZip(p, {{dbName, snapshot}, {photoArchive, makeOverlappingPhotos(40, qint64(2) << 20, 200 * 1024), false, true}});
          }},
     };
-    ASSERT_GE(bytesWrittenByThisProcess(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = QDir(backupDir).filePath(QStringLiteral("bomba.zip"));
         ASSERT_TRUE(c.make(path));
         ASSERT_LT(QFileInfo(path).size(), 8 << 20);
-        QString why;
-        EXPECT_FALSE(BackupEngine::checkArchive(path, &why));
-        EXPECT_TRUE(why.startsWith(QStringLiteral("Seçtiğiniz yedek güvenli değil: "))) << why.toStdString();
-
-        const qint64 written = bytesWrittenByThisProcess();
-        const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("bomba.zip"));
-        EXPECT_LT(bytesWrittenByThisProcess() - written, 16 * 1024);
-        EXPECT_FALSE(r.restored);
-        EXPECT_TRUE(r.message.startsWith(why)) << r.message.toStdString();
-        EXPECT_TRUE(live() == before);
+        expectRefusedWritingNothing(QStringLiteral("bomba.zip"), QString(), before);
     }
 }
 
@@ -827,22 +836,11 @@ TEST_F(BackupEngineTest, SharedBytesAndMoreEntriesThanABackupHoldsAreRefusedBefo
          }(),
          QStringLiteral("arşivde 1.002 kayıt var; bu programın bir yedeği en çok 1.000 kayıt tutar")},
     };
-    ASSERT_GE(bytesWrittenByThisProcess(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(c.archive.isEmpty());
-        const QString path = QDir(backupDir).filePath(QStringLiteral("paylasan.zip"));
-        writeFile(path, c.archive);
-        QString why;
-        EXPECT_FALSE(BackupEngine::checkArchive(path, &why));
-        EXPECT_TRUE(why.startsWith(QStringLiteral("Seçtiğiniz yedek güvenli değil: ")) && why.contains(c.says)) << why.toStdString();
-
-        const qint64 written = bytesWrittenByThisProcess();
-        const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("paylasan.zip"));
-        EXPECT_LT(bytesWrittenByThisProcess() - written, 16 * 1024);
-        EXPECT_FALSE(r.restored);
-        EXPECT_TRUE(r.message.startsWith(why)) << r.message.toStdString();
-        EXPECT_TRUE(live() == before);
+        writeFile(QDir(backupDir).filePath(QStringLiteral("paylasan.zip")), c.archive);
+        expectRefusedWritingNothing(QStringLiteral("paylasan.zip"), c.says, before);
     }
 }
 
