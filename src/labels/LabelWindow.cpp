@@ -435,7 +435,8 @@ bool LabelWindow::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             if (excelAction->isVisible()) bar_ButtonClick(QStringLiteral("excel"));
             return true;
         case Qt::Key_F8: bar_ButtonClick(QStringLiteral("sepet")); return true;
-        case Qt::Key_F9: cmdBarBul_ButtonClick(QStringLiteral("ayarOnizle")); return true;
+        // "Baskı Önizleme[F9]"; the sample sheet is Ctrl+M ("Ayar Önizle&me").
+        case Qt::Key_F9: bar_ButtonClick(QStringLiteral("barkod")); return true;
         case Qt::Key_F10: cmdBarBul_ButtonClick(QStringLiteral("Hizli")); return true;
         case Qt::Key_F11:
         case Qt::Key_F12:

@@ -480,10 +480,11 @@ void frmUye::clearEntry(bool opening)
     txtAdres->clear();
     if (opening || !chkHizli[1]->isChecked()) cmbSinif->setEditText(QString());
     if (opening || !chkHizli[2]->isChecked()) cmbDtBitis->setDate(Clock::today());
-    // An opening shows the boxes as designed (an open membership); a clearing within
-    // one opening follows the quick-entry options.
-    chkSure->setChecked(!opening && chkHizli[3]->isChecked());
-    chkVIP->setChecked(!opening && chkHizli[4]->isChecked());
+    // The "Daima" options act for every new member, the first after an opening too;
+    // an opening without them shows the boxes as designed (an open membership), a
+    // clearing within one opening follows the options as they are.
+    chkSure->setChecked(chkHizli[3]->isChecked());
+    chkVIP->setChecked(chkHizli[4]->isChecked());
     chkDurum->setChecked(opening || chkHizli[5]->isChecked());
     if (opening || cmbYetkiGrb->currentIndex() < 0 || !chkHizli[6]->isChecked()) cmbYetkiGrb->setCurrentIndex(0);
     if (opening || !chkHizli[8]->isChecked()) cmbCins->setCurrentIndex(-1);

@@ -356,6 +356,36 @@ TEST_F(MembersTest, QuickEntryOptionsCarryOverAndComeBack)
     for (int i = 0; i < 9; ++i) EXPECT_EQ(w().chkHizli[size_t(i)]->isChecked(), i == 8) << i;
 }
 
+// "Daima" is every new member, the first after the window opens as well: with the
+// options left ticked at an earlier session, a pupil typed in by keys and saved with F10
+// is stored unlimited, VIP and active.
+TEST_F(MembersTest, DaimaOptionsActForTheFirstMemberAfterTheWindowOpens)
+{
+    for (int i : {3, 4, 5})
+        writeIni(QStringLiteral("UyeHızlıGiris"), frmUye::hizliCaptions()[size_t(i)], QStringLiteral("1"), Paths::settingsIni());
+    auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
+    auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text)); };
+    w().show();
+    QApplication::setActiveWindow(&w());
+    press(Qt::Key_F3);
+    ASSERT_EQ(QApplication::focusWidget(), w().txtAdi);
+    type("Elif");
+    press(Qt::Key_Return);
+    type("Sahin");
+    press(Qt::Key_Return);
+    type("5-A");
+    press(Qt::Key_Return);
+    type("12");
+    for (int i = 0; i < 8 && QApplication::focusWidget() != w().cmbCins; ++i) press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w().cmbCins);
+    type("B"); // Bayan
+    press(Qt::Key_F10);
+    ASSERT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+    const qint64 id = lastMember();
+    EXPECT_EQ(row(id, "ad || numara || bayan"), QStringLiteral("Elif121"));
+    EXPECT_EQ(row(id, "suresiz || vip || aktif"), QStringLiteral("111"));
+}
+
 TEST_F(MembersTest, AddressCounterAndClassLabel)
 {
     liveSettings().chkSinif = 0;
