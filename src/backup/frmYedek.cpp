@@ -189,6 +189,7 @@ frmYedek::frmYedek(QWidget* parent) : QDialog(parent)
     tr->addLayout(info);
     lblYdkInfo = new QLabel(QStringLiteral("Yedek Dosya Bilgisi"), tabRestore);
     lblYdkInfo->setWordWrap(true);
+    lblYdkInfo->setTextFormat(Qt::PlainText);
     tr->addWidget(lblYdkInfo);
     SSTab1->addTab(tabRestore, QStringLiteral("&Geri Yükleme"));
     setTabIcon(SSTab1, 1, ToolIcon::Restore);

@@ -60,6 +60,8 @@ public:
     {
         QMessageBox box(parent ? parent : QApplication::activeWindow());
         box.setWindowTitle(r.title);
+        // Messages carry names and notes as the librarian typed them: never read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(r.text);
         switch (r.icon) {
         case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
