@@ -64,118 +64,40 @@ const QString DeskFlow::kHint =
 
 // ---------------------------------------------------------------- events
 
-DeskEvent DeskEvent::load(bool extendTab1)
-{
-    DeskEvent e;
-    e.kind = Load;
-    e.extendTab1 = extendTab1;
-    return e;
-}
+DeskEvent DeskEvent::load(bool extendTab1) { return {.kind = Load, .extendTab1 = extendTab1}; }
 
 DeskEvent DeskEvent::keyPress(int key, Qt::KeyboardModifiers mods, const QString& text, DeskFocus focus)
 {
-    DeskEvent e;
-    e.kind = Key;
-    e.key = key;
-    e.modifiers = mods;
-    e.text = text;
-    e.focus = focus;
-    return e;
+    return {.kind = Key, .key = key, .modifiers = mods, .text = text, .focus = focus};
 }
 
 DeskEvent DeskEvent::number(DeskBox box, const DeskNames& names, bool scan, bool fromEnter)
 {
-    DeskEvent e;
-    e.kind = Number;
-    e.box = box;
-    e.names = names;
-    e.scan = scan;
-    e.fromEnter = fromEnter;
-    return e;
+    return {.kind = Number, .box = box, .scan = scan, .fromEnter = fromEnter, .names = names};
 }
 
-DeskEvent DeskEvent::edited(DeskFocus box)
-{
-    DeskEvent e;
-    e.kind = Edited;
-    e.focus = box;
-    return e;
-}
+DeskEvent DeskEvent::edited(DeskFocus box) { return {.kind = Edited, .focus = box}; }
 
-DeskEvent DeskEvent::rowChosen(int list, int row)
-{
-    DeskEvent e;
-    e.kind = RowChosen;
-    e.list = list;
-    e.row = row;
-    return e;
-}
+DeskEvent DeskEvent::rowChosen(int list, int row) { return {.kind = RowChosen, .list = list, .row = row}; }
 
-DeskEvent DeskEvent::answered(DeskAnswer a)
-{
-    DeskEvent e;
-    e.kind = Answer;
-    e.answer = a;
-    return e;
-}
+DeskEvent DeskEvent::answered(DeskAnswer a) { return {.kind = Answer, .answer = a}; }
 
 DeskEvent DeskEvent::outcome(DeskAction action, int tab, bool done)
 {
-    DeskEvent e;
-    e.kind = Outcome;
-    e.action = action;
-    e.tab = tab;
-    e.done = done;
-    return e;
+    return {.kind = Outcome, .action = action, .tab = tab, .done = done};
 }
 
-DeskEvent DeskEvent::reloaded(DeskBox box, const DeskNames& names)
-{
-    DeskEvent e;
-    e.kind = Reloaded;
-    e.box = box;
-    e.names = names;
-    return e;
-}
+DeskEvent DeskEvent::reloaded(DeskBox box, const DeskNames& names) { return {.kind = Reloaded, .box = box, .names = names}; }
 
-DeskEvent DeskEvent::tabShown(int tab)
-{
-    DeskEvent e;
-    e.kind = TabShown;
-    e.tab = tab;
-    return e;
-}
+DeskEvent DeskEvent::tabShown(int tab) { return {.kind = TabShown, .tab = tab}; }
 
-DeskEvent DeskEvent::activated()
-{
-    DeskEvent e;
-    e.kind = Activated;
-    return e;
-}
+DeskEvent DeskEvent::activated() { return {.kind = Activated}; }
 
-DeskEvent DeskEvent::pressed(DeskButton button, int index)
-{
-    DeskEvent e;
-    e.kind = Pressed;
-    e.button = button;
-    e.index = index;
-    return e;
-}
+DeskEvent DeskEvent::pressed(DeskButton button, int index) { return {.kind = Pressed, .button = button, .index = index}; }
 
-DeskEvent DeskEvent::cardClicked(int tab)
-{
-    DeskEvent e;
-    e.kind = CardClicked;
-    e.tab = tab;
-    return e;
-}
+DeskEvent DeskEvent::cardClicked(int tab) { return {.kind = CardClicked, .tab = tab}; }
 
-DeskEvent DeskEvent::clear()
-{
-    DeskEvent e;
-    e.kind = Clear;
-    return e;
-}
+DeskEvent DeskEvent::clear() { return {.kind = Clear}; }
 
 // ---------------------------------------------------------------- descriptions
 

@@ -85,13 +85,13 @@ struct DeskEvent {
         Clear,       // the tab shown is reset
     } kind = Load;
     int key = 0;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
+    Qt::KeyboardModifiers modifiers = {};
+    QString text = {};
     DeskFocus focus = DeskFocus::Other;
     DeskBox box = DeskBox::Book;
     bool scan = false;
     bool fromEnter = false;
-    DeskNames names;
+    DeskNames names = {};
     int list = 0;
     int row = -1;
     DeskAnswer answer = DeskAnswer::Cancel;
@@ -108,6 +108,7 @@ struct DeskEvent {
     static DeskEvent edited(DeskFocus box);
     static DeskEvent rowChosen(int list, int row);
     static DeskEvent answered(DeskAnswer a);
+    // For an edit, `tab` is the edit key's index (0 the title, 1 and 2 the members).
     static DeskEvent outcome(DeskAction action, int tab, bool done);
     static DeskEvent reloaded(DeskBox box, const DeskNames& names);
     static DeskEvent tabShown(int tab);

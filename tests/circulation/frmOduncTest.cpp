@@ -203,11 +203,12 @@ TEST_F(DeskTest, ProposedDueDateFollowsTheLendingTabsMember)
     sql(QStringLiteral("UPDATE uye SET vip = 1 WHERE id = ?"), {veli});
     lookUp(QStringLiteral("1"), QStringLiteral("200"));
     EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 4, 9));
-    lookUp(QStringLiteral("1")); // the book again: the VIP member stays, so does his period
-    EXPECT_EQ(d.grdUye[0]->rowCount(), 1);
-    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 4, 9));
-    EXPECT_TRUE(d.btnOnayla[0]->isEnabled());
+    lookUp(QStringLiteral("1"));
+    EXPECT_EQ(d.grdUye[0]->rowCount(), 0);
+    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 3, 25));
+    EXPECT_FALSE(d.btnOnayla[0]->isEnabled());
 
+    lookUp(QStringLiteral("1"), QStringLiteral("200"));
     lend(copy2, ali, 1, 20);
     d.txtNumara[1]->setText(QStringLiteral("100"));
     d.btnGoster_Click(2);
@@ -336,8 +337,10 @@ TEST_F(DeskTest, ReturnAsksForTheFineAndChargesIt)
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Üyeden 2,00 TL gecikme bedeli tahsil edilmesi gerekiyor.\r\n")));
     EXPECT_EQ(dialogs.lastMessage().buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(d.btnOnayla[0]->isEnabled());
 
     // Yes: the return and the debt are saved, then the collection opens for the member.
+    d.liste_Click(0);
     bool savedBeforeCollection = false;
     windowServices().setHandler(QStringLiteral("frmTahsilat"), [&](const WindowRequest&) {
         savedBeforeCollection = debt(ali) == 200 && openLoans(ali) == 0;
@@ -398,6 +401,9 @@ TEST_F(DeskTest, TabsKeepTheirOwnChoices)
     d.btnOnayla_Click(1);
     EXPECT_EQ(openLoans(veli), 1);
     d.tabOdunc->setCurrentIndex(0);
+    d.Form_KeyDown(Qt::Key_F12, Qt::NoModifier);
+    EXPECT_EQ(openLoans(ali), 0);
+    d.liste_Click(0);
     d.Form_KeyDown(Qt::Key_F12, Qt::NoModifier);
     EXPECT_EQ(scalar(QStringLiteral("SELECT uyeId FROM odunc WHERE geldi = 0 AND kodlistId = ?"), {copy1}).toLongLong(), ali);
 }
@@ -660,7 +666,7 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
         {"every copy out, a card: the member is shown, nothing closed",
          {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m100", {on(c1, "Ayşe"), on(c2, "Veli")}, 1},
         {"a second card replaces the first before Enter", {}, "b1 m100 m200 E", {on(c1, "Veli")}, 0},
-        {"a book in place of Enter: the member stays for it", {}, "b1 m100 b2 E", {on(y, "Ali")}, 0},
+        {"a book in place of Enter: nothing is lent", {}, "b1 m100 b2 E", {}, 0},
         {"return queue with Enter between the books", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 E b3 E b4 E", {}, 0},
         {"return queue without Enter: each book is looked up, none closed",
          {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, 0},
@@ -845,8 +851,8 @@ TEST_F(DeskTest, ScannerWorksAQueueWithoutLosingTheNextScan)
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Üye Kaydı Bulunamadı"));
     EXPECT_EQ(focused(), d.txtNumara[1]);
 
-    // An extension by its button lists the member's loans again, as his card did: Enter
-    // would take the shown loan back, a scan starts the next look-up.
+    // An extension by its button lists the member's loans again with nothing armed: the
+    // next scan goes into the box.
     scan(QStringLiteral("200"));
     ASSERT_EQ(d.liste[1]->rowCount(), 1);
     dialogs.expectInput(QStringLiteral("7"));
@@ -854,7 +860,8 @@ TEST_F(DeskTest, ScannerWorksAQueueWithoutLosingTheNextScan)
     QTest::mouseClick(d.btnSureUzat[1], Qt::LeftButton);
     EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE kodlistId = ?"), {c}).toString(),
               QStringLiteral("2026-04-01 00:00:00")); // due 25.03 + 7 days
-    EXPECT_EQ(focused(), d.btnOnayla[1]);
+    EXPECT_EQ(focused(), d.txtNumara[1]);
+    EXPECT_FALSE(d.btnOnayla[1]->isEnabled());
 
     // A late return collected at once: after the collection window the box again.
     sql(QStringLiteral("UPDATE odunc SET gelecek = ? WHERE kodlistId = ?"), {day(6), e});
@@ -896,6 +903,7 @@ TEST_F(DeskTest, LateReturnWithoutCashPermissionOnlyRecordsTheFine)
     EXPECT_EQ(snapshot(), before) << "cancelled";
 
     dialogs.expectMessage(MsgResult::Ok);
+    d.liste_Click(0);
     d.btnOnayla_Click(0);
     EXPECT_EQ(openLoans(ali), 0);
     EXPECT_EQ(debt(ali), 200);
