@@ -49,6 +49,10 @@ constexpr int kRowValueRole = Qt::UserRole + 1; // 0 the copy is out, 1 it is in
 constexpr int kIdRole = Qt::UserRole;           // ids and the fine in kuruş
 
 const QString kCrLf = QStringLiteral("\r\n");
+// The number boxes take more than any stored number, so that a longer one is refused by
+// name rather than cut.
+constexpr int kBoxLength = 20;
+constexpr int kNumberLength = 13;
 const QString kLendCaption = QStringLiteral("Ödünç Verme İşlemini Tamamla [F12]");
 const QString kReturnCaption = QStringLiteral("Geri Alma İşlemini Tamamla [F12]");
 
@@ -134,7 +138,7 @@ void frmOdunc::buildUi()
     // ---------------------------------------------------------------- tab 0
     auto* page0 = new QWidget;
     txtBarkod = new QLineEdit;
-    txtBarkod->setMaxLength(13);
+    txtBarkod->setMaxLength(kBoxLength);
     txtSira = new QLineEdit;
     txtSira->setMaxLength(20);
     btnGoster[0] = new QPushButton(QStringLiteral("Kitap Göster"));
@@ -163,13 +167,18 @@ void frmOdunc::buildUi()
     lblUyari = new QLabel;
     lblUyari->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     lblUyari->setWordWrap(true);
+    lblIpucu = new QLabel;
+    lblIpucu->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblIpucu->setWordWrap(true);
+    lblIpucu->hide();
     auto* listNotes = new QHBoxLayout;
     listNotes->addWidget(new QLabel(QStringLiteral("(Y: Yıpranmış Kitaplar)")));
     listNotes->addWidget(lblUyari, 1);
+    listNotes->addWidget(lblIpucu, 1);
 
     // Lower part: the member and the lending frame, with the member's books panel over it.
     txtNumara[0] = new QLineEdit;
-    txtNumara[0]->setMaxLength(13);
+    txtNumara[0]->setMaxLength(kBoxLength);
     txtNumara[0]->setMinimumWidth(90);
     btnGoster[1] = new QPushButton(QStringLiteral("Üye Göster"));
     btnDuzenle[1] = new QPushButton(QStringLiteral("[F2] Düzenle"));
@@ -274,7 +283,7 @@ void frmOdunc::buildUi()
     // ---------------------------------------------------------------- tab 1
     auto* page1 = new QWidget;
     txtNumara[1] = new QLineEdit;
-    txtNumara[1]->setMaxLength(13);
+    txtNumara[1]->setMaxLength(kBoxLength);
     btnGoster[2] = new QPushButton(QStringLiteral("Göster"));
     btnDuzenle[2] = new QPushButton(QStringLiteral("[F6] Düzenle"));
     cmdBarBul[2] = oneButtonBar(QStringLiteral("Üye Bul...[F3]"), QStringLiteral("kitap"), &cmdBarBulButton[2]);
@@ -312,9 +321,15 @@ void frmOdunc::buildUi()
 
     QAction* kapat = nullptr;
     toolAyarKaydet = oneButtonBar(QStringLiteral("Kapat[ESC]"), QStringLiteral("kapat"), &kapat);
+    // Under the tabs, seen on both: what the desk dropped without doing it.
+    lblYapilmadi = new QLabel;
+    lblYapilmadi->setTextFormat(Qt::PlainText);
+    lblYapilmadi->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblYapilmadi->hide();
     auto* main = new QVBoxLayout(this);
     main->addWidget(toolAyarKaydet);
     main->addWidget(tabOdunc, 1);
+    main->addWidget(lblYapilmadi);
 
     // ---------------------------------------------------------------- wiring
     // No Enter acts through a default button: the desk's keys go to its flow.
@@ -590,6 +605,10 @@ void frmOdunc::applyControls(const DeskControls& c)
     loanDeskReturnMode = c.returnMode;
     setModeControls(c.returnMode);
     cmdBarBulButton[1]->setEnabled(c.memberFinder0);
+    lblIpucu->setText(c.hint);
+    lblIpucu->setVisible(!c.hint.isEmpty());
+    lblYapilmadi->setText(c.notices.join(QLatin1Char('\n')));
+    lblYapilmadi->setVisible(!c.notices.isEmpty());
 }
 
 QLineEdit* frmOdunc::boxOf(DeskBox box) const
@@ -646,6 +665,11 @@ DeskNames frmOdunc::resolve(const QString& text, const QString& copyNo)
 {
     DeskNames n;
     n.text = text;
+    // No stored number is longer: cut to 13 it could name another record.
+    if (text.trimmed().size() > kNumberLength) {
+        n.tooLong = true;
+        return n;
+    }
     auto found = [](Match m) {
         switch (m) {
         case Match::One: return Found::One;

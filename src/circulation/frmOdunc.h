@@ -46,6 +46,8 @@ public:
     QCheckBox* chkBarkodUye = nullptr;
     std::array<QTableWidget*, 3> liste{};      // copies, the member's loans (tab 1), the member's books panel
     QLabel* lblUyari = nullptr;
+    QLabel* lblIpucu = nullptr;      // several copies out and none chosen: what to do
+    QLabel* lblYapilmadi = nullptr;  // lends and returns dropped without being done
     std::array<QLineEdit*, 2> txtNumara{};
     QLabel* lblUyeUyari = nullptr;
     std::array<QTableWidget*, 2> grdUye{};

@@ -664,6 +664,8 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
         int tab;                // the tab shown at the end
         QStringList answers;    // "Kitap", "Üye", "İptal", "Evet", "Hayır", "Tamam", or the days typed
         QStringList asked;      // a piece of each box's text, in order
+        const char* notices;    // what the desk names as not done
+        bool hint;              // several copies out, none chosen
     };
     const QString c1 = QStringLiteral("Çalıkuşu/1"), c2 = QStringLiteral("Çalıkuşu/2");
     const QString y = QStringLiteral("Yaban/1"), s = QStringLiteral("Sinekli Bakkal/1"), k = QStringLiteral("Kuyucaklı Yusuf/1");
@@ -674,66 +676,87 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
     const QStringList none;
     const Row rows[] = {
         {"copy 1 out, copy 2 in, another member's card, Enter: copy 2 is lent to him", Classic, On,
-         {on(c1, "Ayşe")}, "b1 m100 E", {on(c1, "Ayşe"), on(c2, "Ali")}, 0, none, none},
+         {on(c1, "Ayşe")}, "b1 m100 E", {on(c1, "Ayşe"), on(c2, "Ali")}, 0, none, none, "", false},
         {"the same without Enter: nothing is closed or lent", Classic, On, {on(c1, "Ayşe")}, "b1 m100", {on(c1, "Ayşe")}, 0,
-         none, none},
-        {"copy 1 out, Enter: it is taken back", Classic, On, {on(c1, "Ayşe")}, "b1 E", {}, 0, none, none},
+         none, none, "", false},
+        {"copy 1 out, Enter: it is taken back", Classic, On, {on(c1, "Ayşe")}, "b1 E", {}, 0, none, none, "", false},
         {"every copy out, a card: the member is shown, nothing closed", Classic, On,
-         {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m100", {on(c1, "Ayşe"), on(c2, "Veli")}, 1, none, none},
-        {"a second card replaces the first before Enter", Classic, On, {}, "b1 m100 m200 E", {on(c1, "Veli")}, 0, none, none},
-        {"a book in place of Enter: nothing is lent", Classic, On, {}, "b1 m100 b2 E", {}, 0, none, none},
+         {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m100", {on(c1, "Ayşe"), on(c2, "Veli")}, 1, none, none, "", false},
+        {"a second card replaces the first before Enter", Classic, On, {}, "b1 m100 m200 E", {on(c1, "Veli")}, 0, none, none,
+         "", false},
+        {"a book in place of Enter: the lend is named, nothing lent", Classic, On, {}, "b1 m100 b2 E", {}, 0, none, none,
+         "Ödünç verilmedi: (0000000000001) Çalıkuşu – Ali Yılmaz", false},
         {"return queue with Enter between the books", Classic, On, {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")},
-         "b2 E b3 E b4 E", {}, 0, none, none},
+         "b2 E b3 E b4 E", {}, 0, none, none, "", false},
         {"return queue without Enter: each book is looked up, none closed", Classic, On,
          {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, 0, none,
-         none},
+         none, "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz\nGeri alınmadı: (0000000000003) Sinekli Bakkal – Veli Yılmaz",
+         false},
         {"return queue without Enter, then Enter: the last book shown comes back", Classic, On,
-         {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4 E", {on(y, "Ali"), on(s, "Veli")}, 0, none, none},
+         {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4 E", {on(y, "Ali"), on(s, "Veli")}, 0, none, none,
+         "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz\nGeri alınmadı: (0000000000003) Sinekli Bakkal – Veli Yılmaz",
+         false},
         {"return tab: Enter after Enter takes back one loan after the other", Classic, On,
-         {on(y, "Ali"), on(s, "Ali"), on(k, "Veli")}, "^2 m100 E E", {on(k, "Veli")}, 1, none, none},
+         {on(y, "Ali"), on(s, "Ali"), on(k, "Veli")}, "^2 m100 E E", {on(k, "Veli")}, 1, none, none, "", false},
         {"return tab: the next pupil's card before Enter", Classic, On, {on(y, "Ali"), on(k, "Veli")}, "^2 m100 m200 E",
-         {on(y, "Ali")}, 1, none, none},
+         {on(y, "Ali")}, 1, none, none, "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz", false},
         {"return tab: a book scanned there is looked up as a book", Classic, On, {on(y, "Ali"), on(k, "Veli")},
-         "^2 m100 b4 E", {on(y, "Ali")}, 0, none, none},
+         "^2 m100 b4 E", {on(y, "Ali")}, 0, none, none, "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz", false},
         {"a holder shown for his book, then a book that is in: Enter lends nothing, a card then lends it", Classic, On,
-         {on(y, "Ali")}, "b2 b3 E m200 E", {on(y, "Ali"), on(s, "Veli")}, 0, none, none},
+         {on(y, "Ali")}, "b2 b3 E m200 E", {on(y, "Ali"), on(s, "Veli")}, 0, none, none,
+         "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz", false},
         {"a holder shown for his book, a copy that is in picked by Down: it waits for a card", Classic, On,
-         {on(c1, "Ayşe")}, "b1 D E m100 E", {on(c1, "Ayşe"), on(c2, "Ali")}, 0, none, none},
+         {on(c1, "Ayşe")}, "b1 D E m100 E", {on(c1, "Ayşe"), on(c2, "Ali")}, 0, none, none, "", false},
         {"the holder's own card after her book: her copy is taken back, nothing lent", Classic, On, {on(c1, "Ayşe")},
-         "b1 m300 E", {}, 0, none, none},
+         "b1 m300 E", {}, 0, none, none, "", false},
         {"two copies out, Enter: nothing is taken back", Classic, On, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 E",
-         {on(c1, "Ayşe"), on(c2, "Veli")}, 0, none, none},
+         {on(c1, "Ayşe"), on(c2, "Veli")}, 0, none, none, "", true},
         {"two copies out, the pupil's card picks his copy", Classic, On, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m200 E",
-         {on(c1, "Ayşe")}, 0, none, none},
+         {on(c1, "Ayşe")}, 0, none, none, "", false},
         {"two copies out, picked in the list by Down", Classic, On, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 D D E",
-         {on(c1, "Ayşe")}, 0, none, none},
+         {on(c1, "Ayşe")}, 0, none, none, "", false},
         {"two copies out, Down then Up picks the first", Classic, On, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 D D U E",
-         {on(c2, "Veli")}, 0, none, none},
+         {on(c2, "Veli")}, 0, none, none, "", false},
         {"return tab: Down on the confirm key picks the second loan", Classic, On, {on(y, "Ali"), on(s, "Ali")},
-         "^2 m100 D E", {on(y, "Ali")}, 1, none, none},
+         "^2 m100 D E", {on(y, "Ali")}, 1, none, none, "", false},
 
         // Books and members numbered alike.
         {"copy 1 out, copy 2 in: the title, then Selin's card, asked and answered Üye: copy 2 is hers", Shared, Both,
          {on(p1, "Ayşe"), on(r, "Kerem")}, "b10 m12 E", {on(p1, "Ayşe"), on(r, "Kerem"), on(p2, "Selin")}, 0,
-         {QStringLiteral("Üye")}, {which}},
+         {QStringLiteral("Üye")}, {which}, "", false},
         {"return tab: Burak's card, then the label of book 12 he brings: that loan comes back", Shared, Both,
-         {on(y, "Burak"), on(r, "Burak"), on(s, "Selin")}, "^2 m5 b12 E", {on(y, "Burak"), on(s, "Selin")}, 1, none, none},
+         {on(y, "Burak"), on(r, "Burak"), on(s, "Selin")}, "^2 m5 b12 E", {on(y, "Burak"), on(s, "Selin")}, 1, none, none, "",
+         false},
         {"the holder's own card after his book, answered Üye: his loan comes back, not book 7's", Shared, Both,
-         {on(s, "Emre"), on(e7, "Deniz")}, "b3 m7 E", {on(e7, "Deniz")}, 0, {QStringLiteral("Üye")}, {which}},
+         {on(s, "Emre"), on(e7, "Deniz")}, "b3 m7 E", {on(e7, "Deniz")}, 0, {QStringLiteral("Üye")}, {which}, "", false},
         {"a card over the confirm key answered İptal: a stray Enter looks the number up as a book, closes nothing", Shared,
-         Both, {on(c1, "Ayşe")}, "b1 m12 E E", {on(c1, "Ayşe")}, 0, {QStringLiteral("İptal")}, {which}},
+         Both, {on(c1, "Ayşe")}, "b1 m12 E E", {on(c1, "Ayşe")}, 0, {QStringLiteral("İptal")}, {which},
+         "Geri alınmadı: (0000000000001) Çalıkuşu – Ayşe Yılmaz", false},
         {"copy 1 in, copy 2 out to Ayşe: the title, then her card: her return, no lend", Shared, Both, {on(c2, "Ayşe")},
-         "b1 m3 E", {}, 0, none, none},
+         "b1 m3 E", {}, 0, none, none, "", false},
         {"Can and the atlas: Hayır, the next pupil's book, Enter: nothing lent to Can", Shared, Both, {}, "b5 m4 E b2 E", {},
-         0, {QStringLiteral("Hayır")}, {QStringLiteral("Bu kitap ödünç verilemez devam etmek istiyormusunuz?")}},
+         0, {QStringLiteral("Hayır")}, {QStringLiteral("Bu kitap ödünç verilemez devam etmek istiyormusunuz?")}, "", false},
         {"an extension, then Enter: the loan just extended stays open", Shared, Both, {on(y, "Ali")}, "b2 F10 E",
          {on(y, "Ali")}, 0, {QStringLiteral("7"), QStringLiteral("Evet"), QStringLiteral("Tamam")},
-         {QStringLiteral("yeni iade tarihi"), QStringLiteral("Kitap Bulunamadı")}},
+         {QStringLiteral("yeni iade tarihi"), QStringLiteral("Kitap Bulunamadı")}, "", false},
         {"return tab: an extension, then Enter: the loan stays open", Shared, On, {on(y, "Ali")}, "^2 m1 F10 E",
          {on(y, "Ali")}, 1, {QStringLiteral("7"), QStringLiteral("Evet"), QStringLiteral("Tamam")},
-         {QStringLiteral("yeni iade tarihi"), QStringLiteral("Üye Kaydı Bulunamadı")}},
+         {QStringLiteral("yeni iade tarihi"), QStringLiteral("Üye Kaydı Bulunamadı")}, "", false},
+        {"a return queue without Enter: each title asked about, each return not made named", Shared, Both,
+         {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, 0,
+         {QStringLiteral("Kitap"), QStringLiteral("Kitap")}, {which, which},
+         "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz\nGeri alınmadı: (0000000000003) Sinekli Bakkal – Veli Yılmaz", false},
+        {"two copies out, Enter: the hint, no box", Shared, Both, {on(p1, "Ayşe"), on(p2, "Kerem")}, "b10 E",
+         {on(p1, "Ayşe"), on(p2, "Kerem")}, 0, none, none, "", true},
         {"a late book taken back, the fine left as debt", Shared, Both, {on(k, "Ayşe!")}, "b4 E", {}, 0,
-         {QStringLiteral("Tamam")}, {QStringLiteral("gecikme bedeli tahsil edilmesi gerekiyor")}},
+         {QStringLiteral("Tamam")}, {QStringLiteral("gecikme bedeli tahsil edilmesi gerekiyor")}, "", false},
+        {"return tab without the option: the next number replaces the last", Shared, Off, {on(y, "Burak")}, "^2 m12 m5 E",
+         {}, 1, none, none, "", false},
+        {"a number longer than 13 characters is refused by name, nothing looked up", Shared, On, {on(y, "Ali")},
+         "^2 t00000000077715 m1 E", {}, 1, {QStringLiteral("Tamam")},
+         {QStringLiteral("\"00000000077715\" üye numarası 13 karakterden uzun")}, "", false},
+        {"a book number longer than 13 characters", Shared, Off, {on(y, "Ali")}, "t12345678901234 b2 E", {}, 0,
+         {QStringLiteral("Tamam")}, {QStringLiteral("\"12345678901234\" kitap numarası 13 karakterden uzun")}, "", false},
     };
     for (const Row& row : rows) {
         for (const bool reader : {true, false}) {
@@ -812,6 +835,10 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
                     EXPECT_EQ(box.captions, (QStringList{QStringLiteral("&Kitap"), QStringLiteral("&Üye"), QStringLiteral("İptal")}));
                     EXPECT_EQ(box.defaultButton, 2);
                 }
+            EXPECT_EQ(d.lblYapilmadi->text(), QString::fromUtf8(row.notices));
+            EXPECT_EQ(d.lblYapilmadi->isVisible(), *row.notices != 0);
+            EXPECT_EQ(d.lblIpucu->isVisible(), row.hint);
+            if (row.hint) EXPECT_EQ(d.lblIpucu->text(), DeskFlow::kHint);
             d.hide();
         }
     }
