@@ -97,6 +97,7 @@ public:
                        {QMessageBox::Ignore, MsgResult::Ignore, QStringLiteral("Yoksay")}};
             break;
         }
+        for (size_t i = 0; i < buttons.size() && i < size_t(r.captions.size()); ++i) buttons[i].caption = r.captions[int(i)];
         QMessageBox::StandardButtons set;
         for (const auto& b : buttons) set |= b.b;
         box.setStandardButtons(set);

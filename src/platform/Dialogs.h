@@ -23,6 +23,9 @@ struct MessageRequest {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
     int defaultButton = 0; // 0 = first button, 1 = second, 2 = third
+    // Captions in place of the standard ones, in the order of the buttons ("&" marks the
+    // key that answers with Alt); the answers stay those of `buttons`.
+    QStringList captions;
 };
 
 struct FileRequest {
