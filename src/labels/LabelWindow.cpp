@@ -181,7 +181,7 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     picForm = new QWidget(this);
     txtBarkod = new QLineEdit(picForm);
     txtBarkod->setObjectName(QStringLiteral("txtBarkod"));
-    txtBarkod->setMaxLength(13);
+    txtBarkod->setMaxLength(kNumberBoxLength);
     txtBarkod->setStyleSheet(QStringLiteral("background: rgb(192,255,192);"));
     txtMiktar = numberBox(picForm, "txtMiktar", 3);
     txtMiktar->setText(QStringLiteral("1"));
@@ -748,7 +748,7 @@ std::shared_ptr<LabelSheet> LabelWindow::buildSheet(bool sample) const
         const LabelFields words = sampleFields(true);
         const int perPage = sheetCounts(g).perPage();
         for (int n = 1; n <= perPage; ++n)
-            labels.push_back({false, ean13(QString::number(n)), fillPlaceholders(text, m_kind, institution, words)});
+            labels.push_back({false, countCode(n), fillPlaceholders(text, m_kind, institution, words)});
     } else {
         for (int r = 0; r < workList->rows(); ++r) {
             const WorkRow& row = workList->row(r);
@@ -776,7 +776,7 @@ std::optional<QString> LabelWindow::barcodeOf(const QString& stored) const
 QString LabelWindow::exportedNumber(int listRow) const
 {
     const WorkRow& row = workList->row(listRow);
-    if (row.id == kBlankRow) return ean13(workList->cell(listRow, 1));
+    if (row.id == kBlankRow) return countCode(0); // the code of the dashes of a blank row: all zeros
     return barcodeOf(row.number).value_or(row.number);
 }
 
@@ -949,21 +949,6 @@ void LabelWindow::setFinderText(FinderBox box, const QString& text)
     } else if (box == FinderBox::txtMiktar) {
         txtMiktar->setText(text);
     }
-}
-
-bool LabelWindow::valueLonger(const QString& number, int limit)
-{
-    const double v = leadingNumber(number);
-    const QString text = std::fabs(v) < 1e15 && v == std::floor(v) ? QString::number(qint64(v)) : QString::number(v, 'g', 15);
-    return text.size() > limit;
-}
-
-bool LabelWindow::hasValidCheckDigit(const QString& digits13)
-{
-    if (digits13.size() != 13 || !isDigitText(digits13)) return false;
-    int sum = 0;
-    for (int i = 0; i < 12; ++i) sum += (digits13[i].unicode() - '0') * (i % 2 == 0 ? 1 : 3);
-    return (10 - sum % 10) % 10 == digits13[12].unicode() - '0';
 }
 
 bool LabelWindow::beginRun(int maximum)

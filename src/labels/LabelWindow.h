@@ -176,9 +176,6 @@ protected:
     std::optional<QString> barcodeOf(const QString& stored) const;
     // Column 1 of an export row: the barcode of the row's number, or the number itself when none reads back to it.
     QString exportedNumber(int listRow) const;
-    // Whether a number's value (leading zeros dropped) has more characters than `limit`.
-    static bool valueLonger(const QString& number, int limit);
-    static bool hasValidCheckDigit(const QString& digits13);
     void runRange();
     // Hands the list's sheet (or the sample sheet) to the preview, unless no label fits.
     virtual void showSheet(bool sample);
