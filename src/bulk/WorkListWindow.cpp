@@ -23,11 +23,11 @@
 #include "shared/Messages.h"
 #include "shared/Numbers.h"
 #include "shared/ToolIcons.h"
+#include "shared/WindowFit.h"
 
 namespace vk {
 
 namespace {
-int twipsToPixels(int twips) { return twips / 15; }
 
 QString memberListSql(const QString& where)
 {
@@ -53,6 +53,9 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
     txtKey = new QLineEdit(this);
     txtKey->setObjectName(books ? QStringLiteral("txtBarkod") : QStringLiteral("txtNumara"));
     txtKey->setMaxLength(kNumberBoxLength);
+    // Wide enough to show the longest number whole, however the line is crowded.
+    txtKey->setMinimumWidth(txtKey->fontMetrics().horizontalAdvance(QString(kLongestNumber + 1, QLatin1Char('0'))) +
+                            txtKey->textMargins().left() + txtKey->textMargins().right() + 12);
     lblKayit->setBuddy(txtKey);
     chkBarkod = new QCheckBox(books ? QStringLiteral("Kitap İşlemlerimde Barkod Okuyucu Kullanıyorum")
                                     : QStringLiteral("Üye İşlemlerimde Barkod Okuyucu Kullanıyorum"),
@@ -109,7 +112,12 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
     liste->setSelectionBehavior(QAbstractItemView::SelectRows);
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste->verticalHeader()->setDefaultSectionSize(20);
-    for (int c = 0; c < m_layout.widths.size(); ++c) liste->setColumnWidth(c, twipsToPixels(m_layout.widths[c]));
+    // Every caption is shown whole, and the key column shows the longest number whole, in
+    // the grid's fonts.
+    const QString longestKey = books ? typical::bookNumber : QString(kLongestMemberNumber, QLatin1Char('0'));
+    for (int c = 0; c < m_layout.widths.size(); ++c)
+        liste->setColumnWidth(c, std::max(1, fitColumnWidth(liste, m_layout.widths[c], m_layout.headers.value(c),
+                                                            c == m_layout.keyColumn ? longestKey : QString())));
     liste->setColumnHidden(0, true);
     liste->setMinimumHeight(220);
     connect(liste, &QTableWidget::cellPressed, this, [this](int, int column) {

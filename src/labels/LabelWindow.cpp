@@ -202,9 +202,11 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste->verticalHeader()->hide();
     liste->verticalHeader()->setDefaultSectionSize(20);
+    // Column 1 holds the number, 13 characters in both lists: it is shown whole.
     for (int c = 0; c < workList->columnCount(); ++c)
         liste->setColumnWidth(c, std::max(1, fitColumnWidth(liste, workList->layout().widthsTwips.value(c),
-                                                            workList->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())));
+                                                            workList->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                                            c == 1 ? typical::bookNumber : QString())));
     liste->setColumnHidden(0, true);
     connect(liste, &QTableView::pressed, this, [this](const QModelIndex& i) { liste_MouseDown(i.row(), i.column()); });
     connect(liste, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { liste_DblClick(i.row(), i.column()); });
