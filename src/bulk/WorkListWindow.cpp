@@ -291,10 +291,13 @@ void WorkListWindow::listeyeEkle(const QString& eklenecek, bool bulformu)
 bool WorkListWindow::refusedAsTooLong(const QString& eklenecek)
 {
     // Longer than any number: it names no record and is never cut to one. The number stays
-    // in its box for the librarian to see.
+    // in its box, chosen whole, for the librarian to see; the next scan takes its place
+    // instead of running on after it.
     if (!longerThanAnyNumber(eklenecek)) return false;
     msgBox(m_layout.kind == Kind::Books ? bookNumberTooLongToFind(eklenecek) : memberNumberTooLongToFind(eklenecek),
            MsgIcon::Exclamation, MsgButtons::Ok, appTitle(), 0, this);
+    txtKey->setFocus();
+    txtKey->selectAll();
     return true;
 }
 

@@ -908,6 +908,12 @@ void LabelWindow::refusal(const QString& text, QWidget* focus)
     if (focus && focus->isEnabled()) focus->setFocus();
 }
 
+void LabelWindow::refusalOfTyped(const QString& text)
+{
+    refusal(text, txtBarkod);
+    txtBarkod->selectAll();
+}
+
 void LabelWindow::appendRecordRow(qint64 id, const QStringList& cells, int copies, int rowData, const QString& number)
 {
     WorkRow row;

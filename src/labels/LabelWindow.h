@@ -167,6 +167,10 @@ protected:
 
     int typedCopies() const;
     void refusal(const QString& text, QWidget* focus = nullptr);
+    // Refuses a typed text with `text`, leaving it in the number box chosen whole: the
+    // librarian sees what was refused, and the next scan takes its place instead of running
+    // on after it.
+    void refusalOfTyped(const QString& text);
     // Starts and ends a long run: the progress frame shows and only Esc acts.
     bool beginRun(int maximum);
     void runStep(int done, int maximum, const QString& info, bool percentOfList = true);

@@ -141,7 +141,7 @@ std::optional<QString> frmBarkodUye::memberNumber(const QString& typed)
 {
     // A text longer than any number names nobody: refused by name, never cut.
     if (longerThanAnyNumber(typed)) {
-        refusal(memberNumberTooLongToFind(typed));
+        refusalOfTyped(memberNumberTooLongToFind(typed));
         return std::nullopt;
     }
     // The number a member holds; when none does, the option's own form (an unregistered row).

@@ -163,7 +163,7 @@ bool frmBarkodYap::addNumber(const QString& eklenecek)
     }
     // A text longer than any number names no book: refused by name, never cut.
     if (longerThanAnyNumber(eklenecek)) {
-        refusal(bookNumberTooLongToFind(eklenecek));
+        refusalOfTyped(bookNumberTooLongToFind(eklenecek));
         return false;
     }
     const QString stored = bookNumber(eklenecek);

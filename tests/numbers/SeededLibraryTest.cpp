@@ -171,7 +171,7 @@ protected:
     {
         openAfresh(w);
         scanFocused(text);
-        return w.workList->rows() == 1 ? w.workList->row(0).id : 0;
+        return listedIn(w);
     }
     // The member numbers the member list shows for a search by member number.
     QStringList inMemberList(const QString& text)
@@ -195,7 +195,7 @@ protected:
         QApplication::setActiveWindow(&w);
         expectFocus(w.txtKey);
         scanFocused(text);
-        const qint64 id = w.dataRows() == 1 ? w.rowId(0) : 0;
+        const qint64 id = listedIn(w);
         if (id) scanFocused(text); // scanned again: out of the list
         EXPECT_EQ(w.dataRows(), 0);
         return id;
@@ -232,19 +232,28 @@ protected:
         return {};
     }
 
+    // The record a label or bulk window lists, when it lists one alone; 0 otherwise.
+    static qint64 listedIn(LabelWindow& w) { return w.workList->rows() == 1 ? w.workList->row(0).id : 0; }
+    static qint64 listedIn(WorkListWindow& w) { return w.dataRows() == 1 ? w.rowId(0) : 0; }
+
     // A text longer than any number: no window finds anything for it, and the windows that
-    // add numbers to a list refuse it naming it whole, never a cut of it. (The desk's own
-    // boxes are checked with the desk.)
-    void nobodyFinds(const QString& text, bool isBook)
+    // add numbers to a list refuse it naming it whole, never a cut of it; the next scan,
+    // `next`, takes its place in the box and lists its own record. (The desk's own boxes are
+    // checked with the desk.)
+    void nobodyFinds(const QString& text, bool isBook, const Record& next)
     {
         SCOPED_TRACE(QString("'" + text + "'").toStdString());
         const QString named = u'"' + text + u'"';
-        auto refusedByName = [&](auto look) {
+        auto refusedByName = [&](auto& w, auto look) {
             dialogs.expectMessage(MsgResult::Ok);
-            EXPECT_EQ(look(), 0);
+            EXPECT_EQ(look(w), 0);
             EXPECT_TRUE(dialogs.lastMessage().text.startsWith(named)) << dialogs.lastMessage().text.toStdString();
             dialogs.clear();
+            scanFocused(next.typed);
+            EXPECT_EQ(listedIn(w), next.id) << "the next scan did not take the refused number's place";
         };
+        auto labels = [&](LabelWindow& w) { return inLabels(w, text); };
+        auto bulk = [&](WorkListWindow& w) { return inBulk(w, text); };
         // The book finder says so as the number grows too long (the scan's Enter answers its
         // box); the member finder lists nobody.
         dialogs.expectMessage(MsgResult::Ok);
@@ -252,17 +261,19 @@ protected:
         EXPECT_EQ(dialogs.lastMessage().text,
                   isBook ? QStringLiteral("Gerçersiz Barkod Numarası") : QStringLiteral("Listede Kayıt Yok"));
         dialogs.clear();
+        auto& bulkWindow = isBook ? static_cast<WorkListWindow&>(form<frmTopluKitap>()) : form<frmTopluUye>();
         if (isBook) {
             EXPECT_EQ(inHistory(text, "frmKunye", &frmKunye::k_barkod), QString());
-            refusedByName([&] { return inLabels(booksWindow(), text); });
-            refusedByName([&] { return inBulk(form<frmTopluKitap>(), text); });
-            return;
+            refusedByName(booksWindow(), labels);
+        } else {
+            EXPECT_EQ(inMemberList(text), QStringList());
+            EXPECT_EQ(inHistory(text, "frmKunyeUye", &frmKunyeUye::k_numara), QString());
+            refusedByName(membersWindow(), labels);
+            refusedByName(cardsWindow(), labels);
         }
-        EXPECT_EQ(inMemberList(text), QStringList());
-        EXPECT_EQ(inHistory(text, "frmKunyeUye", &frmKunyeUye::k_numara), QString());
-        refusedByName([&] { return inLabels(membersWindow(), text); });
-        refusedByName([&] { return inLabels(cardsWindow(), text); });
-        refusedByName([&] { return inBulk(form<frmTopluUye>(), text); });
+        refusedByName(bulkWindow, bulk);
+        scanFocused(next.typed); // scanned again: out of the list, as the next look-up expects
+        EXPECT_EQ(bulkWindow.dataRows(), 0);
     }
 
     // Book entry as a librarian enters a new title: F3, the number scanned into the box that
@@ -410,7 +421,7 @@ TEST_F(SeededLibrary, EveryCodeAndNumberFindsItsOwnRecordInEveryWindow)
         for (const Lookup& l : bookTexts) booksFind(l.text, l.expected);
         // A zero-led number longer than any: cut to 13 it would be book 12's.
         const QString tooLong = QStringLiteral("00000000000123");
-        nobodyFinds(tooLong, true);
+        nobodyFinds(tooLong, true, books.first());
         storingAgrees(bookTexts << Lookup{tooLong, 0}, labelCodes);
 
         const QStringList memberCodes = printLabels(membersWindow(), members);
@@ -423,7 +434,7 @@ TEST_F(SeededLibrary, EveryCodeAndNumberFindsItsOwnRecordInEveryWindow)
             if (!memberCodes.value(i).isEmpty()) membersFind(memberCodes[i], members[i].id, reader);
         }
         // A card of 14 digits: cut to 13 it would be member 777's.
-        nobodyFinds(QStringLiteral("00000000077715"), false);
+        nobodyFinds(QStringLiteral("00000000077715"), false, members.first());
         // More than ten digits are nobody's number, never cut to member 1234567890's.
         for (const char* number : {"11234567890", "2012345678907"}) {
             dialogs.expectMessage(MsgResult::Ok);
