@@ -23,11 +23,11 @@
 #include "shared/Messages.h"
 #include "shared/Numbers.h"
 #include "shared/ToolIcons.h"
+#include "shared/WindowFit.h"
 
 namespace vk {
 
 namespace {
-int twipsToPixels(int twips) { return twips / 15; }
 
 QString memberListSql(const QString& where)
 {
@@ -52,7 +52,10 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
     auto* lblKayit = new QLabel(books ? QStringLiteral("Barkod Numarası") : QStringLiteral("Üye Numarası"), this);
     txtKey = new QLineEdit(this);
     txtKey->setObjectName(books ? QStringLiteral("txtBarkod") : QStringLiteral("txtNumara"));
-    txtKey->setMaxLength(13);
+    txtKey->setMaxLength(kNumberBoxLength);
+    // Wide enough to show the longest number whole, however the line is crowded.
+    txtKey->setMinimumWidth(txtKey->fontMetrics().horizontalAdvance(QString(kLongestNumber + 1, QLatin1Char('0'))) +
+                            txtKey->textMargins().left() + txtKey->textMargins().right() + 12);
     lblKayit->setBuddy(txtKey);
     chkBarkod = new QCheckBox(books ? QStringLiteral("Kitap İşlemlerimde Barkod Okuyucu Kullanıyorum")
                                     : QStringLiteral("Üye İşlemlerimde Barkod Okuyucu Kullanıyorum"),
@@ -109,7 +112,12 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
     liste->setSelectionBehavior(QAbstractItemView::SelectRows);
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste->verticalHeader()->setDefaultSectionSize(20);
-    for (int c = 0; c < m_layout.widths.size(); ++c) liste->setColumnWidth(c, twipsToPixels(m_layout.widths[c]));
+    // Every caption is shown whole, and the key column shows the longest number whole, in
+    // the grid's fonts.
+    const QString longestKey = books ? typical::bookNumber : QString(kLongestMemberNumber, QLatin1Char('0'));
+    for (int c = 0; c < m_layout.widths.size(); ++c)
+        liste->setColumnWidth(c, std::max(1, fitColumnWidth(liste, m_layout.widths[c], m_layout.headers.value(c),
+                                                            c == m_layout.keyColumn ? longestKey : QString())));
     liste->setColumnHidden(0, true);
     liste->setMinimumHeight(220);
     connect(liste, &QTableWidget::cellPressed, this, [this](int, int column) {
@@ -257,6 +265,7 @@ void WorkListWindow::listeyeEkle(const QString& eklenecek)
         txtKey->setFocus();
         return;
     }
+    if (refusedAsTooLong(eklenecek)) return;
     // The number as typed, then as the member-number rule stores it under the window's reader option.
     addByKey(memberNumberLookups(eklenecek, chkBarkod->isChecked()));
 }
@@ -270,6 +279,7 @@ void WorkListWindow::listeyeEkle(const QString& eklenecek, bool bulformu)
         txtKey->setFocus();
         return;
     }
+    if (refusedAsTooLong(eklenecek)) return;
     // A code from the finder or the basket is a stored barcode already; a typed or
     // scanned one follows the book-number rule under the window's reader option.
     const QStringList forms = bulformu ? QStringList{eklenecek.trimmed()}
@@ -278,17 +288,27 @@ void WorkListWindow::listeyeEkle(const QString& eklenecek, bool bulformu)
     addByKey(forms);
 }
 
+bool WorkListWindow::refusedAsTooLong(const QString& eklenecek)
+{
+    // Longer than any number: it names no record and is never cut to one. The number stays
+    // in its box, chosen whole, for the librarian to see; the next scan takes its place
+    // instead of running on after it.
+    if (!longerThanAnyNumber(eklenecek)) return false;
+    msgBox(m_layout.kind == Kind::Books ? bookNumberTooLongToFind(eklenecek) : memberNumberTooLongToFind(eklenecek),
+           MsgIcon::Exclamation, MsgButtons::Ok, appTitle(), 0, this);
+    txtKey->setFocus();
+    txtKey->selectAll();
+    return true;
+}
+
 void WorkListWindow::addByKey(const QStringList& forms)
 {
     const bool books = m_layout.kind == Kind::Books;
     // The first form that names a record wins.
     Database* db = appDb();
+    const qint64 holder = (books ? bookHolder(*db, forms) : memberHolder(*db, forms)).value_or(0);
     ResultSet rs;
-    for (const QString& key : forms) {
-        rs = books ? db->query(bookListSql(QStringLiteral("silindi=0 AND barkod=?")), {key})
-                   : db->query(memberListSql(QStringLiteral("silindi=0 AND numara=?")), {key});
-        if (rs.count() > 0) break;
-    }
+    if (holder) rs = db->query(books ? bookListSql(QStringLiteral("id=?")) : memberListSql(QStringLiteral("id=?")), {holder});
     if (rs.count() == 0) {
         // Entering the key of a listed record takes it out again, even when it is gone.
         for (int r = 0; r < dataRows(); ++r)

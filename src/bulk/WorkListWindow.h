@@ -41,7 +41,7 @@ public:
     };
 
     // --- Controls.
-    QLineEdit* txtKey = nullptr;       // txtNumara / txtBarkod, at most 13 characters
+    QLineEdit* txtKey = nullptr;       // txtNumara / txtBarkod
     QCheckBox* chkBarkod = nullptr;    // the window's copy of the main window's reader option
     QToolBar* cmdBarBul0 = nullptr;
     QPushButton* cmdBul = nullptr;
@@ -111,6 +111,8 @@ protected:
 private:
     // Adds (or, when listed, takes out) the record of the first of the stored forms of a typed key that names one.
     void addByKey(const QStringList& forms);
+    // Refuses by name, with a message, a key longer than any number; true when refused.
+    bool refusedAsTooLong(const QString& eklenecek);
     int appendRow();
     void setWarning(bool on);
     QVBoxLayout* m_fieldsBox = nullptr;

@@ -4,6 +4,7 @@
 #include "cards/CardDesign.h"
 #include "platform/TwipsSurface.h"
 #include "shared/Ean13.h"
+#include "shared/Numbers.h"
 
 namespace vk {
 
@@ -49,7 +50,7 @@ std::vector<CardSlot> CardSheet::slotsOf(int pageIndex) const
         }
         if (m_sample) {
             for (int t = 0; t < 4; ++t) s.card.texts[size_t(t)] = QString::fromUtf8(kCaptions[t]);
-            s.card.digits = ean13(QString::number(n + 1));
+            s.card.digits = countCode(n + 1);
         } else {
             s.card = m_cards[size_t(first + n)];
         }

@@ -1,6 +1,7 @@
 #include "catalogue/TitleStore.h"
 #include "catalogue/CopyList.h"
 #include "platform/Database.h"
+#include "shared/Numbers.h"
 
 namespace vk {
 
@@ -29,10 +30,9 @@ bool TitleStore::continueCounterAt(qint64 next)
 
 std::optional<bool> TitleStore::barcodeTaken(const QString& barkod, qint64 exceptId) const
 {
-    const QVariant n = m_db.scalar(
-        QStringLiteral("select count(*) from kitap where silindi=false and barkod=? and id<>?"), {barkod, exceptId});
-    if (!n.isValid()) return std::nullopt;
-    return n.toLongLong() > 0;
+    const std::optional<qint64> id = bookHolder(m_db, barkod, exceptId);
+    if (!id) return std::nullopt;
+    return *id > 0;
 }
 
 namespace {
@@ -43,21 +43,6 @@ std::optional<qint64> firstId(Database& db, const QString& sql, const QVariantLi
     return rs.count() == 0 ? 0 : rs.at(0, 0).toLongLong();
 }
 } // namespace
-
-std::optional<qint64> TitleStore::titleWithBarcode(const QString& barkod, qint64 exceptId) const
-{
-    return firstId(m_db, QStringLiteral("select id from kitap where silindi=false and barkod=? and id<>? order by id"),
-                   {barkod, exceptId});
-}
-
-std::optional<qint64> TitleStore::titleWithBarcode(const QStringList& forms, qint64 exceptId) const
-{
-    for (const QString& form : forms) {
-        const std::optional<qint64> id = titleWithBarcode(form, exceptId);
-        if (!id || *id) return id;
-    }
-    return 0;
-}
 
 std::optional<qint64> TitleStore::titleNamed(const QString& adi, qint64 exceptId) const
 {

@@ -81,14 +81,10 @@ public:
     // Whether a title that is not deleted (other than `exceptId`) holds the stored
     // number; nothing when the question could not be asked.
     std::optional<bool> barcodeTaken(const QString& barkod, qint64 exceptId = 0) const;
-    // The first title that is not deleted (other than `exceptId`) with that number or
-    // that title text; 0 for none, nothing when the question could not be asked.
-    std::optional<qint64> titleWithBarcode(const QString& barkod, qint64 exceptId) const;
+    // The first title that is not deleted (other than `exceptId`) with that title text; 0
+    // for none, nothing when the question could not be asked. (Which title holds a number
+    // is the number module's bookHolder.)
     std::optional<qint64> titleNamed(const QString& adi, qint64 exceptId) const;
-    // The title a typed or scanned number names, over its stored forms in look-up order
-    // (bookBarcodeLookups): the first form held by a title that is not deleted (other than
-    // `exceptId`) answers; 0 for none, nothing when the question could not be asked.
-    std::optional<qint64> titleWithBarcode(const QStringList& forms, qint64 exceptId) const;
 
     // Saves a new title (editId 0) with its copies, or the edit of title editId: the
     // title row, the counter (new titles only), the copies added, taken out (those the

@@ -185,7 +185,7 @@ void frmKitapKayit::buildUi()
     body->addLayout(left);
     int r = 0;
     // More than any book number: a longer scan is refused by name at the save, never cut.
-    txtBarkod = lineEdit(20, this);
+    txtBarkod = lineEdit(kNumberBoxLength, this);
     btnBarkod = button(QStringLiteral("Otomatik Kitap Numarası Ver[F6]"), this);
     left->addWidget(caption(QStringLiteral("Barkod Numarası"), this), r, 0);
     left->addWidget(txtBarkod, r, 1);
@@ -846,9 +846,7 @@ void frmKitapKayit::chkHizli_Click(int index)
 
 void frmKitapKayit::btnBarkod_Click()
 {
-    QString t = QString::number(counterValue() + 1).rightJustified(12, QLatin1Char('0'));
-    if (chkBarkodKitap->isChecked()) t = ean13(t);
-    txtBarkod->setText(t);
+    txtBarkod->setText(automaticBookNumber(counterValue() + 1, chkBarkodKitap->isChecked()));
     if (txtBarkod->isEnabled()) {
         txtBarkod->setFocus();
         txtBarkod->end(false);
@@ -918,20 +916,18 @@ bool frmKitapKayit::numberUntouched() const
     return m_editMode && !m_storedNumber.isEmpty() && txtBarkod->text() == m_shownNumber;
 }
 
-// The symbol of the number in the box as leaving the box draws it; an empty box leaves the area blank.
+// The symbol of the number in the box as leaving the box draws it: the code its label
+// prints under the option in force, none where the label carries the number as text (its
+// code would name another book) and none for a number that cannot be stored. An empty box
+// leaves the area blank.
 void frmKitapKayit::drawBarcodeSymbol()
 {
     const QString t = txtBarkod->text().trimmed();
     if (t.isEmpty()) return clearSymbol();
-    if (numberUntouched()) {
-        // A loaded number whose code would name another number gets no symbol.
-        if (const std::optional<QString> code = bookBarcodeSymbol(m_storedNumber)) drawSymbolText(*code);
-        else clearSymbol();
-        return;
-    }
-    // The code a label of the number would carry; none for a number that cannot be stored.
-    const NumberToStore number = bookNumberToStore(t, chkBarkodKitap->isChecked());
-    const std::optional<QString> code = number.ok() ? bookBarcodeSymbol(number.number) : std::nullopt;
+    const NumberToStore number =
+        numberUntouched() ? NumberToStore{m_storedNumber} : bookNumberToStore(t, chkBarkodKitap->isChecked());
+    const std::optional<QString> code =
+        number.ok() ? printedBookCode(number.number, liveSettings().chkBarkodKitap) : std::nullopt;
     if (code) drawSymbolText(*code);
     else clearSymbol();
 }
@@ -971,7 +967,7 @@ void frmKitapKayit::txtBarkod_LostFocus()
     Database* db = appDb();
     if (!db) return;
     qint64 id = 0;
-    if (!foundTitle(TitleStore(*db).titleWithBarcode(numberForms(txtBarkodTag), m_editMode ? kno : 0), &id,
+    if (!foundTitle(bookHolder(*db, numberForms(txtBarkodTag), m_editMode ? kno : 0), &id,
                     QStringLiteral("KitapBarkod01")))
         return;
     askSwitchToTitle(QStringLiteral("Girmiş olduğunuz Kitap/Barkod numarası bir başka kitaba aittir"), id, false);
@@ -1008,6 +1004,7 @@ void frmKitapKayit::askSwitchToTitle(const QString& firstLine, qint64 id, bool t
     if (r == MsgResult::Yes) {
         kno = id;
         kayityukle();
+        drawBarcodeSymbol(); // the symbol of the title now shown, never of the number typed
         txtSira->setFocus();
     } else if (titleBox) {
         txtKitapAdi->clear();
@@ -1311,7 +1308,7 @@ bool frmKitapKayit::kaydet()
                                              "Lütfen bilgilerinizi kontrol ediniz.");
     // 5. Uniqueness among titles that are not deleted: no other title may be the one that
     // the number, scanned or typed, would find.
-    const std::optional<qint64> taken = store.titleWithBarcode(numberForms(barkod), editId);
+    const std::optional<qint64> taken = bookHolder(*db, numberForms(barkod), editId);
     if (!taken) {
         showErrorCode(QStringLiteral("KitapKaydet01"));
         return false;

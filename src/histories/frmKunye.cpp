@@ -49,8 +49,7 @@ QString frmKunye::classWord() const { return liveSettings().chkSinif == 1 ? u("S
 std::optional<QString> frmKunye::storedNumber(const QString& typed) const
 {
     // The first form that names a book; when none does, the option's own form (not found).
-    const bool reader = liveSettings().chkBarkodKitap;
-    return findBookNumber(typed, reader).value_or(bookBarcodeLookups(typed, reader).first());
+    return bookNumberNamed(typed, liveSettings().chkBarkodKitap);
 }
 
 HistoryRecord frmKunye::lookUp(const QString& number) const { return history::findBook(*appDb(), number); }

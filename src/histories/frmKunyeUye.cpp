@@ -66,9 +66,9 @@ frmKunyeUye::frmKunyeUye(QWidget* parent) : HistoryWindow(memberKind(), parent)
 std::optional<QString> frmKunyeUye::storedNumber(const QString& typed) const
 {
     // The forms the loan desk looks a member up by, as typed first: the first that names a
-    // member is the one shown; when none does, the last (the reader's stored form).
-    const bool reader = liveSettings().chkBarkodUye;
-    return findMemberNumber(typed, reader).value_or(memberNumberLookups(typed, reader).last());
+    // member is the one shown; when none does, the option's own form of the text, or the
+    // text as typed when it has none (a deleted member's history is found by it).
+    return memberNumberNamed(typed, liveSettings().chkBarkodUye).value_or(typed.trimmed());
 }
 
 HistoryRecord frmKunyeUye::lookUp(const QString& number) const { return history::findMember(*appDb(), number); }

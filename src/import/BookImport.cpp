@@ -71,16 +71,15 @@ QString BookImport::failureTextOf(int code)
 }
 
 namespace {
-// The number a barcode cell holds: blanks between its digits ("12 34") are passed over,
-// and a number of digits longer than 13 loses the leading zeros it has too many.
+// The number a barcode cell holds: blanks between its digits ("12 34") are passed over.
+// Nothing else is taken away: a number longer than any is refused whole, as book entry
+// refuses it, and never shortened into another book's number.
 QString numberOfCell(const QString& cell)
 {
     QString t = cell.trimmed();
     const bool digitsAndBlanks =
         std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c == u' ' || (c >= u'0' && c <= u'9'); });
-    if (!digitsAndBlanks) return t;
-    t.remove(u' ');
-    while (t.size() > 13 && t.startsWith(u'0')) t.remove(0, 1);
+    if (digitsAndBlanks) t.remove(u' ');
     return t;
 }
 } // namespace
@@ -119,7 +118,7 @@ int BookImport::importRow(const QStringList& raw, QString* error)
     if (barkod.isEmpty()) return invalid;
     TitleStore store(m_db);
     qint64 target = 0;
-    const std::optional<qint64> sameBarcode = store.titleWithBarcode(barkod, 0);
+    const std::optional<qint64> sameBarcode = bookHolder(m_db, barkod);
     if (!sameBarcode) {
         *error = m_db.lastError();
         return DatabaseFailure;
@@ -132,7 +131,7 @@ int BookImport::importRow(const QStringList& raw, QString* error)
         // this number finds: the number is taken, and that title is no other's to overwrite.
         QStringList forms = bookBarcodeLookups(numberOfCell(cells[Barcode]), m_options.readerOption);
         forms.removeAll(barkod);
-        const std::optional<qint64> otherForm = store.titleWithBarcode(forms, 0);
+        const std::optional<qint64> otherForm = bookHolder(m_db, forms);
         if (!otherForm) {
             *error = m_db.lastError();
             return DatabaseFailure;

@@ -97,25 +97,24 @@ int MemberImport::importRow(const QStringList& cells, QString* error)
     // The number as it is stored is the one looked for.
     const QString numara = cutAndCase(number.number, 10, m_options.caseMode);
 
-    const ResultSet found =
-        m_db.query(QStringLiteral("SELECT id FROM uye WHERE silindi=0 AND numara=? ORDER BY id LIMIT 1"), {numara});
-    if (!found.isOpen()) {
+    const std::optional<qint64> found = memberHolder(m_db, numara);
+    if (!found) {
         *error = m_db.lastError();
         return DatabaseFailure;
     }
-    // A member whom the number, typed or scanned, would find under another form holds it
-    // too, and is no other member's to overwrite.
-    const QStringList otherForms = found.count() ? QStringList() : memberNumberLookups(typed, m_options.readerOption);
-    for (const QString& form : otherForms) {
-        if (form.compare(numara, Qt::CaseInsensitive) == 0) continue;
-        const QVariant other = m_db.scalar(QStringLiteral("SELECT count(*) FROM uye WHERE silindi=0 AND numara=?"), {form});
-        if (!other.isValid()) {
+    const qint64 existing = *found;
+    if (!existing) {
+        // A member whom the number, typed or scanned, would find under another form holds it
+        // too, and is no other member's to overwrite.
+        QStringList otherForms = memberNumberLookups(typed, m_options.readerOption);
+        otherForms.removeIf([&](const QString& form) { return form.compare(numara, Qt::CaseInsensitive) == 0; });
+        const std::optional<qint64> other = memberHolder(m_db, otherForms);
+        if (!other) {
             *error = m_db.lastError();
             return DatabaseFailure;
         }
-        if (other.toLongLong() > 0) return NumberTaken;
+        if (*other) return NumberTaken;
     }
-    const qint64 existing = found.count() ? found.at(0, 0).toLongLong() : 0;
     if (existing && !m_options.overwrite) return NumberTaken;
 
     const QDate end = importDate(cells.value(End));

@@ -3,14 +3,6 @@
 
 namespace vk {
 
-bool isDigitText(const QString& text)
-{
-    if (text.isEmpty()) return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
-
 namespace LabelStore {
 
 namespace {

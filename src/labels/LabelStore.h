@@ -20,9 +20,6 @@ struct MemberRecord {
 
 enum class Lookup { Found, NotFound, Ambiguous, Failed };
 
-// True for a text of ASCII digits only (not empty).
-bool isDigitText(const QString& text);
-
 namespace LabelStore {
 
 // The title (not deleted) whose stored number is one of `codes`, compared exactly;

@@ -181,7 +181,7 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     picForm = new QWidget(this);
     txtBarkod = new QLineEdit(picForm);
     txtBarkod->setObjectName(QStringLiteral("txtBarkod"));
-    txtBarkod->setMaxLength(13);
+    txtBarkod->setMaxLength(kNumberBoxLength);
     txtBarkod->setStyleSheet(QStringLiteral("background: rgb(192,255,192);"));
     txtMiktar = numberBox(picForm, "txtMiktar", 3);
     txtMiktar->setText(QStringLiteral("1"));
@@ -202,9 +202,11 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste->verticalHeader()->hide();
     liste->verticalHeader()->setDefaultSectionSize(20);
+    // Column 1 holds the number, 13 characters in both lists: it is shown whole.
     for (int c = 0; c < workList->columnCount(); ++c)
         liste->setColumnWidth(c, std::max(1, fitColumnWidth(liste, workList->layout().widthsTwips.value(c),
-                                                            workList->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())));
+                                                            workList->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                                            c == 1 ? typical::bookNumber : QString())));
     liste->setColumnHidden(0, true);
     connect(liste, &QTableView::pressed, this, [this](const QModelIndex& i) { liste_MouseDown(i.row(), i.column()); });
     connect(liste, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { liste_DblClick(i.row(), i.column()); });
@@ -750,7 +752,7 @@ std::shared_ptr<LabelSheet> LabelWindow::buildSheet(bool sample) const
         const LabelFields words = sampleFields(true);
         const int perPage = sheetCounts(g).perPage();
         for (int n = 1; n <= perPage; ++n)
-            labels.push_back({false, ean13(QString::number(n)), fillPlaceholders(text, m_kind, institution, words)});
+            labels.push_back({false, countCode(n), fillPlaceholders(text, m_kind, institution, words)});
     } else {
         for (int r = 0; r < workList->rows(); ++r) {
             const WorkRow& row = workList->row(r);
@@ -778,7 +780,7 @@ std::optional<QString> LabelWindow::barcodeOf(const QString& stored) const
 QString LabelWindow::exportedNumber(int listRow) const
 {
     const WorkRow& row = workList->row(listRow);
-    if (row.id == kBlankRow) return ean13(workList->cell(listRow, 1));
+    if (row.id == kBlankRow) return countCode(0); // the code of the dashes of a blank row: all zeros
     return barcodeOf(row.number).value_or(row.number);
 }
 
@@ -908,6 +910,12 @@ void LabelWindow::refusal(const QString& text, QWidget* focus)
     if (focus && focus->isEnabled()) focus->setFocus();
 }
 
+void LabelWindow::refusalOfTyped(const QString& text)
+{
+    refusal(text, txtBarkod);
+    txtBarkod->selectAll();
+}
+
 void LabelWindow::appendRecordRow(qint64 id, const QStringList& cells, int copies, int rowData, const QString& number)
 {
     WorkRow row;
@@ -951,21 +959,6 @@ void LabelWindow::setFinderText(FinderBox box, const QString& text)
     } else if (box == FinderBox::txtMiktar) {
         txtMiktar->setText(text);
     }
-}
-
-bool LabelWindow::valueLonger(const QString& number, int limit)
-{
-    const double v = leadingNumber(number);
-    const QString text = std::fabs(v) < 1e15 && v == std::floor(v) ? QString::number(qint64(v)) : QString::number(v, 'g', 15);
-    return text.size() > limit;
-}
-
-bool LabelWindow::hasValidCheckDigit(const QString& digits13)
-{
-    if (digits13.size() != 13 || !isDigitText(digits13)) return false;
-    int sum = 0;
-    for (int i = 0; i < 12; ++i) sum += (digits13[i].unicode() - '0') * (i % 2 == 0 ? 1 : 3);
-    return (10 - sum % 10) % 10 == digits13[12].unicode() - '0';
 }
 
 bool LabelWindow::beginRun(int maximum)

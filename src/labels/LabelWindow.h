@@ -167,6 +167,10 @@ protected:
 
     int typedCopies() const;
     void refusal(const QString& text, QWidget* focus = nullptr);
+    // Refuses a typed text with `text`, leaving it in the number box chosen whole: the
+    // librarian sees what was refused, and the next scan takes its place instead of running
+    // on after it.
+    void refusalOfTyped(const QString& text);
     // Starts and ends a long run: the progress frame shows and only Esc acts.
     bool beginRun(int maximum);
     void runStep(int done, int maximum, const QString& info, bool percentOfList = true);
@@ -176,9 +180,6 @@ protected:
     std::optional<QString> barcodeOf(const QString& stored) const;
     // Column 1 of an export row: the barcode of the row's number, or the number itself when none reads back to it.
     QString exportedNumber(int listRow) const;
-    // Whether a number's value (leading zeros dropped) has more characters than `limit`.
-    static bool valueLonger(const QString& number, int limit);
-    static bool hasValidCheckDigit(const QString& digits13);
     void runRange();
     // Hands the list's sheet (or the sample sheet) to the preview, unless no label fits.
     virtual void showSheet(bool sample);

@@ -28,7 +28,6 @@ namespace vk {
 namespace {
 const QString kDash = QStringLiteral("-------");
 const QString kEdit = QStringLiteral("Düzenle");
-QString padded(const QString& number) { return number.trimmed().rightJustified(13, QLatin1Char('0')); }
 } // namespace
 
 frmBarkodUye::frmBarkodUye(QWidget* parent) : frmBarkodUye(WorkListLayout::members(groupLabel()), parent) {}
@@ -140,21 +139,21 @@ void frmBarkodUye::openBasketFinder() { frmAra::openBasket(*this, 2); }
 
 std::optional<QString> frmBarkodUye::memberNumber(const QString& typed)
 {
-    // The number a member holds; when none does, the option's own form (an unregistered row).
-    const bool reader = liveSettings().chkBarkodUye;
-    if (const std::optional<QString> held = findMemberNumber(typed, reader)) return held;
-    const std::optional<QString> number = memberCardNumber(typed, reader);
-    if (!number || (isDigitText(*number) ? valueLonger(*number, 10) : number->size() > 10)) {
-        refusal(memberNumberTooLongText());
+    // A text longer than any number names nobody: refused by name, never cut.
+    if (longerThanAnyNumber(typed)) {
+        refusalOfTyped(memberNumberTooLongToFind(typed));
         return std::nullopt;
     }
+    // The number a member holds; when none does, the option's own form (an unregistered row).
+    const std::optional<QString> number = memberNumberNamed(typed, liveSettings().chkBarkodUye);
+    if (!number) refusal(memberNumberTooLongText());
     return number;
 }
 
 QStringList frmBarkodUye::rowCells(const MemberRecord* m) const
 {
     if (!m) return {kDash, kDash, kDash, kDash};
-    return {padded(m->numara), m->ad, m->soyadi, m->sinif};
+    return {paddedMemberNumber(m->numara), m->ad, m->soyadi, m->sinif};
 }
 
 void frmBarkodUye::appendMember(const MemberRecord& m)
@@ -165,7 +164,7 @@ void frmBarkodUye::appendMember(const MemberRecord& m)
 
 bool frmBarkodUye::addUnregistered(const QString& number)
 {
-    appendRecordRow(kUnregisteredRow, {padded(number), kEdit, kEdit, kEdit}, typedCopies(), 1, number);
+    appendRecordRow(kUnregisteredRow, {paddedMemberNumber(number), kEdit, kEdit, kEdit}, typedCopies(), 1, number);
     txtBarkod->clear();
     return true;
 }
@@ -221,7 +220,7 @@ bool frmBarkodUye::addRecord(qint64 id)
         return false;
     }
     if (found != Lookup::Found) return false;
-    if (isDigitText(m.numara) ? valueLonger(m.numara, 10) : m.numara.trimmed().size() > 10) {
+    if (!canBeMemberNumber(m.numara)) {
         refusal(memberNumberTooLongText());
         return false;
     }

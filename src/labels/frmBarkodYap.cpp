@@ -94,8 +94,7 @@ frmBarkodYap::frmBarkodYap(QWidget* parent) : LabelWindow(LabelKind::Book, paren
 QString frmBarkodYap::bookNumber(const QString& typed)
 {
     // The number a book holds; when none does, the option's own form (an unregistered row).
-    const bool reader = liveSettings().chkBarkodKitap;
-    return findBookNumber(typed, reader).value_or(bookBarcodeLookups(typed, reader).first());
+    return bookNumberNamed(typed, liveSettings().chkBarkodKitap);
 }
 
 bool frmBarkodYap::finderChecked(FinderCheck check) const
@@ -152,13 +151,6 @@ void frmBarkodYap::appendBook(const BookRecord& b)
     txtBarkod->clear();
 }
 
-bool frmBarkodYap::tooLongForCode(const QString& stored)
-{
-    // A code holds 12 digits: a longer number that no book holds is refused unless its own
-    // code would read back to it (a book's label carries its number as text instead).
-    return valueLonger(stored, 12) && !printedBookCode(stored, liveSettings().chkBarkodKitap);
-}
-
 bool frmBarkodYap::addNumber(const QString& eklenecek)
 {
     if (eklenecek.isEmpty() && !chkBos->isChecked()) {
@@ -169,8 +161,13 @@ bool frmBarkodYap::addNumber(const QString& eklenecek)
         refusal(QStringLiteral("Lütfen yazdırılacak miktarı giriniz"), txtMiktar);
         return false;
     }
+    // A text longer than any number names no book: refused by name, never cut.
+    if (longerThanAnyNumber(eklenecek)) {
+        refusalOfTyped(bookNumberTooLongToFind(eklenecek));
+        return false;
+    }
     const QString stored = bookNumber(eklenecek);
-    if (tooLongForCode(stored) && !bookNumberHeld(stored)) {
+    if (bookNumberTooLongForLabel(stored, liveSettings().chkBarkodKitap)) {
         refusal(bookNumberTooLongText());
         return false;
     }

@@ -22,7 +22,6 @@ public:
 
     // The stored form of a typed or scanned book number.
     static QString bookNumber(const QString& typed);
-    static bool tooLongForCode(const QString& stored);
 
     bool finderChecked(FinderCheck check) const override;
 

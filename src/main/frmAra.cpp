@@ -341,15 +341,13 @@ bool frmAra::searchCondition(const QString& text, QString& condition, QVariantLi
     switch (frmTip) {
     case 1:
         if (criterion == 0) {
-            if (text.size() > 13) return false;
+            if (longerThanAnyNumber(text)) return false;
             // The number a book holds by the look-up rule (a printed code names its own book,
             // never the book stored under the code's digits); a shorter text also lists the
             // numbers it begins.
-            const bool reader = liveSettings().chkBarkodKitap;
-            const QString number = findBookNumber(text, reader).value_or(bookBarcodeLookups(text, reader).first());
             condition = QStringLiteral("barkod = ?");
-            params << number;
-            if (trimmed.size() < 13) {
+            params << bookNumberNamed(text, liveSettings().chkBarkodKitap);
+            if (trimmed.size() < kLongestNumber) {
                 condition += QStringLiteral(" OR ") + beginsWith(QStringLiteral("barkod"));
                 params << prefixPattern(trimmed);
             }
@@ -360,10 +358,9 @@ bool frmAra::searchCondition(const QString& text, QString& condition, QVariantLi
     case 2:
         if (criterion == 0) {
             // The numbers that begin with the number a member holds (as typed first, then as
-            // the member-number rule reads a card); when none holds it, with the option's form.
-            const bool reader = liveSettings().chkBarkodUye;
-            prefix(QStringLiteral("numara"), findMemberNumber(text, reader).value_or(
-                                                 reader ? memberCardNumber(text, true).value_or(trimmed) : trimmed));
+            // the member-number rule reads a card); when none holds it, with the option's form,
+            // and with the text itself when that can be no member number.
+            prefix(QStringLiteral("numara"), memberNumberNamed(text, liveSettings().chkBarkodUye).value_or(trimmed));
         } else {
             prefix(criterion == 1 ? QStringLiteral("ad") : QStringLiteral("soyadi"), trimmed);
         }

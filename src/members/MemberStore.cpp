@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "shared/Db.h"
+#include "shared/Numbers.h"
 #include "shared/Session.h"
 
 namespace vk {
@@ -61,25 +62,19 @@ std::optional<MemberRecord> MemberStore::load(qint64 id)
 qint64 MemberStore::idByNumber(const QString& numara)
 {
     Database* db = appDb();
-    if (!db) return 0;
-    ResultSet rs = db->query(QStringLiteral("select id from uye where silindi=false and numara=?"), {numara.trimmed()});
-    return rs.count() == 1 ? rs.at(0, 0).toLongLong() : 0;
+    return db ? memberHolder(*db, numara.trimmed()).value_or(0) : 0;
 }
 
 bool MemberStore::numberTaken(const QString& numara, qint64 exceptId)
 {
     Database* db = appDb();
-    if (!db) return false;
-    return db->scalar(QStringLiteral("select count(*) from uye where silindi=false and numara=? and id<>?"),
-                      {numara.trimmed(), exceptId})
-               .toLongLong() > 0;
+    return db && memberHolder(*db, numara.trimmed(), exceptId).value_or(0) > 0;
 }
 
 bool MemberStore::numberTaken(const QStringList& forms, qint64 exceptId)
 {
-    for (const QString& form : forms)
-        if (numberTaken(form, exceptId)) return true;
-    return false;
+    Database* db = appDb();
+    return db && memberHolder(*db, forms, exceptId).value_or(0) > 0;
 }
 
 QStringList MemberStore::classes()

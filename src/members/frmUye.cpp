@@ -11,7 +11,6 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
-#include "shared/Ean13.h"
 #include "shared/Forms.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
@@ -48,8 +47,6 @@ namespace vk {
 
 namespace {
 
-constexpr int kNumberBoxLength = 20;
-
 const QString kNoPermission =
     QStringLiteral("Bu işlem için yetkiniz bulunmamaktadır. Lütfen Kütüphane Yöneticinizle görüşünüz");
 
@@ -62,21 +59,6 @@ QLineEdit* lineEdit(int maxLength, QWidget* parent)
     auto* e = new QLineEdit(parent);
     e->setMaxLength(maxLength);
     return e;
-}
-
-bool allDigits(const QString& s)
-{
-    if (s.isEmpty()) return false;
-    for (QChar c : s)
-        if (!c.isDigit() || c.unicode() > '9') return false;
-    return true;
-}
-
-QString withoutLeadingZeros(const QString& digits)
-{
-    qsizetype i = 0;
-    while (i < digits.size() - 1 && digits[i] == QLatin1Char('0')) ++i;
-    return digits.mid(i);
 }
 
 } // namespace
@@ -521,8 +503,7 @@ void frmUye::kayityukle()
         // A number stored in another form than the reader's (letters, leading zeros) is
         // shown as stored: its EAN-13 would name another number.
         m_storedNumber = m->numara;
-        txtNumara->setText(chkBarkodUye->isChecked() && isReaderMemberNumber(m->numara) ? ean13(m->numara)
-                                                                                       : m->numara);
+        txtNumara->setText(memberLookupText(m->numara, chkBarkodUye->isChecked()));
         m_shownNumber = txtNumara->text();
         if (m->bitis.isValid()) cmbDtBitis->setDate(m->bitis);
         cmbSinif->setEditText(m->sinif);
@@ -732,18 +713,12 @@ void frmUye::btnYetkiDuzenle_Click()
 void frmUye::chkBarkodUye_Click()
 {
     const bool on = chkBarkodUye->isChecked();
-    const QString t = txtNumara->text().trimmed();
-    // The loaded number, untouched, converts only when it is in reader form; otherwise it stays as stored.
+    // The loaded number, untouched, changes its face only when it is in reader form; a typed
+    // one only when nothing is lost. Anything else stays as typed and the save says what is
+    // wrong with it.
     const bool untouched = m_mode == Mode::Edit && txtNumara->text() == m_shownNumber;
-    const bool convert = allDigits(t) && (!untouched || isReaderMemberNumber(m_storedNumber));
-    if (on) {
-        if (convert && t.size() <= 12) txtNumara->setText(ean13(t));
-    } else if (convert) {
-        // Only a whole card code becomes its number again; anything else stays as typed
-        // and the save says what is wrong with it.
-        const std::optional<QString> number = memberCardNumber(t, true);
-        if (number && ean13(*number) == t) txtNumara->setText(*number);
-    }
+    const QString shown = untouched ? memberLookupText(m_storedNumber, on) : memberNumberSwitched(txtNumara->text(), on);
+    if (shown != txtNumara->text()) txtNumara->setText(shown);
     if (untouched) m_shownNumber = txtNumara->text();
 }
 

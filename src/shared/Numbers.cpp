@@ -3,7 +3,9 @@
 #include "shared/Db.h"
 #include "shared/Ean13.h"
 #include "shared/Md5.h"
+#include "shared/TextRules.h"
 #include <QDir>
+#include <cmath>
 
 namespace vk {
 
@@ -22,6 +24,25 @@ QString withoutLeadingZeros(const QString& digits)
     while (i < digits.size() && digits[i] == QLatin1Char('0')) ++i;
     const QString r = digits.mid(i);
     return r.isEmpty() ? QStringLiteral("0") : r;
+}
+
+// A number of digits that the scan rule may read: 12 or 13 digits are a code, whose last
+// digit the stored form drops, so it must be their check digit; fewer digits get theirs.
+bool isScan(const QString& t)
+{
+    if (!allDigits(t) || t.size() > kLongestNumber) return false;
+    return t.size() < 12 || isValidEan13(t.rightJustified(13, QLatin1Char('0')));
+}
+
+QString quoted(const QString& number) { return QLatin1Char('"') + number + QLatin1Char('"'); }
+
+// True when the number a text begins with (leading zeros dropped) is written in more than
+// `limit` characters: a number measured against the digits a code or a member number holds.
+bool valueLonger(const QString& number, int limit)
+{
+    const double v = leadingNumber(number);
+    const QString text = std::fabs(v) < 1e15 && v == std::floor(v) ? QString::number(qint64(v)) : QString::number(v, 'g', 15);
+    return text.size() > limit;
 }
 } // namespace
 
@@ -53,7 +74,7 @@ QStringList bookBarcodeLookups(const QString& typed, bool readerOption)
 {
     const QString t = typed.trimmed();
     const QString asStored = storedBookBarcode(t, false);
-    const bool scan = allDigits(t) && (t.size() < 13 || isValidEan13(t));
+    const bool scan = isScan(t);
     if (readerOption) {
         if (!scan) return {asStored};
         QStringList forms{storedBookBarcode(t, true)};
@@ -78,19 +99,26 @@ QString bookLookupText(const QString& stored, bool readerOption)
     return readerOption ? bookBarcodeSymbol(stored).value_or(stored) : stored;
 }
 
+QString automaticBookNumber(qint64 next, bool readerOption)
+{
+    const QString twelve = QString::number(next).rightJustified(12, QLatin1Char('0'));
+    return readerOption ? ean13(twelve) : twelve;
+}
+
 std::optional<QString> memberCardNumber(const QString& typed, bool readerOption)
 {
     QString t = typed.trimmed();
     if (!readerOption) return t;
-    // A card's code has 13 digits; a longer text would have to be cut to name anybody.
-    if (!allDigits(t) || t.size() > 13) return std::nullopt;
+    // A card's code has 13 digits and its last is dropped as the check digit: a longer text
+    // would have to be cut to name anybody, and a last digit that is no check digit lost.
+    if (!isScan(t)) return std::nullopt;
     if (t.size() == 12) t = QLatin1Char('0') + t;
     else if (t.size() < 13) t = ean13(t);
     t = withoutLeadingZeros(t);
     t.chop(1); // the EAN-13 check digit
     t = t.isEmpty() ? QStringLiteral("0") : withoutLeadingZeros(t);
     // A number of more than 10 digits is no member number: it is never cut to another's.
-    if (t.size() > 10) return std::nullopt;
+    if (t.size() > kLongestMemberNumber) return std::nullopt;
     return t;
 }
 
@@ -109,6 +137,20 @@ QStringList memberNumberLookups(const QString& typed, bool readerOption)
     return forms;
 }
 
+QString memberLookupText(const QString& stored, bool readerOption)
+{
+    return readerOption && isReaderMemberNumber(stored) ? ean13(stored) : stored;
+}
+
+QString memberNumberSwitched(const QString& text, bool readerOption)
+{
+    const QString t = text.trimmed();
+    if (!allDigits(t)) return text;
+    if (readerOption) return t.size() <= 12 ? ean13(t) : text;
+    const std::optional<QString> number = memberCardNumber(t, true);
+    return number && ean13(*number) == t ? *number : text;
+}
+
 std::optional<QString> memberBarcodeSymbol(const QString& stored)
 {
     if (isReaderMemberNumber(stored)) return ean13(stored);
@@ -123,12 +165,24 @@ std::optional<QString> firstHeldForm(const QStringList& forms, const NumberHeld&
 }
 
 namespace {
-bool held(const char* sql, const QString& stored)
+std::optional<qint64> holder(Database& db, const char* table, const char* column, const QString& stored,
+                             qint64 exceptId)
 {
-    Database* db = appDb();
-    if (!db) return false;
-    const ResultSet rs = db->query(QString::fromLatin1(sql), {stored});
-    return rs.isOpen() && rs.count() > 0;
+    const ResultSet rs = db.query(QStringLiteral("SELECT id FROM %1 WHERE silindi=0 AND %2=? AND id<>? ORDER BY id LIMIT 1")
+                                      .arg(QLatin1String(table), QLatin1String(column)),
+                                  {stored, exceptId});
+    if (!rs.isOpen()) return std::nullopt;
+    return rs.count() == 0 ? 0 : rs.at(0, 0).toLongLong();
+}
+
+template <class One>
+std::optional<qint64> firstHolder(const QStringList& forms, One one)
+{
+    for (const QString& form : forms) {
+        const std::optional<qint64> id = one(form);
+        if (!id || *id) return id;
+    }
+    return 0;
 }
 
 // The code of a stored number when its scan reaches that number among its look-up forms
@@ -144,14 +198,36 @@ std::optional<QString> scansBack(const QString& stored, const QString& code, con
 }
 } // namespace
 
+std::optional<qint64> bookHolder(Database& db, const QString& stored, qint64 exceptId)
+{
+    return holder(db, "kitap", "barkod", stored, exceptId);
+}
+
+std::optional<qint64> memberHolder(Database& db, const QString& stored, qint64 exceptId)
+{
+    return holder(db, "uye", "numara", stored, exceptId);
+}
+
+std::optional<qint64> bookHolder(Database& db, const QStringList& forms, qint64 exceptId)
+{
+    return firstHolder(forms, [&](const QString& f) { return bookHolder(db, f, exceptId); });
+}
+
+std::optional<qint64> memberHolder(Database& db, const QStringList& forms, qint64 exceptId)
+{
+    return firstHolder(forms, [&](const QString& f) { return memberHolder(db, f, exceptId); });
+}
+
 bool bookNumberHeld(const QString& stored)
 {
-    return held("SELECT id FROM kitap WHERE silindi=0 AND barkod=? LIMIT 1", stored);
+    Database* db = appDb();
+    return db && bookHolder(*db, stored).value_or(0) > 0;
 }
 
 bool memberNumberHeld(const QString& stored)
 {
-    return held("SELECT id FROM uye WHERE silindi=0 AND numara=? LIMIT 1", stored);
+    Database* db = appDb();
+    return db && memberHolder(*db, stored).value_or(0) > 0;
 }
 
 std::optional<QString> findBookNumber(const QString& typed, bool readerOption)
@@ -163,6 +239,49 @@ std::optional<QString> findMemberNumber(const QString& typed, bool readerOption)
 {
     return firstHeldForm(memberNumberLookups(typed, readerOption), memberNumberHeld);
 }
+
+QString bookNumberNamed(const QString& typed, bool readerOption)
+{
+    return findBookNumber(typed, readerOption).value_or(bookBarcodeLookups(typed, readerOption).first());
+}
+
+std::optional<QString> memberNumberNamed(const QString& typed, bool readerOption)
+{
+    if (std::optional<QString> held = findMemberNumber(typed, readerOption)) return held;
+    const std::optional<QString> number = memberCardNumber(typed, readerOption);
+    if (!number || !canBeMemberNumber(*number)) return std::nullopt;
+    return number;
+}
+
+bool canBeMemberNumber(const QString& number)
+{
+    return allDigits(number) ? !valueLonger(number, kLongestMemberNumber) : number.trimmed().size() <= kLongestMemberNumber;
+}
+
+bool longerThanAnyNumber(const QString& typed) { return typed.trimmed().size() > kLongestNumber; }
+
+QString bookNumberTooLongToFind(const QString& typed)
+{
+    return quoted(typed.trimmed()) +
+           QStringLiteral(" kitap numarası 13 karakterden uzun olduğu için hiçbir kitabın numarası olamaz: "
+                          "kısaltılan numara başka bir kitabın numarası olabilir.");
+}
+
+QString memberNumberTooLongToFind(const QString& typed)
+{
+    return quoted(typed.trimmed()) +
+           QStringLiteral(" üye numarası 13 karakterden uzun olduğu için hiçbir üyenin numarası olamaz: "
+                          "kısaltılan numara başka bir üyenin numarası olabilir.");
+}
+
+bool bookNumberTooLongForLabel(const QString& stored, bool readerOption)
+{
+    return valueLonger(stored, 12) && !printedBookCode(stored, readerOption) && !bookNumberHeld(stored);
+}
+
+QString paddedMemberNumber(const QString& number) { return number.trimmed().rightJustified(13, QLatin1Char('0')); }
+
+QString countCode(int count) { return ean13(QString::number(count)); }
 
 std::optional<QString> printedBookCode(const QString& stored, bool readerOption, const NumberHeld& isHeld)
 {
@@ -197,22 +316,20 @@ QString memberPhotoPath(qint64 memberId)
 
 namespace {
 NumberToStore refused(NumberRefusal why, const QString& reason) { return {QString(), why, reason}; }
-
-QString quoted(const QString& number) { return QLatin1Char('"') + number + QLatin1Char('"'); }
 } // namespace
 
 NumberToStore bookNumberToStore(const QString& typed, bool readerOption)
 {
     const QString t = typed.trimmed();
     if (t.isEmpty()) return refused(NumberRefusal::Empty, QStringLiteral("Lütfen Kitabın Barkod Numarasını Giriniz."));
-    if (t.size() > 13)
+    if (t.size() > kLongestNumber)
         return refused(NumberRefusal::TooLong,
                        quoted(t) + QStringLiteral(" kitap numarası 13 karakterden uzun olduğu için kaydedilemez: "
                                                   "kısaltılan numara başka bir kitabın numarası olabilir."));
     // A text that is no scan keeps its own number under either option.
     if (!readerOption || !allDigits(t)) return {storedBookBarcode(t, false)};
     // The stored form of a scanned code drops its last digit: only a check digit may go.
-    if (t.size() >= 12 && !isValidEan13(t.rightJustified(13, QLatin1Char('0'))))
+    if (!isScan(t))
         return refused(NumberRefusal::CheckDigit,
                        quoted(t) + QStringLiteral(" numarasının son hanesi barkodun kontrol hanesi değil. Barkod okuyucu "
                                                   "seçeneğiyle bu numara başka bir barkodun numarası olarak kaydedilirdi; "
@@ -237,7 +354,7 @@ NumberToStore memberNumberToStore(const QString& typed, bool readerOption)
     const QString t = typed.trimmed();
     if (t.isEmpty()) return refused(NumberRefusal::Empty, QStringLiteral("Lütfen Üyenin Numarasını Giriniz."));
     if (!readerOption) {
-        if (t.size() > 10)
+        if (t.size() > kLongestMemberNumber)
             return refused(NumberRefusal::TooLong,
                            quoted(t) + QStringLiteral(" üye numarası 10 karakterden uzun olduğu için kaydedilemez: "
                                                       "kısaltılan numara başka bir üyenin numarası olabilir."));
@@ -247,17 +364,17 @@ NumberToStore memberNumberToStore(const QString& typed, bool readerOption)
         return refused(NumberRefusal::NotANumber,
                        QStringLiteral("Üye İşlemlerimde Barkod Okuyucu Kullanıyorum  seçenği işaretli iken\r\n"
                                       "Üye Numarası sayısal olmayan karakterler içeremez."));
+    // A card of 12 or 13 digits is read as a scanned code whose last digit is dropped.
+    if (t.size() >= 12 && t.size() <= kLongestNumber && !isScan(t))
+        return refused(NumberRefusal::CheckDigit,
+                       quoted(t) + QStringLiteral(" kart numarasının son hanesi barkodun kontrol hanesi değil. Barkod "
+                                                  "okuyucu seçeneğiyle bu numara başka bir kartın numarası olarak "
+                                                  "kaydedilirdi; lütfen numarayı kontrol ediniz."));
     const std::optional<QString> number = memberCardNumber(t, true);
     if (!number)
         return refused(NumberRefusal::TooLong,
                        quoted(t) + QStringLiteral(" numarasının üye numarası 10 haneden uzun olduğu için kaydedilemez: "
                                                   "kısaltılan numara başka bir üyenin numarası olur."));
-    // A card of 12 digits or more is read as a scanned code whose last digit is dropped.
-    if (t.size() >= 12 && !isValidEan13(withoutLeadingZeros(t).rightJustified(13, QLatin1Char('0'))))
-        return refused(NumberRefusal::CheckDigit,
-                       quoted(t) + QStringLiteral(" kart numarasının son hanesi barkodun kontrol hanesi değil. Barkod "
-                                                  "okuyucu seçeneğiyle bu numara başka bir kartın numarası olarak "
-                                                  "kaydedilirdi; lütfen numarayı kontrol ediniz."));
     return {*number};
 }
 

@@ -6,6 +6,17 @@
 
 namespace vk {
 
+class Database;
+
+// The most characters a book or member number, or the code printed for one, has: a longer
+// text names no record and is never cut to one.
+constexpr int kLongestNumber = 13;
+// The most characters a stored member number has.
+constexpr int kLongestMemberNumber = 10;
+// The characters a number box takes: more than any number, so that a longer scan reaches
+// its check whole and is refused by name instead of being cut to another number.
+constexpr int kNumberBoxLength = 20;
+
 // The one book-number rule: the text typed or scanned into a book number box
 // becomes the stored 13-character form. Without the reader option it is padded
 // with "0" to 13 characters; with it, the text is completed to its EAN-13 and
@@ -23,10 +34,10 @@ QString bookBarcodeDisplay(const QString& stored, bool readerOption);
 bool isValidEan13(const QString& code);
 // The stored forms a typed or scanned book number is looked up by, in this order; the
 // first that names a book wins, and no form is ever a cut of the text.
-// With the reader option a whole valid EAN-13, or a shorter number of digits, is read
-// by the scan rule first (its stored form under the option), then as stored; text with
-// letters, more than 13 characters or 13 digits whose last is no check digit is looked
-// up as stored only. Without the option the text as stored comes first, then, for a
+// With the reader option a number of digits is read by the scan rule first (its stored
+// form under the option), then as stored, as storing takes it: 12 or 13 digits only when
+// the last is their code's check digit. Text with letters, more than 13 characters, or 12
+// or 13 digits whose last is no check digit is looked up as stored only. Without the option the text as stored comes first, then, for a
 // whole valid EAN-13 alone, its scanned form ("0" and its first 12 digits).
 QStringList bookBarcodeLookups(const QString& typed, bool readerOption);
 // The text a book number box is given for a stored number (a finder's hand-back, a
@@ -37,12 +48,16 @@ QString bookLookupText(const QString& stored, bool readerOption);
 // number when that code, scanned, is looked up back to this very number; nothing when
 // it is not (a number with letters, for one, would print another book's code).
 std::optional<QString> bookBarcodeSymbol(const QString& stored);
+// The number book entry proposes for the next automatic book number `next`: its 12 digits,
+// with the check digit of its code under the reader option (as a scan of it reads).
+QString automaticBookNumber(qint64 next, bool readerOption);
 
 // The one member-number rule. With the reader option the number must be digits;
 // it is stored as at most 10 digits without leading zeros and without the EAN-13
 // check digit of a scanned card. Without it the number is stored as typed, less
 // surrounding blanks. Nothing when the reader option is on and the text is not a number,
-// or its number has more than 10 digits (it is never cut to another member's number).
+// is a card of 12 or 13 digits whose last is no check digit, or its number has more than
+// 10 digits (it is never cut or shifted to another member's number).
 std::optional<QString> memberCardNumber(const QString& typed, bool readerOption);
 // True when a stored member number is in the form the reader option stores: digits
 // without leading zeros, at most 10 of them, so that its EAN-13 reads back to it.
@@ -52,9 +67,28 @@ bool isReaderMemberNumber(const QString& stored);
 // that differs. A number stored as typed (letters, leading zeros) is so found as it
 // is written on its card, never as another member's number.
 QStringList memberNumberLookups(const QString& typed, bool readerOption);
+// The text a member number box is given for a stored number (a member loaded, the reader
+// option switched over an untouched number): under the reader option the card's code when
+// the number is in reader form, otherwise the number itself.
+QString memberLookupText(const QString& stored, bool readerOption);
+// The text a member number box shows when the reader option is switched over a typed
+// number: switched on, a number of at most 12 digits gets its card's check digit; switched
+// off, only a whole card code becomes its number again. Any other text stays, so that
+// switching never changes the number.
+QString memberNumberSwitched(const QString& text, bool readerOption);
 // The EAN-13 that a label, card or export row of a member carries: `ean13` of the
 // stored number when it is in reader form, nothing otherwise.
 std::optional<QString> memberBarcodeSymbol(const QString& stored);
+
+// Which record holds a stored number: the id of the book (the member) that is not deleted
+// and holds exactly this form, as its column compares text (letter case aside), other than
+// `exceptId`; 0 when none does; nothing when the database could not answer. Every check of
+// a number against the library (look-ups, duplicates, imports, work lists) asks these.
+std::optional<qint64> bookHolder(Database& db, const QString& stored, qint64 exceptId = 0);
+std::optional<qint64> memberHolder(Database& db, const QString& stored, qint64 exceptId = 0);
+// The holder of the first of the forms that a record holds, in their order; 0 when none does.
+std::optional<qint64> bookHolder(Database& db, const QStringList& forms, qint64 exceptId = 0);
+std::optional<qint64> memberHolder(Database& db, const QStringList& forms, qint64 exceptId = 0);
 
 // Says whether a record that is not deleted holds exactly this stored number.
 using NumberHeld = std::function<bool(const QString& stored)>;
@@ -69,6 +103,29 @@ std::optional<QString> findMemberNumber(const QString& typed, bool readerOption)
 // True when a book (a member) that is not deleted holds this stored number.
 bool bookNumberHeld(const QString& stored);
 bool memberNumberHeld(const QString& stored);
+// The stored number a typed or scanned text stands for where a window lists or searches
+// numbers: the one a record holds (findBookNumber), or, when none does, its first look-up
+// form (the form the option stores it in).
+QString bookNumberNamed(const QString& typed, bool readerOption);
+// The same for a member: the number a member holds, or, when none does, the option's own
+// form of the text (memberCardNumber) when that can be a member number at all; nothing
+// otherwise.
+std::optional<QString> memberNumberNamed(const QString& typed, bool readerOption);
+// True when a text can be a member number at all: at most 10 characters, or a number whose
+// value has at most 10 digits.
+bool canBeMemberNumber(const QString& number);
+
+// True when a typed or scanned text is longer than any number or code (kLongestNumber): it
+// names no record, and a window refuses it by name rather than cut it.
+bool longerThanAnyNumber(const QString& typed);
+// The Turkish refusal of such a text where a book (a member) number is looked up; it names
+// the text.
+QString bookNumberTooLongToFind(const QString& typed);
+QString memberNumberTooLongToFind(const QString& typed);
+// True when a book label may not be made for a number that no book holds: its value has
+// more digits than the 12 a code holds, and its own code would not read back to it under
+// the option.
+bool bookNumberTooLongForLabel(const QString& stored, bool readerOption);
 
 // The EAN-13 that a label or card prints for a stored number: its code only when scanning
 // that code, under the reader option in force, reaches this very number among its look-up
@@ -80,6 +137,14 @@ std::optional<QString> printedMemberCode(const QString& stored, bool readerOptio
 // The same against the library database.
 std::optional<QString> printedBookCode(const QString& stored, bool readerOption);
 std::optional<QString> printedMemberCode(const QString& stored, bool readerOption);
+
+// The form a member label or card list shows a member number in: left-padded with "0" to
+// 13 characters (a longer text stays as it is).
+QString paddedMemberNumber(const QString& number);
+
+// The code of a plain count, as a sample sheet's slot carries its slot number (0 for a
+// blank label's row): the EAN-13 of the count.
+QString countCode(int count);
 
 // A member photo: data/Foto/<md5 of the member id>.jpg under the program folder.
 QString memberPhotoPath(qint64 memberId);

@@ -8,6 +8,7 @@
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 #include "support/PrintedPdf.h"
+#include "support/SymbolDecode.h"
 #include "KitapKayitFixture.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -21,21 +22,7 @@
 namespace vk::test {
 namespace {
 
-QString decode(const QImage& image)
-{
-    // Three pixels to a module, with a quiet zone around the symbol.
-    QImage big(image.width() * 3 + 60, image.height() * 3 + 60, QImage::Format_Grayscale8);
-    big.fill(Qt::white);
-    {
-        QPainter p(&big);
-        p.drawImage(QRect(30, 30, image.width() * 3, image.height() * 3), image.convertToFormat(QImage::Format_Grayscale8));
-    }
-    const ZXing::ImageView view(big.constBits(), big.width(), big.height(), ZXing::ImageFormat::Lum, int(big.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::EAN13);
-    const auto result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
-}
+QString decode(const QImage& image) { return decodeImage(image); }
 
 QString text(const char16_t* s) { return QString::fromUtf16(s); }
 
@@ -385,7 +372,7 @@ TEST_F(KitapKayitTest, AnUntouchedNumberIsSavedAsStoredUnderEitherOption)
             EXPECT_EQ(w().txtBarkod->text(), shown);
             w().txtBarkod_LostFocus();
             EXPECT_EQ(w().txtBarkod->text(), shown);
-            const std::optional<QString> code = bookBarcodeSymbol(stored);
+            const std::optional<QString> code = printedBookCode(stored, reader); // as its label prints it
             EXPECT_EQ(decode(w().peanImage()), code.value_or(QString()));
             QTest::keyClick(w().txtKitapAdi, Qt::Key_F10);
             EXPECT_FALSE(w().newRecordMode());

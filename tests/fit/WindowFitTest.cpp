@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -40,6 +41,7 @@
 #include "import/frmExcelKitapAl.h"
 #include "import/frmExcelUyeAl.h"
 #include "labels/frmBarkodUye.h"
+#include "labels/WorkList.h"
 #include "labels/frmBarkodYap.h"
 #include "main/DueBooksPanel.h"
 #include "main/frmAra.h"
@@ -495,6 +497,42 @@ TEST_F(ListWidthsTest, ADraggedWidthStaysAsDraggedEvenWhenNarrowerThanTheCaption
     w.cmbListtip->setCurrentIndex(0);
     w.cmbListtip->setCurrentIndex(1);
     EXPECT_EQ(w.gridListe->columnWidth(w.adoAra->columnOf(QStringLiteral("verilis"))), 30);
+}
+
+// True when a box shows its text whole (a line edit keeps 2 pixels free on each side).
+bool showsWhole(const QLineEdit* box)
+{
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    return box->fontMetrics().horizontalAdvance(box->text()) + 2 * frame + 4 <= box->width();
+}
+
+// The bulk book window and the book label window show the numbers scanned into them whole
+// on a 1366x768 screen: in their lists and, while one is being typed, in their number box.
+TEST_F(ListWidthsTest, BulkAndLabelWindowsShowBookNumbersWhole)
+{
+    setAvailableScreenArea(kWideScreen);
+    auto scan = [](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    frmTopluKitap& bulk = form<frmTopluKitap>();
+    bulk.Form_Load();
+    bulk.show();
+    QApplication::setActiveWindow(&bulk);
+    for (const char* n : {"1", "2", "3"}) scan(QString::fromLatin1(n));
+    EXPECT_EQ(bulk.dataRows(), 3);
+    EXPECT_EQ(cutColumns(bulk.liste, {"Barkod"}), QStringList());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0000000000012"));
+    EXPECT_EQ(bulk.txtKey->text(), QStringLiteral("0000000000012"));
+    EXPECT_TRUE(showsWhole(bulk.txtKey)) << "the number box is " << bulk.txtKey->width() << " pixels wide";
+
+    frmBarkodYap& labels = form<frmBarkodYap>();
+    labels.Form_Load();
+    labels.showReadyToScan();
+    QApplication::setActiveWindow(&labels);
+    for (const char* n : {"1", "2", "3"}) scan(QString::fromLatin1(n));
+    EXPECT_EQ(labels.workList->rows(), 3);
+    EXPECT_EQ(cutColumns(labels.liste, {"Barkod"}), QStringList());
 }
 
 TEST_F(ListWidthsTest, BookSearchShowsBookNumbersAndDueDatesWhole)

@@ -109,7 +109,7 @@ TEST_F(BookImportTest, BarcodeNormalisation)
         {"8690000012343", false, "8690000012343", 0},  {"8690000012343", true, "0869000001234", 0},
         {"8690000012344", false, "8690000012344", 0},
         {"8690000012344", true, "", BookImport::BarcodeCheckDigit},
-        {"0008690000012343", false, "8690000012343", 0},
+        {"0008690000012343", false, "", BookImport::BarcodeTooLong}, // never shortened to fit
         {"0000000012348", true, "0000000001234", 0},   {"0000000012345", true, "", BookImport::BarcodeCheckDigit},
         {"0000000012345", false, "0000000012345", 0},  {"86900000123430", false, "", BookImport::BarcodeTooLong},
         {"abc", false, "", BookImport::BarcodeNotANumber}, {"12A", true, "", BookImport::BarcodeNotANumber},

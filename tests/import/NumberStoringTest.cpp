@@ -153,13 +153,18 @@ protected:
 // import store it in the same form, or both refuse it with a reason that names it.
 TEST_F(NumberStoringTest, BookEntryAndImportStoreOneFormOrRefuseNamingTheNumber)
 {
-    const struct { const char* typed; bool reader; const char* stored; } cases[] = {
+    // A refused number: the import's code for it (entry says the same reason).
+    constexpr int checkDigit = BookImport::BarcodeCheckDigit;
+    constexpr int tooLong = BookImport::BarcodeTooLong;
+    const struct { const char* typed; bool reader; const char* stored; int refusal = 0; } cases[] = {
         {"123", false, "0000000000123"},           {"123", true, "0000000000123"},
         {"8690000000012", false, "8690000000012"}, {"8690000000012", true, "0869000000001"},
-        {"8690000000011", false, "8690000000011"}, {"8690000000011", true, nullptr},
+        {"8690000000011", false, "8690000000011"}, {"8690000000011", true, nullptr, checkDigit},
         {"036000291452", false, "0036000291452"},  {"036000291452", true, "0003600029145"},
-        {"036000291453", true, nullptr},           {"0000000000012", true, nullptr},
-        {"0000000000123", true, "0000000000012"},
+        {"036000291453", true, nullptr, checkDigit}, {"0000000000012", true, nullptr, checkDigit},
+        {"0000000000123", true, "0000000000012"},  {"000000001231", true, nullptr, checkDigit},
+        // Zero-led, longer than any number: never shortened into book 123's or 12's.
+        {"00000000000123", false, nullptr, tooLong}, {"00000000000123", true, nullptr, tooLong},
     };
     for (const auto& c : cases) {
         const QString typed = QString::fromLatin1(c.typed);
@@ -183,8 +188,9 @@ TEST_F(NumberStoringTest, BookEntryAndImportStoreOneFormOrRefuseNamingTheNumber)
             EXPECT_EQ(lastBarkod(), QString::fromLatin1(c.stored));
         } else {
             ASSERT_EQ(out.failed.size(), 1);
-            EXPECT_EQ(out.failed[0].code, BookImport::BarcodeCheckDigit);
+            EXPECT_EQ(out.failed[0].code, c.refusal);
             EXPECT_TRUE(out.failed[0].reason.contains(u'"' + typed + u'"'));
+            EXPECT_EQ(out.failed[0].reason, said.value(0)); // the same reason as book entry's
         }
         sql(QStringLiteral("delete from kodlist"));
         sql(QStringLiteral("delete from kitap"));

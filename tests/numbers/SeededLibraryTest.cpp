@@ -1,11 +1,15 @@
 // A library holding numbers in every form, under either reader option: every printed code
 // (drawn, rendered, decoded) and every number as a librarian types it, sent by key clicks
-// as a scanner sends them to each window that looks numbers up, finds its own record and
-// never another; a label or card that carries its number as text says so.
+// as a scanner sends them to whatever has the focus in each window that looks numbers up,
+// finds its own record and never another; a label or card that carries its number as text
+// says so. Book entry and the book import take each of those numbers for the very book the
+// windows find (or refuse it, naming it), and book entry draws beside it the code its label
+// prints. A number longer than any is refused by name, never cut to another's.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTest>
 #include "bulk/BulkWindows.h"
@@ -14,10 +18,14 @@
 #include "cards/CardSheet.h"
 #include "cards/CardWindows.h"
 #include "cards/frmUyeKimlik.h"
+#include "catalogue/frmKitapKayit.h"
 #include "circulation/DeskFixture.h"
 #include "histories/HistoryWindows.h"
 #include "histories/frmKunye.h"
 #include "histories/frmKunyeUye.h"
+#include "import/BookImport.h"
+#include "import/ImportRun.h"
+#include "import/SheetFixture.h"
 #include "labels/LabelFixture.h"
 #include "main/frmAraTest.h"
 #include "memberlists/MemberListsWindows.h"
@@ -26,6 +34,7 @@
 #include "shared/ResultModel.h"
 #include "shared/WindowServices.h"
 #include "support/ListChecks.h"
+#include "support/SymbolDecode.h"
 
 namespace vk::test {
 namespace {
@@ -36,30 +45,44 @@ struct Record {
     qint64 id = 0;
 };
 
+// A text typed or scanned, and the record the windows find for it (0: none).
+struct Lookup {
+    QString text;
+    qint64 expected = 0;
+};
+
 class SeededLibrary : public DeskTest {
 protected:
     void SetUp() override
     {
         DeskTest::SetUp();
-        permissions[8] = true;
+        permissions[0] = permissions[8] = true;
         connectLabelWindows();
         connectCardWindows();
         connectHistoryWindows();
         connectBulkWindows();
         connectMemberListsWindows();
+        // Book 1 is the desk's title with two copies; book 12's one copy is out and late.
         books = {{"1", "0000000000001", book},
                  {"12", "0000000000012"},
                  {"123", "0000000000123"},
                  {"0123456789", "0000123456789"},   // ten digits, zero-led
                  {"123456789012", "0123456789012"}, // twelve digits
+                 {"000000001231", "0000000001231"}, // twelve digits whose last is no check digit
                  {"8690000000012", "8690000000012"}, // 13 digits, valid check digit, kept as typed
                  {"8690000000011", "8690000000011"}, // 13 digits, wrong check digit
                  {"000000000012A", "000000000012A"}, // letters
                  {"12-A", "00000000012-A"}};
         for (Record& b : books)
-            if (!b.id) copy(b.id = title(b.stored, false, b.stored), QStringLiteral("1"));
-        members = {{"1", "1"},       {"12", "12"},     {"123", "123"},     {"000123", "000123"},
-                   {"0123456789", "0123456789"}, {"1234567890", "1234567890"}, {"12-A", "12-A"}};
+            if (!b.id) {
+                b.id = title(b.stored, false, b.stored);
+                const qint64 c = copy(b.id, QStringLiteral("1"));
+                if (b.typed == QLatin1String("12")) lend(c, ali, 1, 5);
+            }
+        // Member 777 is what a 14-digit card cut to 13 would name.
+        members = {{"1", "1"},   {"12", "12"},         {"123", "123"},           {"000123", "000123"},
+                   {"0123456789", "0123456789"},       {"1234567890", "1234567890"}, {"12-A", "12-A"},
+                   {"777", "777"}};
         for (Record& m : members) m.id = member(m.stored, m.stored);
         sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
     }
@@ -69,52 +92,50 @@ protected:
         DeskTest::TearDown();
     }
 
-    // Keys sent to the box the window has given the focus, ended by Enter as a scanner ends them.
-    void scan(QWidget* box, const QString& text)
+    const Record& bookNo(const char* typed) const
     {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_EQ(focus, box) << "the number box has not got the focus";
-        QTest::keyClicks(focus, text);
-        QTest::keyClick(focus, Qt::Key_Return);
+        return *std::find_if(books.begin(), books.end(), [&](const Record& r) { return r.typed == QLatin1String(typed); });
     }
 
-    // The record each window finds for a typed or scanned text, 0 for none.
+    // Keys as a scanner sends them, ended by Enter, to whatever has the focus.
+    static void scanFocused(const QString& text)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    void expectFocus(QWidget* box) { EXPECT_EQ(QApplication::focusWidget(), box) << "the number box has not got the focus"; }
+
+    // The record each window finds for a typed or scanned text, 0 for none. Each window is
+    // opened afresh for each look-up, as after Esc and its key, and the text is scanned into
+    // whatever it gave the focus.
     qint64 atDesk(const QString& text, bool isBook, int tab = 0)
     {
-        // Each look-up on a desk opened afresh, as after Esc and F11.
         frmOdunc& d = form<frmOdunc>();
         d.Form_Load();
         d.show();
         QApplication::setActiveWindow(&d);
-        if (d.tabOdunc->currentIndex() != 0) QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::ControlModifier);
         d.Form_Activate();
-        d.loanDeskBookId = 0;
-        d.loanDeskMemberId = {};
-        // The next book is scanned into whatever the desk left the focus on, as at the desk:
-        // a confirm key that has it passes the scan on as the next look-up.
         if (isBook) {
             scanFocused(text);
             return d.loanDeskBookId;
         }
-        scanFocused(QStringLiteral("1")); // a book on the lending tab first
-        if (tab == 1) QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
-        // Without the reader option the desk leaves the focus on the book: the librarian clicks the member box.
-        if (QApplication::focusWidget() != d.txtNumara[size_t(tab)]) QTest::mouseClick(d.txtNumara[size_t(tab)], Qt::LeftButton);
-        // The return tab keeps the number of a member without loans in its box; start afresh.
-        d.txtNumara[size_t(tab)]->clear();
-        scan(d.txtNumara[size_t(tab)], text);
+        if (tab == 1) press(Qt::Key_2, Qt::ControlModifier);
+        else scanFocused(bookNo("123").typed); // a title with its one copy in: the card is its borrower's
+        scanFocused(text);
         return d.loanDeskMemberId[size_t(tab)];
     }
-    // Keys sent straight to a box (a window that is run without being shown).
-    static void type(QWidget* box, const QString& text)
-    {
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-    qint64 inFinder(const QString& text, quint8 kind)
+    // `enter` false: the text is typed only, as the finder searches while it is typed.
+    qint64 inFinder(const QString& text, quint8 kind, bool enter = true)
     {
         opener.kno = 0;
-        frmAra::setModalRunner([&](frmAra& w) { type(w.txtAra, text); });
+        frmAra::setModalRunner([&](frmAra& w) {
+            w.show();
+            QApplication::setActiveWindow(&w);
+            expectFocus(w.txtAra);
+            if (enter) scanFocused(text);
+            else QTest::keyClicks(QApplication::focusWidget(), text);
+            if (w.isVisible()) press(Qt::Key_Escape); // nothing to hand back
+        });
         frmAra::open(&opener, kind, 0);
         frmAra::setModalRunner(nullptr);
         return opener.kno;
@@ -130,18 +151,27 @@ protected:
         QApplication::setActiveWindow(&w);
         w.*number = QString();
         dialogs.expectMessage(MsgResult::Ok); // "not found" when it finds nothing
-        type(w.txtAra, text);
+        expectFocus(w.txtAra);
+        scanFocused(text);
         const bool found = dialogs.pending() == 1;
         dialogs.clear();
         return found ? w.*number : QString();
     }
-    qint64 inLabels(LabelWindow& w, const QString& text)
+    // A label or card window as it opens, ready for the first scan.
+    void openAfresh(LabelWindow& w)
     {
-        w.workList->clear();
+        w.Form_Load();
+        if (&w == &booksWindow()) booksWindow().chkMiktar->setChecked(false); // one label a title
+        if (&w == &cardsWindow()) cardsWindow().chkBarkod->setChecked(true);  // the member code on the back
         w.showReadyToScan();
         QApplication::setActiveWindow(&w);
-        scan(w.txtBarkod, text);
-        return w.workList->rows() == 1 ? w.workList->row(0).id : 0;
+        expectFocus(w.txtBarkod);
+    }
+    qint64 inLabels(LabelWindow& w, const QString& text)
+    {
+        openAfresh(w);
+        scanFocused(text);
+        return listedIn(w);
     }
     // The member numbers the member list shows for a search by member number.
     QStringList inMemberList(const QString& text)
@@ -150,76 +180,183 @@ protected:
         if (!w.isVisible()) {
             w.ListNo = 0;
             w.show();
+            w.cmbYer->setCurrentIndex(2);  // member number
+            w.cmbOlcut->setCurrentIndex(2); // the whole number
         }
         QApplication::setActiveWindow(&w);
-        w.cmbYer->setCurrentIndex(2);  // member number
-        w.cmbOlcut->setCurrentIndex(2); // the whole number
-        w.txtAra->clear();
-        type(w.txtAra, text);
+        expectFocus(w.txtAra);
+        scanFocused(text);
         return joinedRows(*w.adoAra, {QStringLiteral("numara")});
     }
     qint64 inBulk(WorkListWindow& w, const QString& text)
     {
+        w.Form_Load();
         w.show();
-        w.chkBarkod->setChecked(liveSettings().chkBarkodKitap);
-        w.txtKey->clear();
-        type(w.txtKey, text);
-        const qint64 id = w.dataRows() == 1 ? w.rowId(0) : 0;
-        w.txtKey->clear();
-        if (id) type(w.txtKey, text); // scanned again: out of the list
+        QApplication::setActiveWindow(&w);
+        expectFocus(w.txtKey);
+        scanFocused(text);
+        const qint64 id = listedIn(w);
+        if (id) scanFocused(text); // scanned again: out of the list
         EXPECT_EQ(w.dataRows(), 0);
         return id;
     }
 
-    static void scanFocused(const QString& text)
-    {
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    }
-
     // Every window that finds a book by number finds `expected` for `text`.
-    void booksFind(const QString& text, qint64 expected, const Record& r)
+    void booksFind(const QString& text, qint64 expected)
     {
-        SCOPED_TRACE(QString("book " + r.stored + " by '" + text + "'").toStdString());
+        SCOPED_TRACE(QString("book " + QString::number(expected) + " by '" + text + "'").toStdString());
         EXPECT_EQ(atDesk(text, true), expected);
         EXPECT_EQ(inFinder(text, 1), expected);
-        EXPECT_EQ(inHistory(text, "frmKunye", &frmKunye::k_barkod), expected ? r.stored : QString());
+        EXPECT_EQ(inHistory(text, "frmKunye", &frmKunye::k_barkod), storedNumberOf(books, expected));
         EXPECT_EQ(inLabels(booksWindow(), text), expected);
         EXPECT_EQ(inBulk(form<frmTopluKitap>(), text), expected);
     }
-    void membersFind(const QString& text, qint64 expected, const Record& r)
+    void membersFind(const QString& text, qint64 expected, bool reader)
     {
-        SCOPED_TRACE(QString("member " + r.stored + " by '" + text + "'").toStdString());
-        EXPECT_EQ(atDesk(text, false, 0), expected);
+        SCOPED_TRACE(QString("member " + QString::number(expected) + " by '" + text + "'").toStdString());
+        // The lending tab shows the member box after a title under the option; the return
+        // tab takes a member's number under either.
+        if (reader) EXPECT_EQ(atDesk(text, false, 0), expected);
         EXPECT_EQ(atDesk(text, false, 1), expected);
-        EXPECT_EQ(inMemberList(text), QStringList{r.stored});
+        EXPECT_EQ(inMemberList(text), QStringList{storedNumberOf(members, expected)});
         EXPECT_EQ(inFinder(text, 2), expected);
-        EXPECT_EQ(inHistory(text, "frmKunyeUye", &frmKunyeUye::k_numara), expected ? r.stored : QString());
+        EXPECT_EQ(inHistory(text, "frmKunyeUye", &frmKunyeUye::k_numara), storedNumberOf(members, expected));
         EXPECT_EQ(inLabels(membersWindow(), text), expected);
         EXPECT_EQ(inLabels(cardsWindow(), text), expected);
         EXPECT_EQ(inBulk(form<frmTopluUye>(), text), expected);
     }
-
-    frmBarkodYap& booksWindow() { return loaded<frmBarkodYap>(); }
-    frmBarkodUye& membersWindow() { return loaded<frmBarkodUye>(); }
-    frmUyeKimlik& cardsWindow() { return loaded<frmUyeKimlik>(); }
-    template <class W>
-    W& loaded()
+    static QString storedNumberOf(const QList<Record>& records, qint64 id)
     {
-        W& w = form<W>();
-        if (!loadedWindows.contains(&w)) w.Form_Load();
-        loadedWindows.insert(&w);
-        return w;
+        for (const Record& r : records)
+            if (r.id == id) return r.stored;
+        return {};
     }
+
+    // The record a label or bulk window lists, when it lists one alone; 0 otherwise.
+    static qint64 listedIn(LabelWindow& w) { return w.workList->rows() == 1 ? w.workList->row(0).id : 0; }
+    static qint64 listedIn(WorkListWindow& w) { return w.dataRows() == 1 ? w.rowId(0) : 0; }
+
+    // A text longer than any number: no window finds anything for it, and the windows that
+    // add numbers to a list refuse it naming it whole, never a cut of it; the next scan,
+    // `next`, takes its place in the box and lists its own record. (The desk's own boxes are
+    // checked with the desk.)
+    void nobodyFinds(const QString& text, bool isBook, const Record& next)
+    {
+        SCOPED_TRACE(QString("'" + text + "'").toStdString());
+        const QString named = u'"' + text + u'"';
+        auto refusedByName = [&](auto& w, auto look) {
+            dialogs.expectMessage(MsgResult::Ok);
+            EXPECT_EQ(look(w), 0);
+            EXPECT_TRUE(dialogs.lastMessage().text.startsWith(named)) << dialogs.lastMessage().text.toStdString();
+            dialogs.clear();
+            scanFocused(next.typed);
+            EXPECT_EQ(listedIn(w), next.id) << "the next scan did not take the refused number's place";
+        };
+        auto labels = [&](LabelWindow& w) { return inLabels(w, text); };
+        auto bulk = [&](WorkListWindow& w) { return inBulk(w, text); };
+        // The book finder says so as the number grows too long (the scan's Enter answers its
+        // box); the member finder lists nobody.
+        dialogs.expectMessage(MsgResult::Ok);
+        EXPECT_EQ(inFinder(text, isBook ? 1 : 2, !isBook), 0);
+        EXPECT_EQ(dialogs.lastMessage().text,
+                  isBook ? QStringLiteral("Gerçersiz Barkod Numarası") : QStringLiteral("Listede Kayıt Yok"));
+        dialogs.clear();
+        auto& bulkWindow = isBook ? static_cast<WorkListWindow&>(form<frmTopluKitap>()) : form<frmTopluUye>();
+        if (isBook) {
+            EXPECT_EQ(inHistory(text, "frmKunye", &frmKunye::k_barkod), QString());
+            refusedByName(booksWindow(), labels);
+        } else {
+            EXPECT_EQ(inMemberList(text), QStringList());
+            EXPECT_EQ(inHistory(text, "frmKunyeUye", &frmKunyeUye::k_numara), QString());
+            refusedByName(membersWindow(), labels);
+            refusedByName(cardsWindow(), labels);
+        }
+        refusedByName(bulkWindow, bulk);
+        scanFocused(next.typed); // scanned again: out of the list, as the next look-up expects
+        EXPECT_EQ(bulkWindow.dataRows(), 0);
+    }
+
+    // Book entry as a librarian enters a new title: F3, the number scanned into the box that
+    // has the focus, its Enter. The title it says the number belongs to (its question answered
+    // Yes opens it; the code drawn beside the number then goes to `symbol`), 0 for a number no
+    // title holds, -1 for a number it refuses (its reason goes to `reason`).
+    qint64 inBookEntry(const QString& text, QString* symbol, QString* reason)
+    {
+        frmKitapKayit& w = form<frmKitapKayit>();
+        if (!w.isVisible()) w.show(); // the reader box as the main setting says
+        QApplication::setActiveWindow(&w);
+        press(Qt::Key_F3);
+        expectFocus(w.txtBarkod);
+        dialogs.expectMessage(MsgResult::Yes);
+        scanFocused(text);
+        qint64 id = 0;
+        if (dialogs.pending() == 0) {
+            const MessageRequest& said = dialogs.lastMessage();
+            if (said.title == QStringLiteral("Kayıt Düzeltme")) {
+                id = w.kno;
+                *symbol = decodeImage(w.peanImage());
+            } else {
+                id = -1;
+                *reason = said.text;
+            }
+        }
+        dialogs.clear();
+        press(Qt::Key_F12); // no title stored: the next one starts afresh
+        return id;
+    }
+    // The whole table through book entry and the book import (a test run of one sheet):
+    // both take each number for the book the windows find, or refuse it alike, naming it;
+    // book entry draws the code that book's label carries (none where it carries text).
+    void storingAgrees(const QList<Lookup>& table, const QMap<qint64, QString>& labelCodes)
+    {
+        QTemporaryDir dir;
+        QList<QStringList> rows{{QStringLiteral("Barkod"), QStringLiteral("Adı")}};
+        for (const Lookup& l : table) rows << QStringList{l.text, QStringLiteral("Aktarılan")};
+        auto sheet = sheetOf(dir, rows);
+        ASSERT_TRUE(sheet);
+        ImportLayout layout;
+        for (int c = 1; c <= 15; ++c) layout.columns << c;
+        BookImport::Options o;
+        o.readerOption = liveSettings().chkBarkodKitap;
+        o.sameName = BookImport::SameName::AddAgain;
+        o.user = currentUserLabel;
+        o.today = QDate(2026, 3, 10);
+        BookImport run(*appDb(), o);
+        const ImportOutcome imported = runImport(*appDb(), *sheet, layout, run, true);
+        QMap<int, FailedImportRow> failed;
+        for (const FailedImportRow& f : imported.failed) failed[f.sheetRow] = f;
+
+        for (int i = 0; i < table.size(); ++i) {
+            const Lookup& l = table[i];
+            SCOPED_TRACE(QString("book entry and the import with '" + l.text + "'").toStdString());
+            QString symbol, reason;
+            const qint64 entry = inBookEntry(l.text, &symbol, &reason);
+            if (entry >= 0) EXPECT_EQ(entry, l.expected) << "book entry takes the number for another book";
+            if (entry > 0) EXPECT_EQ(symbol, labelCodes.value(entry)) << "the code drawn is not the label's";
+            const FailedImportRow row = failed.value(i + layout.firstDataRow(), {0, RowImporter::Accepted, {}});
+            const bool letters = std::any_of(l.text.begin(), l.text.end(), [](QChar c) { return !c.isDigit(); });
+            if (letters) { // the import takes numbers only
+                EXPECT_EQ(row.code, BookImport::BarcodeNotANumber);
+            } else if (entry < 0) {
+                EXPECT_TRUE(row.code == BookImport::BarcodeCheckDigit || row.code == BookImport::BarcodeTooLong);
+                EXPECT_EQ(row.reason, reason);
+            } else {
+                EXPECT_EQ(row.code, entry > 0 ? int(BookImport::BarcodeTaken) : RowImporter::Accepted);
+            }
+        }
+        press(Qt::Key_Escape); // book entry closes; it takes the option again when it opens
+    }
+
+    frmBarkodYap& booksWindow() { return form<frmBarkodYap>(); }
+    frmBarkodUye& membersWindow() { return form<frmBarkodUye>(); }
+    frmUyeKimlik& cardsWindow() { return form<frmUyeKimlik>(); }
 
     // Prints every record's label through the window's own print key; returns the decoded
     // code of each (empty where the number is printed as text) and checks the print run's note.
     QStringList printLabels(LabelWindow& w, const QList<Record>& records)
     {
-        w.workList->clear();
-        w.showReadyToScan();
-        QApplication::setActiveWindow(&w);
-        for (const Record& r : records) scan(w.txtBarkod, r.typed);
+        openAfresh(w);
+        for (const Record& r : records) scanFocused(r.typed);
         EXPECT_EQ(w.workList->rows(), records.size());
         const size_t before = recordedReports().size();
         int textLabels = w.textLabelCount();
@@ -255,7 +392,6 @@ protected:
     }
 
     QList<Record> books, members;
-    QSet<QWidget*> loadedWindows;
     FakeOpener opener;
 };
 
@@ -265,19 +401,28 @@ TEST_F(SeededLibrary, EveryCodeAndNumberFindsItsOwnRecordInEveryWindow)
         SCOPED_TRACE(reader ? "reader options on" : "reader options off");
         liveSettings().chkBarkodKitap = reader;
         liveSettings().chkBarkodUye = reader;
-        desk().Form_Load(); // the desk takes the options when it opens
-        cardsWindow().chkBarkod->setChecked(true); // the member code on the back of the card
 
-        booksWindow().chkMiktar->setChecked(false); // one label a title
-        booksWindow().txtMiktar->setText(QStringLiteral("1"));
         const QStringList bookCodes = printLabels(booksWindow(), books);
         // Book 12's code is book 123's number as stored: without the option it is text.
         EXPECT_EQ(bookCodes.value(1), reader ? QStringLiteral("0000000000123") : QString());
-        EXPECT_EQ(bookCodes.value(7), QString()); // letters: never the code of book 12
+        EXPECT_EQ(bookCodes.value(8), QString()); // letters: never the code of book 12
+        QList<Lookup> bookTexts;
+        QMap<qint64, QString> labelCodes;
         for (int i = 0; i < books.size(); ++i) {
-            booksFind(books[i].typed, books[i].id, books[i]);
-            if (!bookCodes.value(i).isEmpty()) booksFind(bookCodes[i], books[i].id, books[i]);
+            labelCodes[books[i].id] = bookCodes.value(i);
+            bookTexts << Lookup{books[i].typed, books[i].id};
+            if (!bookCodes.value(i).isEmpty()) bookTexts << Lookup{bookCodes[i], books[i].id};
         }
+        // Stored numbers typed in full: book 12's is its own; book 123's is, with the option,
+        // a scan of book 12's label, as storing reads it.
+        const qint64 book12 = bookNo("12").id;
+        bookTexts << Lookup{QStringLiteral("0000000000012"), book12}
+                  << Lookup{QStringLiteral("0000000000123"), reader ? book12 : bookNo("123").id};
+        for (const Lookup& l : bookTexts) booksFind(l.text, l.expected);
+        // A zero-led number longer than any: cut to 13 it would be book 12's.
+        const QString tooLong = QStringLiteral("00000000000123");
+        nobodyFinds(tooLong, true, books.first());
+        storingAgrees(bookTexts << Lookup{tooLong, 0}, labelCodes);
 
         const QStringList memberCodes = printLabels(membersWindow(), members);
         EXPECT_EQ(printLabels(cardsWindow(), members), memberCodes);
@@ -285,19 +430,21 @@ TEST_F(SeededLibrary, EveryCodeAndNumberFindsItsOwnRecordInEveryWindow)
         if (!reader) EXPECT_EQ(memberCodes.count(QString()), members.size());
         EXPECT_EQ(memberCodes.value(3), QString()); // "000123": its code would read as 123
         for (int i = 0; i < members.size(); ++i) {
-            membersFind(members[i].typed, members[i].id, members[i]);
-            if (!memberCodes.value(i).isEmpty()) membersFind(memberCodes[i], members[i].id, members[i]);
+            membersFind(members[i].typed, members[i].id, reader);
+            if (!memberCodes.value(i).isEmpty()) membersFind(memberCodes[i], members[i].id, reader);
         }
+        // A card of 14 digits: cut to 13 it would be member 777's.
+        nobodyFinds(QStringLiteral("00000000077715"), false, members.first());
         // More than ten digits are nobody's number, never cut to member 1234567890's.
-        dialogs.expectMessage(MsgResult::Ok);
-        EXPECT_EQ(atDesk(QStringLiteral("11234567890"), false), 0);
-        dialogs.clear();
-        dialogs.expectMessage(MsgResult::Ok);
-        EXPECT_EQ(atDesk(QStringLiteral("2012345678907"), false), 0);
-        dialogs.clear();
+        for (const char* number : {"11234567890", "2012345678907"}) {
+            dialogs.expectMessage(MsgResult::Ok);
+            EXPECT_EQ(atDesk(QString::fromLatin1(number), false, 1), 0) << number;
+            dialogs.clear();
+        }
         dialogs.expectMessage(MsgResult::Ok);
         EXPECT_EQ(inFinder(QStringLiteral("2012345678907"), 2), 0);
         EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Listede Kayıt Yok"));
+        dialogs.clear();
     }
 }
 

@@ -46,6 +46,8 @@ TEST(MemberCardNumber, WorkedCases)
         {"1234567890", "1234567890"}, {"12345678901", "<none>"}, {"8691234567890", "<none>"},
         {"2012345678907", "<none>"}, {"0012345678905", "1234567890"}, {"00000000012345", "<none>"},
         {"0", "0"},           {"0000000000017", "1"}, {"007", "7"},            {" 42 ", "42"},
+        // A last digit that is no check digit would be dropped: no card, never member 123 or 12.
+        {"000000001231", "<none>"}, {"0000000000124", "<none>"},
     };
     for (const auto& c : withReader)
         EXPECT_EQ(memberCardNumber(QString::fromLatin1(c.typed), true).value_or("<none>"), QLatin1String(c.stored)) << c.typed;
@@ -72,8 +74,10 @@ TEST(BookNumbers, LookupFormsAndPrintedCodes)
         {"000000000012A", false, {"000000000012A"}},
         {"000000000012A", true, {"000000000012A"}}, // letters are no scan: as typed
         {"12A", true, {"000000000012A"}},
-        // 12 digits with the option: the scan rule first, then the number as stored.
+        // 12 digits with the option: the scan rule first, then the number as stored; a last
+        // digit that is no check digit is no scan, as storing refuses it, never book 123.
         {"123456789012", true, {"0012345678901", "0123456789012"}},
+        {"000000001231", true, {"0000000001231"}},
         // More than 13 characters are never cut to a stored number.
         {"86900000000123", true, {"86900000000123"}},
         {"86900000000123", false, {"86900000000123"}},
@@ -97,6 +101,30 @@ TEST(BookNumbers, LookupFormsAndPrintedCodes)
             EXPECT_TRUE(bookBarcodeLookups(handed, reader).contains(QString::fromLatin1(c.stored))) << c.stored << reader;
         }
     }
+}
+
+// What storing takes a typed or scanned number for is what looking it up reads it as first:
+// a number stored in a form is found in that form before any other, and a number storing
+// refuses is never read by the scan rule into another number.
+TEST(NumberRule, LookupAndStoringAgree)
+{
+    const char* texts[] = {"1",          "12",          "123",           "0123456789",     "123456789012",
+                           "000000001231", "0000000000123", "0000000000124", "8690000000012", "8690000000011",
+                           "00000000000123", "00000000077715", "12A",         "12-A",           "000123",
+                           "1234567890",   "12345678901", "0012345678905", "2012345678907",  " 42 "};
+    for (const char* text : texts)
+        for (const bool reader : {false, true}) {
+            SCOPED_TRACE(text + std::string(reader ? " with the reader option" : " without it"));
+            const QString typed = QString::fromLatin1(text);
+            const QStringList books = bookBarcodeLookups(typed, reader);
+            const NumberToStore book = bookNumberToStore(typed, reader);
+            if (book.ok()) EXPECT_EQ(books.first(), book.number);
+            else EXPECT_EQ(books, QStringList{storedBookBarcode(typed, false)}); // as typed only
+            const QStringList members = memberNumberLookups(typed, reader);
+            const NumberToStore member = memberNumberToStore(typed, reader);
+            if (member.ok()) EXPECT_TRUE(members.contains(member.number));
+            else EXPECT_EQ(members, QStringList{typed.trimmed()}); // as typed only
+        }
 }
 
 TEST(MemberNumbers, ReaderFormLookupFormsAndPrintedCodes)
