@@ -174,9 +174,9 @@ void BM_UnzipCommand(benchmark::State& state)
 }
 BENCHMARK(BM_UnzipCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// SQLite's own work on the library file over a bare connection with the program's
-// collation and functions (the file's indexes need them): what the program cannot go
-// below when it compacts or checks.
+// SQLite's own work on the library file over a bare connection with the program
+// connection's collation and functions (the file's indexes need them), page cache and
+// memory-mapped reads: what the program cannot go below when it compacts or checks.
 sqlite3* bareConnection(const QString& path, int flags)
 {
     sqlite3* db = nullptr;
@@ -185,6 +185,7 @@ sqlite3* bareConnection(const QString& path, int flags)
         return nullptr;
     }
     installSqlFunctions(db);
+    sqlite3_exec(db, "PRAGMA cache_size=-32768; PRAGMA mmap_size=268435456;", nullptr, nullptr, nullptr);
     return db;
 }
 

@@ -24,7 +24,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <optional>
 #include <thread>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -284,6 +283,7 @@ bool checkLibraryDatabase(const QString& path, QString* error)
         *error = QStringLiteral("Yedekteki veritabanı açılamadı: ") + why;
         return false;
     }
+    Compaction::readForCheck(db->handle(), path);
     reportWhileRunning(db->handle(), QStringLiteral("Veritabanı denetleniyor"));
     const QString check = db->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
     if (check != QLatin1String("ok")) {
@@ -308,26 +308,26 @@ bool rebuildIndexes(const QString& path)
     return db && db->exec(QStringLiteral("REINDEX"));
 }
 
-// Packing on a thread of its own while this thread checks a database. Only this
-// thread reports progress and processes events (a check reports through SQLite's
-// progress handler); the other one only reads and writes files. Every file either
-// thread creates meanwhile is owner-only.
-class PackingAside {
+// File work (packing, unpacking) on a thread of its own while this thread checks a
+// database. Only this thread reports progress and processes events (a check reports
+// through SQLite's progress handler); the other one only reads and writes files.
+// Every file either thread creates meanwhile is owner-only.
+class FilesAside {
 public:
-    explicit PackingAside(std::function<bool(const Report&)> pack)
-        : m_thread([this, pack = std::move(pack)] {
-              m_ok = pack([this](const QString&, int p) { m_percent = p; });
+    explicit FilesAside(std::function<bool(const Report&)> work)
+        : m_thread([this, work = std::move(work)] {
+              m_ok = work([this](const QString&, int p) { m_percent = p; });
               m_done = true;
           })
     {
     }
-    ~PackingAside()
+    ~FilesAside()
     {
         if (m_thread.joinable()) m_thread.join();
     }
-    PackingAside(const PackingAside&) = delete;
-    PackingAside& operator=(const PackingAside&) = delete;
-    // Waits for the packing, showing `step` with how far it has come; its result.
+    FilesAside(const FilesAside&) = delete;
+    FilesAside& operator=(const FilesAside&) = delete;
+    // Waits for the work, showing `step` with how far it has come; its result.
     bool finish(const QString& step)
     {
         while (!m_done) {
@@ -346,6 +346,34 @@ private:
     bool m_ok = false;
     std::thread m_thread;
 };
+
+// Stages the archive's text files in `fresh` and its member photos in `freshFoto`
+// (through the photo archive inside, unpacked into `staging`), with a reader of its
+// own; their names in `dataFiles` and `photos`. On a refusal `what` names the archive.
+bool stageFilesAndPhotos(const QString& archive, const QString& staging, const QString& fresh, const QString& freshFoto,
+                         QStringList* dataFiles, QStringList* photos, ArchiveError* error, QString* what)
+{
+    *what = QStringLiteral("Yedek dosyası");
+    ZipReader reader;
+    if (!reader.open(archive, error)) return false;
+    for (const QString& name : reader.names()) {
+        if (!restorableDataFile(name)) continue;
+        if (!reader.extract(name, QDir(fresh).filePath(name), error, archiveLimits().smallFileBytes)) return false;
+        *dataFiles << name;
+    }
+    if (!reader.contains(QLatin1String(photoArchiveName))) return true;
+    *what = QStringLiteral("Fotoğraf yedeği");
+    const QString stagedPhotos = QDir(staging).filePath(QLatin1String(photoArchiveName));
+    ZipReader photoReader;
+    if (!reader.extract(QLatin1String(photoArchiveName), stagedPhotos, error) || !photoReader.open(stagedPhotos, error))
+        return false;
+    for (const QString& name : photoReader.names()) {
+        if (!restorablePhoto(name)) continue;
+        if (!photoReader.extract(name, QDir(freshFoto).filePath(name), error, archiveLimits().smallFileBytes)) return false;
+        *photos << name;
+    }
+    return true;
+}
 
 bool interrupted(const QString& step)
 {
@@ -686,7 +714,7 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     ArchiveError error;
     bool packed = false;
     {
-        PackingAside packing([&](const Report& report) {
+        FilesAside packing([&](const Report& report) {
             return packArchive(pending, snapshot, photoWork, &error, ZipWriter::Packing::Deflate, report);
         });
         outcome.check = Compaction::checkCopy(snapshot);
@@ -849,18 +877,29 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     const QString freshDatabase = QDir(fresh).filePath(databaseName());
 
     // While the database from the archive is checked, what it replaces is kept as an
-    // archive of its own, packed aside; without that archive nothing is replaced. The
-    // database goes into it as it lies on disk (stored): it is a copy, not a second
-    // packing. A kept archive is never written over.
-    ArchiveError keepError;
-    QString keepFolder, keepName;
+    // archive of its own and the archive's text files and photos are staged, aside;
+    // without the kept archive nothing is replaced. The database goes into it as it lies
+    // on disk (stored): it is a copy, not a second packing. A kept archive is never
+    // written over.
+    ArchiveError keepError, stageError;
+    QString keepFolder, keepName, refusedWhat;
+    QStringList dataFiles, photos;
+    bool keptMade = true;
     const auto dropKept = qScopeGuard([&] {
         // Nothing was replaced: the copy this run kept of it goes.
         if (!keptHere.isEmpty() && !out.restored) QFile::remove(keptHere);
     });
-    std::optional<PackingAside> keeping; // goes before the kept archive is dropped
-    if (!databaseIn) {
+    const auto stage = [&] {
+        return stageFilesAndPhotos(stagedArchive, staging.path(), fresh, freshFoto, &dataFiles, &photos, &stageError,
+                                   &refusedWhat);
+    };
+    bool staged = true;
+    if (databaseIn) {
+        staged = stage();
+    } else {
+        if (!reader.extract(databaseName(), freshDatabase, &error)) return refused(QStringLiteral("Yedek dosyası"));
         if (!settleLiveDatabase(&why)) return fail(why);
+        QString keepWork;
         if (!earlier.kept.isEmpty() && QFileInfo(earlier.kept).isFile()) {
             // Kept by the run that was cut short before its swap: it holds this very data.
             out.kept = earlier.kept;
@@ -870,55 +909,36 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
             keepName = base;
             for (int n = 2; QFileInfo::exists(QDir(keepFolder).filePath(keepName + QStringLiteral(".zip"))); ++n)
                 keepName = base + QStringLiteral(" (%1)").arg(n);
-            out.kept = QDir(keepFolder).filePath(keepName + QStringLiteral(".zip"));
-            const QString keepWork = staging.filePath(QStringLiteral("keep"));
+            out.kept = keptHere = QDir(keepFolder).filePath(keepName + QStringLiteral(".zip"));
+            keepWork = staging.filePath(QStringLiteral("keep"));
             Paths::ensureDir(keepWork);
-            keptHere = out.kept;
-            keeping.emplace([&keepError, keepWork, target = out.kept](const Report& report) {
-                return packArchive(target, Paths::databaseFile(), keepWork, &keepError, ZipWriter::Packing::Store, report);
+        }
+        {
+            FilesAside filesAside([&, keepWork](const Report& report) {
+                keptMade = keepWork.isEmpty() ||
+                           packArchive(keptHere, Paths::databaseFile(), keepWork, &keepError, ZipWriter::Packing::Store, report);
+                return keptMade && stage();
             });
+            // The restored database's one check, before anything is swapped.
+            reportProgress(QStringLiteral("Yedekteki veritabanı denetleniyor"), 0);
+            if (!checkLibraryDatabase(freshDatabase, &why)) return fail(why);
+            staged = filesAside.finish(QStringLiteral("Mevcut verileriniz saklanıyor"));
         }
-        if (!reader.extract(databaseName(), freshDatabase, &error)) return refused(QStringLiteral("Yedek dosyası"));
-    }
-
-    QStringList dataFiles;
-    for (const QString& name : reader.names()) {
-        if (!restorableDataFile(name)) continue;
-        if (!reader.extract(name, QDir(fresh).filePath(name), &error, archiveLimits().smallFileBytes))
-            return refused(QStringLiteral("Yedek dosyası"));
-        dataFiles << name;
-    }
-    QStringList photos;
-    if (reader.contains(QLatin1String(photoArchiveName))) {
-        const QString stagedPhotos = staging.filePath(QLatin1String(photoArchiveName));
-        ZipReader photoReader;
-        if (!reader.extract(QLatin1String(photoArchiveName), stagedPhotos, &error) ||
-            !photoReader.open(stagedPhotos, &error))
-            return refused(QStringLiteral("Fotoğraf yedeği"));
-        for (const QString& name : photoReader.names()) {
-            if (!restorablePhoto(name)) continue;
-            if (!photoReader.extract(name, QDir(freshFoto).filePath(name), &error, archiveLimits().smallFileBytes))
-                return refused(QStringLiteral("Fotoğraf yedeği"));
-            photos << name;
-        }
-    }
-
-    if (!databaseIn) {
-        // The restored database's one check, before anything is swapped.
-        reportProgress(QStringLiteral("Yedekteki veritabanı denetleniyor"), 0);
-        if (!checkLibraryDatabase(freshDatabase, &why)) return fail(why);
         QFile::remove(freshDatabase + QStringLiteral("-wal"));
         QFile::remove(freshDatabase + QStringLiteral("-shm"));
-        if (keeping) {
-            if (!keeping->finish(QStringLiteral("Mevcut verileriniz saklanıyor")))
-                return fail(QStringLiteral("Mevcut verileriniz saklanamadığı için geri yükleme yapılmadı: ") +
-                            (keepError.number == ENOSPC || diskFullAt(keepFolder) ? QStringLiteral("diskte yer kalmadı")
-                                                                                   : keepError.description));
-            writeIndexEntry(keepFolder, keepName, Clock::now(), QStringLiteral("Geri yüklemeden önceki veriler"));
-        }
-        // The next start finds the kept archive even when this run is cut short now.
-        if (recordSwap) recordSwap({QString(), out.kept});
+        if (!keptMade)
+            return fail(QStringLiteral("Mevcut verileriniz saklanamadığı için geri yükleme yapılmadı: ") +
+                        (keepError.number == ENOSPC || diskFullAt(keepFolder) ? QStringLiteral("diskte yer kalmadı")
+                                                                               : keepError.description));
     }
+    if (!staged) {
+        error = stageError;
+        return refused(refusedWhat);
+    }
+    if (!keptHere.isEmpty())
+        writeIndexEntry(keepFolder, keepName, Clock::now(), QStringLiteral("Geri yüklemeden önceki veriler"));
+    // The next start finds the kept archive even when this run is cut short now.
+    if (!databaseIn && recordSwap) recordSwap({QString(), out.kept});
     Paths::ensureDir(Paths::fotoDir());
     reportProgress(QStringLiteral("Dosyalar yerine konuyor"), 90);
 

@@ -121,6 +121,13 @@ bool heldElsewhere(sqlite3* h, HealthCheck* inUse)
 }
 } // namespace
 
+void readForCheck(sqlite3* db, const QString& path)
+{
+    const QByteArray pragmas = "PRAGMA cache_size=-65536; PRAGMA mmap_size=" +
+                               QByteArray::number(QFileInfo(path).size() + (qint64(1) << 20)) + ";";
+    sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
+}
+
 HealthCheck checkHealth(const QString& path)
 {
     if (!QFileInfo::exists(path)) return {Health::Missing, QStringLiteral("Veritabanı dosyası bulunamadı: ") + path};
@@ -129,6 +136,7 @@ HealthCheck checkHealth(const QString& path)
     if (!db) return found;
     sqlite3* h = db->handle();
     if (heldElsewhere(h, &found)) return found;
+    readForCheck(h, path);
     BackupEngine::reportWhileRunning(h, QStringLiteral("Veritabanı denetleniyor"));
     found = integrity(h);
     sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -147,6 +155,7 @@ HealthCheck checkCopy(const QString& path)
     }
     sqlite3_extended_result_codes(h, 1);
     installSqlFunctions(h); // the indexes are checked in their own order
+    readForCheck(h, path);
     BackupEngine::reportWhileRunning(h, QStringLiteral("Veritabanı denetleniyor"));
     const HealthCheck found = integrity(h);
     sqlite3_close(h);

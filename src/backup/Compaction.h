@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+struct sqlite3;
+
 namespace vk {
 
 struct CompactionOutcome {
@@ -41,6 +43,9 @@ int& lockWaitMs();
 // Opens the library database and runs its integrity check; false with a Turkish
 // text when the file is missing, does not open or is damaged.
 bool checkDatabase(QString* message);
+// Lets a connection that checks the whole file at `path` read it through memory
+// mapping and a larger page cache: the check visits every index page many times.
+void readForCheck(sqlite3* db, const QString& path);
 // What the librarian is told of a check that found the file unusable (empty when it is usable).
 QString healthMessage(const HealthCheck& check);
 // Compacts the library database (`dbName` in the data folder) into a new file beside
