@@ -38,13 +38,18 @@ bool indexOnlyProblem(const QString& line)
     return index.match(line).hasMatch();
 }
 
-QMap<QString, qint64> rowCounts(Database& db, bool* ok)
+// The tables of a file with, when `counted`, their rows.
+QMap<QString, qint64> rowCounts(Database& db, bool counted, bool* ok)
 {
     QMap<QString, qint64> counts;
     ResultSet tables = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
     *ok = tables.isOpen();
     for (int i = 0; *ok && i < tables.count(); ++i) {
         const QString name = tables.at(i, 0).toString();
+        if (!counted) {
+            counts.insert(name, 0);
+            continue;
+        }
         QString quoted = name;
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         // Counted from the table itself: an index may be what is being repaired.
@@ -214,12 +219,16 @@ CompactionOutcome compactDatabase(const QString& dbName, const HealthCheck* chec
     case Health::DataDamaged: out.message = kDamaged; return out;
     case Health::Missing: return fail(health.detail);
     }
+    // VACUUM INTO writes the new file afresh from the tables of a file just checked: the
+    // new file needs the same tables, and, when its indexes are rebuilt there, the
+    // same rows in each (counted from the tables themselves).
+    const bool repairing = health.health == Health::IndexDamaged;
     QMap<QString, qint64> before;
     {
         auto db = Database::open(live, &why, false);
         if (!db) return fail(QStringLiteral("veritabanı açılamadı (") + why + QLatin1Char(')'));
         bool ok = false;
-        before = rowCounts(*db, &ok);
+        before = rowCounts(*db, repairing, &ok);
         if (ok) {
             BackupEngine::reportWhileRunning(db->handle(), QStringLiteral("Veritabanı sıkıştırılıyor"));
             const OwnerOnlyFiles ownerOnly; // the new file is the library's
@@ -239,9 +248,9 @@ CompactionOutcome compactDatabase(const QString& dbName, const HealthCheck* chec
         auto db = Database::open(fresh, &why, false);
         if (db) BackupEngine::reportWhileRunning(db->handle(), QStringLiteral("Yeni veritabanı denetleniyor"));
         // Damaged indexes are rebuilt on the copy, never on the live file.
-        if (db && health.health == Health::IndexDamaged && !db->exec(QStringLiteral("REINDEX"))) db.reset();
+        if (db && repairing && !db->exec(QStringLiteral("REINDEX"))) db.reset();
         bool ok = db != nullptr;
-        if (ok) ok = rowCounts(*db, &ok) == before && ok;
+        if (ok) ok = rowCounts(*db, repairing, &ok) == before && ok;
         db.reset();
         if (!ok) {
             removeWithSidecars(fresh);
@@ -281,7 +290,7 @@ CompactionOutcome compactDatabase(const QString& dbName, const HealthCheck* chec
     }
     QFile::remove(aside);
     out.compacted = true;
-    out.repaired = health.health == Health::IndexDamaged;
+    out.repaired = repairing;
     return out;
 }
 
