@@ -411,6 +411,48 @@ void BM_StartupCheckCommand(benchmark::State& state)
 }
 BENCHMARK(BM_StartupCheckCommand)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// The restore's check of an archive, without writing anything: what every backup now runs
+// on the archive it wrote before it takes its place. Beside it, unzip listing the same
+// archive and the photo archive inside it (the directories the check reads).
+QString engineArchive(const QString& root)
+{
+    static PrintingDialogs boxes;
+    setDialogs(&boxes);
+    const QString out = QDir(root).filePath(QStringLiteral("out"));
+    if (!QFileInfo::exists(QDir(out).filePath(QStringLiteral("Bench.zip"))))
+        BackupEngine::runBackup(out, false, QStringLiteral("Bench"), false);
+    setDialogs(nullptr);
+    return QDir(out).filePath(QStringLiteral("Bench.zip"));
+}
+
+void BM_ArchiveCheck(benchmark::State& state)
+{
+    const QString archive = engineArchive(backupLibrary());
+    for (auto _ : state) {
+        QString why;
+        if (!BackupEngine::checkArchive(archive, &why)) state.SkipWithError(qPrintable(why));
+    }
+}
+BENCHMARK(BM_ArchiveCheck)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ArchiveListCommand(benchmark::State& state)
+{
+    const QString archive = engineArchive(backupLibrary());
+    if (!haveTools(state, {QStringLiteral("unzip")})) return;
+    const QString work = QDir(QFileInfo(archive).absolutePath()).filePath(QStringLiteral("list"));
+    QDir().mkpath(work);
+    runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), archive,
+                                      QString::fromLatin1(BackupEngine::photoArchiveName), QStringLiteral("-d"), work});
+    const QString photos = QDir(work).filePath(QString::fromLatin1(BackupEngine::photoArchiveName));
+    for (auto _ : state) {
+        if (!runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-l"), archive}) ||
+            !runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-l"), photos}))
+            state.SkipWithError("unzip failed");
+    }
+    QDir(work).removeRecursively();
+}
+BENCHMARK(BM_ArchiveListCommand)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) { return vk::bench::runBenchmarks<QApplication>(argc, argv); }

@@ -26,9 +26,10 @@ double peakRssMb()
     return double(u.ru_maxrss) / 1024.0;
 }
 
-// The bulk photo apply of `count` photos of 4 MB each (a picture header, then
-// incompressible bytes, as a camera JPEG is) onto members that have a photo of the
-// same size already. Reports the process's peak resident memory before and after.
+// The bulk photo apply of `count` camera photos of 2400 × 1800 pixels (a JPEG of
+// about 4 MB each) onto members that have a photo already: each is read scaled,
+// brought to the photo size and stored as a JPEG. Reports the process's peak
+// resident memory before and after.
 void BM_BulkPhotoApply(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -40,24 +41,27 @@ void BM_BulkPhotoApply(benchmark::State& state)
         return;
     }
     isAdmin = true;
-    QByteArray header;
+    QByteArray shot;
     {
-        QImage img(32, 32, QImage::Format_RGB32);
-        img.fill(Qt::gray);
-        QBuffer b(&header);
+        // Smooth colour with fine noise over it, as a camera's picture of a face packs.
+        QImage img(2400, 1800, QImage::Format_RGB32);
+        quint32 x = 12345;
+        for (int y = 0; y < img.height(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
+            for (int i = 0; i < img.width(); ++i) {
+                x = x * 1664525u + 1013904223u;
+                const int n = int(x >> 26);
+                line[i] = qRgb((i / 10 + n) & 0xff, (y / 8 + n) & 0xff, ((i + y) / 16 + n) & 0xff);
+            }
+        }
+        QBuffer b(&shot);
         b.open(QIODevice::WriteOnly);
-        img.save(&b, "PNG");
+        img.save(&b, "JPEG", 95);
     }
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    quint32 x = 12345;
     const auto writePhoto = [&](const QString& path) {
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(header);
-        for (int mb = 0; mb < 4; ++mb) {
-            for (char& c : block) c = char((x = x * 1664525u + 1013904223u) >> 24);
-            f.write(block);
-        }
+        f.write(shot);
     };
     QList<PhotoCopy> copies;
     const QString sources = root.filePath(QStringLiteral("kaynak"));
@@ -80,6 +84,7 @@ void BM_BulkPhotoApply(benchmark::State& state)
     state.counters["peak_rss_before_MB"] = before;
     state.counters["peak_rss_after_MB"] = peakRssMb();
     state.counters["photos"] = count;
+    state.counters["source_MB"] = double(shot.size()) / (1 << 20);
     closeAppDb();
     Paths::reset();
 }

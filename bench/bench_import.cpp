@@ -2,12 +2,22 @@
 // library: the import code alone (one transaction per row, the counter and the copies),
 // and the same sheet through the wizard window, from "[F2] Başlat" to the end report.
 // The window's time beside the code's is what the window adds.
+//
+// Reading workbooks (BM_ReadWorkbook): hostile workbooks and a real pupil list, each
+// read in a child process of its own (this program with --read-workbook), which opens
+// the workbook and its first sheet as the wizard does and reports its time and its peak
+// resident memory (VmHWM). The case "bos" reads nothing: the child's bare baseline.
 #include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <zip.h>
+#include <cstdio>
 #include "catalogue/TitleStore.h"
 #include "import/BookImport.h"
 #include "import/MemberImport.h"
@@ -19,6 +29,7 @@
 #include "shared/Db.h"
 #include "shared/Forms.h"
 #include "shared/Session.h"
+#include "../tests/support/XlsBuilder.h"
 
 using namespace vk;
 
@@ -162,6 +173,191 @@ void BM_ImportTenThousandMembersThroughWizard(benchmark::State& state)
 }
 BENCHMARK(BM_ImportTenThousandMembersThroughWizard)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// ---------------------------------------------------------------- reading workbooks
+
+// The peak resident memory of this process so far, in kB.
+qint64 peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The child: reads `path` (nothing for an empty path) and prints one line:
+// "okundu|reddedildi <ms> <peak kB> <rows> <reason>".
+int readWorkbookChild(const char* path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    bool read = true;
+    int rows = 0;
+    if (*path) {
+        auto reader = WorkbookReader::open(QString::fromLocal8Bit(path), &error);
+        read = reader && reader->selectSheet(0, &error);
+        if (read) rows = reader->lastRow();
+    }
+    const qint64 ms = timer.elapsed();
+    std::printf("%s %lld %lld %d %s\n", read ? "okundu" : "reddedildi", static_cast<long long>(ms),
+                static_cast<long long>(peakKb()), rows, error.toUtf8().constData());
+    return 0;
+}
+
+// A workbook of one sheet whose parts are made by the case (the sheet and, when not
+// empty, the shared texts), packed as a spreadsheet program packs them.
+bool writeWorkbook(const QString& path, const QByteArray& sheet, const QByteArray& sharedStrings)
+{
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!z) return false;
+    QList<QPair<QByteArray, QByteArray>> parts = {
+        {"[Content_Types].xml",
+         R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+        {"xl/workbook.xml",
+         R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Sayfa1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/worksheets/sheet1.xml", sheet}};
+    if (!sharedStrings.isEmpty()) parts.append({"xl/sharedStrings.xml", sharedStrings});
+    for (const auto& [name, data] : parts) {
+        zip_source_t* src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+        if (!src || zip_file_add(z, name.constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
+            if (src) zip_source_free(src);
+            zip_discard(z);
+            return false;
+        }
+    }
+    return zip_close(z) == 0; // the data are read here, while `parts` still holds them
+}
+
+const QByteArray kSheetHead =
+    R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+const QByteArray kSheetTail = "</sheetData></worksheet>";
+const QByteArray kSstHead =
+    R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+
+// `rows` rows of ten columns: a number, then nine texts out of a few hundred
+// shared ones (names, classes), as a long generated list has them.
+QString rowsWorkbook(const QString& path, int rows)
+{
+    QByteArray sst = kSstHead;
+    for (int i = 0; i < 300; ++i) sst += "<si><t>Ad" + QByteArray::number(i) + "</t></si>";
+    sst += "</sst>";
+    QByteArray sheet = kSheetHead;
+    sheet.reserve(qsizetype(rows) * 200 + 200);
+    for (int r = 1; r <= rows; ++r) {
+        sheet += "<row r=\"" + QByteArray::number(r) + "\"><c><v>" + QByteArray::number(100000 + r) + "</v></c>";
+        for (int c = 1; c < 10; ++c) sheet += "<c t=\"s\"><v>" + QByteArray::number((r + c * 37) % 300) + "</v></c>";
+        sheet += "</row>";
+    }
+    sheet += kSheetTail;
+    writeWorkbook(path, sheet, sst);
+    return path;
+}
+
+QString sharedStringsWorkbook(const QString& path)
+{
+    // Fifteen million one-letter texts, declared by no count: each is counted as read.
+    QByteArray sst = kSstHead;
+    sst.reserve(15000000ll * 17 + 200);
+    for (int i = 0; i < 15000000; ++i) sst += "<si><t>a</t></si>";
+    sst += "</sst>";
+    writeWorkbook(path, kSheetHead + R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)" + kSheetTail, sst);
+    return path;
+}
+
+QString longCellWorkbook(const QString& path)
+{
+    QByteArray sst = kSstHead + "<si><t>";
+    sst += QByteArray(200 * 1024 * 1024, 'a');
+    sst += "</t></si></sst>";
+    writeWorkbook(path, kSheetHead + R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)" + kSheetTail, sst);
+    return path;
+}
+
+// A pupil list of 5 000 rows as the program's own export writes it (shared texts).
+QString pupilListWorkbook(const QString& path)
+{
+    SpreadsheetWriter w;
+    w.create(path);
+    const QStringList titles = {"Numarası", "Adı", "Soyadı", "Cinsiyeti", "Sınıfı", "Üyelik Bitişi", "Süresiz",
+                                "VIP", "Aktif", "Bloke"};
+    for (int c = 0; c < titles.size(); ++c) w.writeText(0, c, titles[c]);
+    for (int r = 1; r <= 5000; ++r) {
+        const QStringList cells = memberRow(r);
+        for (int c = 0; c < cells.size(); ++c)
+            if (!cells[c].isEmpty()) w.writeText(r, c, cells[c]);
+    }
+    w.close();
+    return path;
+}
+
+// An .xls of 5 KB whose sheet declares the widest extent the format has.
+QString wideXlsWorkbook(const QString& path)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(vk::test::xlsWith(65536, 256, 1));
+    return path;
+}
+
+// The workbooks lie in $VK_BENCH_WORKBOOKS when it is set (kept, to read them with
+// another build), else in a temporary folder removed at the end.
+QString workbookDir()
+{
+    static QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("VK_BENCH_WORKBOOKS");
+    if (!kept.isEmpty() && QDir().mkpath(kept)) return kept;
+    return temporary.path();
+}
+
+// One case: the workbook made once, then read in a child process per iteration.
+void BM_ReadWorkbook(benchmark::State& state, const char* name, QString (*make)(const QString&))
+{
+    QString path;
+    if (make) {
+        path = QDir(workbookDir()).filePath(QString::fromUtf8(name));
+        if (!QFileInfo::exists(path)) make(path);
+        state.counters["file_KB"] = double(QFileInfo(path).size()) / 1024.0;
+    }
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-workbook"), path});
+        child.waitForFinished(-1);
+        const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+        if (out.size() < 4) {
+            state.SkipWithError("the child reported nothing");
+            return;
+        }
+        state.SetIterationTime(out[1].toDouble() / 1000.0);
+        state.counters["refused"] = out[0] == "reddedildi" ? 1 : 0;
+        state.counters["peak_MB"] = out[2].toDouble() / 1024.0;
+        state.counters["rows"] = out[3].toDouble();
+        state.SetLabel(QString::fromUtf8(out.mid(4).join(' ')).toStdString());
+    }
+}
+BENCHMARK_CAPTURE(BM_ReadWorkbook, bos, "bos", nullptr)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWorkbook, ogrenci_listesi_5000, "ogrenci-listesi-5000.xlsx", pupilListWorkbook)
+    ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWorkbook, ortak_metin_15_milyon, "ortak-metin-15-milyon.xlsx", sharedStringsWorkbook)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWorkbook, hucre_200_MB, "hucre-200-MB.xlsx", longCellWorkbook)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWorkbook, satir_sinirinda_100000, "satir-100000.xlsx", [](const QString& p) { return rowsWorkbook(p, 100000); })
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWorkbook, satir_499999, "satir-499999.xlsx", [](const QString& p) { return rowsWorkbook(p, 499999); })
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadWorkbook, satir_1000000, "satir-1000000.xlsx", [](const QString& p) { return rowsWorkbook(p, 1000000); })
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_ReadWorkbook, xls_alan_65536x256, "xls-alan-65536x256.xls", wideXlsWorkbook)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-int main(int argc, char** argv) { return vk::bench::runBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--read-workbook") == 0) return readWorkbookChild(argv[2]);
+    return vk::bench::runBenchmarks<QApplication>(argc, argv);
+}

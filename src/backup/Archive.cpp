@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +44,131 @@ void progressPump(zip_t*, double progress, void* state)
     auto* callback = static_cast<const std::function<void(double)>*>(state);
     if (callback && *callback) (*callback)(progress);
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+quint64 littleEndian(const char* p, int width)
+{
+    quint64 v = 0;
+    for (int i = width - 1; i >= 0; --i) v = (v << 8) | uchar(p[i]);
+    return v;
+}
+
+bool readAt(QFile& file, qint64 at, qint64 count, QByteArray* out)
+{
+    if (at < 0 || count < 0 || !file.seek(at)) return false;
+    *out = file.read(count);
+    return out->size() == count;
+}
+
+// Where one entry's local header and packed data lie, from the archive's start.
+struct PackedRange {
+    qint64 start = 0, data = 0, end = 0;
+    qint64 packed = 0;
+    size_t index = 0;
+};
+
+// The central directory of the archive whose bytes lie at `base`, `length` in `file`:
+// its entry count, size and place, read from the end record whose comment reaches the
+// archive's end and whose directory lies right before it (or before its ZIP64 record),
+// as a strict reader takes it. More than one such record would let two readers see two
+// archives, and is refused.
+struct Directory {
+    quint64 count = 0, size = 0, at = 0;
+};
+bool findDirectory(QFile& file, qint64 base, qint64 length, Directory* directory, QString* why)
+{
+    const auto unreadable = [&](const QString& what) {
+        *why = QStringLiteral("arşivin içindekiler dizini okunamadı (%1).").arg(what);
+        return false;
+    };
+    constexpr qint64 endRecord = 22, locator = 20, maxComment = 0xffff;
+    const qint64 tailLength = std::min(length, endRecord + maxComment + locator);
+    QByteArray tail;
+    if (tailLength < endRecord || !readAt(file, base + length - tailLength, tailLength, &tail))
+        return unreadable(QStringLiteral("sonu yok"));
+    int found = 0;
+    for (qint64 i = tailLength - endRecord; i >= 0; --i) {
+        const char* end = tail.constData() + i;
+        if (memcmp(end, "PK\5\6", 4) != 0 || i + endRecord + qint64(littleEndian(end + 20, 2)) != tailLength) continue;
+        quint64 entries = littleEndian(end + 10, 2), size = littleEndian(end + 12, 4), at = littleEndian(end + 16, 4);
+        qint64 before = length - tailLength + i; // where the directory must end
+        if (i >= locator && memcmp(end - locator, "PK\6\7", 4) == 0) {
+            QByteArray record;
+            const qint64 recordAt = qint64(littleEndian(end - locator + 8, 8));
+            if (recordAt < 0 || recordAt > length - 56 || !readAt(file, base + recordAt, 56, &record) ||
+                memcmp(record.constData(), "PK\6\6", 4) != 0)
+                continue;
+            entries = littleEndian(record.constData() + 32, 8);
+            size = littleEndian(record.constData() + 40, 8);
+            at = littleEndian(record.constData() + 48, 8);
+            before = recordAt;
+        }
+        if (at > quint64(before) || size != quint64(before) - at) continue;
+        if (++found > 1) return unreadable(QStringLiteral("iki ayrı son kaydı var"));
+        *directory = Directory{entries, size, at};
+    }
+    if (found == 0) return unreadable(QStringLiteral("son kaydı yok"));
+    return true;
+}
+
+// The packed range of every entry, in the order of the central directory, read as an
+// extractor finds them: the directory, and each entry's local header. An archive whose
+// entries reach past their directory is refused.
+bool packedRanges(QFile& file, qint64 base, qint64 length, std::vector<PackedRange>* ranges, QString* why)
+{
+    const auto unreadable = [&](const QString& what) {
+        *why = QStringLiteral("arşivin içindekiler dizini okunamadı (%1).").arg(what);
+        return false;
+    };
+    Directory found;
+    if (!findDirectory(file, base, length, &found, why)) return false;
+    const quint64 count = found.count, directorySize = found.size, directoryAt = found.at;
+    if (directoryAt > quint64(length) || directorySize > quint64(length) - directoryAt)
+        return unreadable(QStringLiteral("dizin arşivin dışında"));
+    QByteArray directory;
+    if (!readAt(file, base + qint64(directoryAt), qint64(directorySize), &directory))
+        return unreadable(QStringLiteral("dizin"));
+    ranges->clear();
+    qint64 p = 0;
+    for (quint64 i = 0; i < count; ++i) {
+        const char* h = directory.constData() + p;
+        if (p + 46 > directory.size() || memcmp(h, "PK\1\2", 4) != 0) return unreadable(QStringLiteral("dizin kaydı"));
+        quint64 packed = littleEndian(h + 20, 4);
+        quint64 size = littleEndian(h + 24, 4);
+        quint64 offset = littleEndian(h + 42, 4);
+        const qint64 nameLength = qint64(littleEndian(h + 28, 2));
+        const qint64 extraLength = qint64(littleEndian(h + 30, 2));
+        const qint64 next = p + 46 + nameLength + extraLength + qint64(littleEndian(h + 32, 2));
+        if (next > directory.size()) return unreadable(QStringLiteral("dizin kaydı"));
+        // ZIP64 sizes and offset stand in an extra field, in this order, for the fields that are full.
+        for (qint64 x = p + 46 + nameLength; x + 4 <= p + 46 + nameLength + extraLength;) {
+            const char* f = directory.constData() + x;
+            const qint64 fieldLength = qint64(littleEndian(f + 2, 2));
+            if (littleEndian(f, 2) == 1) {
+                qint64 v = x + 4;
+                for (quint64* field : {&size, &packed, &offset}) {
+                    if (*field != 0xffffffffu) continue;
+                    if (v + 8 > x + 4 + fieldLength) return unreadable(QStringLiteral("ZIP64 alanı"));
+                    *field = littleEndian(directory.constData() + v, 8);
+                    v += 8;
+                }
+            }
+            x += 4 + fieldLength;
+        }
+        QByteArray local;
+        if (offset > directoryAt || !readAt(file, base + qint64(offset), 30, &local) || memcmp(local.constData(), "PK\3\4", 4) != 0)
+            return unreadable(QStringLiteral("yerel başlık"));
+        PackedRange r;
+        r.start = qint64(offset);
+        r.data = r.start + 30 + qint64(littleEndian(local.constData() + 26, 2)) + qint64(littleEndian(local.constData() + 28, 2));
+        r.packed = qint64(std::min<quint64>(packed, quint64(length)));
+        r.end = r.data + r.packed;
+        r.index = size_t(i);
+        if (r.end > qint64(directoryAt)) return unreadable(QStringLiteral("kayıt dizinin üstüne taşıyor"));
+        ranges->push_back(r);
+        p = next;
+    }
+    return true;
 }
 
 } // namespace
@@ -81,7 +208,7 @@ bool ZipWriter::addFile(const QString& file, const QString& entryName, Packing p
     return true;
 }
 
-bool ZipWriter::write(ArchiveError* error, const std::function<void(double)>& progress)
+bool ZipWriter::write(ArchiveError* error, const std::function<void(double)>& progress, const Verify& verify)
 {
     const QFileInfo target(m_path);
     const QString folder = target.absolutePath();
@@ -128,8 +255,12 @@ bool ZipWriter::write(ArchiveError* error, const std::function<void(double)>& pr
         QFile::remove(temp);
         return false;
     }
-    // Owner-only, on the disk, then in place in one step.
+    // Owner-only, read back when asked, on the disk, then in place in one step.
     ::chmod(tempName.constData(), 0600);
+    if (verify && !verify(temp, error)) {
+        QFile::remove(temp);
+        return false;
+    }
     if (!syncFile(tempName) || ::rename(tempName.constData(), QFile::encodeName(m_path).constData()) != 0) {
         const int err = errno;
         setError(error, err, "CGZipFiles::MakeZipFile", QString::fromLocal8Bit(strerror(err)));
@@ -146,8 +277,14 @@ ZipReader::~ZipReader()
     if (m_zip) zip_discard(static_cast<zip_t*>(m_zip));
 }
 
-bool ZipReader::open(const QString& archivePath, ArchiveError* error)
+bool ZipReader::open(const QString& archivePath, ArchiveError* error, int maxEntries)
 {
+    m_path = archivePath;
+    m_label = QStringLiteral("arşivde");
+    m_file = archivePath;
+    m_base = 0;
+    m_bytes = QFileInfo(archivePath).size();
+    if (!entriesWithin(maxEntries, error)) return false;
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!za) {
@@ -158,18 +295,16 @@ bool ZipReader::open(const QString& archivePath, ArchiveError* error)
         return false;
     }
     m_zip = za;
-    m_path = archivePath;
-    m_bytes = QFileInfo(archivePath).size();
     return checkEntries(error);
 }
 
-bool ZipReader::openNested(ZipReader& outer, const QString& name, ArchiveError* error)
+bool ZipReader::openNested(ZipReader& outer, const QString& name, ArchiveError* error, int maxEntries)
 {
     const char* source = "CGUnZipFiles::Unzip";
     auto* outerZip = static_cast<zip_t*>(outer.m_zip);
     const zip_int64_t index = outerZip ? zip_name_locate(outerZip, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) : -1;
     zip_stat_t st;
-    if (index < 0 || zip_stat_index(outerZip, zip_uint64_t(index), 0, &st) != 0) {
+    if (index < 0 || size_t(index) >= outer.m_dataOffsets.size() || zip_stat_index(outerZip, zip_uint64_t(index), 0, &st) != 0) {
         setError(error, ZIP_ER_NOENT, source, QStringLiteral("Arşivde olmayan kayıt: ") + name);
         return false;
     }
@@ -181,6 +316,13 @@ bool ZipReader::openNested(ZipReader& outer, const QString& name, ArchiveError* 
         if (error) error->unsafe = true;
         return false;
     }
+    m_path = outer.m_path + QLatin1Char('/') + name;
+    m_label = name + QStringLiteral(" arşivinde");
+    // Stored as it is, its bytes lie in the outer archive's file where its entry's data begins.
+    m_file = outer.m_file;
+    m_base = outer.m_base + outer.m_dataOffsets[size_t(index)];
+    m_bytes = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
+    if (!entriesWithin(maxEntries, error)) return false;
     zip_source_t* src = zip_source_zip(outerZip, outerZip, zip_uint64_t(index), 0, 0, -1);
     zip_error_t e;
     zip_error_init(&e);
@@ -194,9 +336,27 @@ bool ZipReader::openNested(ZipReader& outer, const QString& name, ArchiveError* 
     }
     zip_error_fini(&e);
     m_zip = za;
-    m_path = outer.m_path + QLatin1Char('/') + name;
-    m_bytes = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
     return checkEntries(error);
+}
+
+bool ZipReader::entriesWithin(int maxEntries, ArchiveError* error) const
+{
+    // Counted from the archive's own directory before a reader walks every entry, so
+    // that an archive of a hundred thousand entries is refused at once. What cannot be
+    // read here is left to the full reading, which refuses it.
+    const int most = maxEntries >= 0 ? std::min(maxEntries, archiveLimits().entries) : archiveLimits().entries;
+    QFile file(m_file);
+    Directory directory;
+    QString unreadable;
+    if (m_bytes < 0 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        !findDirectory(file, m_base, m_bytes, &directory, &unreadable) || directory.count <= quint64(most))
+        return true;
+    const QLocale turkish(QLocale::Turkish);
+    setError(error, ZIP_ER_INCONS, "CGUnZipFiles::Unzip",
+             QStringLiteral("%1 %2 kayıt var; bu programın bir yedeği en çok %3 kayıt tutar.")
+                 .arg(m_label, turkish.toString(qulonglong(directory.count)), turkish.toString(most)));
+    if (error) error->unsafe = true;
+    return false;
 }
 
 bool ZipReader::checkEntries(ArchiveError* error)
@@ -204,13 +364,17 @@ bool ZipReader::checkEntries(ArchiveError* error)
     const char* source = "CGUnZipFiles::Unzip";
     auto* za = static_cast<zip_t*>(m_zip);
     const ArchiveLimits& limits = archiveLimits();
-    const auto refuse = [&](const QString& why) {
+    const auto refuse = [&](const QString& why, const QString& entry = QString()) {
         setError(error, ZIP_ER_INCONS, source, why);
-        if (error) error->unsafe = true;
+        if (error) {
+            error->unsafe = true;
+            error->entry = entry;
+        }
         return false;
     };
+    // The count was held to its limit from the same directory (entriesWithin), and the
+    // reading below finds every entry there.
     const zip_int64_t count = zip_get_num_entries(za, 0);
-    if (count > limits.entries) return refuse(QStringLiteral("Çok fazla kayıt"));
     // Packed against declared size, entry by entry and over the whole archive: a run of
     // zeros dressed as a database or a photo packs far tighter than any real one.
     const auto packsTooTight = [&](qint64 declared, qint64 packed) {
@@ -226,37 +390,59 @@ bool ZipReader::checkEntries(ArchiveError* error)
             return false;
         }
         const QString name = QString::fromUtf8(st.name);
-        if (!isBareName(name)) return refuse(QStringLiteral("Klasör ya da yol içeren kayıt: ") + name);
+        if (!isBareName(name)) return refuse(QStringLiteral("Klasör ya da yol içeren kayıt: ") + name, name);
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
             opsys == ZIP_OPSYS_UNIX) {
             const mode_t mode = mode_t(attributes >> 16);
-            if (mode != 0 && !S_ISREG(mode)) return refuse(QStringLiteral("Dosya olmayan kayıt: ") + name);
+            if (mode != 0 && !S_ISREG(mode)) return refuse(QStringLiteral("Dosya olmayan kayıt: ") + name, name);
         }
-        if (seen.contains(name.toLower())) return refuse(QStringLiteral("İki kez yer alan kayıt: ") + name);
+        if (seen.contains(name.toLower())) return refuse(QStringLiteral("İki kez yer alan kayıt: ") + name, name);
         seen.insert(name.toLower());
         const qint64 size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
         const qint64 packed = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : size;
         total += size;
         packedTotal += packed;
         if (size > limits.entryBytes || total > limits.totalBytes)
-            return refuse(QStringLiteral("İzin verilenden büyük kayıt: ") + name);
+            return refuse(QStringLiteral("İzin verilenden büyük kayıt: ") + name, name);
         if (packsTooTight(size, packed))
             return refuse(QStringLiteral("%1 açıldığında sıkıştırılmış boyunun %2 katı tutacak; gerçek bir veritabanı "
                                          "ya da fotoğraf bu kadar sıkışmaz.")
                               .arg(name)
-                              .arg(size / std::max<qint64>(packed, 1)));
+                              .arg(size / std::max<qint64>(packed, 1)),
+                          name);
         m_names << name;
         m_sizes.push_back((st.valid & ZIP_STAT_SIZE) ? size : -1);
     }
-    // Entries whose packed data together outgrow the archive share their bytes: one
-    // packed stream read again and again under many names.
-    if (m_bytes >= 0 && packedTotal > m_bytes)
-        return refuse(QStringLiteral("arşivin kayıtları birbirinin verisini paylaşıyor (kayıtların sıkıştırılmış boyları "
-                                     "toplamı %1 bayt, arşivin kendisi %2 bayt); bu programın yazdığı bir yedek böyle olmaz.")
-                          .arg(packedTotal)
-                          .arg(m_bytes));
+    // Each entry's local header and packed data lie apart from every other's: entries
+    // that share bytes read one packed stream again and again under many names.
+    QFile file(m_file);
+    std::vector<PackedRange> ranges;
+    QString unreadable;
+    if (m_bytes < 0 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        !packedRanges(file, m_base, m_bytes, &ranges, &unreadable))
+        return refuse(unreadable.isEmpty() ? QStringLiteral("arşiv baştan sona okunamadı.") : unreadable);
+    // The same directory libzip reads, entry by entry.
+    if (ranges.size() != size_t(count)) return refuse(QStringLiteral("arşivin içindekiler dizini iki türlü okunabiliyor."));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE) ||
+            qint64(st.comp_size) != ranges[size_t(i)].packed)
+            return refuse(QStringLiteral("arşivin içindekiler dizini iki türlü okunabiliyor."));
+    }
+    m_dataOffsets.resize(ranges.size());
+    for (const PackedRange& r : ranges) m_dataOffsets[r.index] = r.data;
+    std::sort(ranges.begin(), ranges.end(), [](const PackedRange& a, const PackedRange& b) { return a.start < b.start; });
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        if (ranges[i].start >= ranges[i - 1].end) continue;
+        const QString& first = m_names[qsizetype(ranges[i - 1].index)];
+        const QString& second = m_names[qsizetype(ranges[i].index)];
+        return refuse(QStringLiteral("%1 ve %2 kayıtları %3 aynı baytları paylaşıyor; bu programın yazdığı bir yedekte "
+                                     "her kaydın verisi ayrı durur.")
+                          .arg(first, second, m_label),
+                      second);
+    }
     if (packsTooTight(total, packedTotal))
         return refuse(QStringLiteral("arşivin kayıtları açıldığında sıkıştırılmış boylarının %1 katı tutacak; gerçek "
                                      "veriler bu kadar sıkışmaz.")

@@ -13,6 +13,7 @@ struct ArchiveError {
     QString source;
     QString description;
     bool unsafe = false; // refused by our own checks (names, kinds, sizes), not unreadable
+    QString entry;       // the entry that broke a limit, when one entry did
     bool failed() const { return number != 0 || !description.isEmpty(); }
 };
 
@@ -23,14 +24,18 @@ struct ArchiveError {
 class ZipWriter {
 public:
     enum class Packing { Deflate, Store };
+    // Reads the archive just written (under its temporary name) before it takes its
+    // place; false, with the reason in the error, keeps it out.
+    using Verify = std::function<bool(const QString& written, ArchiveError* error)>;
     explicit ZipWriter(QString archivePath) : m_path(std::move(archivePath)) {}
 
     // Adds `file` under the bare name `entryName`. A name listed twice (in any
     // letter case) is refused with "File is already in Zip List".
     bool addFile(const QString& file, const QString& entryName, Packing packing, ArchiveError* error);
     int fileCount() const { return int(m_entries.size()); }
-    // Writes the archive; `progress` (0..1) is called while it is written.
-    bool write(ArchiveError* error, const std::function<void(double)>& progress = {});
+    // Writes the archive; `progress` (0..1) is called while it is written. An archive
+    // that `verify` refuses is removed and an earlier one of the same name stays.
+    bool write(ArchiveError* error, const std::function<void(double)>& progress = {}, const Verify& verify = {});
 
 private:
     struct Entry { QString file, name; Packing packing; };
@@ -42,7 +47,13 @@ private:
 struct ArchiveLimits {
     qint64 entryBytes = qint64(8) << 30;  // one entry, inflated
     qint64 totalBytes = qint64(16) << 30; // every entry, inflated
-    int entries = 200000;
+    // Entries of one archive. The photo archive holds a photo per member and the photo
+    // folder's marker: a hundred thousand is five times the members of the largest
+    // library the program is measured with. The data archive holds the database, the
+    // photo archive and the data folder's INI and text files: the program keeps five
+    // of them, and a thousand leaves room for any a librarian keeps there.
+    int entries = 100000;
+    int dataEntries = 1000;
     qint64 smallFileBytes = qint64(16) << 20; // a text or INI file of the data folder, a member photo
     // Declared size against packed size, for an entry and for the whole archive. No
     // database, photo or text file of a library packs tighter than this; runs of
@@ -55,16 +66,18 @@ ArchiveLimits& archiveLimits(); // tests lower them
 // Reads one archive whose entries are all plain files with bare names. Opening
 // refuses an archive that is not a zip, is damaged, holds a directory, a symlink,
 // a name with a folder part, an absolute name, "..", a control character or the
-// same name twice, or is larger than the limits.
+// same name twice, holds more entries than `maxEntries` (-1: the limit for any archive),
+// has entries whose local headers or packed data share bytes with another's, or is
+// larger than the limits.
 class ZipReader {
 public:
     ~ZipReader();
-    bool open(const QString& archivePath, ArchiveError* error);
+    bool open(const QString& archivePath, ArchiveError* error, int maxEntries = -1);
     // Opens the entry `name` of `outer`, itself an archive, in place: nothing is
     // inflated or written, and its entries are checked as open() checks those of an
     // archive on disk. The entry must be stored unpacked, as the program writes it.
     // `outer` must stay open while this one is used.
-    bool openNested(ZipReader& outer, const QString& name, ArchiveError* error);
+    bool openNested(ZipReader& outer, const QString& name, ArchiveError* error, int maxEntries = -1);
     QStringList names() const { return m_names; }
     bool contains(const QString& name) const { return m_names.contains(name); }
     // The inflated size the archive declares for `name` (-1 when unknown), and the
@@ -80,10 +93,15 @@ public:
     bool extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit = -1);
 
 private:
+    bool entriesWithin(int maxEntries, ArchiveError* error) const;
     bool checkEntries(ArchiveError* error);
 
     void* m_zip = nullptr;
     QString m_path;
+    QString m_label;    // how refusals place a count in this archive ("arşivde", or in one inside another)
+    QString m_file;     // the file on disk that holds the archive's bytes
+    qint64 m_base = 0;  // where in that file the archive begins
+    std::vector<qint64> m_dataOffsets; // each entry's packed data, from the archive's start
     QStringList m_names;
     std::vector<qint64> m_sizes;
     qint64 m_declaredTotal = 0;

@@ -8,6 +8,7 @@
 #include "platform/SqlFunctions.h"
 #include "platform/SafeFile.h"
 #include "shared/Db.h"
+#include "shared/Md5.h"
 #include "shared/Messages.h"
 #include "shared/Stores.h"
 #include "main/Startup.h"
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -204,9 +206,11 @@ using Report = std::function<void(const QString& step, int percent)>;
 // Packs `database` under the database's name, the member photos as an archive of
 // their own (built in `work`) and the data folder's INI and text files into `archive`.
 // Only the live database's files travel: never a compaction's or a restore's leftovers.
-// `report` hears how far it is (on the thread that packs).
+// `report` hears how far it is (on the thread that packs); `verify` reads the archive
+// written before it takes its place.
 bool packArchive(const QString& archive, const QString& database, const QString& work, ArchiveError* error,
-                 ZipWriter::Packing databasePacking = ZipWriter::Packing::Deflate, const Report& report = reportProgress)
+                 ZipWriter::Packing databasePacking = ZipWriter::Packing::Deflate, const Report& report = reportProgress,
+                 const ZipWriter::Verify& verify = {})
 {
     const QString photoArchive = QDir(work).filePath(QLatin1String(photoArchiveName));
     {
@@ -231,7 +235,7 @@ bool packArchive(const QString& archive, const QString& database, const QString&
     data.addFile(photoArchive, QLatin1String(photoArchiveName), ZipWriter::Packing::Store, nullptr);
     for (const QString& f : plainFiles(Paths::dataDir()))
         if (restorableDataFile(f)) data.addFile(QDir(Paths::dataDir()).filePath(f), f, ZipWriter::Packing::Deflate, nullptr);
-    const bool ok = data.write(error, [&report](double p) { report(QStringLiteral("Yedek dosyası yazılıyor"), int(p * 100)); });
+    const bool ok = data.write(error, [&report](double p) { report(QStringLiteral("Yedek dosyası yazılıyor"), int(p * 100)); }, verify);
     QFile::remove(photoArchive);
     return ok;
 }
@@ -451,67 +455,159 @@ quint32 bigEndian32(const QByteArray& b, int at)
 QString megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20) + QStringLiteral(" MB"); }
 } // namespace
 
-bool checkArchive(const QString& path, QString* why)
+namespace {
+// Why a restore refuses an archive, for the restore and the backup to lead in with their own words.
+struct ArchiveFault {
+    QString why;           // Turkish
+    bool unsafe = false;   // refused for what it holds, not unreadable
+    QString entry;         // the entry that broke a limit, when one did
+    bool inPhotos = false; // that entry lies in the photo archive
+};
+
+// What a restore checks of an archive before it writes anything; `unpacked` takes what
+// its entries and the photos inside declare. The backup reads what it wrote through
+// these same checks.
+bool checkContents(const QString& path, ArchiveFault* fault, qint64* unpacked)
 {
-    const QString unsafe = QStringLiteral("Seçtiğiniz yedek güvenli değil: ");
+    const auto refused = [&](const QString& why, bool unsafe, const QString& entry = QString(), bool inPhotos = false) {
+        *fault = ArchiveFault{why, unsafe, entry, inPhotos};
+        return false;
+    };
     ZipReader reader;
     ArchiveError error;
-    if (!reader.open(path, &error)) {
-        *why = error.unsafe ? QString(unsafe + error.description)
-                            : QString(QStringLiteral("Seçtiğiniz dosya okunamadı ya da bozuk bir zip arşivi (") +
-                                      error.description + QLatin1Char(')'));
-        return false;
-    }
-    if (!reader.contains(databaseName())) {
-        *why = QStringLiteral("Seçtiğiniz dosya bu programın bir veritabanı yedeğini içermiyor.");
-        return false;
-    }
+    if (!reader.open(path, &error, archiveLimits().dataEntries))
+        return error.unsafe ? refused(error.description, true, error.entry)
+                            : refused(QStringLiteral("Seçtiğiniz dosya okunamadı ya da bozuk bir zip arşivi (") +
+                                          error.description + QLatin1Char(')'),
+                                      false);
+    if (!reader.contains(databaseName()))
+        return refused(QStringLiteral("Seçtiğiniz dosya bu programın bir veritabanı yedeğini içermiyor."), false);
     // The database entry's header, read without writing anything, must describe an
     // entry of the size the archive declares.
     const QByteArray head = reader.head(databaseName(), 100, &error);
     const qint64 size = reader.declaredSize(databaseName());
-    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
-        *why = unsafe + QStringLiteral("içindeki veritabanı kaydı bir SQLite veritabanı değil.");
-        return false;
-    }
+    if (head.size() < 100 || !head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return refused(QStringLiteral("içindeki veritabanı kaydı bir SQLite veritabanı değil."), true, databaseName());
     quint32 pageSize = (quint32(uchar(head[16])) << 8) | quint32(uchar(head[17]));
     if (pageSize == 1) pageSize = 65536;
     const bool pageSizeOk = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
     const bool countHolds = bigEndian32(head, 24) == bigEndian32(head, 92);
     const qint64 expected = qint64(bigEndian32(head, 28)) * pageSize;
-    if (!pageSizeOk || size < 0 || size % pageSize != 0 || (countHolds && expected > 0 && size != expected)) {
-        *why = unsafe + QStringLiteral("veritabanı kaydının boyu (%1 bayt) kendi başlığıyla uyuşmuyor.").arg(size);
-        return false;
-    }
+    if (!pageSizeOk || size < 0 || size % pageSize != 0 || (countHolds && expected > 0 && size != expected))
+        return refused(QStringLiteral("veritabanı kaydının boyu (%1 bayt) kendi başlığıyla uyuşmuyor.").arg(size), true,
+                       databaseName());
     // The program's own text and INI files and its member photos are small; one that is
     // not is no file of ours.
-    const auto tooLarge = [&](const ZipReader& r, const QString& name) {
+    const auto tooLarge = [&](const ZipReader& r, const QString& name, bool inPhotos) {
         if (r.declaredSize(name) <= archiveLimits().smallFileBytes) return false;
-        *why = unsafe + name + QStringLiteral(" açıldığında ") + megabytes(r.declaredSize(name)) +
-               QStringLiteral(" tutacak; bu programın dosyaları bu kadar büyük olmaz.");
+        refused(name + QStringLiteral(" açıldığında ") + megabytes(r.declaredSize(name)) +
+                    QStringLiteral(" tutacak; bu programın dosyaları bu kadar büyük olmaz."),
+                true, name, inPhotos);
         return true;
     };
     for (const QString& name : reader.names())
-        if (restorableDataFile(name) && tooLarge(reader, name)) return false;
+        if (restorableDataFile(name) && tooLarge(reader, name, false)) return false;
     // The photo archive inside is checked as this one is, read in place.
     qint64 photosTotal = 0;
     if (reader.contains(QLatin1String(photoArchiveName))) {
         ZipReader photos;
-        if (!photos.openNested(reader, QLatin1String(photoArchiveName), &error)) {
-            *why = error.unsafe ? QString(unsafe + error.description)
-                                : QString(QStringLiteral("Yedekteki fotoğraf arşivi okunamadı (") + error.description +
-                                          QLatin1Char(')'));
-            return false;
-        }
+        if (!photos.openNested(reader, QLatin1String(photoArchiveName), &error, archiveLimits().entries))
+            return error.unsafe ? refused(error.description, true, error.entry, !error.entry.isEmpty())
+                                : refused(QStringLiteral("Yedekteki fotoğraf arşivi okunamadı (") + error.description +
+                                              QLatin1Char(')'),
+                                          false);
         for (const QString& name : photos.names())
-            if (restorablePhoto(name) && tooLarge(photos, name)) return false;
+            if (restorablePhoto(name) && tooLarge(photos, name, true)) return false;
         photosTotal = photos.declaredTotal();
+    }
+    *unpacked = reader.declaredTotal() + photosTotal;
+    return true;
+}
+
+// The member whose photo file is `name` ("<md5 of the id>.jpg"): number and name, or empty.
+QString photoOwner(const QString& name)
+{
+    if (!appDb()) return QString();
+    const ResultSet members = appDb()->query(QStringLiteral("SELECT id, numara, ad, soyadi FROM uye"));
+    for (int i = 0; i < members.count(); ++i)
+        if (md5Hex(members.at(i, 0).toLongLong()) + QStringLiteral(".jpg") == name.toLower())
+            return QStringList{members.at(i, 1).toString(), members.at(i, 2).toString(), members.at(i, 3).toString()}
+                .join(QLatin1Char(' '))
+                .simplified();
+    return QString();
+}
+
+// One box for a backup whose archive its own restore would refuse: the file at fault,
+// where it lies and why. The archive was not kept.
+void tellUnrestorable(const ArchiveFault& fault)
+{
+    QString text = QStringLiteral("Yedekleme yapılamadı: yazılan yedek geri yüklenirken reddedilecekti, bu yüzden saklanmadı.\r\n");
+    if (!fault.entry.isEmpty()) {
+        const QString file = fault.inPhotos                ? QDir(Paths::fotoDir()).filePath(fault.entry)
+                             : fault.entry == databaseName() ? Paths::databaseFile()
+                                                           : QDir(Paths::dataDir()).filePath(fault.entry);
+        text += QStringLiteral("Sorunlu dosya: ") + QDir::toNativeSeparators(file) + QStringLiteral("\r\n");
+        const QString owner = fault.inPhotos ? photoOwner(fault.entry) : QString();
+        if (!owner.isEmpty()) text += QStringLiteral("Fotoğrafın sahibi olan üye: ") + owner + QStringLiteral("\r\n");
+    }
+    text += QStringLiteral("Nedeni: ") + fault.why + QStringLiteral("\r\n\r\n");
+    if (!fault.entry.isEmpty()) text += QStringLiteral("Bu dosyayı küçültüp ya da kaldırıp yedeklemeyi yeniden deneyiniz. ");
+    text += QStringLiteral("Önceki yedekleriniz olduğu gibi duruyor.");
+    msgBox(text, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+}
+
+// A folder of this backup's own for its snapshot, made owner-only under a fresh name in
+// the data folder, where no other login can make or name anything first. Empty, with the
+// cause in `why`, when it cannot be made.
+QString makeStagingFolder(QString* why)
+{
+    QByteArray name = QFile::encodeName(QDir(Paths::dataDir()).filePath(QLatin1String(stagingPrefix) +
+                                                                         QString::number(::getpid()) + QStringLiteral("-XXXXXX")));
+    if (::mkdtemp(name.data())) return QFile::decodeName(name);
+    *why = folderErrorText(errno);
+    return QString();
+}
+
+// Where an earlier version staged its snapshots, under the shared temporary folder.
+QString earlierStagingFolder()
+{
+    const QByteArray data = QFile::encodeName(QFileInfo(Paths::dataDir()).absoluteFilePath());
+    return QDir(Paths::tempDir()).filePath(
+        QStringLiteral("yedekler-") +
+        QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(16)));
+}
+
+// Makes a new folder at `path`, or, when that name is taken (by a folder, a file or a
+// link), at the same name with " (2)", " (3)" ...: never an existing one. The folder
+// made, or empty with the cause in `why`.
+QString makeNewFolder(const QString& path, QString* why)
+{
+    for (int n = 1; n <= 99; ++n) {
+        const QString candidate = n == 1 ? path : path + QStringLiteral(" (%1)").arg(n);
+        if (::mkdir(QFile::encodeName(candidate).constData(), 0700) == 0) return candidate;
+        if (errno != EEXIST) {
+            *why = folderErrorText(errno);
+            return QString();
+        }
+    }
+    *why = folderErrorText(EEXIST);
+    return QString();
+}
+} // namespace
+
+bool checkArchive(const QString& path, QString* why)
+{
+    ArchiveFault fault;
+    qint64 unpacked = 0;
+    if (!checkContents(path, &fault, &unpacked)) {
+        *why = fault.unsafe ? QStringLiteral("Seçtiğiniz yedek güvenli değil: ") + fault.why : fault.why;
+        return false;
     }
     // Room for what is staged: the archive's copy, its entries, the photos inside and a
     // margin; and, where it is kept on the same disk, the archive of the data replaced
     // (its database and photos, counted unpacked: the most it can take).
     const bool staged = QFileInfo(path).absoluteFilePath().startsWith(QFileInfo(Paths::dataDir()).absoluteFilePath() + QLatin1Char('/'));
-    qint64 need = (staged ? 0 : QFileInfo(path).size()) + reader.declaredTotal() + photosTotal + (qint64(16) << 20);
+    qint64 need = (staged ? 0 : QFileInfo(path).size()) + unpacked + (qint64(16) << 20);
     const QStorageInfo volume(Paths::dataDir());
     if (QStorageInfo(keptDataFolder()).device() == volume.device()) {
         need += QFileInfo(Paths::databaseFile()).size();
@@ -526,14 +622,6 @@ bool checkArchive(const QString& path, QString* why)
     return true;
 }
 
-QString stagingFolder()
-{
-    const QByteArray data = QFile::encodeName(QFileInfo(Paths::dataDir()).absoluteFilePath());
-    return QDir(Paths::tempDir()).filePath(
-        QStringLiteral("yedekler-") +
-        QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(16)));
-}
-
 void removeLeftovers()
 {
     const QDir data(Paths::dataDir());
@@ -545,12 +633,16 @@ void removeLeftovers()
                              data.filePath(live.completeBaseName() + QStringLiteral("_old.") + live.suffix()),
                              data.filePath(QLatin1String(photoArchiveName))})
         for (const char* end : {"", "-wal", "-shm", "-journal"}) QFile::remove(f + QLatin1String(end));
+    // Snapshots of backups whose process has ended (".yedek-<process id>-...").
+    const auto ownerEnded = [](const QString& name) { return !processRunning(name.section(QLatin1Char('-'), 0, 0).toLongLong()); };
+    for (const QFileInfo& fi : data.entryInfoList({QLatin1String(stagingPrefix) + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!fi.isSymLink() && ownerEnded(fi.fileName().mid(int(strlen(stagingPrefix)))))
+            QDir(fi.absoluteFilePath()).removeRecursively();
+    // Earlier versions staged under the shared temporary folder, where it is this user's own.
     if (Paths::privateTempDir(false)) {
-        // This data folder's snapshots of processes that have ended.
-        for (const QFileInfo& fi : QDir(stagingFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!fi.isSymLink() && !processRunning(fi.fileName().section(QLatin1Char('-'), 0, 0).toLongLong()))
-                QDir(fi.absoluteFilePath()).removeRecursively();
-        // Staging of an earlier version names no owner: it goes once nobody has touched it for a day.
+        for (const QFileInfo& fi : QDir(earlierStagingFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!fi.isSymLink() && ownerEnded(fi.fileName())) QDir(fi.absoluteFilePath()).removeRecursively();
+        // The oldest staging names no owner: it goes once nobody has touched it for a day.
         const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addDays(-1);
         for (const QFileInfo& fi : QDir(Paths::tempDir()).entryInfoList({QStringLiteral("yedek-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
             if (!fi.isSymLink() && fi.lastModified().toUTC() < dayAgo) QDir(fi.absoluteFilePath()).removeRecursively();
@@ -673,25 +765,26 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
         return outcome;
     }
 
-    // The snapshot is staged in the program's private temporary folder, in a folder of
-    // this data folder's and this process's own.
-    const QStringList written{folder, Paths::tempDir()};
+    // The snapshot is staged in a folder of this backup's own in the data folder.
+    const QStringList written{folder, Paths::dataDir()};
     const auto failed = [&] {
         // A folder made for this backup alone is not left behind empty.
         if (maintenance) QDir().rmdir(folder);
         return outcome;
     };
-    if (!Paths::privateTempDir(true) || !Paths::ensureDir(stagingFolder())) {
-        outcome.told = tellFullDisk(written);
-        return failed();
-    }
-    QTemporaryDir work(QDir(stagingFolder()).filePath(QString::number(::getpid()) + QStringLiteral("-XXXXXX")));
-    if (!work.isValid()) {
-        outcome.told = tellFullDisk(written);
-        return failed();
-    }
-    const QString snapshot = work.filePath(databaseName());
     QString why;
+    const QString work = makeStagingFolder(&why);
+    if (work.isEmpty()) {
+        outcome.told = tellFullDisk(written);
+        if (!outcome.told)
+            msgBox(QStringLiteral("Yedekleme yapılamadı: veritabanının kopyası için çalışma klasörü oluşturulamadı.\r\n") +
+                       QDir::toNativeSeparators(Paths::dataDir()) + QStringLiteral("\r\n") + why,
+                   MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+        outcome.told = true;
+        return failed();
+    }
+    const auto removeWork = qScopeGuard([&] { QDir(work).removeRecursively(); });
+    const QString snapshot = QDir(work).filePath(databaseName());
     reportProgress(QStringLiteral("Veritabanı kopyalanıyor"), 0);
     if (!snapshotDatabase(snapshot, &why)) {
         if (why.startsWith(QStringLiteral("Veritabanı başka bir program"))) {
@@ -709,13 +802,24 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     // is damaged.
     reportProgress(QStringLiteral("Yedek denetleniyor"), 0);
     const QString pending = QDir(folder).filePath(QStringLiteral(".%1.zip.%2-0.partial").arg(name.trimmed()).arg(::getpid()));
-    const QString photoWork = work.filePath(QStringLiteral("p"));
-    QDir(work.path()).mkdir(QStringLiteral("p"));
+    const QString photoWork = QDir(work).filePath(QStringLiteral("p"));
+    QDir(work).mkdir(QStringLiteral("p"));
     ArchiveError error;
+    // What was written is read back through the restore's own checks (its entries and
+    // the database's header, not its pages) before it takes the archive's name: no
+    // backup stands that its restore would refuse. Run on the thread that packs; the
+    // box that names the file comes once that thread is done.
+    ArchiveFault fault;
+    const auto restorable = [&fault](const QString& written, ArchiveError* e) {
+        qint64 unpacked = 0;
+        if (checkContents(written, &fault, &unpacked)) return true;
+        *e = ArchiveError{-1, QStringLiteral("CGZipFiles::MakeZipFile"), fault.why, true, fault.entry};
+        return false;
+    };
     bool packed = false;
     {
         FilesAside packing([&](const Report& report) {
-            return packArchive(pending, snapshot, photoWork, &error, ZipWriter::Packing::Deflate, report);
+            return packArchive(pending, snapshot, photoWork, &error, ZipWriter::Packing::Deflate, report, restorable);
         });
         outcome.check = Compaction::checkCopy(snapshot);
         packed = packing.finish(QStringLiteral("Yedek dosyası yazılıyor"));
@@ -727,7 +831,7 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     // restores like any other.
     if (packed && maintenance && outcome.check.health == Compaction::Health::IndexDamaged && rebuildIndexes(snapshot)) {
         sound = true;
-        packed = packArchive(pending, snapshot, photoWork, &error);
+        packed = packArchive(pending, snapshot, photoWork, &error, ZipWriter::Packing::Deflate, reportProgress, restorable);
     }
     const QDateTime now = Clock::now();
     const QString section = sound ? name.trimmed() : name.trimmed() + QStringLiteral(" Hasarlı ") + stamp(now);
@@ -737,8 +841,13 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     if (!placed) {
         const int err = errno;
         QFile::remove(pending);
-        if (packed && !sound && onDamage == DamagedData::LeaveToCaller) {
-            outcome.told = true; // the caller tells of the damage
+        if (!sound && onDamage == DamagedData::LeaveToCaller && (packed || !fault.why.isEmpty())) {
+            outcome.told = true; // the caller tells of the damage: nothing would have been kept
+            return failed();
+        }
+        if (!fault.why.isEmpty()) {
+            tellUnrestorable(fault);
+            outcome.told = true;
             return failed();
         }
         if (packed) error = ArchiveError{err, QStringLiteral("CGZipFiles::MakeZipFile"), QString::fromLocal8Bit(strerror(err))};
@@ -781,12 +890,26 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
         bool dated = false;
         if (regReadDword(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("OWrite")) != 0 &&
             QFileInfo(folder).isDir()) {
-            // Dated mode: a new folder per backup. Overwrite mode needs nothing first:
-            // the new archive replaces the old one only once it is complete.
-            folder = QDir(folder).filePath(QStringLiteral("Velmora Kütüphane Yedek") + stamp(Clock::now()));
-            dated = makeFolder(folder, nullptr);
+            // Dated mode: a new folder per backup, made by this backup and owner-only; a
+            // name someone else took first (in a shared backup place) is never used.
+            // Overwrite mode needs nothing first: the new archive replaces the old one
+            // only once it is complete.
+            const QString wanted = QDir(folder).filePath(QStringLiteral("Velmora Kütüphane Yedek") + stamp(Clock::now()));
+            QString why;
+            const QString made = makeNewFolder(wanted, &why);
+            if (made.isEmpty()) {
+                outcome.folder = wanted;
+                outcome.told = tellFullDisk({folder});
+                if (!outcome.told)
+                    msgBox(QStringLiteral("Yedekleme yapılamadı: tarihli yedek klasörü oluşturulamadı.\r\n") +
+                               QDir::toNativeSeparators(wanted) + QStringLiteral("\r\n") + why,
+                           MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+                outcome.told = true;
+            }
+            folder = made;
+            dated = !made.isEmpty();
         }
-        outcome = backupDatabase(folder, name, automatic, onDamage);
+        if (!outcome.told) outcome = backupDatabase(folder, name, automatic, onDamage);
         // A dated folder that received nothing does not stand among the backups.
         if (dated && !outcome.made && !outcome.damaged) QDir().rmdir(folder);
     }

@@ -117,9 +117,9 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
 // Only what belongs to this data folder and to a process that has ended is removed:
 // another instance's backup running meanwhile keeps its files.
 void removeLeftovers();
-// Where backups of this data folder stage their snapshots, one folder per process
-// named "<process id>-...", inside the program's private temporary folder.
-QString stagingFolder();
+// Backups stage their snapshots in a folder of their own inside the data folder, made
+// owner-only under a fresh name: ".yedek-<process id>-XXXXXX".
+inline constexpr const char* stagingPrefix = ".yedek-";
 
 // Long work (a backup, a restore, a check) reports its step and percentage through
 // the program's one progress sink (shared/Progress.h).

@@ -20,6 +20,7 @@ ProgressWindow::ProgressWindow(const QString& text, QWidget* parent) : QDialog(p
     auto* l = new QVBoxLayout(this);
     lblBilgi = new QLabel(text, this);
     lblBilgi->setWordWrap(true);
+    lblBilgi->setTextFormat(Qt::PlainText);
     l->addWidget(lblBilgi);
     lblAdim = new QLabel(this);
     l->addWidget(lblAdim);

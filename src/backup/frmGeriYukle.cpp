@@ -68,6 +68,7 @@ frmGeriYukle::frmGeriYukle(QWidget* parent) : QDialog(parent)
     outer->addWidget(lstYedek, 1);
     lblBilgi = new QLabel(this);
     lblBilgi->setWordWrap(true);
+    lblBilgi->setTextFormat(Qt::PlainText);
     outer->addWidget(lblBilgi);
     pbar = new QProgressBar(this);
     pbar->setRange(0, 100);

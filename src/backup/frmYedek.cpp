@@ -13,6 +13,7 @@
 #include "shared/ToolIcons.h"
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -154,6 +155,12 @@ frmYedek::frmYedek(QWidget* parent) : QDialog(parent)
     connect(sonraki, &QDateEdit::dateChanged, this, [this] { sonraki_Change(); });
     optSecenek[0] = new QRadioButton(QStringLiteral("Yedek Dosyayı Belirttiğim Yerde Sürekli eskisinin üzerine yaz"), tabBackup);
     optSecenek[1] = new QRadioButton(QStringLiteral("Yedek Dosyayı Belirttiğim Yerde Günlük Ayrı Ayrı Klasörlere Yaz"), tabBackup);
+    // The two layouts are one choice of their own: without a group of their own, the
+    // schedule options above (inside the same tab) would count as theirs, and choosing
+    // one layout would leave the other ticked.
+    auto* layouts = new QButtonGroup(tabBackup);
+    layouts->addButton(optSecenek[0], 0);
+    layouts->addButton(optSecenek[1], 1);
     tb->addWidget(optSecenek[0]);
     tb->addWidget(optSecenek[1]);
     auto* lastRow = new QHBoxLayout;
@@ -182,6 +189,7 @@ frmYedek::frmYedek(QWidget* parent) : QDialog(parent)
     tr->addLayout(info);
     lblYdkInfo = new QLabel(QStringLiteral("Yedek Dosya Bilgisi"), tabRestore);
     lblYdkInfo->setWordWrap(true);
+    lblYdkInfo->setTextFormat(Qt::PlainText);
     tr->addWidget(lblYdkInfo);
     SSTab1->addTab(tabRestore, QStringLiteral("&Geri Yükleme"));
     setTabIcon(SSTab1, 1, ToolIcon::Restore);

@@ -1,7 +1,6 @@
 #include "bulk/BulkPhotos.h"
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include "bulk/BulkUpdates.h"
 #include "members/PhotoStore.h"
 #include "platform/Database.h"
@@ -10,13 +9,6 @@
 #include "shared/Numbers.h"
 
 namespace vk {
-
-bool loadsAsPicture(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return !reader.read().isNull();
-}
 
 PhotoFolder::PhotoFolder(const QString& folder) : m_folder(folder)
 {
@@ -28,40 +20,26 @@ PhotoFolder::PhotoFolder(const QString& folder) : m_folder(folder)
 PhotoMatch PhotoFolder::find(const QString& number, const QStringList& extensions) const
 {
     PhotoMatch m;
-    QStringList unreadable;
+    QStringList reasons;
     for (const QString& ext : extensions) {
         const auto it = m_entries.constFind(QString(number + ext).toCaseFolded());
         if (it == m_entries.constEnd()) continue;
         const QString path = QDir(m_folder).filePath(it.value());
-        if (loadsAsPicture(path)) {
+        const PhotoIntake in = PhotoStore::readPicture(path);
+        if (in.ok()) {
             m.path = path;
             return m;
         }
-        unreadable << it.value();
+        reasons << in.error;
     }
-    m.reason = unreadable.isEmpty()
-                   ? QStringLiteral("Bulunamadı")
-                   : QStringLiteral("Bulunamadı: ") + unreadable.join(QStringLiteral(", ")) +
-                         QStringLiteral(" resim olarak okunamadı");
+    m.reason = reasons.isEmpty() ? QStringLiteral("Bulunamadı")
+                                 : QStringLiteral("Bulunamadı: ") + reasons.join(QStringLiteral("; "));
     return m;
-}
-
-bool writeMemberPhoto(qint64 memberId, const QByteArray& bytes, QString* error)
-{
-    if (PhotoStore::writeBytes(memberId, bytes)) return true;
-    if (error) *error = QStringLiteral("Fotoğraf dosyası yazılamadı");
-    return false;
 }
 
 bool stageMemberPhoto(FileChanges& changes, const PhotoCopy& copy, QString* error)
 {
-    if (PhotoStore::stageFile(changes, copy.memberId, copy.source)) return true;
-    if (error) {
-        const WriteFailure& f = changes.failure();
-        *error = copy.source + QStringLiteral(": ") +
-                 (f.failed() ? f.reason() : QStringLiteral("resim olarak okunamadı"));
-    }
-    return false;
+    return PhotoStore::stageFile(changes, copy.memberId, copy.source, error);
 }
 
 PhotoResult storeMemberPhotos(const QList<PhotoCopy>& copies, const PhotoStager& stager)

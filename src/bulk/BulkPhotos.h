@@ -8,9 +8,6 @@
 
 namespace vk {
 
-// True when the file loads as a picture, judged by its content.
-bool loadsAsPicture(const QString& path);
-
 // The outcome of looking up one member's picture in the chosen folder.
 struct PhotoMatch {
     QString path;   // the file found, or empty
@@ -25,7 +22,8 @@ class PhotoFolder {
 public:
     explicit PhotoFolder(const QString& folder);
     // The first of `extensions` (".jpg", …) under which a file named `number` + extension
-    // lies in the folder and loads as a picture.
+    // lies in the folder and is taken in as a photo (the photo store's reading); the
+    // reasons of the files that are not, when none is.
     PhotoMatch find(const QString& number, const QStringList& extensions) const;
 
 private:
@@ -35,16 +33,14 @@ private:
 
 class FileChanges;
 
-// Stores the bytes whole as the member's photo file (the members' photo store).
-bool writeMemberPhoto(qint64 memberId, const QByteArray& bytes, QString* error);
-
 struct PhotoCopy {
     qint64 memberId = 0;
     QString source;
 };
 // Stages one member's new photo into `changes`; false with a reason when it cannot.
 using PhotoStager = std::function<bool(FileChanges& changes, const PhotoCopy& copy, QString* error)>;
-// Copies the source file, in small pieces, as the member's staged photo.
+// Takes the source file in as the member's staged photo (read within bounds, scaled
+// and stored as a JPEG by the photo store).
 bool stageMemberPhoto(FileChanges& changes, const PhotoCopy& copy, QString* error);
 struct PhotoResult {
     bool ok = false;
@@ -52,8 +48,8 @@ struct PhotoResult {
     int stored = 0;
     QString error;
 };
-// Copies every source byte for byte as its member's photo, all or none, one file at
-// a time: each is staged beside its target, and only when the last one is staged
+// Stores every source as its member's photo, all or none, one file at a time: each
+// is staged beside its target, and only when the last one is staged
 // are they put in place together (FileChanges), so a source that cannot be read or
 // a full disk leaves every photo as it was, and a start after a crash finds all
 // the old photos or all the new ones.

@@ -87,6 +87,7 @@ frmSinifAtla::frmSinifAtla(QWidget* parent)
     auto* fb = new QVBoxLayout(frameBar);
     pbarBilgi = new QProgressBar(frameBar);
     lblInfo = new QLabel(frameBar);
+    lblInfo->setTextFormat(Qt::PlainText);
     lblInfo->setAlignment(Qt::AlignCenter);
     fb->addWidget(pbarBilgi);
     fb->addWidget(lblInfo);

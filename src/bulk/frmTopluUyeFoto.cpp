@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 #include "bulk/BulkPhotos.h"
 #include "bulk/BulkUpdates.h"
+#include "members/PhotoStore.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -70,6 +70,7 @@ frmTopluUyeFoto::frmTopluUyeFoto(QWidget* parent) : WorkListWindow(photoLayout()
     auto* folderFrame = new QGroupBox(QStringLiteral("Resim Dosyalarının Okunacağı Klasörü Seçiniz"), fields);
     auto* fl = new QGridLayout(folderFrame);
     lblPath = new QLabel(folderFrame);
+    lblPath->setTextFormat(Qt::PlainText);
     lblPath->setFrameShape(QFrame::Box);
     lblPath->setMinimumWidth(260);
     btnGozat = new QPushButton(QStringLiteral("Gözat..."), folderFrame);
@@ -171,9 +172,8 @@ bool frmTopluUyeFoto::fotogoster(bool stored, const QString& path)
         file = memberPhotoPath(rowId(row));
     }
     if (file.trimmed().isEmpty() || !QFileInfo(file).isFile()) return false;
-    QImageReader reader(file);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    // Read as the photo store takes a picture in: what shows here is what the apply stores.
+    const QImage image = PhotoStore::readPicture(file).image;
     if (image.isNull()) return false;
     box->setPixmap(QPixmap::fromImage(image).scaled(box->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return true;

@@ -34,6 +34,7 @@ constexpr int kNumberColumn = 6; // the member number as stored, printed on the 
 QLabel* overlay(QWidget* parent, int x, int y, int w, int h, bool centred)
 {
     auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(px(x), px(y), px(w), px(h));
     l->setWordWrap(true);
     l->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);

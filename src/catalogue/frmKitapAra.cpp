@@ -163,6 +163,7 @@ frmKitapAra::frmKitapAra(QWidget* parent) : QDialog(parent)
     auto* fl = new QVBoxLayout(Frame1);
     auto* top = new QHBoxLayout;
     lblDetayCaption = new QLabel(Frame1);
+    lblDetayCaption->setTextFormat(Qt::PlainText);
     btnGizle = new QToolButton(Frame1);
     btnGizle->setText(QStringLiteral("x"));
     btnGizle->setToolTip(QStringLiteral("Detay Listesini Kapat"));

@@ -227,6 +227,7 @@ void frmKitapKayit::buildUi()
 
     txtDno = lineEdit(20, this);
     lblAdet = new QLabel(this);
+    lblAdet->setTextFormat(Qt::PlainText);
     lblAdet->setMinimumWidth(40);
     left->addWidget(caption(QStringLiteral("Demirbaş Numarası"), this), r, 0);
     left->addWidget(txtDno, r, 1);

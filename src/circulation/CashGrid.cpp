@@ -61,11 +61,12 @@ void fillCashGrid(QTableWidget* grid, ResultSet& rows)
     }
 }
 
-ReportRequest cashReport(const QString& kind, const QTableWidget* grid)
+ReportRequest cashReport(const QString& kind, const QTableWidget* grid, const QString& total)
 {
     ReportRequest request;
     request.kind = kind;
     request.title = QStringLiteral("Kasa Bilgileri");
+    request.params.insert(QStringLiteral("toplam"), total);
     for (int c = 1; c < 6; ++c) request.headers << QString::fromUtf8(kHeaders[c]);
     // The layout finds each column by the name of its field in the cash table.
     request.fields = {QStringLiteral("miktar"), QStringLiteral("girdi"), QStringLiteral("tahsileden"), QStringLiteral("tarih"),

@@ -18,8 +18,9 @@ class ResultSet;
 // "Miktar", "Bilgi", "Kullanıcı", "Tarih", "Açıklama" (whose width differs).
 void layoutCashGrid(QTableWidget* grid, int noteWidthTwips);
 void fillCashGrid(QTableWidget* grid, ResultSet& rows);
-// The print request of the rows the grid shows, under the report kind.
-ReportRequest cashReport(const QString& kind, const QTableWidget* grid);
+// The print request of the rows the grid shows, under the report kind, with the line
+// the window shows under them (its balance or its count).
+ReportRequest cashReport(const QString& kind, const QTableWidget* grid, const QString& total);
 
 // Writes the rows the grid shows into a workbook titled "Kasa Listesi": amounts as
 // numbers in the money format, dates as dates, the other columns as text. Sheet

@@ -13,6 +13,15 @@ Money lateFine(const QDate& due, const QDate& today, Money feePerDay)
 
 namespace {
 
+// A column of the open loan of a listed copy, with its member when he is not deleted.
+QString holderColumn(const char* value, const char* name)
+{
+    return QStringLiteral("(SELECT %1 FROM odunc INNER JOIN uye ON uye.id = odunc.uyeId "
+                          "WHERE odunc.kodlistId = kodlist.id AND odunc.geldi = 0 AND uye.silindi = 0 "
+                          "ORDER BY odunc.id LIMIT 1) AS %2")
+        .arg(QLatin1String(value), QLatin1String(name));
+}
+
 // The columns of every list of the desk, from kitap, kodlist and (for loans) odunc.
 const QString kListColumns = QStringLiteral(
     "kitap.id AS kitapId, kitap.barkod AS barkod, kitap.adi AS adi, kitap.yazari AS yazari, kitap.turu AS turu, "
@@ -24,11 +33,13 @@ const QString kListColumns = QStringLiteral(
 Match LoanDesk::titleCopies(const QString& barcode, const QString& copyNo, ResultSet& rows)
 {
     QString sql = QStringLiteral("SELECT ") + kListColumns +
+                  QStringLiteral("kodlist.gelecek AS gelecek, kodlist.yipranmis AS yipranmis, NULL AS oduncId, ") +
+                  holderColumn("uye.profilId", "holderProfil") + QStringLiteral(", ") + holderColumn("uye.id", "holderId") +
+                  QStringLiteral(", ") +
+                  holderColumn("ifnull(uye.ad, '') || ' ' || ifnull(uye.soyadi, '')", "holderName") +
+                  QStringLiteral(", ") + holderColumn("odunc.id", "holderLoanId") +
                   QStringLiteral(
-                      "kodlist.gelecek AS gelecek, kodlist.yipranmis AS yipranmis, NULL AS oduncId, "
-                      "(SELECT uye.profilId FROM odunc INNER JOIN uye ON uye.id = odunc.uyeId "
-                      " WHERE odunc.kodlistId = kodlist.id AND odunc.geldi = 0 AND uye.silindi = 0 LIMIT 1) AS holderProfil "
-                      "FROM kitap INNER JOIN kodlist ON kitap.id = kodlist.kitapId "
+                      " FROM kitap INNER JOIN kodlist ON kitap.id = kodlist.kitapId "
                       "WHERE kitap.silindi = 0 AND kodlist.silindi = 0 AND kodlist.kayip = 0 AND kitap.barkod = ?");
     QVariantList params{barcode};
     if (!copyNo.isEmpty()) {
@@ -58,36 +69,27 @@ Match LoanDesk::memberByNumber(const QString& number, ResultSet& row)
     return row.count() == 0 ? Match::None : row.count() == 1 ? Match::One : Match::Many;
 }
 
-namespace {
-template <class Lookup>
-Match firstForm(const QStringList& forms, QString* found, Lookup lookup)
-{
-    for (const QString& f : forms) {
-        const Match m = lookup(f);
-        if (m == Match::None) continue;
-        if (found) *found = f;
-        return m;
-    }
-    if (found) *found = forms.value(0);
-    return Match::None;
-}
-} // namespace
-
+// A number names the first title (member) that holds one of its forms. When that title has
+// no copy to show (all lost, or not the copy number asked for), the number names no other.
 Match LoanDesk::titleCopies(const QStringList& forms, const QString& copyNo, ResultSet& rows, QString* found)
 {
-    // The number names the first title that holds one of its forms; when that title has no
-    // copy to show (all lost, or not the copy number asked for), the scan names no other.
-    const std::optional<QString> held = firstHeldForm(forms, [&](const QString& f) {
-        return m_db.scalar(QStringLiteral("SELECT count(*) FROM kitap WHERE silindi = 0 AND barkod = ?"), {f}).toLongLong() > 0;
-    });
-    const QString form = held.value_or(forms.value(0));
+    const QString form = firstHeldForm(forms, bookNumberHeld).value_or(forms.value(0));
     if (found) *found = form;
     return titleCopies(form, copyNo, rows);
 }
 
 Match LoanDesk::memberByNumber(const QStringList& forms, ResultSet& row, QString* found)
 {
-    return firstForm(forms, found, [&](const QString& f) { return memberByNumber(f, row); });
+    const QString form = firstHeldForm(forms, memberNumberHeld).value_or(forms.value(0));
+    if (found) *found = form;
+    return memberByNumber(form, row);
+}
+
+ResultSet LoanDesk::memberById(qint64 memberId)
+{
+    ResultSet rs = m_db.query(QStringLiteral("SELECT * FROM uye WHERE id = ?"), {memberId});
+    rs.moveFirst();
+    return rs;
 }
 
 ResultSet LoanDesk::openLoanOfCopy(qint64 copyId)

@@ -34,17 +34,20 @@ public:
     // The copies of the title whose stored barcode is `barcode` (and, when `copyNo`
     // is not empty, whose copy number is `copyNo`), not deleted and not lost, ordered
     // by copy id. Columns: kitapId, barkod, adi, yazari, turu, dolap, vip, fotokopi,
-    // sabit, kodlistId, kodnum, odunc, gelecek, yipranmis, oduncId (NULL), holderProfil
-    // (profile of the member holding an out copy, NULL for none). Many when the
-    // number names more than one title.
+    // sabit, kodlistId, kodnum, odunc, gelecek, yipranmis, oduncId (NULL), and of the
+    // copy's open loan with a member not deleted: holderProfil (his profile), holderId,
+    // holderName and holderLoanId (NULL for none). Many when the number names more
+    // than one title.
     Match titleCopies(const QString& barcode, const QString& copyNo, ResultSet& rows);
     // The member (all columns of uye) whose number is exactly `number`, not deleted.
     Match memberByNumber(const QString& number, ResultSet& row);
     // The same lookups for the stored forms of a typed number, in order (bookBarcodeLookups,
-    // memberNumberLookups): the first form that finds anything answers; `found` gets that
-    // form, or the first when none finds anything.
+    // memberNumberLookups): the first form that a record holds answers; `found` gets that
+    // form, or the first when none is held.
     Match titleCopies(const QStringList& forms, const QString& copyNo, ResultSet& rows, QString* found);
     Match memberByNumber(const QStringList& forms, ResultSet& row, QString* found);
+    // The member (all columns of uye) with this id, deleted or not.
+    ResultSet memberById(qint64 memberId);
     // The open loan of a copy with its holder: every column of odunc, uyeNo and numara.
     ResultSet openLoanOfCopy(qint64 copyId);
     // The member's open loans with their copies and titles, in the columns of

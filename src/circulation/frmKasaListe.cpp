@@ -168,7 +168,7 @@ void frmKasaListe::toolform_ButtonClick(const QString& key)
         return;
     }
     if (key == QLatin1String("yazdir")) {
-        if (hasPermission(8) && hasPermission(4)) printPreview().showReport(cashReport(QStringLiteral("Kasa2"), DataGrid1));
+        if (hasPermission(8) && hasPermission(4)) printPreview().showReport(cashReport(QStringLiteral("Kasa2"), DataGrid1, lblBilgi->text()));
     } else if (key == QLatin1String("kapat")) {
         done(QDialog::Rejected);
     }

@@ -49,6 +49,10 @@ constexpr int kRowValueRole = Qt::UserRole + 1; // 0 the copy is out, 1 it is in
 constexpr int kIdRole = Qt::UserRole;           // ids and the fine in kuruş
 
 const QString kCrLf = QStringLiteral("\r\n");
+// The number boxes take more than any stored number, so that a longer one is refused by
+// name rather than cut.
+constexpr int kBoxLength = 20;
+constexpr int kNumberLength = 13;
 const QString kLendCaption = QStringLiteral("Ödünç Verme İşlemini Tamamla [F12]");
 const QString kReturnCaption = QStringLiteral("Geri Alma İşlemini Tamamla [F12]");
 
@@ -134,7 +138,7 @@ void frmOdunc::buildUi()
     // ---------------------------------------------------------------- tab 0
     auto* page0 = new QWidget;
     txtBarkod = new QLineEdit;
-    txtBarkod->setMaxLength(13);
+    txtBarkod->setMaxLength(kBoxLength);
     txtSira = new QLineEdit;
     txtSira->setMaxLength(20);
     btnGoster[0] = new QPushButton(QStringLiteral("Kitap Göster"));
@@ -163,13 +167,18 @@ void frmOdunc::buildUi()
     lblUyari = new QLabel;
     lblUyari->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     lblUyari->setWordWrap(true);
+    lblIpucu = new QLabel;
+    lblIpucu->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblIpucu->setWordWrap(true);
+    lblIpucu->hide();
     auto* listNotes = new QHBoxLayout;
     listNotes->addWidget(new QLabel(QStringLiteral("(Y: Yıpranmış Kitaplar)")));
     listNotes->addWidget(lblUyari, 1);
+    listNotes->addWidget(lblIpucu, 1);
 
     // Lower part: the member and the lending frame, with the member's books panel over it.
     txtNumara[0] = new QLineEdit;
-    txtNumara[0]->setMaxLength(13);
+    txtNumara[0]->setMaxLength(kBoxLength);
     txtNumara[0]->setMinimumWidth(90);
     btnGoster[1] = new QPushButton(QStringLiteral("Üye Göster"));
     btnDuzenle[1] = new QPushButton(QStringLiteral("[F2] Düzenle"));
@@ -216,6 +225,7 @@ void frmOdunc::buildUi()
 
     Frame1 = new QGroupBox(QStringLiteral("Kitap Alış-Verişi"));
     lblUser = new QLabel;
+    lblUser->setTextFormat(Qt::PlainText);
     cmbDtVerilis = new QDateEdit;
     cmbDtGelis = new QDateEdit;
     for (QDateEdit* d : {cmbDtVerilis, cmbDtGelis}) {
@@ -274,7 +284,7 @@ void frmOdunc::buildUi()
     // ---------------------------------------------------------------- tab 1
     auto* page1 = new QWidget;
     txtNumara[1] = new QLineEdit;
-    txtNumara[1]->setMaxLength(13);
+    txtNumara[1]->setMaxLength(kBoxLength);
     btnGoster[2] = new QPushButton(QStringLiteral("Göster"));
     btnDuzenle[2] = new QPushButton(QStringLiteral("[F6] Düzenle"));
     cmdBarBul[2] = oneButtonBar(QStringLiteral("Üye Bul...[F3]"), QStringLiteral("kitap"), &cmdBarBulButton[2]);
@@ -312,20 +322,31 @@ void frmOdunc::buildUi()
 
     QAction* kapat = nullptr;
     toolAyarKaydet = oneButtonBar(QStringLiteral("Kapat[ESC]"), QStringLiteral("kapat"), &kapat);
+    // Under the tabs, seen on both: what the desk dropped without doing it.
+    lblYapilmadi = new QLabel;
+    lblYapilmadi->setTextFormat(Qt::PlainText);
+    lblYapilmadi->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblYapilmadi->hide();
     auto* main = new QVBoxLayout(this);
     main->addWidget(toolAyarKaydet);
     main->addWidget(tabOdunc, 1);
+    main->addWidget(lblYapilmadi);
 
     // ---------------------------------------------------------------- wiring
+    // No Enter acts through a default button: the desk's keys go to its flow.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     for (int i = 0; i < 3; ++i) {
         connect(btnGoster[size_t(i)], &QPushButton::clicked, this, [this, i] { btnGoster_Click(i); });
         connect(btnDuzenle[size_t(i)], &QPushButton::clicked, this, [this, i] { btnDuzenle_Click(i); });
         connect(cmdBarBulButton[size_t(i)], &QAction::triggered, this, [this, i] { cmdBarBul_Click(i); });
-        connect(liste[size_t(i)], &QTableWidget::cellClicked, this, [this, i] { rowChosen(i); });
+        connect(liste[size_t(i)], &QTableWidget::cellClicked, this, [this, i] { liste_Click(i); });
         // Moving along a list with the keys chooses the row as a click does.
         connect(liste[size_t(i)], &QTableWidget::currentCellChanged, this, [this, i](int row, int, int previous) {
             if (!m_filling && row >= 0 && row != previous && QApplication::mouseButtons() == Qt::NoButton)
-                rowChosen(i);
+                liste_Click(i);
         });
         liste[size_t(i)]->viewport()->installEventFilter(this);
     }
@@ -334,12 +355,13 @@ void frmOdunc::buildUi()
         connect(btnSureUzat[size_t(i)], &QPushButton::clicked, this, [this, i] { btnSureUzat_Click(i); });
         connect(grdUye[size_t(i)], &QTableWidget::cellClicked, this, [this, i] { grdUye_Click(i); });
         connect(txtNumara[size_t(i)], &QLineEdit::textChanged, this,
-                [this] { btnGoster[1]->setEnabled(!txtNumara[0]->text().isEmpty()); });
+                [this] { btnGoster[1]->setEnabled(txtNumara[0]->isEnabled() && !txtNumara[0]->text().isEmpty()); });
     }
-    // Whatever the librarian types into a number box is a new look-up in the making:
-    // Enter no longer confirms what the tab shows, wherever the focus goes meanwhile.
     for (QLineEdit* box : {txtBarkod, txtSira, txtNumara[0], txtNumara[1]})
-        connect(box, &QLineEdit::textEdited, this, [this, box] { m_armed[box == txtNumara[1] ? 1 : 0] = false; });
+        connect(box, &QLineEdit::textEdited, this, [this, box] { send(DeskEvent::edited(focusOf(box))); });
+    connect(tabOdunc, &QTabWidget::currentChanged, this, [this](int t) {
+        if (m_loaded) send(DeskEvent::tabShown(t == 1 ? 1 : 0));
+    });
     connect(cmbDtGelis, &QDateEdit::dateChanged, this, [this] { gunHesabi(); });
     connect(closeBooks, &QAction::triggered, this, [this] { toolUyeKitaplariKapat_Click(); });
     connect(kapat, &QAction::triggered, this, [this] { toolAyarKaydet_Click(); });
@@ -389,8 +411,7 @@ void frmOdunc::grid()
 
 void frmOdunc::Form_Load()
 {
-    m_loaded = true;
-    ++m_suppressFocus;
+    m_loaded = false; // the resets below are the window's own, not the librarian's
     const QString group = liveSettings().chkSinif == 1 ? QStringLiteral("Sınıfı") : QStringLiteral("Grubu");
     for (QTableWidget* g : grdUye)
         g->setHorizontalHeaderLabels({QString(), QStringLiteral("Numarası"), QStringLiteral("Adı"),
@@ -414,14 +435,10 @@ void frmOdunc::Form_Load()
     lblUyeUyari->hide();
     lblGecikme[0]->clear();
     fineAmount = {};
-    tabOdunc->setCurrentIndex(1);
-    temizle();
     tabOdunc->setCurrentIndex(0);
-    temizle();
+    resetTab(1);
+    resetTab(0);
     btnOnayla[0]->setText(kLendCaption);
-    btnSureUzat[0]->hide();
-    setModeControls(false);
-    btnGoster[1]->setEnabled(false);
 
     const QDate today = Clock::today();
     cmbDtVerilis->setDate(today);
@@ -430,8 +447,8 @@ void frmOdunc::Form_Load()
     gunHesabi();
     chkBarkodKitap->setChecked(liveSettings().chkBarkodKitap);
     chkBarkodUye->setChecked(liveSettings().chkBarkodUye);
-    btnSureUzat[1]->setVisible(liveSettings().chkSureUzat);
-    --m_suppressFocus;
+    m_loaded = true;
+    send(DeskEvent::load(liveSettings().chkSureUzat));
 }
 
 void frmOdunc::showEvent(QShowEvent* e)
@@ -453,53 +470,44 @@ void frmOdunc::done(int r)
     QDialog::done(r);
 }
 
-// The focus goes where the last look-up put it: on the confirm button while the tab
-// shows what it would act on and nothing was typed since; on tab 0 with a copy to lend
-// and no member yet, into the member number box for the card; else into the tab's
-// number box. Activation after any box or window (a message, the record finder, the
-// collection window) so leaves Enter and the next scan doing what they did before.
+// Activation after any box or window (a message, the record finder, the collection
+// window) puts the focus where the desk's state has it, so Enter and the next scan do
+// what they did before.
 void frmOdunc::Form_Activate()
 {
-    const int t = shownTab();
-    if (m_armed[size_t(t)] && btnOnayla[size_t(t)]->isEnabled()) btnOnayla[size_t(t)]->setFocus();
-    else if (t == 1) txtNumara[1]->setFocus();
-    else if (liste[0]->rowCount() > 0 && liste[0]->currentRow() < 0) liste[0]->setFocus(); // a copy to pick
-    else if (liste[0]->rowCount() > 0 && grdUye[0]->rowCount() == 0 && chkBarkodKitap->isChecked() &&
-             txtNumara[0]->isEnabled())
-        txtNumara[0]->setFocus();
-    else txtBarkod->setFocus();
+    if (m_loaded) send(DeskEvent::activated());
 }
 
 void frmOdunc::tabOdunc_MouseUp() { Form_Activate(); }
 
 int frmOdunc::shownTab() const { return tabOdunc->currentIndex() == 1 ? 1 : 0; }
 
-void frmOdunc::temizle()
+void frmOdunc::temizle() { send(DeskEvent::clear()); }
+
+// The reset of one tab, as the desk's flow asks for it.
+void frmOdunc::resetTab(int t)
 {
-    const int t = shownTab();
+    ++m_filling;
     liste[size_t(t)]->setRowCount(0);
+    --m_filling;
     grdUye[size_t(t)]->setRowCount(0);
-    for (QPushButton* b : btnDuzenle) b->hide();
     if (t == 0) {
         txtBarkod->clear();
         txtSira->clear();
+        // An empty tab keeps no title's warning, no member's warning and no member's books.
+        lblUyari->hide();
+        lblUyeUyari->hide();
+        cerKitap->hide();
     }
     txtNumara[size_t(t)]->clear();
     lblGecikme[1]->clear();
     fineAmount[1] = Money();
     lblUser->setText(currentUserLabel);
-    for (int i = 0; i < 2; ++i) {
-        btnOnayla[size_t(i)]->setEnabled(false);
-        btnSureUzat[size_t(i)]->setEnabled(false);
-    }
     imgFoto[size_t(t)]->clear();
     imgFoto[size_t(t)]->hide();
     lblFoto[size_t(t)]->show();
     loanDeskLookupText[size_t(t)].clear();
     if (t == 0) loanDeskLookupCopyNo.clear();
-    m_armed[size_t(t)] = false;
-    m_scanBox = nullptr;
-    if (t == 0) m_cardIsHolder = false;
 }
 
 void frmOdunc::gunHesabi()
@@ -507,12 +515,273 @@ void frmOdunc::gunHesabi()
     lblGunSay->setText(QString::number(cmbDtVerilis->date().daysTo(cmbDtGelis->date())) + QStringLiteral("\nGün"));
 }
 
+// ---------------------------------------------------------------- the flow
+
+DeskStep frmOdunc::send(const DeskEvent& e)
+{
+    if (!m_loaded && e.kind != DeskEvent::Load) Form_Load();
+    m_flow.setRights({hasPermission(0), hasPermission(1), hasPermission(2), liveSettings().chkSureUzat});
+    const DeskStep step = m_flow.handle(e);
+    run(step);
+    return step;
+}
+
+void frmOdunc::run(const DeskStep& step)
+{
+    for (const DeskEffect& e : step.effects) carryOut(e);
+    applyControls(m_flow.controls());
+    if (step.focus != DeskFocus::None) focusOn(step.focus);
+}
+
+void frmOdunc::carryOut(const DeskEffect& e)
+{
+    switch (e.kind) {
+    case DeskEffect::ReadNumber: readNumber(e.box, e.scan, e.fromEnter); break;
+    case DeskEffect::ShowTitle: showTitle(e.title); break;
+    case DeskEffect::ChooseCopy: chooseCopy(e.row); break;
+    case DeskEffect::ShowMember: showMember(e.tab, e.memberId, e.copyId); break;
+    case DeskEffect::DropMember: dropMember(); break;
+    case DeskEffect::ChooseLoan: chooseLoan(e.row); break;
+    case DeskEffect::Reset: resetTab(e.tab); break;
+    case DeskEffect::SwitchTab: tabOdunc->setCurrentIndex(e.tab); break;
+    case DeskEffect::SetText: boxOf(e.box)->setText(e.text); break;
+    case DeskEffect::TypeInto: {
+        QLineEdit* box = boxOf(e.box);
+        box->clear();
+        if (e.box == DeskBox::Book) txtSira->clear();
+        box->setFocus();
+        box->insert(e.text);
+        break;
+    }
+    case DeskEffect::AskWhich: askWhich(e.text); break;
+    case DeskEffect::RunLend: send(DeskEvent::outcome(DeskAction::Lend, 0, lend())); break;
+    case DeskEffect::RunReturn: send(DeskEvent::outcome(DeskAction::Return, e.tab, takeBack(e.tab))); break;
+    case DeskEffect::RunExtend: {
+        m_extended = false;
+        askExtension(e.tab);
+        if (!m_extended) send(DeskEvent::outcome(DeskAction::Extend, e.tab, false));
+        break;
+    }
+    case DeskEffect::Reload: reload(e.box, e.id); break;
+    case DeskEffect::Say: msgBox(e.text, MsgIcon::Exclamation); break;
+    case DeskEffect::Error: showErrorCode(e.text); break;
+    case DeskEffect::OpenFinder:
+        if (e.index == 0) frmAra::open(this, 1, 1);
+        else frmAra::open(this, 2, quint8(e.index));
+        break;
+    case DeskEffect::Edit: {
+        if (e.index == 0)
+            windowServices().open(bookEntryRequest(e.id, form<frmKitapKayit>().frmTip), this);
+        else
+            windowServices().open(WindowRequest(QStringLiteral("frmUye"), WindowMode::Modal)
+                                      .set(QStringLiteral("frmTip"), QStringLiteral("frmOdunc"))
+                                      .set(QStringLiteral("kno"), e.id)
+                                      .set(QStringLiteral("kayitDuzenle"), true));
+        send(DeskEvent::outcome(DeskAction::Edit, e.index, true));
+        break;
+    }
+    case DeskEffect::Help: showHelp(e.text); break;
+    case DeskEffect::ShowPanel: {
+        ResultSet rows = LoanDesk(*appDb()).memberLoans(e.memberId, true);
+        listeYukle(2, rows);
+        cerKitap->show();
+        cerKitap->raise();
+        break;
+    }
+    case DeskEffect::HidePanel: cerKitap->hide(); break;
+    case DeskEffect::Hint: QApplication::beep(); break;
+    case DeskEffect::Close: done(QDialog::Rejected); break;
+    }
+}
+
+void frmOdunc::applyControls(const DeskControls& c)
+{
+    for (int i = 0; i < 2; ++i) {
+        btnOnayla[size_t(i)]->setEnabled(c.confirm[size_t(i)]);
+        btnSureUzat[size_t(i)]->setVisible(c.extendShown[size_t(i)]);
+        btnSureUzat[size_t(i)]->setEnabled(c.extendEnabled[size_t(i)]);
+    }
+    btnOnayla[0]->setText(c.lendCaption ? kLendCaption : kReturnCaption);
+    for (int i = 0; i < 3; ++i) btnDuzenle[size_t(i)]->setVisible(c.editShown[size_t(i)]);
+    loanDeskReturnMode = c.returnMode;
+    setModeControls(c.returnMode);
+    cmdBarBulButton[1]->setEnabled(c.memberFinder0);
+    lblIpucu->setText(c.hint);
+    lblIpucu->setVisible(!c.hint.isEmpty());
+    lblYapilmadi->setText(c.notices.join(QLatin1Char('\n')));
+    lblYapilmadi->setVisible(!c.notices.isEmpty());
+}
+
+QLineEdit* frmOdunc::boxOf(DeskBox box) const
+{
+    switch (box) {
+    case DeskBox::Book: return txtBarkod;
+    case DeskBox::Member0: return txtNumara[0];
+    case DeskBox::Member1: return txtNumara[1];
+    }
+    return txtBarkod;
+}
+
+DeskFocus frmOdunc::focusOf(const QObject* w) const
+{
+    if (w == txtBarkod) return DeskFocus::BookBox;
+    if (w == txtSira) return DeskFocus::CopyNoBox;
+    if (w == txtNumara[0]) return DeskFocus::MemberBox0;
+    if (w == txtNumara[1]) return DeskFocus::MemberBox1;
+    if (w == btnOnayla[0]) return DeskFocus::Confirm0;
+    if (w == btnOnayla[1]) return DeskFocus::Confirm1;
+    if (w == liste[0]) return DeskFocus::List0;
+    if (w == liste[1]) return DeskFocus::List1;
+    if (w == liste[2]) return DeskFocus::List2;
+    return DeskFocus::Other;
+}
+
+void frmOdunc::focusOn(DeskFocus target)
+{
+    QWidget* w = nullptr;
+    switch (target) {
+    case DeskFocus::BookBox: w = txtBarkod; break;
+    case DeskFocus::CopyNoBox: w = txtSira; break;
+    case DeskFocus::MemberBox0: w = txtNumara[0]; break;
+    case DeskFocus::MemberBox1: w = txtNumara[1]; break;
+    case DeskFocus::Confirm0: w = btnOnayla[0]; break;
+    case DeskFocus::Confirm1: w = btnOnayla[1]; break;
+    case DeskFocus::List0: w = liste[0]; break;
+    case DeskFocus::List1: w = liste[1]; break;
+    case DeskFocus::List2: w = liste[2]; break;
+    case DeskFocus::None:
+    case DeskFocus::Other: return;
+    }
+    // A list that gets the focus chooses no row by itself: the desk chooses rows.
+    ++m_filling;
+    w->setFocus();
+    --m_filling;
+    // What a box holds is replaced by the next number typed or scanned.
+    if (auto* box = qobject_cast<QLineEdit*>(w)) box->selectAll();
+}
+
+// ---------------------------------------------------------------- numbers
+
+DeskNames frmOdunc::resolve(const QString& text, const QString& copyNo)
+{
+    DeskNames n;
+    n.text = text;
+    // No stored number is longer: cut to 13 it could name another record.
+    if (text.trimmed().size() > kNumberLength) {
+        n.tooLong = true;
+        return n;
+    }
+    auto found = [](Match m) {
+        switch (m) {
+        case Match::One: return Found::One;
+        case Match::Many: return Found::Many;
+        case Match::Failed: return Found::Failed;
+        case Match::None: break;
+        }
+        return Found::None;
+    };
+    LoanDesk desk(*appDb());
+    ResultSet rows;
+    QString stored;
+    n.book = found(desk.titleCopies(bookBarcodeLookups(text, chkBarkodKitap->isChecked()), copyNo, rows, &stored));
+    if (n.book != Found::None && n.book != Found::Failed) n.title = titleOf(rows, stored, copyNo);
+    ResultSet m;
+    n.member = found(desk.memberByNumber(memberNumberLookups(text, chkBarkodUye->isChecked()), m, &stored));
+    if (n.member != Found::None && n.member != Found::Failed) n.person = memberOf(m.integer(QStringLiteral("id")));
+    return n;
+}
+
+DeskTitle frmOdunc::titleOf(ResultSet& rows, const QString& barcode, const QString& copyNo) const
+{
+    DeskTitle t;
+    t.barcode = barcode;
+    t.copyNo = copyNo;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        if (!t.id) {
+            t.id = rows.integer(QStringLiteral("kitapId"));
+            t.name = rows.text(QStringLiteral("adi"));
+        }
+        t.copies << DeskCopy{rows.integer(QStringLiteral("kodlistId")), rows.flag(QStringLiteral("odunc")),
+                             rows.integer(QStringLiteral("holderLoanId")), rows.integer(QStringLiteral("holderId")),
+                             rows.text(QStringLiteral("holderName")).trimmed()};
+    }
+    return t;
+}
+
+DeskMember frmOdunc::memberOf(qint64 id)
+{
+    LoanDesk desk(*appDb());
+    DeskMember d;
+    ResultSet m = desk.memberById(id);
+    if (m.count() == 0) return d;
+    d.id = id;
+    d.number = m.text(QStringLiteral("numara"));
+    d.name = QString(m.text(QStringLiteral("ad")).trimmed() + QLatin1Char(' ') + m.text(QStringLiteral("soyadi")).trimmed()).trimmed();
+    ResultSet loans = desk.memberLoans(id, false);
+    for (loans.moveFirst(); !loans.eof(); loans.moveNext())
+        d.loans << DeskLoan{loans.integer(QStringLiteral("oduncId")), loans.integer(QStringLiteral("kodlistId")),
+                            loans.integer(QStringLiteral("kitapId")), loans.text(QStringLiteral("barkod")),
+                            loans.text(QStringLiteral("adi"))};
+    return d;
+}
+
+void frmOdunc::readNumber(DeskBox box, bool scan, bool fromEnter)
+{
+    QLineEdit* b = boxOf(box);
+    QString copyNo;
+    if (box == DeskBox::Book) {
+        loanDeskLookupText[0] = b->text();
+        loanDeskLookupCopyNo = txtSira->text();
+        copyNo = txtSira->text().trimmed();
+    } else if (box == DeskBox::Member1) {
+        loanDeskLookupText[1] = b->text();
+    }
+    send(DeskEvent::number(box, resolve(b->text(), copyNo), scan, fromEnter));
+}
+
+// The record of a tab looked up again, by its id: after an edit its number as now stored.
+void frmOdunc::reload(DeskBox box, qint64 id)
+{
+    DeskNames n;
+    LoanDesk desk(*appDb());
+    if (box == DeskBox::Book) {
+        ResultSet rows;
+        n.text = desk.titleBarcode(id);
+        const Match m = desk.titleCopies(n.text, loanDeskLookupCopyNo.trimmed(), rows);
+        n.book = m == Match::One ? Found::One : m == Match::Failed ? Found::Failed : Found::None;
+        if (n.book == Found::One) n.title = titleOf(rows, n.text, loanDeskLookupCopyNo.trimmed());
+    } else {
+        n.person = memberOf(id);
+        n.member = n.person.id ? Found::One : Found::None;
+        n.text = n.person.number;
+    }
+    send(DeskEvent::reloaded(box, n));
+}
+
+// Asked when a number scanned where the desk expects nothing names both a book and a
+// member. A scan cannot answer it: its characters and its Enter are dropped, and a stray
+// Enter is "İptal".
+void frmOdunc::askWhich(const QString& text)
+{
+    MessageRequest r;
+    r.text = text;
+    r.title = appTitle();
+    r.icon = MsgIcon::Question;
+    r.buttons = MsgButtons::YesNoCancel;
+    r.captions = {QStringLiteral("&Kitap"), QStringLiteral("&Üye"), QStringLiteral("İptal")};
+    r.defaultButton = 2;
+    const MsgResult a = dialogs().message(r, this);
+    send(DeskEvent::answered(a == MsgResult::Yes  ? DeskAnswer::Book
+                             : a == MsgResult::No ? DeskAnswer::Member
+                                                  : DeskAnswer::Cancel));
+}
+
 // ---------------------------------------------------------------- entry points
 
 void frmOdunc::bul(int index)
 {
     if (!m_loaded) Form_Load();
-    btnGoster_Click(index);
+    if (index >= 0 && index <= 2) readNumber(DeskBox(index), false, false);
 }
 
 void frmOdunc::islemyap(quint8 islem)
@@ -547,122 +816,108 @@ bool frmOdunc::finderChecked(FinderCheck check) const
     return check == FinderCheck::chkBarkodKitap && chkBarkodKitap->isChecked();
 }
 
-// ---------------------------------------------------------------- lookups
+// ---------------------------------------------------------------- what the tabs show
 
-void frmOdunc::btnGoster_Click(int index)
-{
-    m_scanBox = nullptr;
-    if (index == 0) bookLookup();
-    else if (index == 1 || index == 2) memberLookup(index - 1);
-}
+void frmOdunc::btnGoster_Click(int index) { send(DeskEvent::pressed(DeskButton::Show, index)); }
 
-bool frmOdunc::lookupFound(Match match, const QString& errorCode, const QString& manyText, const QString& noneText)
+// The title's copies in the copy list, with its restrictions.
+void frmOdunc::showTitle(const DeskTitle& t)
 {
-    switch (match) {
-    case Match::One: return true;
-    case Match::Failed: showErrorCode(errorCode); break;
-    case Match::Many:
-        // An identifier names one record; the desk never guesses among several.
-        msgBox(manyText, MsgIcon::Exclamation);
-        break;
-    case Match::None:
-        msgBox(noneText, MsgIcon::Exclamation);
-        temizle();
-        break;
-    }
-    // A number was typed since the last look-up and named nothing: Enter no longer
-    // confirms what the tab still shows. After the message the scanner goes on with
-    // the next number.
-    m_armed[size_t(shownTab())] = false;
-    Form_Activate();
-    return false;
-}
-
-void frmOdunc::bookLookup()
-{
-    loanDeskLookupText[0] = txtBarkod->text();
-    loanDeskLookupCopyNo = txtSira->text();
     loanDeskBookVipOnly = loanDeskBookNoPhotocopy = loanDeskBookNotForLoan = false;
-    lblUyari->hide();
-
-    LoanDesk desk(*appDb());
     ResultSet rows;
-    QString n;
-    const Match found = findBook(txtBarkod->text(), txtSira->text().trimmed(), rows, &n);
-    txtBarkod->setText(n);
-    if (!lookupFound(found, QStringLiteral("Bul001"),
-                     QStringLiteral("Bu barkod numarası birden fazla kitap kaydında bulunuyor. "
-                                    "Lütfen kitabı Kitap Bul [F3] ile seçiniz."),
-                     QStringLiteral("Kitap Bulunamadı")))
-        return;
-
+    LoanDesk(*appDb()).titleCopies(t.barcode, t.copyNo, rows);
     rows.moveFirst();
-    loanDeskBookId = rows.integer(QStringLiteral("kitapId"));
+    loanDeskBookId = t.id;
     QString warning;
-    if (rows.flag(QStringLiteral("vip"))) {
+    if (rows.count() > 0 && rows.flag(QStringLiteral("vip"))) {
         warning += QStringLiteral("Bu kitabı sadece VIP üyeler alabilir.\n");
         loanDeskBookVipOnly = true;
     }
-    if (rows.flag(QStringLiteral("fotokopi"))) {
+    if (rows.count() > 0 && rows.flag(QStringLiteral("fotokopi"))) {
         warning += QStringLiteral(" Bu kitap fotokopi için verilemez.");
         loanDeskBookNoPhotocopy = true;
     }
-    if (rows.flag(QStringLiteral("sabit"))) {
+    if (rows.count() > 0 && rows.flag(QStringLiteral("sabit"))) {
         warning += QStringLiteral(" Bu kitap ödünç verilemez.");
         loanDeskBookNotForLoan = true;
     }
     lblUyari->setText(warning);
     lblUyari->setVisible(loanDeskBookVipOnly || loanDeskBookNoPhotocopy || loanDeskBookNotForLoan);
-
     listeYukle(0, rows);
     txtBarkod->clear();
     txtSira->clear();
-    int out = 0;
-    for (int r = 0; r < liste[0]->rowCount(); ++r)
-        if (cellData(liste[0], r, 0, kRowValueRole).toInt() == 0) ++out;
-    if (out > 1) {
-        chooseNoCopy();
-    } else {
-        loanDeskCopyId[0] = cellData(liste[0], 0, 0, kIdRole).toLongLong();
-        liste_Click(0);
-    }
-    btnDuzenle[0]->setVisible(hasPermission(0));
-    commonEnd(0);
 }
 
-void frmOdunc::memberLookup(int t)
+// The chosen copy of the copy list (none: -1) and what the lending tab shows for it.
+void frmOdunc::chooseCopy(int row)
 {
-    if (t == 0 && liste[0]->rowCount() == 0) {
-        if (hasPermission(2)) {
-            txtNumara[1]->setText(txtNumara[0]->text());
-            txtNumara[0]->clear();
-            tabOdunc->setCurrentIndex(1);
-            memberLookup(1);
+    QTableWidget* t = liste[0];
+    if (!listeSec(0, row)) {
+        loanDeskCopyId[0] = 0;
+        loanDeskLoanId[0] = 0;
+        lblGecikme[0]->clear();
+        fineAmount[0] = Money();
+        return;
+    }
+    loanDeskCopyId[0] = cellData(t, row, 0, kIdRole).toLongLong();
+    const bool out = cellData(t, row, 0, kRowValueRole).toInt() == 0;
+    setModeControls(out);
+    if (!out) {
+        lblUser->setText(currentUserLabel);
+        cmbDtVerilis->setDate(Clock::today());
+        // A member already on the tab keeps his own loan period.
+        if (grdUye[0]->rowCount() > 0) {
+            proposeDueDate(0);
         } else {
-            msgBox(QStringLiteral("Lütfen önce işlem yapacağınız kitabı seçiniz."), MsgIcon::Exclamation);
-            txtBarkod->setFocus();
+            qint64 none = 0;
+            cmbDtGelis->setDate(cmbDtVerilis->date().addDays(loanDays(false, none)));
         }
-        return;
+        txtNumara[0]->clear();
     }
-    QLineEdit* box = txtNumara[size_t(t)];
-    if (t == 1) loanDeskLookupText[1] = box->text();
-    else m_cardIsHolder = false; // yukle marks its holder afterwards
-    lblUyeUyari->hide();
+    showFine(0);
+}
 
-    // A number is looked up as typed first (a card of letters or leading zeros shows its
-    // number as stored), then in its stored form under the reader option.
-    LoanDesk desk(*appDb());
-    ResultSet m;
-    QString number;
-    const Match found = findMember(box->text(), m, &number);
-    if (chkBarkodUye->isChecked()) {
-        const QStringList forms = memberNumberLookups(box->text(), true);
-        box->setText(found == Match::None ? forms.last() : number);
-    }
-    if (!lookupFound(found, QStringLiteral("Bul002"),
-                     QStringLiteral("Bu üye numarası birden fazla üye kaydında bulunuyor. Lütfen üyeyi Üye Bul ile seçiniz."),
-                     QStringLiteral("Üye Kaydı Bulunamadı")))
+// The fine label of a tab: the chosen row's fine, none for an exempt VIP member.
+void frmOdunc::showFine(int index)
+{
+    QTableWidget* t = liste[size_t(index)];
+    const int row = t->currentRow();
+    fineAmount[size_t(index)] = Money();
+    if (row < 0) {
+        lblGecikme[size_t(index)]->clear();
         return;
+    }
+    if (!(loanDeskMemberVip[size_t(index)] && liveSettings().chkVip[0])) {
+        lblGecikme[size_t(index)]->setText(cellText(t, row, 8));
+        fineAmount[size_t(index)] = Money::fromKurus(cellData(t, row, 9, kIdRole).toLongLong());
+    } else {
+        lblGecikme[size_t(index)]->setText(Money().format());
+    }
+}
+
+void frmOdunc::yukle()
+{
+    const ResultSet loan = LoanDesk(*appDb()).openLoanOfCopy(loanDeskCopyId[0]);
+    if (loan.count() > 0) showMember(0, loan.integer(QStringLiteral("uyeNo")), loanDeskCopyId[0]);
+}
+
+// A member's card on a tab, with the rules of a member look-up: an expired membership or
+// a debt at the block limit closes it. On tab 0 as the holder of `holderCopyId` when set:
+// the open loan's lender and lend date are shown with it.
+void frmOdunc::showMember(int t, qint64 memberId, qint64 holderCopyId)
+{
+    LoanDesk desk(*appDb());
+    if (t == 0 && holderCopyId) {
+        const ResultSet loan = desk.openLoanOfCopy(holderCopyId);
+        if (loan.count() == 0) return; // a copy marked out whose loan was closed elsewhere
+        loanDeskLoanId[0] = loan.integer(QStringLiteral("id"));
+        lblUser->setText(loan.text(QStringLiteral("veren")));
+        cmbDtVerilis->setDate(parseDbDate(loan.value(QStringLiteral("verilis"))));
+    }
+    ResultSet m = desk.memberById(memberId);
+    if (m.count() == 0) return;
+    QLineEdit* box = txtNumara[size_t(t)];
+    lblUyeUyari->hide();
 
     const qint64 id = m.integer(QStringLiteral("id"));
     const bool vip = m.flag(QStringLiteral("vip"));
@@ -676,10 +931,8 @@ void frmOdunc::memberLookup(int t)
     const auto rule = LoanDesk::memberRule(m.flag(QStringLiteral("suresiz")), parseDbDate(m.value(QStringLiteral("bitis"))),
                                            vip, running, liveSettings().chkBloke, blockLimit(), today);
     if (rule != LoanDesk::MemberRule::None) {
-        if (active && !desk.deactivateMember(id)) {
-            showErrorCode(QStringLiteral("Bul003"));
-            return;
-        }
+        // Closed for this opening even when the write fails (and that is said).
+        if (active && !desk.deactivateMember(id)) showErrorCode(QStringLiteral("Bul003"));
         active = false;
     }
     if (rule == LoanDesk::MemberRule::Expired) {
@@ -705,16 +958,45 @@ void frmOdunc::memberLookup(int t)
     loanDeskMemberInactive[size_t(t)] = !active;
     loanDeskMemberVip[size_t(t)] = vip;
     // Only the lending tab's own member sets its due date.
-    if (t == 0) proposeDueDate(0);
-    btnDuzenle[size_t(t + 1)]->setVisible(hasPermission(1));
-
+    if (t == 0) {
+        proposeDueDate(0);
+        showFine(0);
+    }
     if (t == 1) {
         ResultSet loans = desk.memberLoans(id, false);
         listeYukle(1, loans);
-        if (liste[1]->rowCount() > 0) liste_Click(1);
     }
+    // With the reader option the box is emptied for the next scan; without it the number
+    // stays, to be replaced by the next one typed.
     if (chkBarkodUye->isChecked()) box->clear();
-    commonEnd(t);
+    else box->setText(m.text(QStringLiteral("numara")));
+}
+
+void frmOdunc::dropMember()
+{
+    grdUye[0]->setRowCount(0);
+    imgFoto[0]->clear();
+    imgFoto[0]->hide();
+    lblFoto[0]->show();
+    txtNumara[0]->clear();
+    lblUyeUyari->hide();
+    cerKitap->hide();
+    loanDeskMemberId[0] = 0;
+    loanDeskMemberProfileId[0] = 0;
+    loanDeskMemberVip[0] = loanDeskMemberInactive[0] = loanDeskMemberBlocked[0] = false;
+}
+
+void frmOdunc::chooseLoan(int row)
+{
+    QTableWidget* t = liste[1];
+    if (!listeSec(1, row)) {
+        lblGecikme[1]->clear();
+        fineAmount[1] = Money();
+        return;
+    }
+    loanDeskCopyId[1] = cellData(t, row, 0, kIdRole).toLongLong();
+    loanDeskLoanId[1] = cellData(t, row, 10, kIdRole).toLongLong();
+    showFine(1);
 }
 
 void frmOdunc::fillMemberCard(int t, const ResultSet& m, Money runningFine, bool active)
@@ -760,181 +1042,6 @@ void frmOdunc::proposeDueDate(int t)
     }
     cmbDtGelis->setDate(cmbDtVerilis->date().addDays(days));
     gunHesabi();
-}
-
-void frmOdunc::commonEnd(int tab)
-{
-    const bool ready = liste[size_t(tab)]->currentRow() >= 0 && grdUye[size_t(tab)]->rowCount() > 0;
-    btnOnayla[size_t(tab)]->setEnabled(ready);
-    btnSureUzat[size_t(tab)]->setEnabled(ready);
-    // With copy and member on the tab, Enter confirms: a scanner user goes on without
-    // the mouse. With a copy to lend alone, the member's card is scanned next.
-    m_armed[size_t(tab)] = ready;
-    if (shownTab() == tab) Form_Activate();
-}
-
-Match frmOdunc::findBook(const QString& typed, const QString& copyNo, ResultSet& rows, QString* stored)
-{
-    return LoanDesk(*appDb()).titleCopies(bookBarcodeLookups(typed, chkBarkodKitap->isChecked()), copyNo, rows, stored);
-}
-
-Match frmOdunc::findMember(const QString& typed, ResultSet& row, QString* stored)
-{
-    return LoanDesk(*appDb()).memberByNumber(memberNumberLookups(typed, chkBarkodUye->isChecked()), row, stored);
-}
-
-bool frmOdunc::startScan(int tab, const QString& text)
-{
-    QLineEdit* box = tab == 0 ? txtBarkod : txtNumara[1];
-    if (m_scanBox != box) {
-        box->clear();
-        if (tab == 0) txtSira->clear();
-        m_scanBox = box;
-    }
-    m_armed[size_t(tab)] = false;
-    box->setFocus();
-    box->insert(text);
-    return true;
-}
-
-// A number scanned over a confirm button is looked up as what it names: on the lending
-// tab a book first, a member's card when no book has that number; on the return tab a
-// member first, a book (on the lending tab) when no member has it. A number that names
-// nothing goes to the tab's own look-up, which says so.
-void frmOdunc::takeScan(int tab)
-{
-    m_scanBox = nullptr;
-    QLineEdit* box = tab == 0 ? txtBarkod : txtNumara[1];
-    const QString text = box->text();
-    ResultSet rows;
-    QString stored;
-    if (tab == 0) {
-        ResultSet m;
-        const Match member = findBook(text, QString(), rows, &stored) == Match::None ? findMember(text, m, &stored)
-                                                                                     : Match::None;
-        if (member != Match::None) {
-            box->clear();
-            memberScanOnBookTab(text, member == Match::One ? m.integer(QStringLiteral("id")) : 0);
-            return;
-        }
-        btnGoster_Click(0);
-        return;
-    }
-    if (findMember(text, rows, &stored) == Match::None && findBook(text, QString(), rows, &stored) != Match::None) {
-        box->clear();
-        tabOdunc->setCurrentIndex(0);
-        txtBarkod->setText(text);
-        txtSira->clear();
-        btnGoster_Click(0);
-        return;
-    }
-    btnGoster_Click(2);
-}
-
-// A member's card scanned while the lending tab shows a title to take back. The card of
-// a member who holds one of the listed copies picks that copy and arms its return: it
-// lends nothing. Another member is to borrow the title: the holder of a copy that is
-// out is never replaced, the first copy that is in is chosen for the loan; with none
-// in, the card is looked up as on an empty tab.
-void frmOdunc::memberScanOnBookTab(const QString& text, qint64 memberId)
-{
-    if (loanDeskReturnMode) {
-        QTableWidget* t = liste[0];
-        std::set<qint64> held;
-        ResultSet loans = LoanDesk(*appDb()).memberLoans(memberId, false);
-        for (loans.moveFirst(); !loans.eof(); loans.moveNext()) held.insert(loans.integer(QStringLiteral("kodlistId")));
-        int pick = -1;
-        for (int r = 0; r < t->rowCount() && pick < 0; ++r)
-            if (cellData(t, r, 0, kRowValueRole).toInt() == 0 && held.count(cellData(t, r, 0, kIdRole).toLongLong()))
-                pick = r;
-        for (int r = 0; r < t->rowCount() && pick < 0; ++r)
-            if (cellData(t, r, 0, kRowValueRole).toInt() == 1) pick = r;
-        if (pick < 0) {
-            temizle();
-        } else {
-            ++m_filling;
-            t->setCurrentCell(pick, 1);
-            --m_filling;
-            liste_Click(0);
-            if (loanDeskReturnMode) { // her own copy: yukle has shown her and armed its return
-                commonEnd(0);
-                return;
-            }
-        }
-    }
-    txtNumara[0]->setText(text);
-    btnGoster_Click(1);
-}
-
-void frmOdunc::chooseNoCopy()
-{
-    if (m_cardIsHolder) dropHolderCard();
-    ++m_filling;
-    liste[0]->setCurrentCell(-1, -1);
-    liste[0]->clearSelection();
-    --m_filling;
-    loanDeskCopyId[0] = 0;
-    loanDeskLoanId[0] = 0;
-    loanDeskReturnMode = true;
-    btnOnayla[0]->setText(kReturnCaption);
-    btnSureUzat[0]->setVisible(liveSettings().chkSureUzat);
-    setModeControls(true);
-    lblGecikme[0]->clear();
-    fineAmount[0] = Money();
-}
-
-void frmOdunc::dropHolderCard()
-{
-    m_cardIsHolder = false;
-    grdUye[0]->setRowCount(0);
-    imgFoto[0]->clear();
-    imgFoto[0]->hide();
-    lblFoto[0]->show();
-    txtNumara[0]->clear();
-    btnDuzenle[1]->hide();
-    lblUyeUyari->hide();
-    cerKitap->hide();
-    loanDeskMemberId[0] = 0;
-    loanDeskMemberProfileId[0] = 0;
-    loanDeskMemberVip[0] = loanDeskMemberInactive[0] = loanDeskMemberBlocked[0] = false;
-    btnOnayla[0]->setEnabled(false);
-    btnSureUzat[0]->setEnabled(false);
-    m_armed[0] = false;
-}
-
-void frmOdunc::rowChosen(int index)
-{
-    if (index != 0 && index != 1) return;
-    liste_Click(index);
-    const size_t i = size_t(index);
-    const bool ready = liste[i]->currentRow() >= 0 && grdUye[i]->rowCount() > 0;
-    btnOnayla[i]->setEnabled(ready);
-    btnSureUzat[i]->setEnabled(ready);
-    m_armed[i] = ready;
-    if (shownTab() != index) return;
-    if (ready) btnOnayla[i]->setFocus();
-    else liste[i]->setFocus();
-}
-
-void frmOdunc::moveChoice(int tab, int step)
-{
-    QTableWidget* t = liste[size_t(tab)];
-    if (t->rowCount() == 0) return;
-    const int row = std::clamp(t->currentRow() < 0 ? 0 : t->currentRow() + step, 0, t->rowCount() - 1);
-    if (row != t->currentRow()) t->setCurrentCell(row, 1); // chooses it (currentCellChanged)
-}
-
-void frmOdunc::yukle()
-{
-    LoanDesk desk(*appDb());
-    ResultSet loan = desk.openLoanOfCopy(loanDeskCopyId[0]);
-    if (loan.count() == 0) return;
-    loanDeskLoanId[0] = loan.integer(QStringLiteral("id"));
-    txtNumara[0]->setText(loan.text(QStringLiteral("numara")));
-    lblUser->setText(loan.text(QStringLiteral("veren")));
-    cmbDtVerilis->setDate(parseDbDate(loan.value(QStringLiteral("verilis"))));
-    memberLookup(0);
-    m_cardIsHolder = grdUye[0]->rowCount() > 0;
 }
 
 int frmOdunc::kitap_sayisi(qint64 memberId) { return LoanDesk(*appDb()).openLoanCount(memberId); }
@@ -995,8 +1102,24 @@ void frmOdunc::listeYukle(int listNo, ResultSet& rows)
         t->setItem(r, 9, fineItem);
         idItem->setData(kRowValueRole, out ? 0 : 1);
     }
-    if (t->rowCount() > 0) t->setCurrentCell(0, 1);
     --m_filling;
+    listeSec(listNo, 0);
+}
+
+bool frmOdunc::listeSec(int list, int row)
+{
+    QTableWidget* t = liste[size_t(list)];
+    const bool chosen = row >= 0 && row < t->rowCount();
+    ++m_filling;
+    if (chosen) {
+        t->setCurrentCell(row, 1);
+        t->selectRow(row);
+    } else {
+        t->setCurrentCell(-1, -1);
+        t->clearSelection();
+    }
+    --m_filling;
+    return chosen;
 }
 
 void frmOdunc::setModeControls(bool returnMode)
@@ -1004,48 +1127,12 @@ void frmOdunc::setModeControls(bool returnMode)
     for (QWidget* w : std::initializer_list<QWidget*>{txtNumara[0], btnGoster[1], cmbDtVerilis, cmbDtGelis})
         w->setEnabled(!returnMode);
     if (!returnMode) btnGoster[1]->setEnabled(!txtNumara[0]->text().isEmpty());
-    cmdBarBulButton[1]->setEnabled(!returnMode);
 }
 
 void frmOdunc::liste_Click(int index)
 {
-    if (index == 2 || index < 0 || index > 2) return;
-    QTableWidget* t = liste[size_t(index)];
-    if (t->rowCount() == 0) return;
-    int row = t->currentRow();
-    if (row < 0) row = 0;
-    loanDeskCopyId[size_t(index)] = cellData(t, row, 0, kIdRole).toLongLong();
-    if (index == 0) {
-        loanDeskReturnMode = cellData(t, row, 0, kRowValueRole).toInt() == 0;
-        btnOnayla[0]->setText(loanDeskReturnMode ? kReturnCaption : kLendCaption);
-        btnSureUzat[0]->setVisible(liveSettings().chkSureUzat && loanDeskReturnMode);
-        if (!loanDeskReturnMode) {
-            // The holder of the copy shown before does not borrow this one: a card is scanned.
-            if (m_cardIsHolder) dropHolderCard();
-            lblUser->setText(currentUserLabel);
-            cmbDtVerilis->setDate(Clock::today());
-            // A member already on the tab keeps his own loan period.
-            if (grdUye[0]->rowCount() > 0) {
-                proposeDueDate(0);
-            } else {
-                qint64 none = 0;
-                cmbDtGelis->setDate(cmbDtVerilis->date().addDays(loanDays(false, none)));
-            }
-            txtNumara[0]->clear();
-        } else {
-            yukle();
-        }
-        setModeControls(loanDeskReturnMode);
-    }
-    fineAmount[size_t(index)] = Money();
-    if (index == 1) loanDeskLoanId[1] = cellData(t, row, 10, kIdRole).toLongLong();
-    if (!(loanDeskMemberVip[size_t(index)] && liveSettings().chkVip[0])) {
-        lblGecikme[size_t(index)]->setText(cellText(t, row, 8));
-        fineAmount[size_t(index)] = Money::fromKurus(cellData(t, row, 9, kIdRole).toLongLong());
-    } else {
-        lblGecikme[size_t(index)]->setText(Money().format());
-    }
-    t->selectRow(row);
+    if (index < 0 || index > 2) return;
+    send(DeskEvent::rowChosen(index, liste[size_t(index)]->currentRow()));
 }
 
 void frmOdunc::liste_MouseUp(int index)
@@ -1055,18 +1142,11 @@ void frmOdunc::liste_MouseUp(int index)
     if (t->rowCount() > 0 && t->currentRow() >= 0) t->selectRow(t->currentRow());
 }
 
-void frmOdunc::grdUye_Click(int index)
-{
-    if (index != 0 || grdUye[0]->rowCount() == 0) return;
-    ResultSet rows = LoanDesk(*appDb()).memberLoans(loanDeskMemberId[0], true);
-    listeYukle(2, rows);
-    cerKitap->show();
-    cerKitap->raise();
-}
+void frmOdunc::grdUye_Click(int index) { send(DeskEvent::cardClicked(index)); }
 
-void frmOdunc::toolUyeKitaplariKapat_Click() { cerKitap->hide(); }
+void frmOdunc::toolUyeKitaplariKapat_Click() { send(DeskEvent::pressed(DeskButton::ClosePanel)); }
 
-void frmOdunc::toolAyarKaydet_Click() { done(QDialog::Rejected); }
+void frmOdunc::toolAyarKaydet_Click() { send(DeskEvent::pressed(DeskButton::Close)); }
 
 void frmOdunc::lblUyeUyari_Click()
 {
@@ -1079,51 +1159,16 @@ void frmOdunc::lblUyeUyari_Click()
 
 // ---------------------------------------------------------------- finders and edits
 
-void frmOdunc::cmdBarBul_Click(int index)
-{
-    if (index == 0) frmAra::open(this, 1, 1);
-    else if (index == 1 || index == 2) frmAra::open(this, 2, quint8(index));
-}
+void frmOdunc::cmdBarBul_Click(int index) { send(DeskEvent::pressed(DeskButton::Finder, index)); }
 
-void frmOdunc::btnDuzenle_Click(int index)
-{
-    LoanDesk desk(*appDb());
-    if (index == 0) {
-        if (!hasPermission(0)) return;
-        windowServices().open(bookEntryRequest(loanDeskBookId, form<frmKitapKayit>().frmTip), this);
-        const QString stored = desk.titleBarcode(loanDeskBookId);
-        txtBarkod->setText(bookLookupText(stored, chkBarkodKitap->isChecked()));
-        txtSira->setText(loanDeskLookupCopyNo);
-        btnGoster_Click(0);
-        return;
-    }
-    if (index != 1 && index != 2) return;
-    if (!hasPermission(1)) return;
-    const qint64 id = loanDeskMemberId[size_t(index - 1)];
-    windowServices().open(WindowRequest(QStringLiteral("frmUye"), WindowMode::Modal)
-                              .set(QStringLiteral("frmTip"), QStringLiteral("frmOdunc"))
-                              .set(QStringLiteral("kno"), id)
-                              .set(QStringLiteral("kayitDuzenle"), true));
-    txtNumara[size_t(index - 1)]->setText(desk.memberNumber(id));
-    const bool holder = index == 1 && m_cardIsHolder;
-    btnGoster_Click(index);
-    if (holder) m_cardIsHolder = grdUye[0]->rowCount() > 0;
-}
+void frmOdunc::btnDuzenle_Click(int index) { send(DeskEvent::pressed(DeskButton::Edit, index)); }
 
 // ---------------------------------------------------------------- confirm
 
-void frmOdunc::btnOnayla_Click(int index)
-{
-    if (index == 0 && !loanDeskReturnMode) lend();
-    else if (index == 0 || index == 1) takeBack(index);
-    else return;
-    // Whatever came of it (done, refused, cancelled, a collection window closed), the
-    // next scan goes into the tab's number box: the confirm button it was pressed on is
-    // disabled or the tab cleared by now.
-    Form_Activate();
-}
+void frmOdunc::btnOnayla_Click(int index) { send(DeskEvent::pressed(DeskButton::Confirm, index)); }
 
-void frmOdunc::lend()
+// Lends the tab's copy to the tab's member after the chain of checks; true when written.
+bool frmOdunc::lend()
 {
     const LiveSettings& s = liveSettings();
     LendingCase c;
@@ -1155,35 +1200,32 @@ void frmOdunc::lend()
     for (LendingStep step = lendingCheck(c); step.kind != LendingStep::Pass;) {
         if (step.kind == LendingStep::Refuse) {
             msgBox(step.text, step.icon, MsgButtons::Ok, step.title);
-            if (step.disablesConfirm) {
-                btnOnayla[0]->setEnabled(false);
-                btnSureUzat[0]->setEnabled(false);
-            }
-            return;
+            return false;
         }
-        if (msgBox(step.text, step.icon, MsgButtons::YesNo, step.title) != MsgResult::Yes) return;
+        if (msgBox(step.text, step.icon, MsgButtons::YesNo, step.title) != MsgResult::Yes) return false;
         step = lendingCheck(c, 10);
     }
     if (held && *held < 0) {
         showErrorCode(QStringLiteral("Onay002"));
-        return;
+        return false;
     }
 
     LoanDesk desk(*appDb());
     switch (desk.lend({loanDeskCopyId[0], loanDeskMemberId[0], c.lent, c.due, currentUserLabel})) {
-    case DeskResult::Done: break;
-    case DeskResult::NotFound: showErrorCode(QStringLiteral("Onay001")); return;
-    case DeskResult::Failed: showErrorCode(QStringLiteral("Onay002")); return;
+    case DeskResult::Done: return true;
+    case DeskResult::NotFound: showErrorCode(QStringLiteral("Onay001")); return false;
+    case DeskResult::Failed: showErrorCode(QStringLiteral("Onay002")); return false;
     }
-    temizle();
+    return false;
 }
 
-void frmOdunc::takeBack(int index)
+// Takes the tab's copy back, with the fine question; true when written.
+bool frmOdunc::takeBack(int index)
 {
     if (!hasPermission(2)) {
         msgBox(QStringLiteral("Kitap geri alma yetkiniz bulunmamaktadır. Lütfen Kütüphane Yöneticinizle görüşünüz"),
                MsgIcon::Exclamation);
-        return;
+        return false;
     }
     const size_t i = size_t(index);
     const Money fine = fineAmount[i];
@@ -1198,7 +1240,7 @@ void frmOdunc::takeBack(int index)
                            QStringLiteral("İşlemi iptal etmek için İPTAL butonuna basınız.") + kCrLf +
                            QStringLiteral("Uyarı:Lütfen kitabı almadan  EVET veya HAYIR butonlarına basmayınız."),
                        MsgIcon::Question, MsgButtons::YesNoCancel, QStringLiteral("Tahsilat"));
-            if (answer != MsgResult::Yes && answer != MsgResult::No) return;
+            if (answer != MsgResult::Yes && answer != MsgResult::No) return false;
             collectNow = answer == MsgResult::Yes;
         } else {
             // A librarian who may not collect is offered only the return; the fine
@@ -1209,93 +1251,85 @@ void frmOdunc::takeBack(int index)
                            QStringLiteral("İşlemi iptal etmek için İPTAL butonuna basınız.") + kCrLf +
                            QStringLiteral("Uyarı:Lütfen kitabı almadan  TAMAM butonuna basmayınız."),
                        MsgIcon::Question, MsgButtons::OkCancel, QStringLiteral("Tahsilat"));
-            if (answer != MsgResult::Ok) return;
+            if (answer != MsgResult::Ok) return false;
         }
     }
     const qint64 memberId = loanDeskMemberId[i];
     LoanDesk desk(*appDb());
     switch (desk.takeBack({loanDeskCopyId[i], loanDeskLoanId[i], memberId, fine, Clock::today(), currentUserLabel})) {
     case DeskResult::Done: break;
-    case DeskResult::NotFound: showErrorCode(QStringLiteral("Onay001")); return;
-    case DeskResult::Failed: showErrorCode(QStringLiteral("Onay002")); return;
+    case DeskResult::NotFound: showErrorCode(QStringLiteral("Onay001")); return false;
+    case DeskResult::Failed: showErrorCode(QStringLiteral("Onay002")); return false;
     }
     if (collectNow)
         windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
                                   .set(QStringLiteral("kno"), memberId)
                                   .call(QStringLiteral("kayityukle"), QVariant()));
-    if (index == 1 && liste[1]->rowCount() > 1) {
-        liste[1]->removeRow(liste[1]->currentRow() < 0 ? 0 : liste[1]->currentRow());
-        txtNumara[1]->setText(loanDeskLookupText[1]);
-        btnGoster_Click(2);
-        if (liste[1]->rowCount() == 0) {
-            lblGecikme[1]->clear();
-            fineAmount[1] = Money();
-        }
-    } else {
-        temizle();
-    }
+    return true;
 }
 
 // ---------------------------------------------------------------- extension
 
-void frmOdunc::btnSureUzat_Click(int index)
-{
-    if (index != 0 && index != 1) return;
-    askExtension(index);
-    Form_Activate();
-}
+void frmOdunc::btnSureUzat_Click(int index) { send(DeskEvent::pressed(DeskButton::Extend, index)); }
 
-void frmOdunc::askExtension(int index)
+// Asks for the days or the new date and stores it (sureuzat); true when asked through.
+bool frmOdunc::askExtension(int index)
 {
     // Moving a due date is part of taking books back.
     if (!hasPermission(2)) {
         msgBox(QStringLiteral("Süre uzatma yetkiniz bulunmamaktadır. Lütfen Kütüphane Yöneticinizle görüşünüz"),
                MsgIcon::Exclamation);
-        return;
+        return false;
     }
     QTableWidget* t = liste[size_t(index)];
     const int row = t->currentRow();
-    if (row < 0) return;
+    if (row < 0) return false;
     const QDate current = parseDisplayDate(cellText(t, row, 7));
-    if (!current.isValid()) return;
+    if (!current.isValid()) return false;
     const QDate today = Clock::today();
     if (liveSettings().chkGecikme && current < today) {
         msgBox(QStringLiteral("Kitabın geri getirme süresi dolduğu ve gecikme bedeli tahsili gerektiği için süre "
                               "uzatılamaz. Lütfen kitabı geri alma işlemi uygulayınız"),
                MsgIcon::Critical);
-        return;
+        return false;
     }
     const std::optional<QString> answer = dialogs().input(
         QStringLiteral("Kaç gün uzatacağınızı rakamla veya (gg/aa/yyyy) olarak geri getirilecek yeni tarihi giriniz"),
         QStringLiteral("Süre Uzat"), QString(), this);
-    if (!answer || answer->isEmpty()) return;
+    if (!answer || answer->isEmpty()) return false;
     const QString title = QStringLiteral("Süre Uzat");
     const QDate asDate = readExtensionDate(*answer);
     if (asDate.isValid()) {
         if (asDate > current) {
             if (msgBox(QString::number(current.daysTo(asDate)) +
                            QStringLiteral(" gün süre ile geri getirme tarihi ertelenecek.Devam Etmek İstiyormununuz"),
-                       MsgIcon::Question, MsgButtons::YesNo, title) == MsgResult::Yes)
+                       MsgIcon::Question, MsgButtons::YesNo, title) == MsgResult::Yes) {
                 sureuzat(asDate, index);
+                return true;
+            }
         } else {
             msgBox(QStringLiteral("Girdiğiniz tarih, geri getireceği tarihten daha önceki bir tarih veya aynı tarih. "
                                   "Lütfen Yeniden giriş yapınız"),
                    MsgIcon::Exclamation);
         }
-        return;
+        return false;
     }
     const std::optional<qint64> days = readDays(*answer);
     if (days && *days > 0) {
         const QDate due = current.addDays(*days);
         if (msgBox(QStringLiteral("yeni iade tarihi ") + displayDate(due) +
                        QStringLiteral(" olarak değiştirilecek.Devam Etmek İstiyormununuz"),
-                   MsgIcon::Question, MsgButtons::YesNo, title) == MsgResult::Yes)
+                   MsgIcon::Question, MsgButtons::YesNo, title) == MsgResult::Yes) {
             sureuzat(due, index);
-        return;
+            return true;
+        }
+        return false;
     }
     msgBox(QStringLiteral("Lütfen geçerli bir tarih veya süre giriniz"), MsgIcon::Exclamation);
+    return false;
 }
 
+// Stores the new due date of the tab's chosen loan; the desk then shows the tab again.
 void frmOdunc::sureuzat(const QDate& yenisure, int index)
 {
     if (index != 0 && index != 1) return;
@@ -1305,118 +1339,26 @@ void frmOdunc::sureuzat(const QDate& yenisure, int index)
     case DeskResult::NotFound: showErrorCode(QStringLiteral("SureUzat001")); return;
     case DeskResult::Failed: showErrorCode(QStringLiteral("SureUzat002")); return;
     }
-    if (index == 1) {
-        txtNumara[1]->setText(loanDeskLookupText[1]);
-        btnGoster_Click(2);
-    } else {
-        txtBarkod->setText(loanDeskLookupText[0]);
-        txtSira->setText(loanDeskLookupCopyNo);
-        btnGoster_Click(0);
-    }
+    m_extended = true;
+    send(DeskEvent::outcome(DeskAction::Extend, index, true));
 }
 
 // ---------------------------------------------------------------- keys
 
-bool frmOdunc::confirmShownEnabled() const { return btnOnayla[size_t(shownTab())]->isEnabled(); }
-
 bool frmOdunc::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    switch (key) {
-    case Qt::Key_F1: showHelp(shownTab() == 1 ? QStringLiteral("frmGeriAl") : QStringLiteral("frmOdunc")); return true;
-    case Qt::Key_F2:
-        if (!btnDuzenle[1]->isHidden()) btnDuzenle_Click(1);
-        return true;
-    case Qt::Key_F3:
-        if (cmdBarBulButton[0]->isEnabled()) cmdBarBul_Click(0);
-        return true;
-    case Qt::Key_F4:
-        if (!btnDuzenle[0]->isHidden()) btnDuzenle_Click(0);
-        return true;
-    case Qt::Key_F5:
-        if (cmdBarBulButton[1]->isEnabled()) cmdBarBul_Click(1);
-        return true;
-    case Qt::Key_F6:
-        if (!btnDuzenle[2]->isHidden()) btnDuzenle_Click(2);
-        return true;
-    case Qt::Key_F9:
-        if (!cerKitap->isHidden()) toolUyeKitaplariKapat_Click();
-        return true;
-    case Qt::Key_F10:
-        // The key its caption shows, wherever the extension button is there to press.
-        if (!btnSureUzat[size_t(shownTab())]->isHidden() && btnSureUzat[size_t(shownTab())]->isEnabled())
-            btnSureUzat_Click(shownTab());
-        return true;
-    case Qt::Key_F12:
-        if (confirmShownEnabled()) btnOnayla_Click(shownTab());
-        return true;
-    case Qt::Key_Escape: done(QDialog::Rejected); return true;
-    default: break;
-    }
-    if ((modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-        // The tab chosen by key is worked by scanner: its number box takes the next scan
-        // (the box of the tab left behind is hidden now).
-        if (key == Qt::Key_1 || key == Qt::Key_2) {
-            tabOdunc->setCurrentIndex(key == Qt::Key_1 ? 0 : 1);
-            Form_Activate();
-            return true;
-        }
-    }
-    return false;
+    return send(DeskEvent::keyPress(key, modifiers, QString(), focusOf(QApplication::focusWidget()))).taken;
 }
 
 bool frmOdunc::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
+        if (!m_loaded || !qobject_cast<QWidget*>(watched)) break;
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (watched != this && !qobject_cast<QWidget*>(watched)) break;
-        if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
-        // A key that types something, pressed on a confirm button, is the next scan:
-        // never lost in the button, and its Enter never confirms the record shown.
-        // The same on a list, where it would otherwise search the rows.
-        const bool plain = !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        for (int i = 0; i < 2; ++i) {
-            const bool onConfirm = watched == btnOnayla[size_t(i)], onList = watched == liste[size_t(i)];
-            if ((onConfirm || onList) && plain && !ke->text().trimmed().isEmpty() && ke->text().at(0).isPrint())
-                return startScan(i, ke->text());
-            // Up and Down on a confirm key move along its list; the focus stays.
-            if (onConfirm && plain && (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down)) {
-                moveChoice(i, ke->key() == Qt::Key_Up ? -1 : 1);
-                return true;
-            }
-            // Enter on a list confirms only the row the librarian chose.
-            if (onList && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
-                if (m_armed[size_t(i)] && btnOnayla[size_t(i)]->isEnabled()) btnOnayla_Click(i);
-                return true;
-            }
-        }
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            if (m_scanBox && watched == m_scanBox) {
-                takeScan(m_scanBox == txtBarkod ? 0 : 1);
-                return true;
-            }
-            if (watched == txtBarkod || watched == txtSira) {
-                if (btnGoster[0]->isEnabled()) btnGoster_Click(0);
-                return true;
-            }
-            for (int i = 0; i < 2; ++i)
-                if (watched == txtNumara[size_t(i)]) {
-                    if (btnGoster[size_t(i + 1)]->isEnabled()) btnGoster_Click(i + 1);
-                    return true;
-                }
-        }
+        if (send(DeskEvent::keyPress(ke->key(), ke->modifiers(), ke->text(), focusOf(watched))).taken) return true;
         break;
     }
-    case QEvent::FocusIn:
-        if (watched == txtBarkod || watched == txtSira) btnGoster[0]->setDefault(true);
-        else if (watched == txtNumara[0]) btnGoster[1]->setDefault(true);
-        else if (watched == txtNumara[1]) btnGoster[2]->setDefault(true);
-        break;
-    case QEvent::FocusOut:
-        if (watched == txtBarkod || watched == txtSira) btnGoster[0]->setDefault(false);
-        else if (watched == txtNumara[0]) btnGoster[1]->setDefault(false);
-        else if (watched == txtNumara[1]) btnGoster[2]->setDefault(false);
-        break;
     case QEvent::MouseButtonRelease:
         if (watched == tabOdunc->tabBar()) tabOdunc_MouseUp();
         else if (watched == liste[0]->viewport()) liste_MouseUp(0);

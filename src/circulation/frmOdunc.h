@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QImage>
 #include <array>
+#include "circulation/DeskFlow.h"
 #include "circulation/LoanDesk.h"
 #include "shared/FinderTarget.h"
 #include "shared/Money.h"
@@ -23,8 +24,9 @@ class ResultSet;
 
 // The loan desk "Kitap Alış-Veriş": copies are lent on the first tab (book first,
 // then the member) and taken back on either tab; the second tab is a member-centred
-// return desk. The writes go through LoanDesk; the window reads its controls, asks
-// and shows.
+// return desk. DeskFlow decides what each key, number and answer does; the writes go
+// through LoanDesk. The window reads its controls, resolves numbers, sends the flow its
+// events and carries out the effects it returns.
 class frmOdunc : public QDialog, public FinderTarget {
     Q_OBJECT
 public:
@@ -44,6 +46,8 @@ public:
     QCheckBox* chkBarkodUye = nullptr;
     std::array<QTableWidget*, 3> liste{};      // copies, the member's loans (tab 1), the member's books panel
     QLabel* lblUyari = nullptr;
+    QLabel* lblIpucu = nullptr;      // several copies out and none chosen: what to do
+    QLabel* lblYapilmadi = nullptr;  // lends and returns dropped without being done
     std::array<QLineEdit*, 2> txtNumara{};
     QLabel* lblUyeUyari = nullptr;
     std::array<QTableWidget*, 2> grdUye{};
@@ -103,14 +107,20 @@ public:
     void tabOdunc_MouseUp();
     void Form_Activate();
     void gunHesabi();
-    // The window's key table; true when the key was taken.
+    // A key pressed on the control that has the focus, sent to the desk's key table;
+    // true when the desk took it.
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     // Lookup helpers, public for the window's callers and tests.
+    // The open loan of the copy chosen on tab 0 (lender, lend date, holder's number) and
+    // its holder's card.
     void yukle();
     int kitap_sayisi(qint64 memberId);
     // Refills liste(listNo) from rows in the columns of LoanDesk's lists.
     void listeYukle(int listNo, ResultSet& rows);
+    // Makes `row` the current row of liste(list), selected whole; no row when it is not
+    // one of the list's. True when a row is chosen.
+    bool listeSec(int list, int row);
     // The member card's label of the tab's photo (empty picture when there is none).
     bool hasPhoto(int tab) const;
 
@@ -128,49 +138,44 @@ protected:
 private:
     void buildUi();
     void grid();
-    bool lookupFound(Match match, const QString& errorCode, const QString& manyText, const QString& noneText);
-    void bookLookup();
-    void memberLookup(int t);
-    void commonEnd(int tab);
-    // The same lookups as the desk's, without showing anything: what a typed number names.
-    Match findBook(const QString& typed, const QString& copyNo, ResultSet& rows, QString* stored);
-    Match findMember(const QString& typed, ResultSet& row, QString* stored);
-    // Keys typed while a confirm button has the focus start the next scan in the tab's
-    // number box; its Enter looks the number up as what it names (takeScan).
-    bool startScan(int tab, const QString& text);
-    void takeScan(int tab);
-    void memberScanOnBookTab(const QString& text, qint64 memberId);
-    // A row chosen by the librarian (keys or mouse): Enter is armed on it when the tab
-    // then has a copy and a member; else the list keeps the focus for the next key.
-    void rowChosen(int index);
-    // Up/Down on a confirm key move the chosen row of its tab's list.
-    void moveChoice(int tab, int step);
-    // The tab-0 member who is only there as the holder of the copy shown leaves the tab.
-    void dropHolderCard();
-    // Several copies of the title are out and the scan does not tell which: no copy is
-    // chosen, nothing is armed.
-    void chooseNoCopy();
-    void lend();
-    void takeBack(int index);
-    void askExtension(int index);
+    // Sends the flow an event and carries out what it returns.
+    DeskStep send(const DeskEvent& e);
+    void run(const DeskStep& step);
+    void carryOut(const DeskEffect& e);
+    void applyControls(const DeskControls& c);
+    void focusOn(DeskFocus target);
+    DeskFocus focusOf(const QObject* w) const;
+    QLineEdit* boxOf(DeskBox box) const;
+    // A number looked up both ways, as a book and as a member; nothing is written.
+    DeskNames resolve(const QString& text, const QString& copyNo);
+    DeskTitle titleOf(ResultSet& rows, const QString& barcode, const QString& copyNo) const;
+    DeskMember memberOf(qint64 id);
+    void readNumber(DeskBox box, bool scan, bool fromEnter);
+    void reload(DeskBox box, qint64 id);
+    void askWhich(const QString& text);
+
+    // What the effects show.
+    void showTitle(const DeskTitle& t);
+    void chooseCopy(int row);
+    void showMember(int t, qint64 memberId, qint64 holderCopyId);
+    void dropMember();
+    void chooseLoan(int row);
+    void resetTab(int t);
+    void showFine(int index);
+    bool lend();
+    bool takeBack(int index);
+    bool askExtension(int index);
     void proposeDueDate(int t);
     void showPhoto(int t, qint64 memberId);
     void setModeControls(bool returnMode);
-    bool confirmShownEnabled() const;
     int shownTab() const;
     void fillMemberCard(int t, const ResultSet& m, Money runningFine, bool active);
 
+    DeskFlow m_flow;
     bool m_loaded = false;
-    int m_suppressFocus = 0;
     int m_filling = 0;
-    // Per tab: a look-up has filled the tab and nothing was typed since, so Enter on
-    // its confirm button acts on what the tab shows.
-    std::array<bool, 2> m_armed{};
-    // The box that holds a scan begun on a confirm button, until its Enter.
-    QLineEdit* m_scanBox = nullptr;
-    // The tab-0 member card shows the holder of the chosen copy (loaded with it), not a
-    // member the librarian looked up.
-    bool m_cardIsHolder = false;
+    // sureuzat stored a new due date during the extension being asked.
+    bool m_extended = false;
 };
 
 } // namespace vk

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -46,6 +47,24 @@ QString plainAmount(Money m)
     }
     return (k < 0 ? QStringLiteral("-") : QString()) + s;
 }
+
+// The most whole lira one collection or refund may hold: seven digits.
+constexpr int kAmountDigits = 7;
+
+// Whether a text that reads as a number can be an amount of money: whole lira without a
+// leading zero (a scanned code is zero-led) and of at most seven digits, and at most two
+// decimals. "0,5" and "1.250,75" can; "0000000001106", "8690000000017" and "3,555" cannot.
+bool couldBeAmount(const QString& text)
+{
+    QString number = text.trimmed();
+    if (number.endsWith(QStringLiteral("TL"), Qt::CaseInsensitive)) number.chop(2);
+    number = number.trimmed();
+    if (number.startsWith(QLatin1Char('-')) || number.startsWith(QLatin1Char('+'))) number.remove(0, 1);
+    const QString whole = number.section(QLatin1Char(','), 0, 0).remove(QLatin1Char('.')).trimmed();
+    const QString cents = number.section(QLatin1Char(','), 1);
+    if (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) return false;
+    return whole.size() <= kAmountDigits && cents.size() <= 2;
+}
 } // namespace
 
 frmTahsilat::frmTahsilat(QWidget* parent) : QDialog(parent)
@@ -59,9 +78,13 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QDialog(parent)
 
     auto* Frame1 = new QGroupBox(QStringLiteral("Üye Bilgileri"));
     lblAdi = new QLabel;
+    lblAdi->setTextFormat(Qt::PlainText);
     lblSoyadi = new QLabel;
+    lblSoyadi->setTextFormat(Qt::PlainText);
     lblSinif = new QLabel;
+    lblSinif->setTextFormat(Qt::PlainText);
     lblNumara = new QLabel;
+    lblNumara->setTextFormat(Qt::PlainText);
     lblBorc = new QLabel;
     auto* memberForm = new QFormLayout;
     memberForm->addRow(QStringLiteral("Adı"), lblAdi);
@@ -84,6 +107,7 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QDialog(parent)
 
     auto* Frame2 = new QGroupBox(QStringLiteral("Tahsilat Bilgileri"));
     lblTahsildar = new QLabel;
+    lblTahsildar->setTextFormat(Qt::PlainText);
     txtTahsil = new QLineEdit;
     txtAciklama = new QPlainTextEdit;
     txtAciklama->setFixedHeight(70);
@@ -138,6 +162,7 @@ void frmTahsilat::done(int r)
 void frmTahsilat::temizle()
 {
     kno = 0;
+    m_run.active = false;
     for (QLabel* l : {lblAdi, lblSoyadi, lblSinif, lblNumara, lblBorc}) l->clear();
     txtTahsil->clear();
     imgFoto->clear();
@@ -157,6 +182,7 @@ void frmTahsilat::kayityukle()
         return;
     }
     m.moveFirst();
+    m_run.active = false;
     lblAdi->setText(m.text(QStringLiteral("ad")).trimmed());
     lblSoyadi->setText(m.text(QStringLiteral("soyadi")).trimmed());
     lblNumara->setText(m.text(QStringLiteral("numara")).trimmed());
@@ -207,6 +233,14 @@ void frmTahsilat::collect()
         msgBox(QStringLiteral("Tahsilat tutarı sıfır girilemez."), MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
         return;
     }
+    // A code that reached the box (a scan without its Enter) is no amount.
+    if (!couldBeAmount(txtTahsil->text())) {
+        msgBox(QStringLiteral("Girilen tutar geçerli bir para tutarı değil. Lütfen tutarı kontrol ediniz."),
+               MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
+        txtTahsil->setFocus();
+        txtTahsil->selectAll();
+        return;
+    }
     // The sign comes from the mode alone: a typed minus is refused.
     if (*amount < Money()) {
         msgBox(QStringLiteral("Tahsilat tutarı sıfırdan büyük olmalıdır. Geri ödeme için "
@@ -214,13 +248,16 @@ void frmTahsilat::collect()
                MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
         return;
     }
+    // The question names the sum, so that what is confirmed is what is written.
+    const bool refund = chkGeri->isChecked();
     if (msgBox(QStringLiteral("Sn.") + currentUserLabel + QStringLiteral("\r\nTahsilat işlemi sizin adınıza gerçekleştirilecek\r\n") +
+                   (refund ? QStringLiteral("Geri Ödenecek Tutar: ") : QStringLiteral("Tahsil Edilecek Tutar: ")) +
+                   amount->format() + QStringLiteral("\r\n") +
                    (m_debt == Money() ? QStringLiteral("Üyenin Borcu bulunmuyor yinede işlemi") : QStringLiteral("İşlemi")) +
                    QStringLiteral(" onaylıyor musunuz?"),
                MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Tahsilat")) != MsgResult::Yes)
         return;
 
-    const bool refund = chkGeri->isChecked();
     const bool addToDebt = refund && chkBorcEkle->isChecked();
     QString note = txtAciklama->toPlainText();
     if (addToDebt) note += QStringLiteral("- Geri ödenen tutar Üye Borcuna Eklendi");
@@ -271,10 +308,52 @@ bool frmTahsilat::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
+bool frmTahsilat::scanGuard(QObject* watched, const QKeyEvent* k)
+{
+    const bool chord = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        const bool run = m_run.active && !chord;
+        m_run.active = false;
+        if (!run) return false;
+        // In the note a line of words ends with Enter; a run of digits there is a scan too.
+        if (watched == txtAciklama && !m_run.digitsOnly) return false;
+        txtTahsil->setText(m_run.amount);
+        if (m_run.amountSelStart >= 0) txtTahsil->setSelection(m_run.amountSelStart, m_run.amountSelLength);
+        else txtTahsil->setCursorPosition(m_run.amountCursor);
+        if (txtAciklama->toPlainText() != m_run.note) {
+            txtAciklama->setPlainText(m_run.note);
+            txtAciklama->moveCursor(QTextCursor::End);
+        }
+        return true; // the scan's Enter answers nothing either
+    }
+    switch (k->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+        return false; // a modifier alone neither starts nor ends a run
+    default: break;
+    }
+    const QString text = k->text();
+    if (chord || text.isEmpty() || !text.at(0).isPrint()) {
+        m_run.active = false; // a function key, an arrow, Tab: what was typed stays
+        return false;
+    }
+    if (!m_run.active) {
+        m_run.active = true;
+        m_run.digitsOnly = true;
+        m_run.amount = txtTahsil->text();
+        m_run.amountCursor = txtTahsil->cursorPosition();
+        m_run.amountSelStart = txtTahsil->selectionStart();
+        m_run.amountSelLength = int(txtTahsil->selectedText().size());
+        m_run.note = txtAciklama->toPlainText();
+    }
+    if (!text.at(0).isDigit()) m_run.digitsOnly = false;
+    return false;
+}
+
 bool frmTahsilat::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
+        if (scanGuard(watched, ke)) return true;
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
     } else if (event->type() == QEvent::FocusIn && watched == txtTahsil) {
         QTimer::singleShot(0, txtTahsil, [this] { txtTahsil->selectAll(); });

@@ -6,6 +6,7 @@
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -56,6 +57,15 @@ protected:
 
 private:
     void collect();
+    // A scanner's keys: a run of characters ended by Enter. The run goes on typing as
+    // any keys do; its Enter puts the amount and the note back as they were before it.
+    bool scanGuard(QObject* watched, const QKeyEvent* key);
+    struct BeforeRun {
+        bool active = false;
+        bool digitsOnly = true;
+        QString amount, note;
+        int amountCursor = 0, amountSelStart = -1, amountSelLength = 0;
+    } m_run;
     bool m_loaded = false;
     Money m_debt;
     bool m_active = false;

@@ -38,6 +38,7 @@ frmkasa::frmkasa(QWidget* parent) : QDialog(parent)
                           toolButtons, this, [this](const QString& key) { toolAyarKaydet_ButtonClick(key); });
     const QString bigRed = QStringLiteral("color: #c00000; font-weight: bold; font-size: 14pt;");
     lblUser = new QLabel;
+    lblUser->setTextFormat(Qt::PlainText);
     lblUser->setStyleSheet(bigRed);
     lblKasa = new QLabel;
     lblKasa->setStyleSheet(bigRed);
@@ -125,7 +126,9 @@ void frmkasa::toolAyarKaydet_ButtonClick(const QString& key)
 {
     if (frameBar->isVisible()) return;
     if (key == QLatin1String("yazdir")) {
-        if (hasPermission(8) && hasPermission(4)) printPreview().showReport(cashReport(QStringLiteral("Kasa"), DataGrid1));
+        if (hasPermission(8) && hasPermission(4))
+            printPreview().showReport(
+                cashReport(QStringLiteral("Kasa"), DataGrid1, QStringLiteral("Toplam Kasa Tutarı: ") + lblKasa->text()));
     } else if (key == QLatin1String("excel")) {
         if (hasPermission(8) && hasPermission(4)) ExcelYaz();
     } else if (key == QLatin1String("bosalt")) {

@@ -104,6 +104,7 @@ HistoryWindow::HistoryWindow(const Kind& kind, QWidget* parent) : QDialog(parent
     main->addWidget(tarih);
 
     lblGridCaption = new QLabel(kind.gridCaption, this);
+    lblGridCaption->setTextFormat(Qt::PlainText);
     QFont captionFont = lblGridCaption->font();
     captionFont.setBold(true);
     lblGridCaption->setFont(captionFont);
@@ -127,6 +128,7 @@ HistoryWindow::HistoryWindow(const Kind& kind, QWidget* parent) : QDialog(parent
     auto* icon = new QLabel(velmoraErr);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
     velmoraErrlblHatamsg = new QLabel(u("Hata Mesajı"), velmoraErr);
+    velmoraErrlblHatamsg->setTextFormat(Qt::PlainText);
     velmoraErrlblHatamsg->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     err->addWidget(icon);
     err->addWidget(velmoraErrlblHatamsg, 1);

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,13 +14,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <thread>
 
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -108,6 +112,13 @@ void ExcelImportWizard::build()
     lblBekle = new QLabel(QStringLiteral("Çalışma Sayfaları Okunuyor, Lütfen Bekleyiniz."));
     lblBekle->hide();
     l1->addWidget(lblBekle);
+    pbarOku = new QProgressBar;
+    pbarOku->setRange(0, 100);
+    pbarOku->hide();
+    l1->addWidget(pbarOku);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { lblBekle->setVisible(!lblBekle->isVisible()); });
     auto* warn = new QGroupBox(QStringLiteral("Uyarı"));
     auto* wl = new QVBoxLayout(warn);
     wl->addWidget(new QLabel(QStringLiteral("Alanları Evet veya Hayır olarak doldurulmalıdır")));
@@ -253,6 +264,7 @@ void ExcelImportWizard::build()
     for (int i = 0; i < 5; ++i) {
         il->addWidget(new QLabel(captions[i]), i, 0);
         lblBilgi[size_t(i)] = new QLabel(QStringLiteral(":"));
+        lblBilgi[size_t(i)]->setTextFormat(Qt::PlainText);
         il->addWidget(lblBilgi[size_t(i)], i, 1);
     }
     lblOkunuyor = new QLabel(QStringLiteral("Kayıtlar Okunuyor Lütfen Bekleyiniz"));
@@ -301,10 +313,10 @@ void ExcelImportWizard::build()
     }
 
     connect(cmdGozat, &QPushButton::clicked, this, [this] {
+        if (m_reading) return;
         FileRequest r;
         r.kind = FileRequest::Open;
         r.title = m_texts.caption;
-        r.directory = Paths::appRoot();
         r.filter = QStringLiteral("Tüm Excel Dosyaları(*.xls *.xlsx);;Excel(97-2003) Dosyaları(*.xls);;"
                                   "Excel 2007 Dosyaları(*.xlsx)");
         const QString path = dialogs().file(r, this);
@@ -344,6 +356,7 @@ void ExcelImportWizard::baslangicAyarlari()
     cmbKitapSec->clear();
     frameCk->hide();
     lblBekle->hide();
+    pbarOku->hide();
     cmbSatirNo->setCurrentIndex(0);
     chkIlkSatir->setChecked(true);
     for (int n = 0; n < cmbSutunAdi.size(); ++n) cmbSutunAdi[n]->setCurrentIndex(qMin(n, 25));
@@ -432,20 +445,30 @@ void ExcelImportWizard::btnDoldur_Click(int index)
 
 void ExcelImportWizard::kitapYukle()
 {
+    if (m_reading || m_running) return;
     if (m_texts.failedOpenLeavesNoSheet) {
         // Nothing of the previous workbook stays offered: back to the first step alone.
         m_reader.reset();
         cmbKitapSec->clear();
+        frameCk->hide();
         btnAdim[0]->setEnabled(false);
         for (int i = 1; i < tabAdim->count(); ++i) tabAdim->setTabVisible(i, false);
         tabAdim->setTabEnabled(0, true);
         tabAdim->setCurrentIndex(0);
     }
-    lblBekle->show();
-    QApplication::processEvents();
-    QString error;
-    auto reader = WorkbookReader::open(lblPath->text(), &error);
-    lblBekle->hide();
+    // The workbook's own texts are read with it, then its first sheet, which is chosen.
+    const QString path = lblPath->text();
+    std::unique_ptr<WorkbookReader> reader;
+    QString error, sheetError;
+    bool sheetRead = false;
+    const bool finished = readInBackground([&](const WorkbookReader::Progress& progress) {
+        reader = WorkbookReader::open(path, WorkbookReader::Limits{}, &error,
+                                      [&](int permille) { return progress(permille * 3 / 10); });
+        if (reader)
+            sheetRead = reader->selectSheet(0, &sheetError,
+                                            [&](int permille) { return progress(300 + permille * 7 / 10); });
+    });
+    if (!finished) return;
     if (!reader) {
         critical(this,
                  QStringLiteral("Seçilen dosya okunamadı: %1\n\nHata Kodu:%2").arg(error, m_texts.openErrorCode),
@@ -457,15 +480,25 @@ void ExcelImportWizard::kitapYukle()
     cmbKitapSec->addItems(m_reader->sheetNames());
     frameCk->show();
     cmbKitapSec->setCurrentIndex(0);
-    cmbKitapSec_Click();
+    if (!sheetRead)
+        critical(this, QStringLiteral("Çalışma sayfası okunamadı: %1\n\nHata Kodu:%2").arg(sheetError, m_texts.openErrorCode),
+                 QStringLiteral("Hata"));
+    btnAdim[0]->setEnabled(sheetRead);
 }
 
 void ExcelImportWizard::cmbKitapSec_Click()
 {
+    if (m_reading) return;
     bool ok = m_reader && cmbKitapSec->currentIndex() >= 0;
     if (ok && m_reader->currentSheet() != cmbKitapSec->currentIndex()) {
+        // The reader goes to the reading thread and comes back with the sheet.
+        std::unique_ptr<WorkbookReader> reader = std::move(m_reader);
+        const int index = cmbKitapSec->currentIndex();
         QString error;
-        ok = m_reader->selectSheet(cmbKitapSec->currentIndex(), &error);
+        const bool finished = readInBackground(
+            [&](const WorkbookReader::Progress& progress) { ok = reader->selectSheet(index, &error, progress); });
+        m_reader = std::move(reader);
+        if (!finished) return;
         if (!ok)
             critical(this, QStringLiteral("Çalışma sayfası okunamadı: %1\n\nHata Kodu:%2").arg(error, m_texts.openErrorCode),
                      QStringLiteral("Hata"));
@@ -473,9 +506,51 @@ void ExcelImportWizard::cmbKitapSec_Click()
     btnAdim[0]->setEnabled(ok);
 }
 
+bool ExcelImportWizard::readInBackground(const std::function<void(const WorkbookReader::Progress&)>& work)
+{
+    m_reading = true;
+    m_stopReading = false;
+    cmbKitapSec->setEnabled(false);
+    pbarOku->setValue(0);
+    pbarOku->show();
+    lblBekle->show();
+    Timer1->start();
+
+    // The thread touches no widget: it posts each new percentage to the bar.
+    QEventLoop loop;
+    QProgressBar* bar = pbarOku;
+    int shown = 0;
+    const WorkbookReader::Progress progress = [&](int permille) {
+        const int percent = qBound(0, permille / 10, 100);
+        if (percent != shown) {
+            shown = percent;
+            QMetaObject::invokeMethod(bar, [bar, percent] { bar->setValue(percent); }, Qt::QueuedConnection);
+        }
+        return !m_stopReading.load();
+    };
+    std::thread reader([&] {
+        work(progress);
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    reader.join();
+
+    Timer1->stop();
+    lblBekle->hide();
+    pbarOku->hide();
+    cmbKitapSec->setEnabled(true);
+    m_reading = false;
+    if (m_closeAfterRead) {
+        m_closeAfterRead = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+        return false;
+    }
+    return true;
+}
+
 void ExcelImportWizard::btnAdim_Click(int i)
 {
-    if (m_running || !btnAdim[size_t(i)]->isEnabled()) return;
+    if (m_running || m_reading || !btnAdim[size_t(i)]->isEnabled()) return;
     tabAdim->setTabVisible(i + 1, true);
     tabAdim->setTabEnabled(i + 1, true);
     tabAdim->setCurrentIndex(i + 1);
@@ -501,14 +576,14 @@ void ExcelImportWizard::btnAdim_Click(int i)
 
 void ExcelImportWizard::btnOnceki_Click(int i)
 {
-    if (m_running || !btnOnceki[size_t(i)]->isEnabled()) return;
+    if (m_running || m_reading || !btnOnceki[size_t(i)]->isEnabled()) return;
     tabAdim->setTabEnabled(i - 1, true);
     tabAdim->setCurrentIndex(i - 1);
 }
 
 void ExcelImportWizard::btnOnizleme_Click()
 {
-    if (!alanKontrol(true)) return;
+    if (m_reading || !alanKontrol(true)) return;
     grid(1, 10);
     if (!m_reader || m_reader->currentSheet() < 0) return;
     const ImportLayout l = layout();
@@ -564,7 +639,7 @@ void ExcelImportWizard::cmdBarBul_ButtonClick(int bar, const QString& key)
     if (bar == 1 && (key == u"baslat" || key == u"sina")) {
         // A run starts only from the last step, on a chosen sheet, after the mapping check
         // and the options.
-        if (m_running || currentStep() != 3 || !cmdBarBul1->isVisible() || !barBaslat->isVisible()) return;
+        if (m_running || m_reading || currentStep() != 3 || !cmdBarBul1->isVisible() || !barBaslat->isVisible()) return;
         if (!m_reader || m_reader->currentSheet() < 0 || cmbKitapSec->currentIndex() < 0) return;
         if (!alanKontrol(true)) return;
         grid(0, 1);
@@ -709,7 +784,13 @@ void ExcelImportWizard::toolform_ButtonClick(const QString& key)
 
 void ExcelImportWizard::closeEvent(QCloseEvent* event)
 {
-    // A run in progress is stopped first; the window stays until it has ended.
+    // A run or a reading in progress is stopped first; the window closes once it has ended.
+    if (m_reading) {
+        m_stopReading = true;
+        m_closeAfterRead = true;
+        event->ignore();
+        return;
+    }
     if (m_running) {
         stopRequested = true;
         event->ignore();
@@ -721,6 +802,8 @@ void ExcelImportWizard::closeEvent(QCloseEvent* event)
 
 bool ExcelImportWizard::handleKey(int key, Qt::KeyboardModifiers)
 {
+    // While a workbook is read only help, the template and closing act.
+    if (m_reading && key != Qt::Key_F1 && key != Qt::Key_F10 && key != Qt::Key_Escape) return true;
     const int step = currentStep();
     switch (key) {
     case Qt::Key_F1: showHelp(m_texts.pageKey); return true;

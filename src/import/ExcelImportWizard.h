@@ -1,8 +1,11 @@
 #pragma once
 #include <QDialog>
 #include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include "import/ImportRun.h"
+#include "platform/SpreadsheetReader.h"
 
 class QAction;
 class QCheckBox;
@@ -10,15 +13,15 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 
 namespace vk {
-
-class WorkbookReader;
 
 // The four-step frame that the book and the member import wizards share: choose a
 // workbook and a sheet, map the fields to columns and preview the first rows, set
@@ -59,6 +62,8 @@ public:
     QGroupBox* frameCk = nullptr;
     QComboBox* cmbKitapSec = nullptr;
     QLabel* lblBekle = nullptr;
+    QProgressBar* pbarOku = nullptr; // how far the workbook is read
+    QTimer* Timer1 = nullptr;        // blinks lblBekle while a workbook is read
     std::array<QPushButton*, 3> btnAdim{};
     std::array<QPushButton*, 4> btnOnceki{}; // 1..3 used
     QComboBox* cmbSatirNo = nullptr;
@@ -112,6 +117,8 @@ public:
     bool handleKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     bool running() const { return m_running; }
+    // A workbook or a sheet is being read (off the window's thread).
+    bool reading() const { return m_reading; }
     // The last run's result (tests).
     const ImportOutcome& lastOutcome() const { return m_outcome; }
     // The workbook being read (tests).
@@ -138,6 +145,10 @@ private:
     void excelOku();
     void resetle();
     void showStatusKeys(bool idle);
+    // Runs `work` on a thread of its own while the window answers, with the bar
+    // following its progress; false when the window was closed meanwhile, which
+    // stops the work (its result is then of no use).
+    bool readInBackground(const std::function<void(const WorkbookReader::Progress&)>& work);
     int currentStep() const;
     QWidget* stepPage(int index) const;
 
@@ -145,6 +156,9 @@ private:
     std::unique_ptr<RowImporter> m_importer;
     ImportOutcome m_outcome;
     bool m_running = false;
+    bool m_reading = false;
+    bool m_closeAfterRead = false;
+    std::atomic<bool> m_stopReading{false};
 };
 
 } // namespace vk

@@ -236,6 +236,7 @@ LabelWindow::LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent)
     pean = new QLabel(kutu);
     pean->setGeometry(px(360), 0, px(1815), px(975));
     lblKurum = new QLabel(QStringLiteral("Kurum Adınız"), kutu);
+    lblKurum->setTextFormat(Qt::PlainText);
     lblKurum->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblKurum->setWordWrap(true);
     txtEtktMetin = new QTextEdit(picForm);
@@ -434,7 +435,8 @@ bool LabelWindow::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
             if (excelAction->isVisible()) bar_ButtonClick(QStringLiteral("excel"));
             return true;
         case Qt::Key_F8: bar_ButtonClick(QStringLiteral("sepet")); return true;
-        case Qt::Key_F9: cmdBarBul_ButtonClick(QStringLiteral("ayarOnizle")); return true;
+        // "Baskı Önizleme[F9]"; the sample sheet is Ctrl+M ("Ayar Önizle&me").
+        case Qt::Key_F9: bar_ButtonClick(QStringLiteral("barkod")); return true;
         case Qt::Key_F10: cmdBarBul_ButtonClick(QStringLiteral("Hizli")); return true;
         case Qt::Key_F11:
         case Qt::Key_F12:

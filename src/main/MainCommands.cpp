@@ -260,7 +260,7 @@ namespace {
 
 enum class Panel { Any, NotOpen, OpenOnly };
 enum class Flag { First, AfterSlot, AfterPanel };
-enum class Act { Help, Save, Nothing, Command, Tab, BarcodeFrame, Page, FrameCommand, DueBooks, UndoReturn };
+enum class Act { Help, Save, Nothing, Command, Tab, BarcodeFrame, Page, FrameCommand, DueBooks, UndoReturn, PrintList };
 
 // What a key's gate is read from: its command's key gate, the key gate of another
 // place of the permission table, none, or the page test of Ctrl+2 to Ctrl+4.
@@ -309,6 +309,8 @@ const KeyRow kLetterKeys[] = {
     {101, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 4},
     {102, KeyGate::None, nullptr, Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 5},
     {103, KeyGate::Place, "liste", Panel::NotOpen, Flag::AfterPanel, Act::Tab, nullptr, 6},
+    // "Ayarlar[A]": the settings, as Ctrl+1.
+    {65, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "ayar", 0},
     {66, KeyGate::Place, "barkod", Panel::NotOpen, Flag::AfterPanel, Act::BarcodeFrame, nullptr, 0},
     {67, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "tahsilat", 0},
     {68, KeyGate::Command, nullptr, Panel::NotOpen, Flag::AfterSlot, Act::Command, "tuye", 0},
@@ -359,6 +361,8 @@ const KeyRow kCtrlKeys[] = {
     // "Geri Alma İşlemini İptal Et [Ctrl+Z]" of the returned-today page; the undo checks
     // the take-back permission itself.
     {90, KeyGate::None, nullptr, Panel::OpenOnly, Flag::AfterPanel, Act::UndoReturn, nullptr, 0},
+    // "Yazdır [Ctrl+P]" of the today-lists; printing checks its permission itself.
+    {80, KeyGate::None, nullptr, Panel::OpenOnly, Flag::AfterPanel, Act::PrintList, nullptr, 0},
 };
 
 template <size_t N> const KeyRow* findRow(const KeyRow (&table)[N], int code)
@@ -428,6 +432,7 @@ void MainCommands::Form_KeyDown(int keyCode, int shift)
         break;
     case Act::DueBooks: m_host.dueBooksKey(); break;
     case Act::UndoReturn: m_host.undoReturnKey(); break;
+    case Act::PrintList: m_host.printListKey(); break;
     }
 }
 
@@ -509,7 +514,7 @@ QList<MenuItemSpec> dropDownItems(const QString& buttonKey)
                 i("Silinen Kitap Listeleri[Ctrl+D]", "silinen"),
                 i("ISBN Kitap Listesi(Ctrl+N)", "isbn")};
     if (buttonKey == QLatin1String("uyelist"))
-        return {i("Üye Listesi [T]", "uyelist"),
+        return {i("Üye Listesi [F6]", "uyelist"),
                 i("Kitap Okuyanlar Listesi [R]", "okuyanlar"),
                 i("En Fazla Kitap Okuyan Üyeler Listesi [N]", "enOkuyan"),
                 i("Üye İnceleme[M]", "uyekunye"),

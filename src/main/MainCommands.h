@@ -48,6 +48,8 @@ public:
     // that page is in view).
     virtual void dueBooksKey() {}
     virtual void undoReturnKey() {}
+    // Ctrl+P: "Yazdır [Ctrl+P]" of the today-list page in view, while that key is shown.
+    virtual void printListKey() {}
 };
 
 // A permission gate: one of the slots 0..9 of `permissions`, or the administrator flag.

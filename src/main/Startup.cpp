@@ -201,19 +201,27 @@ bool formInitialize()
         requireFullDatabaseCheck();
     }
 
-    // 7. A second instance ends silently; a data folder that takes no lock is named.
+    // 7. The single-instance lock. It makes the data folder: a library used before whose
+    // database is missing takes it only once the librarian has answered what to do, so
+    // nothing is made before that answer.
+    // The administrator-rights probe of the old platform has no counterpart: the
+    // program runs with the user's own rights and keeps its files in per-user folders.
+    if (missingDatabaseAwaitsAnswer()) return true;
+    return lockForStart();
+}
+
+bool lockForStart()
+{
+    if (g_lock && g_lock->isLocked()) return true;
+    // A second instance ends silently; a data folder that takes no lock is named.
     if (!lockOrEnd(0)) {
         if (startExitCode() != 0) return false;
         QCoreApplication::processEvents();
         endProgram();
         return false;
     }
-
     // Only the instance that holds the lock clears what a killed run left behind.
     backupService().removeLeftovers();
-
-    // The administrator-rights probe of the old platform has no counterpart: the
-    // program runs with the user's own rights and keeps its files in per-user folders.
     return true;
 }
 

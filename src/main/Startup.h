@@ -35,6 +35,10 @@ int startExitCode();
 // why (the data folder cannot be written), else it is left empty.
 bool acquireInstanceLock(int waitMs, QString* problem = nullptr);
 void releaseInstanceLock();
+// The start's lock: taken (the data folder made) and what a killed run left cleared;
+// a second instance ends silently, a data folder that takes no lock is named. True
+// when this instance holds it; false when the program has ended.
+bool lockForStart();
 // False when the lock of this run was taken over from a run that had ended without
 // giving it back (killed, crashed, power lost).
 bool previousRunEndedCleanly();

@@ -35,13 +35,15 @@ Way askForAnEmptyLibrary(const QString& path)
             QStringLiteral("Bir yedeği geri yüklemek için HAYIR") + kLines +
             QStringLiteral("Programı kapatmak için İPTAL düğmesine basınız."),
         MsgIcon::Exclamation, MsgButtons::YesNoCancel, appTitle(), 2);
-    if (answer == MsgResult::Yes) return Way::Empty;
-    if (answer == MsgResult::No) {
-        if (backupService().restoreAtStartup()) return Way::Restored;
-        endStart(0);
-    } else {
+    if (answer != MsgResult::Yes && answer != MsgResult::No) {
         endStart(1);
+        return Way::Ended;
     }
+    // Only now is the data folder made, with the lock that keeps a second instance out.
+    if (!lockForStart()) return Way::Ended;
+    if (answer == MsgResult::Yes) return Way::Empty;
+    if (backupService().restoreAtStartup()) return Way::Restored;
+    endStart(0);
     return Way::Ended;
 }
 
@@ -102,6 +104,11 @@ bool libraryUsedBefore()
         if (!it.fileName().startsWith(lock)) return true;
     }
     return false;
+}
+
+bool missingDatabaseAwaitsAnswer()
+{
+    return checkDatabaseFile(connectionString(), false).state == DatabaseFileState::Missing && libraryUsedBefore();
 }
 
 namespace {

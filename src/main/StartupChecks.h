@@ -18,6 +18,9 @@ void tellDataFolderProblem(const QString& cause);
 // True when this user has run the program before: the settings store holds values
 // of the program, or the data folder holds files besides the instance lock.
 bool libraryUsedBefore();
+// True when the library was used before and its database is missing: the start asks
+// the librarian what to do before it makes anything, the data folder included.
+bool missingDatabaseAwaitsAnswer();
 
 // Opens the library database at start-up. A missing database is created only on a
 // first start, or after the librarian has answered that an empty library should

@@ -696,6 +696,15 @@ void frmMain::undoReturnKey()
         todayLists->toolform_ButtonClick(2, QStringLiteral("iptal"));
 }
 
+void frmMain::printListKey()
+{
+    // The panel's pages 1 to 3 are the today-lists with their tool bars 0 to 2.
+    const int page = tab1->currentIndex();
+    if (tab1->isHidden() || page < 1 || page > 3) return;
+    QAction* print = todayLists->toolButton(page - 1, QStringLiteral("yazdir"));
+    if (print && print->isVisible()) todayLists->toolform_ButtonClick(page - 1, QStringLiteral("yazdir"));
+}
+
 bool frmMain::openWindow(const WindowRequest& request)
 {
     // The windows of the main window's own subsystem; the rest through the services.

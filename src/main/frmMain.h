@@ -172,6 +172,7 @@ public:
     bool openWindow(const WindowRequest& request) override;
     void dueBooksKey() override;
     void undoReturnKey() override;
+    void printListKey() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -435,8 +435,11 @@ bool frmUser::handleKey(int key, Qt::KeyboardModifiers)
     case Qt::Key_F9: runIfVisible(barSil); return true;
     case Qt::Key_F10: runIfVisible(barKaydet); return true;
     case Qt::Key_F12: runIfVisible(barVazgec); return true;
-    case Qt::Key_F7: setAllSlots(true); return true;
-    case Qt::Key_F8: setAllSlots(false); return true;
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+        // Only while "Tümünü İşaretle[F7]" and "Tümünü Kaldır[F8]" are there to press.
+        if (toolIsaret->isVisibleTo(this) && toolIsaret->isEnabled()) setAllSlots(key == Qt::Key_F7);
+        return true;
     case Qt::Key_F2:
     case Qt::Key_F4:
     case Qt::Key_F6:

@@ -97,7 +97,7 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
                  {"yazdir", u("Yazdır [Ctrl+P]  "), QString()},
                  {"excel", u("Excel' e Gönder [F7]"), u("Excel' e Gönder")},
                  {"Ek1", u("Üye &Kartı(Ek-1)"), QString()},
-                 {"sepet", u("[F12] Sepete Ekle/Çıkar"), QString()},
+                 {"sepet", u("[F6] Sepete Ekle/Çıkar"), QString()},
                  {"kapat", QStringLiteral("Kapat[ESC]"), QString()}},
                 keys, [this](const QString& key) { toolform_ButtonClick(key); });
     tbUyekunye = keys[QStringLiteral("uyekunye")];
@@ -240,6 +240,7 @@ frmUyeliste::frmUyeliste(QWidget* parent) : QDialog(parent)
     lblbilgi = new QLabel(picForm);
     main->addWidget(lblbilgi);
     lblFiltreBilgi = new QLabel(picForm);
+    lblFiltreBilgi->setTextFormat(Qt::PlainText);
     lblFiltreBilgi->setCursor(Qt::PointingHandCursor);
     main->addWidget(lblFiltreBilgi);
 

@@ -146,7 +146,6 @@ MemberStore::Result MemberStore::save(const MemberRecord& member, bool markBaske
     switch (photo.action) {
     case MemberPhoto::Keep: break;
     case MemberPhoto::Remove: staged = PhotoStore::stageRemoval(files, id); break;
-    case MemberPhoto::StoreFile: staged = PhotoStore::stageBytes(files, id, photo.bytes); break;
     case MemberPhoto::StoreImage: staged = PhotoStore::stageImage(files, id, photo.image, photo.quality); break;
     }
     if (!staged) {

@@ -33,10 +33,8 @@ struct MemberPhoto {
     enum Action {
         Keep,      // the stored file stays as it is
         Remove,    // the file is deleted (a missing file is no error)
-        StoreFile, // `bytes` of a picture file are stored as they are
-        StoreImage // `image` is written as a JPEG with `quality` (clamped to 1..100)
+        StoreImage // `image` is stored as the photo store takes pictures in: fitted, as a JPEG of `quality` (clamped to 1..100)
     } action = Keep;
-    QByteArray bytes;
     QImage image;
     int quality = 90;
 };
@@ -45,7 +43,7 @@ struct MemberPhoto {
 // one member with its edit trail, in one transaction. Widget-free.
 class MemberStore {
 public:
-    // PhotoFailed: the photo could not be staged (not a picture, a full disk), so
+    // PhotoFailed: the photo could not be staged (a full disk), so
     // nothing was saved.
     enum class Status { Saved, NoPermission, NumberTaken, TooLong, NotFound, Failed, PhotoFailed };
     struct Result {

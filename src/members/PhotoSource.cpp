@@ -1,8 +1,8 @@
 #include "members/PhotoSource.h"
+#include "members/PhotoStore.h"
 #include "platform/Dialogs.h"
 #include <QCamera>
 #include <QCameraDevice>
-#include <QFile>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QVideoFrame>
@@ -93,10 +93,12 @@ public:
         if (device != 0) return false;
         const QString path = choosePhotoFile(nullptr);
         if (path.isEmpty()) return false;
-        QFile f(path);
-        QImage img;
-        if (!f.open(QIODevice::ReadOnly) || !img.loadFromData(f.readAll())) return false;
-        m_frame = img.convertToFormat(QImage::Format_RGB32);
+        const PhotoIntake in = PhotoStore::readPicture(path);
+        if (!in.ok()) {
+            msgBox(in.error, MsgIcon::Exclamation, MsgButtons::Ok, appTitle());
+            return false;
+        }
+        m_frame = in.image.convertToFormat(QImage::Format_RGB32);
         m_active = true;
         Q_EMIT frameReady(m_frame);
         return true;

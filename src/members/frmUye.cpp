@@ -480,16 +480,16 @@ void frmUye::clearEntry(bool opening)
     txtAdres->clear();
     if (opening || !chkHizli[1]->isChecked()) cmbSinif->setEditText(QString());
     if (opening || !chkHizli[2]->isChecked()) cmbDtBitis->setDate(Clock::today());
-    // An opening shows the boxes as designed (an open membership); a clearing within
-    // one opening follows the quick-entry options.
-    chkSure->setChecked(!opening && chkHizli[3]->isChecked());
-    chkVIP->setChecked(!opening && chkHizli[4]->isChecked());
+    // The "Daima" options act for every new member, the first after an opening too;
+    // an opening without them shows the boxes as designed (an open membership), a
+    // clearing within one opening follows the options as they are.
+    chkSure->setChecked(chkHizli[3]->isChecked());
+    chkVIP->setChecked(chkHizli[4]->isChecked());
     chkDurum->setChecked(opening || chkHizli[5]->isChecked());
     if (opening || cmbYetkiGrb->currentIndex() < 0 || !chkHizli[6]->isChecked()) cmbYetkiGrb->setCurrentIndex(0);
     if (opening || !chkHizli[8]->isChecked()) cmbCins->setCurrentIndex(-1);
     chkBloke->setChecked(false);
     setPhoto(QImage(), QString());
-    m_photoBytes.clear();
     Picture1Tag.clear();
     if (opening) {
         m_addressTouched = false;
@@ -607,8 +607,9 @@ bool frmUye::kaydet()
         photo.image = m_photo;
         photo.quality = PhotoStore::clampQuality(int(leadingNumber(Picture1Tag)) * 10 + 10);
     } else if (m_photoTag.contains(QLatin1Char('/'))) {
-        photo.action = MemberPhoto::StoreFile;
-        photo.bytes = m_photoBytes;
+        // A chosen file was taken in when it was chosen: its picture is stored.
+        photo.action = MemberPhoto::StoreImage;
+        photo.image = m_photo;
     }
 
     const MemberStore::Result r = MemberStore::save(m, chkHizli[7]->isChecked(), photo);
@@ -786,7 +787,6 @@ void frmUye::setPhoto(const QImage& image, const QString& tag)
 
 void frmUye::showStoredPhoto()
 {
-    m_photoBytes.clear();
     const QImage img = PhotoStore::read(kno);
     if (img.isNull()) setPhoto(QImage(), QString());
     else setPhoto(img, QFileInfo(memberPhotoPath(kno)).fileName());
@@ -795,8 +795,7 @@ void frmUye::showStoredPhoto()
 void frmUye::setCameraPhoto(const QImage& image, int qualityValue)
 {
     if (image.isNull()) return;
-    setPhoto(image, QStringLiteral("webcam"));
-    m_photoBytes.clear();
+    setPhoto(PhotoStore::fitted(image), QStringLiteral("webcam"));
     Picture1Tag = QString::number(qualityValue);
 }
 
@@ -807,7 +806,6 @@ void frmUye::barFoto_ButtonClick(const QString& key)
         if (openCamera) openCamera();
     } else if (key == QLatin1String("temizle")) {
         setPhoto(QImage(), QString());
-        m_photoBytes.clear();
     } else if (key == QLatin1String("bul")) {
         const QString path = choosePhotoFile(this);
         if (path.isEmpty()) return;
@@ -818,13 +816,14 @@ void frmUye::barFoto_ButtonClick(const QString& key)
                    this);
             return;
         }
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return;
-        const QByteArray bytes = f.readAll();
-        QImage img;
-        if (!img.loadFromData(bytes)) return; // not a picture: the photo stays as it was
-        setPhoto(img, info.absoluteFilePath());
-        m_photoBytes = bytes;
+        // Not a picture, or too large to read: the photo stays as it was, and the
+        // librarian is told why.
+        const PhotoIntake in = PhotoStore::readPicture(path);
+        if (!in.ok()) {
+            msgBox(in.error, MsgIcon::Exclamation, MsgButtons::Ok, appTitle(), 0, this);
+            return;
+        }
+        setPhoto(in.image, info.absoluteFilePath());
         Picture1Tag = info.fileName();
     }
 }

@@ -143,7 +143,6 @@ private:
     int m_filling = 0;          // > 0 while the window fills its own fields
     QImage m_photo;
     QString m_photoTag;
-    QByteArray m_photoBytes;    // the chosen file's bytes, stored as they are
     // The number of the loaded member as stored, and as its box showed it: an untouched
     // box saves the stored number unchanged, whatever its form.
     QString m_storedNumber;

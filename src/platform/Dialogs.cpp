@@ -1,6 +1,9 @@
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontMetrics>
@@ -57,6 +60,8 @@ public:
     {
         QMessageBox box(parent ? parent : QApplication::activeWindow());
         box.setWindowTitle(r.title);
+        // Messages carry names and notes as the librarian typed them: never read as markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(r.text);
         switch (r.icon) {
         case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -92,6 +97,7 @@ public:
                        {QMessageBox::Ignore, MsgResult::Ignore, QStringLiteral("Yoksay")}};
             break;
         }
+        for (size_t i = 0; i < buttons.size() && i < size_t(r.captions.size()); ++i) buttons[i].caption = r.captions[int(i)];
         QMessageBox::StandardButtons set;
         for (const auto& b : buttons) set |= b.b;
         box.setStandardButtons(set);
@@ -124,7 +130,9 @@ public:
     {
         const std::unique_ptr<QFileDialog> dlg = makeFileDialog(r, parent ? parent : QApplication::activeWindow());
         if (dlg->exec() != QDialog::Accepted) return {};
-        return dlg->selectedFiles().value(0);
+        const QString chosen = dlg->selectedFiles().value(0);
+        rememberFileChoice(r.kind, chosen);
+        return chosen;
     }
 
     bool print(QPrinter* printer, QWidget* parent) override
@@ -161,6 +169,45 @@ public:
     }
 };
 
+// A save dialog names only a file outside the program folder: the library's database,
+// photos and backups are never written over from a dialog.
+class LibraryFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override
+    {
+        const QString target = selectedFiles().value(0);
+        if (acceptMode() == AcceptSave && !target.isEmpty() && !QFileInfo(target).isDir() && insideProgramFolder(target)) {
+            msgBox(QStringLiteral("Bu klasöre erişim izniniz yok."), MsgIcon::Critical, MsgButtons::Ok, appTitle(), 0, this);
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+// `path` with its links resolved as far as it exists (a file not written yet keeps its name).
+QString resolved(const QString& path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo fi(existing);
+        if (fi.path() == existing) break;
+        missing.prepend(fi.fileName());
+        existing = fi.path();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) +
+                           (missing.isEmpty() ? QString() : QLatin1Char('/') + missing.join(QLatin1Char('/'))));
+}
+
+bool within(const QString& path, const QString& folder)
+{
+    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+QString g_lastChosenFolder; // where the librarian chose a file last, outside the program folder
+
 std::unique_ptr<Dialogs>& qtInstance()
 {
     static std::unique_ptr<Dialogs> d = makeQtDialogs();
@@ -173,11 +220,36 @@ Dialogs* g_dialogs = nullptr;
 
 std::unique_ptr<Dialogs> makeQtDialogs() { return std::make_unique<QtDialogs>(); }
 
+bool insideProgramFolder(const QString& path)
+{
+    // The data folder may be a link to another disk: it is checked on its own as well.
+    const QString p = resolved(path);
+    return within(p, resolved(Paths::appRoot())) || within(p, resolved(Paths::dataDir()));
+}
+
+QString fileDialogStart(const QString& proposed)
+{
+    for (const QString& folder : {proposed, g_lastChosenFolder, Paths::documentsDir(), QDir::homePath()})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && !insideProgramFolder(folder))
+            return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return QDir::rootPath();
+}
+
+void rememberFileChoice(FileRequest::Kind kind, const QString& chosen)
+{
+    if (chosen.isEmpty()) return;
+    const QString folder = kind == FileRequest::Folder ? chosen : QFileInfo(chosen).absolutePath();
+    if (QFileInfo(folder).isDir() && !insideProgramFolder(folder)) g_lastChosenFolder = QDir::cleanPath(folder);
+}
+
 std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& r, QWidget* parent)
 {
-    auto dlg = std::make_unique<QFileDialog>(parent, r.title, r.directory, r.filter);
+    const QString start = fileDialogStart(r.directory);
+    auto dlg = std::make_unique<LibraryFileDialog>(parent, r.title, start, r.filter);
     // Qt's own dialog, so that its dates and kinds read as the rest of the program does.
     dlg->setOption(QFileDialog::DontUseNativeDialog);
+    // A dialog only chooses: its menu and keys rename, delete and make nothing.
+    dlg->setOption(QFileDialog::ReadOnly);
     dlg->setProxyModel(new TurkishFileDates(dlg.get()));
     // The date column wide enough for a whole date and time under its caption.
     if (auto* details = dlg->findChild<QTreeView*>(QStringLiteral("treeView"))) {
@@ -191,18 +263,22 @@ std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& r, QWidget* paren
     case FileRequest::Save:
         dlg->setAcceptMode(QFileDialog::AcceptSave);
         dlg->setFileMode(QFileDialog::AnyFile);
-        dlg->selectFile(QDir(r.directory).filePath(r.suggested));
+        dlg->selectFile(QDir(start).filePath(r.suggested));
         break;
     case FileRequest::Folder:
         dlg->setFileMode(QFileDialog::Directory);
         dlg->setOption(QFileDialog::ShowDirsOnly);
         break;
     }
-    return dlg;
+    return std::unique_ptr<QFileDialog>(std::move(dlg));
 }
 
 Dialogs& dialogs() { return g_dialogs ? *g_dialogs : *qtInstance(); }
-void setDialogs(Dialogs* d) { g_dialogs = d; }
+void setDialogs(Dialogs* d)
+{
+    g_dialogs = d;
+    g_lastChosenFolder.clear();
+}
 
 MsgResult msgBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title, int defaultButton,
                  QWidget* parent)

@@ -23,12 +23,15 @@ struct MessageRequest {
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
     int defaultButton = 0; // 0 = first button, 1 = second, 2 = third
+    // Captions in place of the standard ones, in the order of the buttons ("&" marks the
+    // key that answers with Alt); the answers stay those of `buttons`.
+    QStringList captions;
 };
 
 struct FileRequest {
     enum Kind { Open, Save, Folder } kind = Open;
     QString title;
-    QString directory;
+    QString directory;   // where to open; empty: where the librarian chose last, else the documents folder
     QString filter;      // "Resimler (*.jpg *.png)"
     QString suggested;   // file name proposed in a save dialog
 };
@@ -47,10 +50,22 @@ public:
 };
 
 Dialogs& dialogs();
-void setDialogs(Dialogs* d);           // null restores the Qt implementation
+void setDialogs(Dialogs* d);           // null restores the Qt implementation; no chosen folder is kept
 std::unique_ptr<Dialogs> makeQtDialogs();
 // The file or folder dialog the Qt implementation shows for `request`, not yet shown.
+// It never changes a file: no rename, delete or new folder, by menu or by key (a save
+// dialog only names the file the program writes, never one in the program folder), and
+// it opens at fileDialogStart(request.directory).
 std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request, QWidget* parent);
+// True when `path` is the program folder, its data folder or lies inside either.
+bool insideProgramFolder(const QString& path);
+// Where a file dialog opens: the proposed folder, else the folder the librarian chose
+// last, else the documents folder, else the home folder; never a folder inside the
+// program folder, which holds the library's data.
+QString fileDialogStart(const QString& proposed);
+// Remembers the folder of what the librarian chose in a dialog of `kind` (a choice inside
+// the program folder is not remembered); every dialog implementation calls it.
+void rememberFileChoice(FileRequest::Kind kind, const QString& chosen);
 
 // The system's caption of validation boxes.
 inline QString appTitle() { return QStringLiteral("Velmora Kütüphane Kelbrin"); }

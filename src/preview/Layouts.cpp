@@ -194,9 +194,13 @@ ReportLayout rprUser()
                         {"Label3", 2055, 870, "Bilgi", "Text2", 2055, 1185, "girdi", 0, 195, 0, 195},
                         {"Label4", 3675, 870, "Kullanıcı", "Text3", 3645, 1185, "tahsileden", 0, 195, 0, 195},
                         {"Label5", 5100, 870, "Tarih", "Text4", 5100, 1185, "tarih", 0, 195, 0, 195},
-                        {"Label6", 6480, 3435, "Açıklama", "Text5", 6480, 3840, "bilgi", 0, 195, 0, 195}});
+                        {"Label6", 6480, 3435, "Açıklama", "Text5", 6480, 3795, "bilgi", 0, 195, 0, 195}});
     dt.controls[0].align = Align::Right;
     dt.controls[0].money = true;
+    // A long librarian label or note takes the lines it needs within its column: the
+    // row grows, nothing is cut, nothing runs past the rules' right end (10275).
+    dt.controls[2].canGrow = true;
+    dt.controls[4].canGrow = true;
     ph.controls.push_back(hline(QStringLiteral("Line1"), 255, 225, 10020));
     ReportControl rule = hline(QStringLiteral("Line3"), 255, 210, 10020);
     rule.visible = false; // no rule between the rows
@@ -206,8 +210,11 @@ ReportLayout rprUser()
     lay.sections.push_back(section(Kind::PageFooter, QStringLiteral("Section3"), 255,
                                    {bold(label(QStringLiteral("Label13"), 8865, 0, 795, 255, QStringLiteral("Sayfa No:"))),
                                     label(QStringLiteral("Label8"), 9675, 0, 690, 240, QStringLiteral("%p / %P"))}));
+    // The line the window shows under its list (the balance of the cash box, the count of
+    // the cash list), written at run time.
     lay.sections.push_back(section(Kind::ReportFooter, QStringLiteral("Section5"), 240,
-                                   {label(QStringLiteral("Label7"), 7260, 0, 2490, 240, QStringLiteral("%d - %t"), Align::Right),
+                                   {bold(label(QStringLiteral("lblToplam"), 255, 15, 6900, 225, QString())),
+                                    label(QStringLiteral("Label7"), 7260, 0, 2490, 240, QStringLiteral("%d - %t"), Align::Right),
                                     hline(QStringLiteral("Line2"), 255, 0, 10020)}));
     return lay;
 }

@@ -1,6 +1,7 @@
 #include "preview/Report.h"
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include "platform/Clock.h"
 #include "shared/Money.h"
@@ -25,6 +26,36 @@ Qt::Alignment qtAlign(Align a)
     case Align::Right: return Qt::AlignRight;
     default: return Qt::AlignLeft;
     }
+}
+
+// A text as the page prints it: its line breaks as lines, the rest broken to the width.
+QTextLayout* layOutLines(QTextLayout& layout, const QString& text, double width, Align align)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (!t.isEmpty() && (t.back() == QLatin1Char('\n') || t.back() == QLatin1Char(' '))) t.chop(1);
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(t);
+    QTextOption option(qtAlign(align) | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const double leading = QFontMetricsF(layout.font()).leading();
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (line.lineNumber() > 0) y += leading;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return &layout;
+}
+
+double linesHeight(const QTextLayout& layout)
+{
+    const int n = layout.lineCount();
+    return n == 0 ? 0.0 : layout.lineAt(n - 1).y() + layout.lineAt(n - 1).height();
 }
 
 // A number as the librarian wrote it: "12", "1.234,50", "3,5"; nothing when it is none.
@@ -87,24 +118,42 @@ QFont twipsFont(const FontSpec& spec)
     return f;
 }
 
+double wrappedTextHeight(const FontSpec& spec, double width, const QString& text)
+{
+    if (text.isEmpty()) return 0;
+    QTextLayout layout(QString(), twipsFont(spec));
+    return linesHeight(*layOutLines(layout, text, width, Align::Left));
+}
+
 void PainterCanvas::text(const QRectF& rect, const QString& text, const FontSpec& font, Align align, bool wrap)
 {
     if (text.isEmpty()) return;
     static FontSpec lastSpec;
     static QFont lastFont = twipsFont(lastSpec);
     static double lineHeight = QFontMetricsF(lastFont).lineSpacing();
+    static double leading = QFontMetricsF(lastFont).leading();
     if (lastSpec.family != font.family || lastSpec.size != font.size || lastSpec.bold != font.bold) {
         lastSpec = font;
         lastFont = twipsFont(font);
         lineHeight = QFontMetricsF(lastFont).lineSpacing();
+        leading = QFontMetricsF(lastFont).leading();
+    }
+    if (wrap && rect.height() + 0.5 >= 2 * lineHeight - leading) {
+        // A tall box holds its text in lines: broken at blanks, and inside a word only
+        // where the word alone is wider than the box, so that nothing runs past its edge.
+        QTextLayout layout(QString(), lastFont);
+        m_p.save();
+        m_p.setClipRect(rect, Qt::IntersectClip); // a fixed box keeps what does not fit in it
+        layOutLines(layout, text, rect.width(), align)->draw(&m_p, rect.topLeft());
+        m_p.restore();
+        return;
     }
     if (m_p.font() != lastFont) m_p.setFont(lastFont);
     QString t = text;
     if (t.contains(QLatin1Char('\r'))) t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     int flags = int(Qt::AlignTop | qtAlign(align));
-    if (!wrap) flags |= Qt::TextSingleLine;                          // a field keeps to its column
-    else if (rect.height() >= 2 * lineHeight) flags |= Qt::TextWordWrap; // a tall label wraps inside its box
-    else flags |= Qt::TextDontClip;                                   // a one-line label is never cut short
+    if (!wrap) flags |= Qt::TextSingleLine; // a field keeps to its column
+    else flags |= Qt::TextDontClip;         // a one-line label is never cut short
     m_p.drawText(rect, flags, t);
 }
 
@@ -203,10 +252,9 @@ int Report::sectionHeight(int section, int group, int row) const
             if (values && f < values->size()) text = (*values)[f];
         }
         if (text.isEmpty()) continue;
-        const QFontMetricsF fm(twipsFont(c.hasFont ? c.font : m_layout.font));
-        const QRectF need = fm.boundingRect(QRectF(0, 0, c.width, 1e7), Qt::TextWordWrap, text);
+        const double need = wrappedTextHeight(c.hasFont ? c.font : m_layout.font, c.width, text);
         const int below = std::max(0, s.height - (c.top + c.height));
-        height = std::max(height, c.top + int(std::ceil(need.height())) + below);
+        height = std::max(height, c.top + int(std::ceil(need)) + below);
     }
     return height;
 }

@@ -118,14 +118,15 @@ public:
         QString text;
         FontSpec font;
         Align align = Align::Left;
+        bool wrap = false;    // the text breaks into lines within the rectangle's width
     };
-    void text(const QRectF& rect, const QString& text, const FontSpec& font, Align align, bool) override
+    void text(const QRectF& rect, const QString& text, const FontSpec& font, Align align, bool wrap) override
     {
-        items.push_back({Item::Text, rect, text, font, align});
+        items.push_back({Item::Text, rect, text, font, align, wrap});
     }
-    void line(const QLineF& l) override { items.push_back({Item::Line, QRectF(l.p1(), l.p2()), {}, {}, Align::Left}); }
-    void box(const QRectF& r) override { items.push_back({Item::Box, r, {}, {}, Align::Left}); }
-    void picture(const QRectF& r, const QImage&) override { items.push_back({Item::Picture, r, {}, {}, Align::Left}); }
+    void line(const QLineF& l) override { items.push_back({Item::Line, QRectF(l.p1(), l.p2()), {}, {}, Align::Left, false}); }
+    void box(const QRectF& r) override { items.push_back({Item::Box, r, {}, {}, Align::Left, false}); }
+    void picture(const QRectF& r, const QImage&) override { items.push_back({Item::Picture, r, {}, {}, Align::Left, false}); }
     // The first text item equal to `text`, or null.
     const Item* find(const QString& text) const
     {
@@ -145,6 +146,9 @@ public:
 
 // A font in twips: the pixel size of a painter that works in twips.
 QFont twipsFont(const FontSpec& spec);
+// The height in twips of a text broken into lines of at most `width` twips: at blanks,
+// and inside a word only where the word alone is wider than the line.
+double wrappedTextHeight(const FontSpec& spec, double width, const QString& text);
 
 // A layout bound to its data and laid out on a paper: pass one places every section
 // instance on its page (so %P is known), pass two draws any page on demand.

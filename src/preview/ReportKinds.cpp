@@ -280,7 +280,11 @@ std::unique_ptr<Report> buildReport(const ReportRequest& r)
     std::unique_ptr<Report> report;
     if (const auto b = builders().constFind(layout); b != builders().constEnd()) report = (*b)(r);
     else if (layout == QLatin1String("rprOduncKitap") || layout == QLatin1String("rprOduncUye")) report = todayReport(kind, r);
-    else if (layout == QLatin1String("rprUser")) report = std::make_unique<Report>(rprUser(), plainData(r));
+    else if (layout == QLatin1String("rprUser")) {
+        ReportLayout lay = rprUser();
+        setCaption(lay, "Section5", "lblToplam", r.params.value(QStringLiteral("toplam")).toString());
+        report = std::make_unique<Report>(std::move(lay), plainData(r));
+    }
     else if (layout == QLatin1String("rprKitapList")) report = bookListReport(r);
     else if (layout == QLatin1String("rprKitapList2")) report = loanListReport(r);
     else if (layout.startsWith(QLatin1String("rprGrp"))) report = groupedReport(kind, r);

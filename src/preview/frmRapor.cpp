@@ -127,7 +127,9 @@ frmRapor::frmRapor(QWidget* parent) : QMainWindow(parent)
     };
     add(QStringLiteral("yazdir"), QStringLiteral("Yazdır"), QStringLiteral("Raporu Yazdır"), QKeySequence(Qt::CTRL | Qt::Key_P));
     add(QStringLiteral("kaydet"), QStringLiteral("Kaydet"), QString(), QKeySequence(Qt::CTRL | Qt::Key_S));
-    add(QStringLiteral("kapat"), QStringLiteral("Kapat "), QStringLiteral("Baskı Önizlemeyi Kapat"));
+    // Esc closes the preview as it closes every other window, with or without a window manager.
+    add(QStringLiteral("kapat"), QStringLiteral("Kapat[ESC]"), QStringLiteral("Baskı Önizlemeyi Kapat"),
+        QKeySequence(Qt::Key_Escape));
     bar->addSeparator();
     add(QStringLiteral("ilk"), QStringLiteral("|<"), QStringLiteral("İlk Sayfa"), QKeySequence(Qt::CTRL | Qt::Key_Home));
     add(QStringLiteral("onceki"), QStringLiteral("<"), QStringLiteral("Önceki Sayfa"), QKeySequence(Qt::Key_PageUp));
@@ -173,6 +175,7 @@ frmRapor::frmRapor(QWidget* parent) : QMainWindow(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     lblRapor = new QLabel(central);
+    lblRapor->setTextFormat(Qt::PlainText);
     lblRapor->setContentsMargins(8, 2, 8, 2);
     layout->addWidget(lblRapor);
     m_scroll = new QScrollArea(central);
@@ -182,6 +185,9 @@ frmRapor::frmRapor(QWidget* parent) : QMainWindow(parent)
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(false);
     m_scroll->viewport()->installEventFilter(this);
+    // The page takes the keyboard: arrows and page keys scroll it, Esc closes the preview.
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    m_scroll->setFocus();
     layout->addWidget(m_scroll, 1);
     setCentralWidget(central);
     resize(1100, 760);

@@ -25,6 +25,7 @@ ExportProgressFrame::ExportProgressFrame(QWidget* parent) : QFrame(parent)
     pbarBilgi->setTextVisible(false);
     lblyuzdeBar = new QLabel(this);
     lblInfoBar = new QLabel(this);
+    lblInfoBar->setTextFormat(Qt::PlainText);
     cmdBarBul1 = new QPushButton(QStringLiteral("Durdur [ESC]"), this);
     cmdBarBul1->setObjectName(QStringLiteral("durdur"));
     cmdBarBul1->setFocusPolicy(Qt::NoFocus);

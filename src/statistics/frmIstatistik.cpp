@@ -625,10 +625,14 @@ bool frmIstatistik::handleKey(int key, Qt::KeyboardModifiers modifiers)
         if (hasPermission(8)) toolAyarKaydet_ButtonClick(QStringLiteral("yazdir"));
         return true;
     case Qt::Key_F11:
-    case Qt::Key_F12:
-        toolKitapTurIsaret_ButtonClick(tabMain->currentIndex() == 0 ? 0 : 1,
-                                       key == Qt::Key_F11 ? QStringLiteral("tumu") : QStringLiteral("kaldir"));
+    case Qt::Key_F12: {
+        // The type list of the tab in view: the summary's on tab 0, the yearly one on
+        // tab 3; the count tabs show neither, and the keys do nothing there.
+        const int tab = tabMain->currentIndex();
+        if (tab == 0 || tab == 3)
+            toolKitapTurIsaret_ButtonClick(tab == 0 ? 0 : 1, key == Qt::Key_F11 ? QStringLiteral("tumu") : QStringLiteral("kaldir"));
         return true;
+    }
     case Qt::Key_Escape:
         close();
         return true;

@@ -7,7 +7,9 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <csignal>
+#include <iostream>
 #include <tuple>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -55,6 +57,10 @@ protected:
         writeFile(photo(1), QByteArray(100, 'z'));
         writeFile(photo(3), QByteArray(100, 'c'));
     }
+    // The archive `file` of the backup folder is refused by the check and by the restore
+    // in the same words, which say `says`, with next to nothing written and the live data
+    // as it was (`before`).
+    void expectRefusedWritingNothing(const QString& file, const QString& says, const LiveState& before);
 };
 
 TEST_F(BackupEngineTest, RoundTripBringsBackEveryTableTheFilesAndThePhotos)
@@ -522,6 +528,21 @@ qint64 bytesWrittenByThisProcess()
     return -1;
 }
 
+void BackupEngineTest::expectRefusedWritingNothing(const QString& file, const QString& says, const LiveState& before)
+{
+    QString why;
+    EXPECT_FALSE(BackupEngine::checkArchive(QDir(backupDir).filePath(file), &why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("Seçtiğiniz yedek güvenli değil: ")) && why.contains(says)) << why.toStdString();
+
+    ASSERT_GE(bytesWrittenByThisProcess(), 0);
+    const qint64 written = bytesWrittenByThisProcess();
+    const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, file);
+    EXPECT_LT(bytesWrittenByThisProcess() - written, 16 * 1024);
+    EXPECT_FALSE(r.restored);
+    EXPECT_TRUE(r.message.startsWith(why)) << r.message.toStdString();
+    EXPECT_TRUE(live() == before);
+}
+
 TEST_F(BackupEngineTest, BombsWithOrdinaryModeBitsAreRefusedBeforeAnythingIsWritten)
 {
     const QString good = backUp();
@@ -564,22 +585,12 @@ TEST_F(BackupEngineTest, BombsWithOrdinaryModeBitsAreRefusedBeforeAnythingIsWrit
              return makeZip(p, {{dbName, snapshot}, {photoArchive, makeOverlappingPhotos(40, qint64(2) << 20, 200 * 1024), false, true}});
          }},
     };
-    ASSERT_GE(bytesWrittenByThisProcess(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = QDir(backupDir).filePath(QStringLiteral("bomba.zip"));
         ASSERT_TRUE(c.make(path));
         ASSERT_LT(QFileInfo(path).size(), 8 << 20);
-        QString why;
-        EXPECT_FALSE(BackupEngine::checkArchive(path, &why));
-        EXPECT_TRUE(why.startsWith(QStringLiteral("Seçtiğiniz yedek güvenli değil: "))) << why.toStdString();
-
-        const qint64 written = bytesWrittenByThisProcess();
-        const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("bomba.zip"));
-        EXPECT_LT(bytesWrittenByThisProcess() - written, 16 * 1024);
-        EXPECT_FALSE(r.restored);
-        EXPECT_TRUE(r.message.startsWith(why)) << r.message.toStdString();
-        EXPECT_TRUE(live() == before);
+        expectRefusedWritingNothing(QStringLiteral("bomba.zip"), QString(), before);
     }
 }
 
@@ -618,9 +629,19 @@ TEST_F(BackupEngineTest, ABackupOfADatabaseHeldLockedStopsAfterABoundedWaitAndSa
 
 TEST_F(BackupEngineTest, PartialArchivesAndSnapshotsAreOwnerOnlyAndStagedPrivately)
 {
+    const auto staging = [] {
+        return QDir(Paths::dataDir()).entryInfoList({QStringLiteral(".yedek-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
     QStringList seen;
+    bool staged = false;
     BackupEngine::progressSink() = [&](const QString&, int) {
-        for (const QString& folder : {backupDir, Paths::tempDir()}) {
+        QStringList folders{backupDir};
+        for (const QFileInfo& fi : staging()) {
+            folders << fi.absoluteFilePath();
+            staged = true;
+            if (fi.permissions() & 0x0077) seen << fi.absoluteFilePath();
+        }
+        for (const QString& folder : folders) {
             QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 it.next();
@@ -630,11 +651,11 @@ TEST_F(BackupEngineTest, PartialArchivesAndSnapshotsAreOwnerOnlyAndStagedPrivate
     };
     const QString archive = backUp();
     BackupEngine::progressSink() = nullptr;
+    EXPECT_TRUE(staged);
     EXPECT_TRUE(seen.isEmpty()) << seen.join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(QFileInfo(archive).permissions() & 0x0077, 0);
-    // Nothing of the backup is left in the temporary folder.
-    QDirIterator left(Paths::tempDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
+    // Nothing of the backup is left where it staged.
+    EXPECT_TRUE(staging().isEmpty());
 }
 
 } // namespace
@@ -663,6 +684,193 @@ TEST_F(BackupEngineTest, TheBackupOfALibraryAfterALargeDeletionRestores)
     closeAppDb();
     const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QFileInfo(archive).fileName());
     EXPECT_TRUE(r.restored) << r.message.toStdString();
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// A file of `bytes` that does not pack, as a camera's JPEG.
+QByteArray noise(qint64 bytes, quint32 seed)
+{
+    QByteArray b(qsizetype(bytes), '\0');
+    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32*>(b.data()), b.size() / 4);
+    return b;
+}
+
+// Gives `path` to the login "nobody", as a folder another user of the computer made;
+// false where this process may not give files away.
+bool giveToAnotherLogin(const QString& path)
+{
+    return ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+}
+
+// A photo over the restore's limit for one file, put into the photo folder directly as
+// an older version could: the backup reads what it wrote through the restore's own
+// checks and keeps nothing of it; the one box names the photo and its member.
+TEST_F(BackupEngineTest, ABackupItsOwnRestoreWouldRefuseIsNotKeptAndNamesTheFile)
+{
+    const QString archive = backUp();
+    const QByteArray previous = readFile(archive);
+    writeFile(photo(1), noise(archiveLimits().smallFileBytes + 1, 43));
+    for (const int dated : {0, 1}) {
+        SCOPED_TRACE(dated ? "dated" : "overwrite");
+        regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), dated);
+        const QStringList foldersBefore = QDir(backupDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        dialogs.clear();
+        dialogs.expectMessage(MsgResult::Ok);
+        EXPECT_FALSE(BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false).made);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const QString text = dialogs.messages()[0].text;
+        for (const QString& part : {QStringLiteral("Yedekleme yapılamadı"), QDir::toNativeSeparators(photo(1)),
+                                    QStringLiteral("101 Ayşe Işık"), QStringLiteral("17 MB")})
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        EXPECT_EQ(readFile(archive), previous);
+        EXPECT_EQ(QDir(backupDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), foldersBefore);
+        EXPECT_EQ(QDir(backupDir).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("BackUp.ini"), QStringLiteral("Yedek.zip")}));
+    }
+    // The same photo within the limit backs up and restores.
+    writeFile(photo(1), noise(archiveLimits().smallFileBytes, 43));
+    regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), 0);
+    ASSERT_TRUE(BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false).made);
+    closeAppDb();
+    const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip"));
+    EXPECT_TRUE(r.restored) << r.message.toStdString();
+}
+
+// Another login of the computer takes the name the program once staged under in the
+// shared temporary folder: a folder of its own, a link to one, a file. Backups stage in a
+// fresh folder of their own in the data folder and go on, writing nothing elsewhere.
+TEST_F(BackupEngineTest, ANameTakenFirstInTheTemporaryFolderDoesNotStopABackup)
+{
+    const QString elsewhere = QDir(root()).filePath(QStringLiteral("baskasinin"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString taken = Paths::tempDir();
+    struct Case {
+        const char* what;
+        std::function<bool()> take;
+    };
+    const std::vector<Case> cases = {
+        {"a folder of another login", [&] { return QDir().mkpath(taken) && giveToAnotherLogin(taken); }},
+        {"a link to another login's folder", [&] { return QFile::link(elsewhere, taken); }},
+        {"a file", [&] { return QFile(taken).open(QIODevice::WriteOnly); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QFileInfo(taken).isSymLink() || QFileInfo(taken).isFile()) QFile::remove(taken);
+        else QDir(taken).removeRecursively();
+        if (!c.take()) {
+            std::cout << "[ skipped ] " << c.what << ": cannot be made here\n";
+            continue;
+        }
+        dialogs.clear(); // any box fails the test
+        const BackupOutcome o = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false);
+        EXPECT_TRUE(o.made);
+        QString why;
+        EXPECT_TRUE(BackupEngine::checkArchive(o.archive, &why)) << why.toStdString();
+        EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    }
+    QFile::remove(taken);
+}
+
+// A data folder that takes no new folder: the backup names where and why in one box.
+TEST_F(BackupEngineTest, AStagingFolderThatCannotBeMadeIsNamedWithItsCause)
+{
+    if (!setReadOnly(Paths::dataDir(), true)) GTEST_SKIP() << "this file system cannot make a folder read-only";
+    dialogs.expectMessage(MsgResult::Ok);
+    const bool made = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false).made;
+    setReadOnly(Paths::dataDir(), false);
+    EXPECT_FALSE(made);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString text = dialogs.messages()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("çalışma klasörü oluşturulamadı")) && text.contains(QStringLiteral("Bu klasöre yazma izniniz yok")))
+        << text.toStdString();
+}
+
+// In a shared backup place the dated folder's name can be taken first (a folder of
+// another login with its own file, a link): the backup writes only into a folder it made
+// itself, owner-only, under the next free name. Where it can make none, the box says why.
+TEST_F(BackupEngineTest, ADatedBackupGoesOnlyIntoAFolderItMade)
+{
+    regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), 1);
+    const QString dated = QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek10_03_2026-10_00_00"));
+    const QString elsewhere = QDir(root()).filePath(QStringLiteral("baskasinin"));
+    ASSERT_TRUE(QDir().mkpath(dated) && QDir().mkpath(elsewhere));
+    writeFile(QDir(dated).filePath(QStringLiteral("BackUp.ini")), "[Yedek]\r\nDescription=başkasının\r\n");
+    giveToAnotherLogin(dated);
+    ASSERT_TRUE(QFile::link(elsewhere, dated + QStringLiteral(" (2)")));
+
+    const BackupOutcome o = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false);
+    ASSERT_TRUE(o.made);
+    EXPECT_EQ(o.folder, dated + QStringLiteral(" (3)"));
+    EXPECT_EQ(o.archive, QDir(o.folder).filePath(QStringLiteral("Yedek.zip")));
+    EXPECT_EQ(QFileInfo(o.folder).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QDir(dated).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("BackUp.ini")});
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+
+    Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(10, 0, 1)));
+    if (!setReadOnly(backupDir, true)) GTEST_SKIP() << "this file system cannot make a folder read-only";
+    dialogs.expectMessage(MsgResult::Ok);
+    const bool made = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false).made;
+    setReadOnly(backupDir, false);
+    EXPECT_FALSE(made);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString text = dialogs.messages()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("tarihli yedek klasörü oluşturulamadı")) &&
+                text.contains(QStringLiteral("Velmora Kütüphane Yedek10_03_2026-10_00_01")) &&
+                text.contains(QStringLiteral("Bu klasöre yazma izniniz yok")))
+        << text.toStdString();
+}
+
+// Entries that share packed bytes, padded so that their packed sizes add up to less than
+// the archive, in the archive and in the photo archive inside it; and more entries than a
+// backup of the program holds. Each is refused before anything is written, saying which.
+TEST_F(BackupEngineTest, SharedBytesAndMoreEntriesThanABackupHoldsAreRefusedBeforeAnythingIsWritten)
+{
+    const QByteArray snapshot = databaseIn(backUp());
+    ASSERT_FALSE(snapshot.isEmpty());
+    closeAppDb();
+    const LiveState before = live();
+    const QString dbName = QStringLiteral("vivovorizuviriru.db");
+    const qint64 mib = qint64(1) << 20;
+    QList<QByteArray> texts;
+    for (int i = 0; i < 20; ++i) texts << "metin" + QByteArray::number(i) + ".ini";
+    std::vector<ZipEntry> many{{dbName, snapshot}};
+    for (int i = 0; i <= archiveLimits().dataEntries; ++i) many.push_back({QStringLiteral("k%1.ini").arg(i), "x"});
+    struct Case {
+        const char* what;
+        QByteArray archive;
+        QString says;
+    };
+    const std::vector<Case> cases = {
+        {"text files that share one packed stream beside a good database",
+         makeOverlappingEntries(texts, mib, 100 * 1024, 4 * mib, {{dbName, snapshot}}),
+         QStringLiteral("metin0.ini ve metin1.ini kayıtları arşivde aynı baytları paylaşıyor")},
+        {"photos that share one packed stream",
+         [&] {
+             const QString path = QDir(root()).filePath(QStringLiteral("ortak.zip"));
+             makeZip(path, {{dbName, snapshot},
+                            {QStringLiteral("VivovorIzuviriruFotoYedek.zip"), makeOverlappingPhotos(20, mib, 100 * 1024, 4 * mib), false, true}});
+             return readFile(path);
+         }(),
+         QStringLiteral("kayıtları VivovorIzuviriruFotoYedek.zip arşivinde aynı baytları paylaşıyor")},
+        {"a thousand and two entries",
+         [&] {
+             const QString path = QDir(root()).filePath(QStringLiteral("kalabalik.zip"));
+             makeZip(path, many);
+             return readFile(path);
+         }(),
+         QStringLiteral("arşivde 1.002 kayıt var; bu programın bir yedeği en çok 1.000 kayıt tutar")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.archive.isEmpty());
+        writeFile(QDir(backupDir).filePath(QStringLiteral("paylasan.zip")), c.archive);
+        expectRefusedWritingNothing(QStringLiteral("paylasan.zip"), c.says, before);
+    }
 }
 
 } // namespace

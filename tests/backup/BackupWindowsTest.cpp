@@ -4,6 +4,7 @@
 #include "backup/BackupWindows.h"
 #include "backup/ProgressWindow.h"
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QTest>
 #include <QTimer>
 #include <QElapsedTimer>
@@ -109,6 +110,49 @@ TEST_F(BackupWindowTest, ScheduleFieldsFollowEachOtherAndSaveWithoutTheName)
 
     w.yedscnk[2]->setChecked(true);
     EXPECT_FALSE(w.sonraki->isEnabled());
+}
+
+// The folder layout is a choice of its own, made by a click or by the arrow keys; the
+// schedule stays as it was.
+TEST_F(BackupWindowTest, EachFolderLayoutIsChosenByAClickOrByTheArrowKeysAndSaved)
+{
+    frmYedek& w = open(); // by hand, dated folders
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto ticked = [&w] {
+        QString t;
+        for (QRadioButton* b : {w.yedscnk[0], w.yedscnk[1], w.yedscnk[2], w.optSecenek[0], w.optSecenek[1]})
+            t += b->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+        return t;
+    };
+    auto save = [&w] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_F2); };
+    ASSERT_EQ(ticked(), QStringLiteral("--x-x"));
+
+    QTest::mouseClick(w.optSecenek[0], Qt::LeftButton);
+    EXPECT_EQ(ticked(), QStringLiteral("--xx-"));
+    save();
+    EXPECT_EQ(dword("OWrite"), 0);
+    EXPECT_EQ(reg("Ayar"), QStringLiteral("2"));
+    QTest::mouseClick(w.optSecenek[1], Qt::LeftButton);
+    EXPECT_EQ(ticked(), QStringLiteral("--x-x"));
+    save();
+    EXPECT_EQ(dword("OWrite"), 1);
+
+    // By keys: Tab to the chosen layout, then the arrow keys.
+    for (int i = 0; i < 30 && QApplication::focusWidget() != w.optSecenek[1]; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.optSecenek[1]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(ticked(), QStringLiteral("--xx-"));
+    save();
+    EXPECT_EQ(dword("OWrite"), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(ticked(), QStringLiteral("--x-x"));
+
+    // Opened again, the window shows the stored layout alone.
+    w.hide();
+    open();
+    EXPECT_EQ(ticked(), QStringLiteral("--xx-"));
 }
 
 TEST_F(BackupWindowTest, ManualBackupGoesToTheBrowsedFolder)
@@ -487,14 +531,22 @@ TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksO
     const QString dated = QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek09_03_2026-16_00_00"));
     QDir().mkpath(dated);
     QDir().mkpath(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd")));
-    // Staging of an earlier version (no owner in its name, untouched for two days) and
-    // of processes of this data folder: one that has ended and one still running.
-    const QString staging = BackupEngine::stagingFolder();
+    // Staging of the oldest version (no owner in its name, untouched for two days), of
+    // the version before (under the temporary folder) and of processes of this data
+    // folder: ones that have ended and one still running.
+    const QString staging = Paths::dataDir();
+    const QString earlier = QDir(Paths::tempDir()).filePath(
+        QStringLiteral("yedekler-") +
+        QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(QFileInfo(Paths::dataDir()).absoluteFilePath()),
+                                                     QCryptographicHash::Sha256)
+                                .toHex()
+                                .left(16)));
     const QString dead = QString::number(endedProcess());
     const QString running = QString::number(::getppid());
     for (const QString& d : {QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9")),
-                             QDir(staging).filePath(dead + QStringLiteral("-Ab3Cd4")),
-                             QDir(staging).filePath(running + QStringLiteral("-Ef5Gh6"))})
+                             QDir(earlier).filePath(dead + QStringLiteral("-Zz8Yy7")),
+                             QDir(staging).filePath(QStringLiteral(".yedek-") + dead + QStringLiteral("-Ab3Cd4")),
+                             QDir(staging).filePath(QStringLiteral(".yedek-") + running + QStringLiteral("-Ef5Gh6"))})
         QDir().mkpath(d);
     QFile::setPermissions(Paths::tempDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QStringList leftovers{
@@ -502,12 +554,13 @@ TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksO
         Compaction::newFilePath(),
         Paths::dataFile(QStringLiteral("vivovorizuviriru_old.db")),
         QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9/vivovorizuviriru.db")),
-        QDir(staging).filePath(dead + QStringLiteral("-Ab3Cd4/vivovorizuviriru.db")),
+        QDir(earlier).filePath(dead + QStringLiteral("-Zz8Yy7/vivovorizuviriru.db")),
+        QDir(staging).filePath(QStringLiteral(".yedek-") + dead + QStringLiteral("-Ab3Cd4/vivovorizuviriru.db")),
         QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.") + dead + QStringLiteral("-1.part")),
         QDir(dated).filePath(QStringLiteral(".Yedek.zip.") + dead + QStringLiteral("-2.part.x7Yq2b")),
     };
     const QStringList stillInUse{
-        QDir(staging).filePath(running + QStringLiteral("-Ef5Gh6/vivovorizuviriru.db")),
+        QDir(staging).filePath(QStringLiteral(".yedek-") + running + QStringLiteral("-Ef5Gh6/vivovorizuviriru.db")),
         QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.") + running + QStringLiteral("-1.part")),
     };
     for (const QString& f : leftovers + stillInUse) writeFile(f, "yarım kalmış");
@@ -654,6 +707,54 @@ TEST_F(BackupWindowTest, AManualBackupShowsItsProgressAndTakesNoNewWork)
     ASSERT_TRUE(r.extract(QStringLiteral("vivovorizuviriru.db"), db, nullptr));
     EXPECT_EQ(tables(db), tables(Paths::databaseFile()));
     w.hide();
+}
+
+} // namespace
+} // namespace vk::test
+
+namespace vk::test {
+namespace {
+
+// A photo too large for a restore, left in the photo folder by an older version: the
+// manual backup shows the box that names it and never says "yedeklendi"; once the photo
+// is within the limit, the backup says its word again.
+TEST_F(BackupWindowTest, AManualBackupSaysYedeklendiOnlyOfAnArchiveItsRestoreTakes)
+{
+    const auto openInFront = [this] {
+        frmYedek& w = open();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return &w;
+    };
+    frmYedek* w = openInFront();
+    w->optSecenek[0]->setChecked(true); // overwrite mode, saved with F2
+    w->Dir1_Change(backupDir);
+    w->handleKey(Qt::Key_F2, Qt::NoModifier);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    writeFile(photo(2), QByteArray(qsizetype(archiveLimits().smallFileBytes + 1), 'j'));
+
+    dialogs.expectMessage(MsgResult::Yes); // "Yedekleme başlatılsın mı?"
+    dialogs.expectMessage(MsgResult::Ok);  // why it was not made
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    const QString text = dialogs.lastMessage().text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(photo(2))) && text.contains(QStringLiteral("102 İlker Çağ"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("yedeklendi")));
+    EXPECT_TRUE(QDir(backupDir).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty());
+    EXPECT_EQ(dword("Day"), 0);
+
+    // The librarian makes the photo smaller, opens the window again and backs up.
+    w->hide();
+    writeFile(photo(2), QByteArray(2000, 'b'));
+    w = openInFront();
+    dialogs.clear();
+    dialogs.expectMessage(MsgResult::Yes);
+    dialogs.expectMessage(MsgResult::Ok);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.lastMessage().text,
+              QStringLiteral("Dosyalarınız ") + backupDir + QStringLiteral(" klasörüne\r\nVivovorIzuviriruYedek.zip adıyla yedeklendi"));
+    w->hide();
 }
 
 } // namespace

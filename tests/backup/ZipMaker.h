@@ -2,6 +2,7 @@
 #include <QCryptographicHash>
 #include <zlib.h>
 #include <QByteArray>
+#include <QList>
 #include <QFile>
 #include <QString>
 #include <sys/stat.h>
@@ -126,12 +127,16 @@ inline bool makeZeroBomb(const QString& path, const QString& name, const QByteAr
 
 namespace vk::test {
 
-// Photo entries that all inflate from one packed stream: each entry's local header is
-// quoted, as a stored deflate block, inside the packed data of the entry before it, so
-// that every entry reads the same bytes again under its own name (an archive of a few
-// hundred kilobytes that unpacks to `n` times `bytes`).
-inline QByteArray makeOverlappingPhotos(int n, qint64 bytes, int randomBytes)
+// Entries named `names` that all inflate from one packed stream: each entry's local
+// header is quoted, as a stored deflate block, inside the packed data of the entry
+// before it, so that every entry reads the same bytes again under its own name (an
+// archive of a few hundred kilobytes that unpacks to `n` times `bytes`). `padding`
+// bytes that belong to no entry stand between the packed data and the directory; the
+// `plain` entries, stored, come first and share nothing.
+inline QByteArray makeOverlappingEntries(const QList<QByteArray>& names, qint64 bytes, int randomBytes, qint64 padding = 0,
+                                         const std::vector<ZipEntry>& plain = {})
 {
+    const int n = int(names.size());
     QByteArray data(int(bytes), '\0');
     quint32 seed = 20261217;
     for (int i = 0; i < randomBytes; ++i) data[i] = char((seed = seed * 1103515245u + 12345u) >> 24);
@@ -148,13 +153,13 @@ inline QByteArray makeOverlappingPhotos(int n, qint64 bytes, int randomBytes)
     const auto le = [](QByteArray& b, quint64 v, int width) {
         for (int i = 0; i < width; ++i) b += char((v >> (8 * i)) & 0xff);
     };
-    struct Info { QByteArray name; quint32 crc; quint32 packed; quint32 size; };
+    struct Info { QByteArray name; quint32 crc; quint32 packed; quint32 size; int method = 8; };
     std::vector<QByteArray> localHeaders(static_cast<size_t>(n));
     std::vector<Info> entryInfos(static_cast<size_t>(n));
     QByteArray prefix;
     qint64 prefixPacked = 0;
     for (int i = n - 1; i >= 0; --i) {
-        const QByteArray name = QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Md5).toHex() + ".jpg";
+        const QByteArray name = names[i];
         const quint32 crc = quint32(crc32(crc32(0, reinterpret_cast<const Bytef*>(prefix.constData()), uInt(prefix.size())),
                                           reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
         const Info info{name, crc, quint32(prefixPacked + kernel.size()), quint32(prefix.size() + data.size())};
@@ -169,6 +174,17 @@ inline QByteArray makeOverlappingPhotos(int n, qint64 bytes, int randomBytes)
     }
     QByteArray out;
     std::vector<qint64> offsets;
+    for (const ZipEntry& e : plain) {
+        const QByteArray name = e.name.toUtf8();
+        const Info info{name, quint32(crc32(0, reinterpret_cast<const Bytef*>(e.bytes.constData()), uInt(e.bytes.size()))),
+                        quint32(e.bytes.size()), quint32(e.bytes.size()), 0};
+        offsets.push_back(out.size());
+        le(out, 0x04034b50, 4); le(out, 20, 2); le(out, 0, 2); le(out, 0, 2); le(out, 0, 2); le(out, 0x5a21, 2);
+        le(out, info.crc, 4); le(out, info.packed, 4); le(out, info.size, 4); le(out, quint64(name.size()), 2); le(out, 0, 2);
+        out += name;
+        out += e.bytes;
+        entryInfos.insert(entryInfos.begin() + qsizetype(offsets.size() - 1), info);
+    }
     for (int i = 0; i < n; ++i) {
         offsets.push_back(out.size());
         out += localHeaders[size_t(i)];
@@ -178,20 +194,31 @@ inline QByteArray makeOverlappingPhotos(int n, qint64 bytes, int randomBytes)
         }
     }
     out += kernel;
+    out += QByteArray(qsizetype(padding), 'P');
     QByteArray directory;
-    for (int i = 0; i < n; ++i) {
-        const Info& f = entryInfos[size_t(i)];
-        le(directory, 0x02014b50, 4); le(directory, 0x0314, 2); le(directory, 20, 2); le(directory, 0, 2); le(directory, 8, 2);
+    for (size_t i = 0; i < entryInfos.size(); ++i) {
+        const Info& f = entryInfos[i];
+        le(directory, 0x02014b50, 4); le(directory, 0x0314, 2); le(directory, 20, 2); le(directory, 0, 2); le(directory, quint64(f.method), 2);
         le(directory, 0, 2); le(directory, 0x5a21, 2); le(directory, f.crc, 4); le(directory, f.packed, 4); le(directory, f.size, 4);
         le(directory, quint64(f.name.size()), 2); le(directory, 0, 2); le(directory, 0, 2); le(directory, 0, 2); le(directory, 0, 2);
-        le(directory, quint64(0100600) << 16, 4); le(directory, quint64(offsets[size_t(i)]), 4);
+        le(directory, quint64(0100600) << 16, 4); le(directory, quint64(offsets[i]), 4);
         directory += f.name;
     }
     const qint64 directoryAt = out.size();
     out += directory;
-    le(out, 0x06054b50, 4); le(out, 0, 2); le(out, 0, 2); le(out, quint64(n), 2); le(out, quint64(n), 2);
+    const quint64 count = entryInfos.size();
+    le(out, 0x06054b50, 4); le(out, 0, 2); le(out, 0, 2); le(out, count, 2); le(out, count, 2);
     le(out, quint64(directory.size()), 4); le(out, quint64(directoryAt), 4); le(out, 0, 2);
     return out;
+}
+
+// Photos named as members' photos that all inflate from one packed stream.
+inline QByteArray makeOverlappingPhotos(int n, qint64 bytes, int randomBytes, qint64 padding = 0)
+{
+    QList<QByteArray> names;
+    for (int i = 0; i < n; ++i)
+        names << QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Md5).toHex() + ".jpg";
+    return makeOverlappingEntries(names, bytes, randomBytes, padding);
 }
 
 } // namespace vk::test

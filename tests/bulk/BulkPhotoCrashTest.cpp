@@ -1,4 +1,3 @@
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -6,6 +5,7 @@
 #include <QTemporaryDir>
 #include "BulkFixture.h"
 #include "bulk/BulkPhotos.h"
+#include "members/PhotoStore.h"
 #include "platform/FileChanges.h"
 #include "platform/Paths.h"
 #include "shared/Numbers.h"
@@ -15,45 +15,41 @@ using namespace vk;
 
 namespace {
 
-// Two sets of source pictures, "A" and "B": each photo names its set after its
-// picture data, so a mix of the two sets among the stored photos shows.
+// Two sets of source pictures, "A" in red and "B" in blue: a mix of the two sets
+// among the stored photos shows in their colours.
 class BulkPhotoCrashTest : public test::BulkFixture {
 protected:
     void SetUp() override
     {
         BulkFixture::SetUp();
         ASSERT_TRUE(m_sources.isValid());
-        QImage img(64, 48, QImage::Format_RGB32);
-        img.fill(Qt::darkYellow);
-        QBuffer buffer(&m_png);
-        buffer.open(QIODevice::WriteOnly);
-        img.save(&buffer, "PNG");
         for (int i = 0; i < 8; ++i) {
             const qint64 id = member(QString::number(100 + i), QStringLiteral("5-A"));
             for (const char* set : {"A", "B"}) {
                 const QString path = m_sources.filePath(QStringLiteral("%1-%2.png").arg(QLatin1String(set)).arg(i));
-                QFile f(path);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                // One photo is large, so that a kill also lands inside a copy.
-                f.write(m_png + QByteArray(i == 3 ? 1 << 20 : 0, '\0') + "#" + set);
+                // One photo is large, so that a kill also lands inside its scaling.
+                QImage img(i == 3 ? QSize(2400, 1800) : QSize(64, 48), QImage::Format_RGB32);
+                img.fill(set[0] == 'A' ? Qt::red : Qt::blue);
+                ASSERT_TRUE(img.save(path, "PNG"));
                 m_copies[set[0] == 'A' ? 0 : 1].append({id, path});
             }
         }
     }
-    // The set of every stored photo: one set for all, or "" when there are none yet.
+    // The set of every stored photo: one set for all, or "-" when there are none yet.
     QString storedSet(int round)
     {
         QString set;
         for (const PhotoCopy& c : m_copies[0]) {
-            QFile f(memberPhotoPath(c.memberId));
-            const QString one = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll().right(1)) : QStringLiteral("-");
+            const QImage photo = PhotoStore::read(c.memberId);
+            const QString one = photo.isNull() ? QStringLiteral("-")
+                                : QColor(photo.pixel(0, 0)).red() > 128 ? QStringLiteral("A")
+                                                                        : QStringLiteral("B");
             if (&c == &m_copies[0].front()) set = one;
             EXPECT_EQ(one, set) << "round " << round << ": member " << c.memberId << " has a photo of another set";
         }
         return set;
     }
     QTemporaryDir m_sources;
-    QByteArray m_png;
     QList<PhotoCopy> m_copies[2];
 };
 

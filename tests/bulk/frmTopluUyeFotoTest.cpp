@@ -1,5 +1,6 @@
 #include "BulkFixture.h"
 #include "bulk/frmTopluUyeFoto.h"
+#include "members/PhotoStore.h"
 #include "platform/FileChanges.h"
 #include "platform/Paths.h"
 #include "shared/Forms.h"
@@ -60,6 +61,14 @@ protected:
         QFile f(memberPhotoPath(id));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // A photo the member had before, as it lies in the photo folder.
+    static void storeOld(qint64 id, const QByteArray& bytes)
+    {
+        QDir().mkpath(Paths::fotoDir());
+        QFile f(memberPhotoPath(id));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
     frmTopluUyeFoto& open(const QStringList& numbers, const QList<int>& types)
     {
         auto& w = form<frmTopluUyeFoto>();
@@ -105,9 +114,11 @@ TEST_F(frmTopluUyeFotoTest, ScanStoresExactlyTheGoodPicturesAndGivesReasons)
     dialogs.expectMessage(MsgResult::Ok);
     QTest::keyClick(w.liste, Qt::Key_F2);
     EXPECT_TRUE(dialogs.lastMessage().text.endsWith("3 adet fotoğraf kaydedildi"));
-    EXPECT_EQ(stored(good), jpg);
-    EXPECT_EQ(stored(gif), gifBytes); // byte for byte under the ".jpg" name
-    EXPECT_EQ(stored(upper), png);
+    // Each is stored as a JPEG, whatever its own format.
+    for (qint64 id : {good, gif, upper}) EXPECT_TRUE(stored(id).startsWith("\xFF\xD8")) << id;
+    EXPECT_NEAR(QColor(PhotoStore::read(good).pixel(4, 4)).red(), 255, 8);
+    EXPECT_EQ(PhotoStore::read(gif).size(), QSize(1, 1));
+    EXPECT_NEAR(QColor(PhotoStore::read(upper).pixel(4, 4)).green(), 255, 8);
     for (qint64 id : {corrupt, text, escape, none}) EXPECT_FALSE(QFile::exists(memberPhotoPath(id))) << id;
 
     // With GIF alone, 122 takes its GIF.
@@ -120,7 +131,7 @@ TEST_F(frmTopluUyeFotoTest, AFailureBeforeTheLastPhotoIsStagedChangesNoPhoto)
 {
     const qint64 a = member("1", "5-A"), b = member("2", "5-A"), c = member("3", "5-A");
     const QByteArray old = picture("PNG", Qt::black), fresh = picture("JPG", Qt::white);
-    ASSERT_TRUE(writeMemberPhoto(a, old, nullptr));
+    storeOld(a, old);
     for (const char* n : {"1.jpg", "2.jpg", "3.jpg"}) file(n, fresh);
     auto& w = open({"1", "2", "3"}, {0});
     w.fototara();
@@ -164,7 +175,7 @@ TEST_F(frmTopluUyeFotoTest, ChecksHandChoiceAndUntickedRows)
     EXPECT_EQ(v.photoCell(1), ""); // not ticked: not scanned
 
     // A file of the program's own photo folder is refused; one that is no picture is ignored.
-    ASSERT_TRUE(writeMemberPhoto(99, picture("JPG", Qt::red), nullptr));
+    storeOld(99, picture("JPG", Qt::red));
     v.liste->setCurrentCell(1, 1);
     dialogs.expectFile(memberPhotoPath(99));
     dialogs.expectMessage(MsgResult::Ok);

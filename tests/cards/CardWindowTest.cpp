@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>
@@ -204,17 +205,21 @@ TEST_F(CardWindow, PreviewPrintsTheMarkedMembersCards)
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Seçiminizde yazdırılacak kimlik kartı yok"));
     EXPECT_EQ(recordedReports().size(), 1u);
 
-    // The design sample is one page whatever the list holds, from F9 and Ctrl+M alike.
+    // The design sample is one page whatever the list holds, from Ctrl+M and its button
+    // alike; F9 is the print preview of the list, as its button "Baskı Önizleme[F9]".
     w.toolKitapTurIsaret_ButtonClick(QStringLiteral("tumu"));
     type(w, QStringLiteral("7"), "20");
     EXPECT_GT(w.pageCount, 1);
-    w.Form_KeyDown(Qt::Key_F9, Qt::NoModifier);
     w.Form_KeyDown(Qt::Key_M, Qt::ControlModifier);
+    w.btnOnizleme->click();
     ASSERT_EQ(recordedReports().size(), 3u);
     for (size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(recordedReports()[i].kind, QStringLiteral("KimlikAyarOnizle"));
         EXPECT_EQ(recordedReports()[i].pages->pageCount(), 1);
     }
+    w.Form_KeyDown(Qt::Key_F9, Qt::NoModifier);
+    ASSERT_EQ(recordedReports().size(), 4u);
+    EXPECT_EQ(recordedReports().back().kind, QStringLiteral("KimlikKartOnizle"));
 }
 
 TEST_F(CardWindow, CardPagesAndTheSamplePrintOnTheCardPaperWhateverTheDialogFallsBackTo)
@@ -224,7 +229,7 @@ TEST_F(CardWindow, CardPagesAndTheSamplePrintOnTheCardPaperWhateverTheDialogFall
     frmUyeKimlik& w = cards();
     type(w, QStringLiteral("42"), "7"); // front and back: 2 pages
     w.bar_ButtonClick(QStringLiteral("barkod"));
-    w.Form_KeyDown(Qt::Key_F9, Qt::NoModifier);
+    w.Form_KeyDown(Qt::Key_M, Qt::ControlModifier);
     ASSERT_EQ(recordedReports().size(), 2u);
     // 12096 × 15552 twips, portrait; the sample prints once.
     const int expectedPages[] = {2, 1};

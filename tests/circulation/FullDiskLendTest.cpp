@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include "circulation/DeskFixture.h"
 #include "support/SmallDisk.h"
 
@@ -20,7 +21,9 @@ TEST_F(FullDiskDeskTest, ALoanOnAFullDiskSaysTheDiskIsFullAndLendsNothing)
     disk->release();
     EXPECT_EQ(openLoans(ali), 0);
 
-    // With room again the same confirmation lends.
+    // With room again the copy chosen again lends.
+    EXPECT_FALSE(d.btnOnayla[0]->isEnabled());
+    d.liste_Click(0);
     d.btnOnayla_Click(0);
     EXPECT_EQ(openLoans(ali), 1);
 }

@@ -123,6 +123,8 @@ TEST_F(CashListTest, OpenedFromTheCashBoxOrTheMainWindowAndPrinted)
     const QString printed = printThroughPreview(recordedReports()[0], dialogs, root() + QStringLiteral("/kasa2.pdf")).join(QLatin1Char(' '));
     EXPECT_TRUE(printed.simplified().contains(QStringLiteral("1,00 TL Girdi x 10.03.2026 bugün-1")));
     EXPECT_LT(printed.indexOf(QStringLiteral("bugün-1")), printed.indexOf(QStringLiteral("bugün-2")));
+    // and the count the window shows under it.
+    EXPECT_TRUE(printed.simplified().contains(QStringLiteral("Toplam 2 adet kayıt listelendi"))) << printed.toStdString();
     w.Form_KeyDown(Qt::Key_Escape, Qt::NoModifier);
     EXPECT_EQ(mainShown, 1);
 }

@@ -203,11 +203,12 @@ TEST_F(DeskTest, ProposedDueDateFollowsTheLendingTabsMember)
     sql(QStringLiteral("UPDATE uye SET vip = 1 WHERE id = ?"), {veli});
     lookUp(QStringLiteral("1"), QStringLiteral("200"));
     EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 4, 9));
-    lookUp(QStringLiteral("1")); // the book again: the VIP member stays, so does his period
-    EXPECT_EQ(d.grdUye[0]->rowCount(), 1);
-    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 4, 9));
-    EXPECT_TRUE(d.btnOnayla[0]->isEnabled());
+    lookUp(QStringLiteral("1"));
+    EXPECT_EQ(d.grdUye[0]->rowCount(), 0);
+    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 3, 25));
+    EXPECT_FALSE(d.btnOnayla[0]->isEnabled());
 
+    lookUp(QStringLiteral("1"), QStringLiteral("200"));
     lend(copy2, ali, 1, 20);
     d.txtNumara[1]->setText(QStringLiteral("100"));
     d.btnGoster_Click(2);
@@ -336,8 +337,10 @@ TEST_F(DeskTest, ReturnAsksForTheFineAndChargesIt)
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Üyeden 2,00 TL gecikme bedeli tahsil edilmesi gerekiyor.\r\n")));
     EXPECT_EQ(dialogs.lastMessage().buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(d.btnOnayla[0]->isEnabled());
 
     // Yes: the return and the debt are saved, then the collection opens for the member.
+    d.liste_Click(0);
     bool savedBeforeCollection = false;
     windowServices().setHandler(QStringLiteral("frmTahsilat"), [&](const WindowRequest&) {
         savedBeforeCollection = debt(ali) == 200 && openLoans(ali) == 0;
@@ -398,6 +401,9 @@ TEST_F(DeskTest, TabsKeepTheirOwnChoices)
     d.btnOnayla_Click(1);
     EXPECT_EQ(openLoans(veli), 1);
     d.tabOdunc->setCurrentIndex(0);
+    d.Form_KeyDown(Qt::Key_F12, Qt::NoModifier);
+    EXPECT_EQ(openLoans(ali), 0);
+    d.liste_Click(0);
     d.Form_KeyDown(Qt::Key_F12, Qt::NoModifier);
     EXPECT_EQ(scalar(QStringLiteral("SELECT uyeId FROM odunc WHERE geldi = 0 AND kodlistId = ?"), {copy1}).toLongLong(), ali);
 }
@@ -637,94 +643,204 @@ TEST_F(DeskTest, PrintedCodesAndCardsFindTheirOwnRecord)
 
 // The desk acts only on what the librarian confirmed. Each row starts from a library in
 // which some copies are out, then sends keys as the desk gets them: "bN" scans the label
-// of title N, "mN" the card of member N, "E" is the librarian's Enter and "^2" Ctrl+2,
-// every key to whatever has the focus. After the row the open loans are exactly the
-// ones that were there and the ones confirmed, less the returns confirmed.
+// of title N, "mN" the card of member N (with the reader options their codes, without
+// them the numbers typed), "tN" types N, "E" is the librarian's Enter, "^2" Ctrl+2, "D"
+// and "U" the arrows, every key to whatever has the focus. The boxes that open are
+// answered in order. After the row the open loans are exactly the ones that were there
+// and the ones confirmed, less the returns confirmed, and no cash was written.
+// The classic library numbers its members from 100; in the shared one books and members
+// are both numbered from 1, so that a card is also a book's label.
 TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
 {
+    enum Lib { Classic, Shared };
+    enum Options { On, Off, Both };
     struct Row {
         const char* name;
-        QStringList before;
+        Lib lib;
+        Options options;
+        QStringList before; // "Title/copy:Member", "!" when the loan is late
         const char* keys;
         QStringList after;
-        int tab; // the tab shown at the end
+        int tab;                // the tab shown at the end
+        QStringList answers;    // "Kitap", "Üye", "İptal", "Evet", "Hayır", "Tamam", or the days typed
+        QStringList asked;      // a piece of each box's text, in order
+        const char* notices;    // what the desk names as not done
+        bool hint;              // several copies out, none chosen
     };
     const QString c1 = QStringLiteral("Çalıkuşu/1"), c2 = QStringLiteral("Çalıkuşu/2");
     const QString y = QStringLiteral("Yaban/1"), s = QStringLiteral("Sinekli Bakkal/1"), k = QStringLiteral("Kuyucaklı Yusuf/1");
+    const QString p1 = QStringLiteral("Küçük Prens/1"), p2 = QStringLiteral("Küçük Prens/2");
+    const QString r = QStringLiteral("Kırmızı Başlıklı Kız/1"), e7 = QStringLiteral("Saatleri Ayarlama Enstitüsü/1");
     auto on = [](const QString& copy, const char* who) -> QString { return copy + QLatin1Char(':') + QString::fromUtf8(who); };
+    const QString which = QStringLiteral("hem bir kitabın hem bir üyenin numarası");
+    const QStringList none;
     const Row rows[] = {
-        {"copy 1 out, copy 2 in, another member's card, Enter: copy 2 is lent to him",
-         {on(c1, "Ayşe")}, "b1 m100 E", {on(c1, "Ayşe"), on(c2, "Ali")}, 0},
-        {"the same without Enter: nothing is closed or lent", {on(c1, "Ayşe")}, "b1 m100", {on(c1, "Ayşe")}, 0},
-        {"copy 1 out, Enter: it is taken back", {on(c1, "Ayşe")}, "b1 E", {}, 0},
-        {"every copy out, a card: the member is shown, nothing closed",
-         {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m100", {on(c1, "Ayşe"), on(c2, "Veli")}, 1},
-        {"a second card replaces the first before Enter", {}, "b1 m100 m200 E", {on(c1, "Veli")}, 0},
-        {"a book in place of Enter: the member stays for it", {}, "b1 m100 b2 E", {on(y, "Ali")}, 0},
-        {"return queue with Enter between the books", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 E b3 E b4 E", {}, 0},
-        {"return queue without Enter: each book is looked up, none closed",
-         {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, 0},
-        {"return queue without Enter, then Enter: the last book shown comes back",
-         {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4 E", {on(y, "Ali"), on(s, "Veli")}, 0},
-        {"return tab: Enter after Enter takes back one loan after the other",
-         {on(y, "Ali"), on(s, "Ali"), on(k, "Veli")}, "^2 m100 E E", {on(k, "Veli")}, 1},
-        {"return tab: the next pupil's card before Enter", {on(y, "Ali"), on(k, "Veli")}, "^2 m100 m200 E", {on(y, "Ali")}, 1},
-        {"return tab: a book scanned there is looked up as a book", {on(y, "Ali"), on(k, "Veli")}, "^2 m100 b4 E",
-         {on(y, "Ali")}, 0},
-        // A member shown only as the holder of the last book is not kept for the next one:
-        // its loan waits for a card.
-        {"a holder shown for his book, then a book that is in: Enter lends nothing, a card then lends it",
-         {on(y, "Ali")}, "b2 b3 E m200 E", {on(y, "Ali"), on(s, "Veli")}, 0},
-        {"a holder shown for his book, a copy that is in picked by Down: it waits for a card",
-         {on(c1, "Ayşe")}, "b1 D E m100 E", {on(c1, "Ayşe"), on(c2, "Ali")}, 0},
-        {"the holder's own card after her book: her copy is taken back, nothing lent",
-         {on(c1, "Ayşe")}, "b1 m300 E", {}, 0},
-        // Several copies out: the scan cannot tell which came back.
-        {"two copies out, Enter: nothing is taken back", {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 E",
-         {on(c1, "Ayşe"), on(c2, "Veli")}, 0},
-        {"two copies out, the pupil's card picks his copy", {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m200 E",
-         {on(c1, "Ayşe")}, 0},
-        {"two copies out, picked in the list by Down", {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 D D E",
-         {on(c1, "Ayşe")}, 0},
-        {"two copies out, Down then Up picks the first", {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 D D U E",
-         {on(c2, "Veli")}, 0},
-        {"return tab: Down on the confirm key picks the second loan", {on(y, "Ali"), on(s, "Ali")}, "^2 m100 D E",
-         {on(y, "Ali")}, 1},
+        {"copy 1 out, copy 2 in, another member's card, Enter: copy 2 is lent to him", Classic, On,
+         {on(c1, "Ayşe")}, "b1 m100 E", {on(c1, "Ayşe"), on(c2, "Ali")}, 0, none, none, "", false},
+        {"the same without Enter: nothing is closed or lent", Classic, On, {on(c1, "Ayşe")}, "b1 m100", {on(c1, "Ayşe")}, 0,
+         none, none, "", false},
+        {"copy 1 out, Enter: it is taken back", Classic, On, {on(c1, "Ayşe")}, "b1 E", {}, 0, none, none, "", false},
+        {"every copy out, a card: the member is shown, nothing closed", Classic, On,
+         {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m100", {on(c1, "Ayşe"), on(c2, "Veli")}, 1, none, none, "", false},
+        {"a second card replaces the first before Enter", Classic, On, {}, "b1 m100 m200 E", {on(c1, "Veli")}, 0, none, none,
+         "", false},
+        {"a book in place of Enter: the lend is named, nothing lent", Classic, On, {}, "b1 m100 b2 E", {}, 0, none, none,
+         "Ödünç verilmedi: (0000000000001) Çalıkuşu – Ali Yılmaz", false},
+        {"return queue with Enter between the books", Classic, On, {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")},
+         "b2 E b3 E b4 E", {}, 0, none, none, "", false},
+        {"return queue without Enter: each book is looked up, none closed", Classic, On,
+         {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, 0, none,
+         none, "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz\nGeri alınmadı: (0000000000003) Sinekli Bakkal – Veli Yılmaz",
+         false},
+        {"return queue without Enter, then Enter: the last book shown comes back", Classic, On,
+         {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4 E", {on(y, "Ali"), on(s, "Veli")}, 0, none, none,
+         "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz\nGeri alınmadı: (0000000000003) Sinekli Bakkal – Veli Yılmaz",
+         false},
+        {"return tab: Enter after Enter takes back one loan after the other", Classic, On,
+         {on(y, "Ali"), on(s, "Ali"), on(k, "Veli")}, "^2 m100 E E", {on(k, "Veli")}, 1, none, none, "", false},
+        {"return tab: the next pupil's card before Enter", Classic, On, {on(y, "Ali"), on(k, "Veli")}, "^2 m100 m200 E",
+         {on(y, "Ali")}, 1, none, none, "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz", false},
+        {"return tab: a book scanned there is looked up as a book", Classic, On, {on(y, "Ali"), on(k, "Veli")},
+         "^2 m100 b4 E", {on(y, "Ali")}, 0, none, none, "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz", false},
+        {"a holder shown for his book, then a book that is in: Enter lends nothing, a card then lends it", Classic, On,
+         {on(y, "Ali")}, "b2 b3 E m200 E", {on(y, "Ali"), on(s, "Veli")}, 0, none, none,
+         "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz", false},
+        {"a holder shown for his book, a copy that is in picked by Down: it waits for a card", Classic, On,
+         {on(c1, "Ayşe")}, "b1 D E m100 E", {on(c1, "Ayşe"), on(c2, "Ali")}, 0, none, none, "", false},
+        {"the holder's own card after her book: her copy is taken back, nothing lent", Classic, On, {on(c1, "Ayşe")},
+         "b1 m300 E", {}, 0, none, none, "", false},
+        {"two copies out, Enter: nothing is taken back", Classic, On, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 E",
+         {on(c1, "Ayşe"), on(c2, "Veli")}, 0, none, none, "", true},
+        {"two copies out, the pupil's card picks his copy", Classic, On, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m200 E",
+         {on(c1, "Ayşe")}, 0, none, none, "", false},
+        {"two copies out, picked in the list by Down", Classic, On, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 D D E",
+         {on(c1, "Ayşe")}, 0, none, none, "", false},
+        {"two copies out, Down then Up picks the first", Classic, On, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 D D U E",
+         {on(c2, "Veli")}, 0, none, none, "", false},
+        {"return tab: Down on the confirm key picks the second loan", Classic, On, {on(y, "Ali"), on(s, "Ali")},
+         "^2 m100 D E", {on(y, "Ali")}, 1, none, none, "", false},
+
+        // Books and members numbered alike.
+        {"copy 1 out, copy 2 in: the title, then Selin's card, asked and answered Üye: copy 2 is hers", Shared, Both,
+         {on(p1, "Ayşe"), on(r, "Kerem")}, "b10 m12 E", {on(p1, "Ayşe"), on(r, "Kerem"), on(p2, "Selin")}, 0,
+         {QStringLiteral("Üye")}, {which}, "", false},
+        {"return tab: Burak's card, then the label of book 12 he brings: that loan comes back", Shared, Both,
+         {on(y, "Burak"), on(r, "Burak"), on(s, "Selin")}, "^2 m5 b12 E", {on(y, "Burak"), on(s, "Selin")}, 1, none, none, "",
+         false},
+        {"the holder's own card after his book, answered Üye: his loan comes back, not book 7's", Shared, Both,
+         {on(s, "Emre"), on(e7, "Deniz")}, "b3 m7 E", {on(e7, "Deniz")}, 0, {QStringLiteral("Üye")}, {which}, "", false},
+        {"a card over the confirm key answered İptal: a stray Enter looks the number up as a book, closes nothing", Shared,
+         Both, {on(c1, "Ayşe")}, "b1 m12 E E", {on(c1, "Ayşe")}, 0, {QStringLiteral("İptal")}, {which},
+         "Geri alınmadı: (0000000000001) Çalıkuşu – Ayşe Yılmaz", false},
+        {"copy 1 in, copy 2 out to Ayşe: the title, then her card: her return, no lend", Shared, Both, {on(c2, "Ayşe")},
+         "b1 m3 E", {}, 0, none, none, "", false},
+        {"Can and the atlas: Hayır, the next pupil's book, Enter: nothing lent to Can", Shared, Both, {}, "b5 m4 E b2 E", {},
+         0, {QStringLiteral("Hayır")}, {QStringLiteral("Bu kitap ödünç verilemez devam etmek istiyormusunuz?")}, "", false},
+        {"an extension, then Enter: the loan just extended stays open", Shared, Both, {on(y, "Ali")}, "b2 F10 E",
+         {on(y, "Ali")}, 0, {QStringLiteral("7"), QStringLiteral("Evet"), QStringLiteral("Tamam")},
+         {QStringLiteral("yeni iade tarihi"), QStringLiteral("Kitap Bulunamadı")}, "", false},
+        {"return tab: an extension, then Enter: the loan stays open", Shared, On, {on(y, "Ali")}, "^2 m1 F10 E",
+         {on(y, "Ali")}, 1, {QStringLiteral("7"), QStringLiteral("Evet"), QStringLiteral("Tamam")},
+         {QStringLiteral("yeni iade tarihi"), QStringLiteral("Üye Kaydı Bulunamadı")}, "", false},
+        {"a return queue without Enter: each title asked about, each return not made named", Shared, Both,
+         {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, 0,
+         {QStringLiteral("Kitap"), QStringLiteral("Kitap")}, {which, which},
+         "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz\nGeri alınmadı: (0000000000003) Sinekli Bakkal – Veli Yılmaz", false},
+        {"two copies out, Enter: the hint, no box", Shared, Both, {on(p1, "Ayşe"), on(p2, "Kerem")}, "b10 E",
+         {on(p1, "Ayşe"), on(p2, "Kerem")}, 0, none, none, "", true},
+        {"a late book taken back, the fine left as debt", Shared, Both, {on(k, "Ayşe!")}, "b4 E", {}, 0,
+         {QStringLiteral("Tamam")}, {QStringLiteral("gecikme bedeli tahsil edilmesi gerekiyor")}, "", false},
+        {"return tab without the option: the next number replaces the last", Shared, Off, {on(y, "Burak")}, "^2 m12 m5 E",
+         {}, 1, none, none, "", false},
+        {"a number longer than 13 characters is refused by name, nothing looked up", Shared, On, {on(y, "Ali")},
+         "^2 t00000000077715 m1 E", {}, 1, {QStringLiteral("Tamam")},
+         {QStringLiteral("\"00000000077715\" üye numarası 13 karakterden uzun")}, "", false},
+        {"a book number longer than 13 characters", Shared, Off, {on(y, "Ali")}, "t12345678901234 b2 E", {}, 0,
+         {QStringLiteral("Tamam")}, {QStringLiteral("\"12345678901234\" kitap numarası 13 karakterden uzun")}, "", false},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        restart();
-        liveSettings().chkBarkodKitap = true;
-        liveSettings().chkBarkodUye = true;
-        const qint64 ayse = member(QStringLiteral("300"), QStringLiteral("Ayşe"));
-        sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
-        std::map<QString, qint64> copies{{c1, copy1}, {c2, copy2}};
-        int n = 2;
-        for (const QString& name : {y, s, k})
-            copies[name] = copy(title(name.section(QLatin1Char('/'), 0, 0), false,
-                                      QStringLiteral("%1").arg(n++, 13, 10, QLatin1Char('0'))),
-                                QStringLiteral("1"));
-        const std::map<QString, qint64> members{{QStringLiteral("Ali"), ali}, {QStringLiteral("Veli"), veli},
-                                                {QStringLiteral("Ayşe"), ayse}};
-        for (const QString& l : row.before) lend(copies.at(l.section(QLatin1Char(':'), 0, 0)), members.at(l.section(QLatin1Char(':'), 1)), 5, 25);
+        for (const bool reader : {true, false}) {
+            if ((row.options == On && !reader) || (row.options == Off && reader)) continue;
+            SCOPED_TRACE(std::string(row.name) + (reader ? " (reader options on)" : " (reader options off)"));
+            restart();
+            dialogs.clear();
+            liveSettings().chkBarkodKitap = reader;
+            liveSettings().chkBarkodUye = reader;
+            liveSettings().chkSureUzat = true;
+            std::map<QString, qint64> copies{{c1, copy1}, {c2, copy2}};
+            std::map<QString, qint64> members{{QStringLiteral("Ali"), ali}, {QStringLiteral("Veli"), veli}};
+            auto addTitle = [&](const QString& name, int n, int count = 1) {
+                const qint64 t = title(name, false, QStringLiteral("%1").arg(n, 13, 10, QLatin1Char('0')));
+                for (int i = 1; i <= count; ++i) copies[name + QStringLiteral("/%1").arg(i)] = copy(t, QString::number(i));
+                return t;
+            };
+            for (const QString& name : {y, s, k}) addTitle(name.section(QLatin1Char('/'), 0, 0), int(copies.size()));
+            if (row.lib == Classic) {
+                members[QStringLiteral("Ayşe")] = member(QStringLiteral("300"), QStringLiteral("Ayşe"));
+            } else {
+                sql(QStringLiteral("UPDATE uye SET numara = '1' WHERE id = ?"), {ali});
+                sql(QStringLiteral("UPDATE uye SET numara = '2' WHERE id = ?"), {veli});
+                const char* const people[] = {nullptr, nullptr, nullptr, "Ayşe", "Can", "Burak", "Deniz", "Emre", "Üye 8",
+                                              "Kerem", "Üye 10", "Üye 11", "Selin", "Üye 13", "Üye 14"};
+                for (int n = 3; n <= 14; ++n)
+                    members[QString::fromUtf8(people[n])] = member(QString::number(n), QString::fromUtf8(people[n]));
+                const qint64 atlas = addTitle(QStringLiteral("Atlas"), 5);
+                sql(QStringLiteral("UPDATE kitap SET sabit = 1 WHERE id = ?"), {atlas});
+                addTitle(QStringLiteral("Saatleri Ayarlama Enstitüsü"), 7);
+                addTitle(QStringLiteral("Küçük Prens"), 10, 2);
+                addTitle(QStringLiteral("Kırmızı Başlıklı Kız"), 12);
+                for (int n : {6, 8, 9, 11, 13, 14}) addTitle(QStringLiteral("Kitap %1").arg(n), n);
+            }
+            sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
+            for (const QString& l : row.before) {
+                const bool late = l.endsWith(QLatin1Char('!'));
+                const QString who = l.section(QLatin1Char(':'), 1).remove(QLatin1Char('!'));
+                lend(copies.at(l.section(QLatin1Char(':'), 0, 0)), members.at(who), late ? 1 : 5, late ? 5 : 25);
+            }
+            for (const QString& a : row.answers) {
+                if (a.at(0).isDigit()) dialogs.expectInput(a);
+                else if (a == QStringLiteral("Kitap") || a == QStringLiteral("Evet")) dialogs.expectMessage(MsgResult::Yes);
+                else if (a == QStringLiteral("Üye") || a == QStringLiteral("Hayır")) dialogs.expectMessage(MsgResult::No);
+                else if (a == QStringLiteral("İptal")) dialogs.expectMessage(MsgResult::Cancel);
+                else dialogs.expectMessage(MsgResult::Ok);
+            }
 
-        frmOdunc& d = shownDesk();
-        for (const QString& key : QString::fromLatin1(row.keys).split(QLatin1Char(' '))) {
-            if (key == QLatin1String("E")) press(Qt::Key_Return);
-            else if (key == QLatin1String("^2")) press(Qt::Key_2, Qt::ControlModifier);
-            else if (key == QLatin1String("D")) press(Qt::Key_Down);
-            else if (key == QLatin1String("U")) press(Qt::Key_Up);
-            else if (key.startsWith(QLatin1Char('b'))) scan(ean13(key.mid(1).rightJustified(12, QLatin1Char('0'))));
-            else scan(ean13(key.mid(1)));
+            frmOdunc& d = shownDesk();
+            for (const QString& key : QString::fromLatin1(row.keys).split(QLatin1Char(' '))) {
+                const QString n = key.mid(1);
+                if (key == QLatin1String("E")) press(Qt::Key_Return);
+                else if (key == QLatin1String("^2")) press(Qt::Key_2, Qt::ControlModifier);
+                else if (key == QLatin1String("D")) press(Qt::Key_Down);
+                else if (key == QLatin1String("U")) press(Qt::Key_Up);
+                else if (key == QLatin1String("F10")) press(Qt::Key_F10);
+                else if (key.startsWith(QLatin1Char('t'))) scan(n);
+                else if (!reader) scan(n);
+                else if (key.startsWith(QLatin1Char('b'))) scan(ean13(n.rightJustified(12, QLatin1Char('0'))));
+                else scan(ean13(n));
+            }
+            QStringList expected = row.after;
+            expected.sort();
+            QStringList open = openLoanList();
+            open.sort();
+            EXPECT_EQ(open, expected);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM kasa")).toInt(), 0);
+            EXPECT_EQ(d.tabOdunc->currentIndex(), row.tab);
+            EXPECT_EQ(dialogs.pending(), 0);
+            const std::vector<MessageRequest>& boxes = dialogs.messages();
+            ASSERT_EQ(boxes.size(), size_t(row.asked.size())) << dialogs.lastMessage().text.toStdString();
+            for (int i = 0; i < row.asked.size(); ++i)
+                EXPECT_TRUE(boxes[size_t(i)].text.contains(row.asked[i])) << boxes[size_t(i)].text.toStdString();
+            for (const MessageRequest& box : boxes)
+                if (box.text.contains(which)) {
+                    EXPECT_EQ(box.captions, (QStringList{QStringLiteral("&Kitap"), QStringLiteral("&Üye"), QStringLiteral("İptal")}));
+                    EXPECT_EQ(box.defaultButton, 2);
+                }
+            EXPECT_EQ(d.lblYapilmadi->text(), QString::fromUtf8(row.notices));
+            EXPECT_EQ(d.lblYapilmadi->isVisible(), *row.notices != 0);
+            EXPECT_EQ(d.lblIpucu->isVisible(), row.hint);
+            if (row.hint) EXPECT_EQ(d.lblIpucu->text(), DeskFlow::kHint);
+            d.hide();
         }
-        QStringList expected = row.after;
-        expected.sort();
-        QStringList open = openLoanList();
-        open.sort();
-        EXPECT_EQ(open, expected);
-        EXPECT_EQ(d.tabOdunc->currentIndex(), row.tab);
-        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
-        d.hide();
     }
 }
 
@@ -845,8 +961,8 @@ TEST_F(DeskTest, ScannerWorksAQueueWithoutLosingTheNextScan)
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Üye Kaydı Bulunamadı"));
     EXPECT_EQ(focused(), d.txtNumara[1]);
 
-    // An extension by its button lists the member's loans again, as his card did: Enter
-    // would take the shown loan back, a scan starts the next look-up.
+    // An extension by its button lists the member's loans again with nothing armed: the
+    // next scan goes into the box.
     scan(QStringLiteral("200"));
     ASSERT_EQ(d.liste[1]->rowCount(), 1);
     dialogs.expectInput(QStringLiteral("7"));
@@ -854,7 +970,8 @@ TEST_F(DeskTest, ScannerWorksAQueueWithoutLosingTheNextScan)
     QTest::mouseClick(d.btnSureUzat[1], Qt::LeftButton);
     EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE kodlistId = ?"), {c}).toString(),
               QStringLiteral("2026-04-01 00:00:00")); // due 25.03 + 7 days
-    EXPECT_EQ(focused(), d.btnOnayla[1]);
+    EXPECT_EQ(focused(), d.txtNumara[1]);
+    EXPECT_FALSE(d.btnOnayla[1]->isEnabled());
 
     // A late return collected at once: after the collection window the box again.
     sql(QStringLiteral("UPDATE odunc SET gelecek = ? WHERE kodlistId = ?"), {day(6), e});
@@ -896,6 +1013,7 @@ TEST_F(DeskTest, LateReturnWithoutCashPermissionOnlyRecordsTheFine)
     EXPECT_EQ(snapshot(), before) << "cancelled";
 
     dialogs.expectMessage(MsgResult::Ok);
+    d.liste_Click(0);
     d.btnOnayla_Click(0);
     EXPECT_EQ(openLoans(ali), 0);
     EXPECT_EQ(debt(ali), 200);

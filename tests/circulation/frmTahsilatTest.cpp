@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +136,7 @@ TEST_F(CollectionTest, AskingAndRefusingWriteNothing)
     w.Form_KeyDown(Qt::Key_F5, Qt::NoModifier);
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Sn.") + currentUserLabel +
                                               QStringLiteral("\r\nTahsilat işlemi sizin adınıza gerçekleştirilecek\r\n"
+                                                             "Tahsil Edilecek Tutar: 12,50 TL\r\n"
                                                              "İşlemi onaylıyor musunuz?"));
     EXPECT_EQ(debt(ali), 1250);
     EXPECT_EQ(w.kno, ali);
@@ -219,6 +221,71 @@ TEST_F(CollectionTest, OpenedFromTheDeskWithTheMemberAndFromTheMainWindowEmpty)
     EXPECT_EQ(seen[0].first, ali);
     EXPECT_EQ(seen[0].second, QStringLiteral("13,50 TL"));
     EXPECT_EQ(seen[1].first, 0);
+}
+
+// A scanner never types money. The window is opened as the desk opens it after a late
+// return of 3,00 TL, and keys go to whatever has the focus: "S" is the next pupil's card
+// (a run of digits ended by Enter), "T…" text the librarian types, "Tab" and "F5" keys.
+// F5 and Evet then write what the librarian meant, and the question names that sum.
+TEST_F(CollectionTest, AScanNeverTypesMoney)
+{
+    const QString card = QStringLiteral("0000000001106");
+    const QString refused = QStringLiteral("Girilen tutar geçerli bir para tutarı değil. Lütfen tutarı kontrol ediniz.");
+    struct Case {
+        const char* name;
+        const char* keys;
+        qint64 written; // kuruş; 0: nothing written and the amount refused
+    } cases[] = {
+        {"a card over the proposed amount", "S F5", 300},
+        {"a typed partial amount", "T1,5 F5", 150},
+        // Digits typed and a card straight after them are one run: the amount before both.
+        {"a card straight after typed digits", "T2 S F5", 300},
+        {"a card into the note", "Tab S F5", 300},
+        {"a card whose Enter did not come", "TC F5", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        dialogs.clear();
+        permissions[4] = true;
+        sql(QStringLiteral("UPDATE uye SET borcu = 300 WHERE id = ?"), {ali});
+        connectCirculationWindows();
+        setModalRunner([&](QDialog& d) {
+            if (!qobject_cast<frmTahsilat*>(&d)) return;
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QCoreApplication::processEvents(); // the amount box takes the focus with its text selected
+            for (const QString& key : QString::fromLatin1(c.keys).split(QLatin1Char(' '))) {
+                if (key == QLatin1String("S")) scan(card);
+                else if (key == QLatin1String("F5")) press(Qt::Key_F5);
+                else if (key == QLatin1String("Tab")) press(Qt::Key_Tab);
+                else if (key == QLatin1String("TC")) QTest::keyClicks(QApplication::focusWidget(), card);
+                else QTest::keyClicks(QApplication::focusWidget(), key.mid(1));
+            }
+            d.hide();
+        });
+        if (c.written) {
+            dialogs.expectMessage(MsgResult::Yes);
+            dialogs.expectMessage(MsgResult::Ok);
+        } else {
+            dialogs.expectMessage(MsgResult::Ok);
+        }
+        windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
+                                  .set(QStringLiteral("kno"), ali)
+                                  .call(QStringLiteral("kayityukle"), QVariant()));
+        setModalRunner(nullptr);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(), c.written);
+        EXPECT_EQ(debt(ali), 300 - c.written);
+        ASSERT_FALSE(dialogs.messages().empty());
+        if (!c.written) {
+            EXPECT_EQ(dialogs.lastMessage().text, refused);
+            continue;
+        }
+        EXPECT_TRUE(dialogs.messages()[0].text.contains(Money::fromKurus(c.written).format()))
+            << dialogs.messages()[0].text.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT bilgi FROM kasa")).toString(),
+                  QStringLiteral("Ali Yılmaz Gecikme Bedeli Tahsilatı\n"));
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QFontMetricsF>
+#include <cmath>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +9,8 @@
 #include "circulation/frmkasa.h"
 #include "main/Passwords.h"
 #include "main/Startup.h"
+#include "preview/Report.h"
+#include "preview/ReportKinds.h"
 #include "shared/PrintPreview.h"
 #include "support/PrintedPdf.h"
 
@@ -168,6 +172,48 @@ TEST_F(CashBoxTest, PrintedCashReportHoldsEveryListedRowUnderItsHeading)
         EXPECT_NEAR(mm.width(), 210, 0.5);
         EXPECT_NEAR(mm.height(), 297, 0.5);
     }
+}
+
+// The printed cash list carries what the window shows: a long librarian label and a long
+// note whole, each within its column and short of the right end of the rules (the row
+// grows to hold them), and the balance under the list.
+TEST_F(CashBoxTest, PrintedCashListHoldsLongNamesAndNotesWithinTheirColumnsAndTheBalance)
+{
+    const QString who = QStringLiteral("Zeynep Yıldız(zeynep.yildiz)");
+    const QString note = QStringLiteral("Ali Yılmaz Gecikme Bedeli Tahsilatı - kitap yırtık geldi, veliye haber verildi, "
+                                        "kalan borç gelecek hafta ödenecek");
+    sql(QStringLiteral("INSERT INTO kasa (miktar, girdi, tahsileden, tarih, bilgi) VALUES (1250, 'Girdi', ?, ?, ?)"),
+        {who, QStringLiteral("2026-03-10 00:00:00"), note});
+    entry(-250, QStringLiteral("2026-03-09 00:00:00"), QStringLiteral("İade"));
+    permissions[8] = true;
+    frmkasa& w = form<frmkasa>();
+    w.Form_Load();
+    w.Form_KeyDown(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(recordedReports().size(), 1u);
+    const auto report = buildReport(recordedReports().back());
+    ASSERT_TRUE(report && report->paginate(Report::a4(report->layout().orientation)));
+    ASSERT_EQ(report->pageCount(), 1);
+    RecordingCanvas page;
+    report->drawPage(0, page);
+
+    const ReportControl* rule = report->layout().control(QStringLiteral("Section2"), QStringLiteral("Line1"));
+    ASSERT_TRUE(rule);
+    const double ruleEnd = report->layout().marginLeft + rule->left + rule->width;
+    for (const QString& text : {who, note}) {
+        SCOPED_TRACE(text.toStdString());
+        const RecordingCanvas::Item* item = page.find(text);
+        ASSERT_TRUE(item) << page.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_LE(item->rect.right(), ruleEnd);
+        // Wider than its column, the text is given the lines it needs there.
+        const QFontMetricsF fm(twipsFont(item->font));
+        const double width = fm.horizontalAdvance(text);
+        ASSERT_GT(width, item->rect.width());
+        const int lines = int(std::ceil(width / item->rect.width()));
+        EXPECT_TRUE(item->wrap);
+        EXPECT_GE(item->rect.height(), lines * (fm.ascent() + fm.descent()) + (lines - 1) * fm.leading());
+    }
+    ASSERT_EQ(w.lblKasa->text(), QStringLiteral("10,00 TL"));
+    EXPECT_TRUE(page.find(QStringLiteral("Toplam Kasa Tutarı: 10,00 TL"))) << page.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QHeaderView>
 #include <QLayout>
@@ -303,6 +304,38 @@ TEST_F(WindowsInSightTest, ListsInEveryKindAndTheirPanelsShowEveryKey)
     books.show();
     books.chkSinifSec->click(); // the class list over the grid
     expectInSightAndOnScreen(&books, "frmKitapLst with its class list");
+}
+
+// Each choice of the backup window lies whole inside the window at its full size, with
+// nothing over it: a click on its caption reaches it and chooses it.
+TEST_F(WindowsInSightTest, TheBackupWindowsChoicesAreWholeInSightAndAClickChoosesEach)
+{
+    frmYedek& w = form<frmYedek>();
+    w.dbgeriyukle = false;
+    w.Form_Load();
+    w.show();
+    QCoreApplication::processEvents();
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(w.yedscnk[0]), static_cast<QAbstractButton*>(w.yedscnk[1]),
+                               static_cast<QAbstractButton*>(w.yedscnk[2]), static_cast<QAbstractButton*>(w.optSecenek[0]),
+                               static_cast<QAbstractButton*>(w.optSecenek[1])}) {
+        SCOPED_TRACE(b->text().toStdString());
+        ASSERT_TRUE(b->isVisible());
+        EXPECT_GE(b->height(), b->sizeHint().height()) << "cut at the bottom";
+        EXPECT_GE(b->width(), b->sizeHint().width()) << "cut at the right";
+        for (const QWidget* c = b; c != &w; c = c->parentWidget())
+            EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry())) << describe(c).toStdString() << " sticks out";
+        // The round mark and the end of the caption.
+        const QPoint mark(6, b->height() / 2), captionEnd(std::min(b->sizeHint().width(), b->width()) - 4, b->height() / 2);
+        for (const QPoint& at : {mark, captionEnd}) {
+            const QWidget* hit = w.childAt(b->mapTo(&w, at));
+            EXPECT_EQ(hit, b) << (hit ? describe(hit).toStdString() : std::string("nothing")) << " at the click";
+        }
+        QTest::mouseClick(b, Qt::LeftButton, {}, captionEnd);
+        EXPECT_TRUE(b->isChecked());
+    }
+    EXPECT_TRUE(w.optSecenek[1]->isChecked());
+    EXPECT_FALSE(w.optSecenek[0]->isChecked());
+    expectInSightAndOnScreen(&w, "frmYedek");
 }
 
 TEST_F(WindowsInSightTest, TheMainWindowsBarcodeFrameLeavesTheQuickSearchInSight)

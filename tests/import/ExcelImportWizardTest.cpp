@@ -13,12 +13,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <set>
+#include "platform/Spreadsheet.h"
 
 namespace vk::test {
 namespace {
@@ -201,6 +206,105 @@ TEST_F(ExcelImportWizardTest, TheBackupStepShowsNoDateBeforeTheFirstBackup)
     regWriteDword(RegRoot::CurrentUser, settingsKey(QStringLiteral("Yedekleme")), QStringLiteral("Day"), 46091);
     frmExcelUyeAl& again = openOn({header, {"1", "Ali", "Veli"}});
     EXPECT_EQ(again.lblSonYedek->text(), QStringLiteral("10.03.2026"));
+}
+
+// A workbook is read off the window's thread: while it is read the bar moves, help
+// answers, and neither another F3 nor a step key does anything; the chosen sheet is
+// there at the end. Esc during a reading stops it and closes the window, saying nothing.
+TEST_F(ExcelImportWizardTest, AWorkbookIsReadWhileTheWindowAnswers)
+{
+    const QString path = dir.filePath(QStringLiteral("uyeler.xlsx"));
+    {
+        SpreadsheetWriter big;
+        ASSERT_TRUE(big.create(path));
+        for (int c = 0; c < header.size(); ++c) big.writeText(0, c, header[c]);
+        for (int r = 1; r <= 30000; ++r) {
+            big.writeText(r, 0, QString::number(r));
+            big.writeText(r, 1, QStringLiteral("Öğrenci %1").arg(r));
+        }
+        ASSERT_TRUE(big.close());
+    }
+    const auto focused = [](QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; };
+
+    frmExcelUyeAl& w = form<frmExcelUyeAl>();
+    w.show();
+    QList<int> shown;
+    bool pressed = false, wasReading = false;
+    QElapsedTimer clock;
+    qint64 pressedAt = 0;
+    QMetaObject::Connection watch = QObject::connect(w.pbarOku, &QProgressBar::valueChanged, [&](int percent) {
+        shown << percent;
+        if (pressed || percent <= 0 || percent >= 100) return;
+        pressed = true;
+        pressedAt = clock.elapsed();
+        wasReading = w.reading() && w.pbarOku->isVisible();
+        QTest::keyClick(focused(&w), Qt::Key_F1);
+        QTest::keyClick(focused(&w), Qt::Key_F3);
+        QTest::keyClick(focused(&w), Qt::Key_F12);
+    });
+    dialogs.expectFile(path);
+    clock.start();
+    QTest::keyClick(focused(&w), Qt::Key_F3);
+    const qint64 readFor = clock.elapsed();
+    QObject::disconnect(watch);
+
+    EXPECT_TRUE(pressed && wasReading);
+    // Read on the window's thread, every step of the bar (and every key) would wait for the end.
+    EXPECT_LT(pressedAt * 2, readFor) << "the bar moves and keys act while the workbook is read";
+    EXPECT_EQ(shell.urls.size(), 1) << "help opens while the workbook is read";
+    EXPECT_EQ(dialogs.fileRequests().size(), 1u) << "a second F3 opens no second dialog";
+    EXPECT_GT(std::set<int>(shown.begin(), shown.end()).size(), 3u) << "the bar moves";
+    EXPECT_FALSE(w.reading());
+    EXPECT_FALSE(w.pbarOku->isVisible());
+    EXPECT_EQ(w.tabAdim->currentIndex(), 0);
+    ASSERT_TRUE(w.workbook());
+    EXPECT_EQ(w.workbook()->lastRow(), 30001);
+    EXPECT_EQ(w.workbook()->cell(30001, 2), QStringLiteral("Öğrenci 30000"));
+    EXPECT_TRUE(w.btnAdim[0]->isEnabled());
+
+    // Esc while the same workbook is read again.
+    QTest::keyClick(focused(&w), Qt::Key_Escape);
+    QApplication::processEvents();
+    frmExcelUyeAl& again = form<frmExcelUyeAl>();
+    again.show();
+    pressed = false;
+    watch = QObject::connect(again.pbarOku, &QProgressBar::valueChanged, [&](int percent) {
+        if (pressed || percent <= 0 || percent >= 100) return;
+        pressed = true;
+        QTest::keyClick(focused(&again), Qt::Key_Escape);
+    });
+    dialogs.expectFile(path);
+    QTest::keyClick(focused(&again), Qt::Key_F3);
+    QObject::disconnect(watch);
+    EXPECT_TRUE(pressed);
+    for (int i = 0; i < 200 && again.isVisible(); ++i) QTest::qWait(10);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_FALSE(again.workbook());
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// A workbook past a limit is refused with the limit named, under the wizard's code.
+TEST_F(ExcelImportWizardTest, AWorkbookPastTheRowLimitIsRefusedWithItsReason)
+{
+    const QString path = dir.filePath(QStringLiteral("cok.xlsx"));
+    {
+        SpreadsheetWriter w;
+        ASSERT_TRUE(w.create(path));
+        w.writeText(0, 0, QStringLiteral("Numara"));
+        w.writeText(100000, 0, QStringLiteral("100001"));
+        ASSERT_TRUE(w.close());
+    }
+    frmExcelUyeAl& w = form<frmExcelUyeAl>();
+    w.show();
+    dialogs.expectFile(path);
+    dialogs.expectMessage(MsgResult::Ok);
+    QTest::keyClick(&w, Qt::Key_F3);
+    EXPECT_EQ(dialogs.lastMessage().text,
+              QStringLiteral("Çalışma sayfası okunamadı: Çalışma sayfası okunamayacak kadar çok satır içeriyor (en fazla "
+                             "100.000 satır okunur).\n\nHata Kodu:ExcelU001"));
+    EXPECT_FALSE(w.btnAdim[0]->isEnabled());
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_EQ(w.tabAdim->currentIndex(), 0);
 }
 
 } // namespace

@@ -103,7 +103,10 @@ TEST_F(LabelTest, PreviewRefusalsKeysAndClosing)
     dialogs.expectMessage(MsgResult::Ok);
     w.bar_ButtonClick(QStringLiteral("barkod"));
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Listede Kayıt Mevcut Değil."));
-    w.Form_KeyDown(Qt::Key_F9, Qt::NoModifier); // F9 is the sample sheet, which needs no list
+    dialogs.expectMessage(MsgResult::Ok);
+    w.Form_KeyDown(Qt::Key_F9, Qt::NoModifier); // F9 is the button "Baskı Önizleme[F9]"
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Listede Kayıt Mevcut Değil."));
+    w.Form_KeyDown(Qt::Key_M, Qt::ControlModifier); // the sample sheet needs no list
     ASSERT_EQ(recordedReports().size(), 1u);
     EXPECT_EQ(recordedReports().back().kind, QStringLiteral("barkodOnizle"));
     EXPECT_EQ(recordedReports().back().pages->pageCount(), 1);

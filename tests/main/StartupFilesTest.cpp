@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -119,6 +120,42 @@ TEST_F(StartupFilesTest, AUsedLibraryWithoutItsDatabaseIsNeverReplacedUnasked)
     setModalRunner([](QDialog& d) { EXPECT_EQ(d.objectName(), "frmUser"); }); // left without saving
     EXPECT_FALSE(startProgram());
     EXPECT_EQ(dialogs.messages().back().text.left(30), QString("Programda Yönetici Yetkilerine"));
+    ASSERT_NE(appDb(), nullptr);
+    EXPECT_TRUE(appDb()->hasTable("kitap"));
+}
+
+// The data folder gone with its database (renamed, or on a disk not mounted): the start
+// asks before it makes anything, so the box's "nothing was made" holds.
+TEST_F(StartupFilesTest, ALibraryWhoseDataFolderIsGoneIsAskedAboutBeforeAnythingIsMade)
+{
+    auto everything = [] {
+        QStringList all;
+        QDirIterator it(Paths::appRoot(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) all << it.next();
+        all.sort();
+        return all;
+    };
+    regWriteString(RegRoot::CurrentUser, registryRoot + "\\Settings", "news", "v.1.6.10");
+    loseTheDatabase();
+    restartClean();
+    ASSERT_TRUE(QDir(Paths::dataDir()).removeRecursively());
+    const QStringList before = everything();
+
+    dialogs.expectMessage(MsgResult::Cancel);
+    EXPECT_FALSE(startProgram());
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains("Hiçbir dosya oluşturulmadı, hiçbir şey değiştirilmedi."));
+    EXPECT_EQ(everything(), before);
+    EXPECT_FALSE(QFileInfo::exists(Paths::dataDir()));
+    EXPECT_EQ(shell.quits, QList<int>{1});
+
+    // "Yes": only then the data folder, its photo folder and an empty library.
+    restartClean();
+    dialogs.expectMessage(MsgResult::Yes);
+    dialogs.expectMessage(MsgResult::Ok); // no administrator yet
+    setModalRunner([](QDialog& d) { EXPECT_EQ(d.objectName(), "frmUser"); });
+    EXPECT_FALSE(startProgram());
+    EXPECT_TRUE(QFileInfo(Paths::fotoDir()).isDir());
     ASSERT_NE(appDb(), nullptr);
     EXPECT_TRUE(appDb()->hasTable("kitap"));
 }

@@ -396,9 +396,14 @@ TEST_F(UserTest, HelpAndTheWindowKeys)
     u.handleKey(Qt::Key_F1);
     ASSERT_EQ(shell.urls.size(), 1);
     EXPECT_TRUE(shell.urls[0].endsWith(QStringLiteral("sayfa=frmUser")));
+    // F7 and F8 act while their buttons can be pressed: not on the disabled list of browsing.
+    const QString before = rights(u);
+    u.handleKey(Qt::Key_F7);
+    EXPECT_EQ(rights(u), before);
+    u.handleKey(Qt::Key_F3);
     u.handleKey(Qt::Key_F7);
     EXPECT_EQ(rights(u), QStringLiteral("1111111111"));
-    u.toolIsaret_ButtonClick(QStringLiteral("kaldir"));
+    u.handleKey(Qt::Key_F8);
     EXPECT_EQ(rights(u), QStringLiteral("0000000000"));
     u.handleKey(Qt::Key_Escape);
     EXPECT_FALSE(u.isVisible());

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QRegularExpression>
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +25,9 @@
 #include "main/TodayLists.h"
 #include "main/frmMain.h"
 #include "main/frmUser.h"
+#include "preview/PreviewWindows.h"
+#include "preview/Report.h"
+#include "preview/frmRapor.h"
 #include "shared/Forms.h"
 #include "shared/LiveSettings.h"
 #include "support/LibraryTest.h"
@@ -419,6 +424,132 @@ TEST_F(frmMainDispatchTest, BooksDuePanelAndUndoOfAReturnHaveTheirKeys)
     press(2, 90);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Geri Alınacak Kayıt Yok"));
+}
+
+// Every key a tool-bar button or drop-down item shows in its caption does what the
+// button does: the key read from the caption ("[K]", "[F11]", "[Crtl+R]", "(Ctrl+N)")
+// and pressed on the main window has the effect of the button's command.
+TEST_F(frmMainDispatchTest, EveryKeyShownInACaptionRunsItsCommand)
+{
+    login({QStringLiteral("admin"), -2});
+    m->Yetkilendirme();
+    static const QRegularExpression shown(
+        QStringLiteral("[\\[(]\\s*(?:(Ctrl|Crtl|CTRL)\\s*\\+\\s*)?(F1[0-2]|F[1-9]|[A-Z0-9])\\s*[\\])]"));
+    // Each caption with the way its button is pressed.
+    struct Caption {
+        QString caption, key;
+        std::function<void(const QString&)> click;
+    };
+    QList<Caption> captions;
+    for (const ToolTabSpec& tab : toolTabs())
+        for (const ToolButtonSpec& b : tab.buttons)
+            captions << Caption{b.caption, b.key, [this](const QString& key) { m->toolbars->menubars_ButtonClick(0, key); }};
+    for (const char* button : {"kitapLst", "uyelist", "barkod"})
+        for (const MenuItemSpec& i : dropDownItems(QString::fromLatin1(button)))
+            captions << Caption{i.caption, i.key, [this](const QString& key) { m->toolbars->menubars_ButtonMenuClick(key); }};
+    for (const MenuItemSpec& i : barcodeFrameButtons())
+        captions << Caption{i.caption, i.key, [this](const QString& key) { m->toolbars->altmenubars_ButtonClick(key); }};
+
+    auto reset = [&] {
+        windowServices().clearRecorded();
+        modals.clear();
+        dialogs.clear();
+        if (m->tab1Top() != frmMain::tab1ParkedTop) m->goster(true);
+        m->frameBarkod->hide();
+        m->keyHandled = false;
+    };
+    // What a command did: the windows it opened, the panel or frame it showed, what it asked.
+    auto effect = [&] {
+        QStringList e;
+        for (const WindowRequest& r : windowServices().recorded())
+            e << r.window + QLatin1Char('/') + r.value(QStringLiteral("ListNo")).toString() + QLatin1Char('/') +
+                     r.value(QStringLiteral("tabOdunc")).toString();
+        e << modals;
+        if (m->tab1Top() == frmMain::tab1OpenTop) e << QStringLiteral("ayarlar paneli");
+        if (!m->frameBarkod->isHidden()) e << QStringLiteral("barkod çerçevesi");
+        for (const MessageRequest& q : dialogs.messages()) e << q.text;
+        return e.join(QStringLiteral(", "));
+    };
+    int tried = 0;
+    for (const Caption& c : captions) {
+        const QRegularExpressionMatch k = shown.match(c.caption);
+        if (!k.hasMatch() || c.key == QLatin1String("kapat") || c.key == QLatin1String("yardim")) continue;
+        SCOPED_TRACE(c.caption.toStdString());
+        const QString name = k.captured(2);
+        const int code = name.size() > 1 ? 111 + name.mid(1).toInt() : name.at(0).unicode();
+        const bool asks = c.key == QLatin1String("bakim"); // the maintenance asks first
+        reset();
+        if (asks) dialogs.expectMessage(MsgResult::No);
+        c.click(c.key);
+        const QString byCommand = effect();
+        EXPECT_FALSE(byCommand.isEmpty());
+        reset();
+        if (asks) dialogs.expectMessage(MsgResult::No);
+        press(k.captured(1).isEmpty() ? 0 : 2, code);
+        EXPECT_EQ(effect(), byCommand);
+        ++tried;
+    }
+    EXPECT_GE(tried, 50);
+    reset();
+}
+
+// "Yazdır [Ctrl+P]" of the today-lists answers Ctrl+P on the list in view: the preview
+// opens with that list's report. Not on the settings page, nor with the panel parked,
+// nor without the printing permission that shows the key.
+TEST_F(frmMainDispatchTest, CtrlPPrintsTheTodayListInView)
+{
+    const qint64 book = insert(QStringLiteral("INSERT INTO kitap (barkod, adi, yazari, dolap) "
+                                              "VALUES ('0000000000001', 'Çalıkuşu', 'Reşat Nuri', 'Raf 1')"));
+    const qint64 copyId = insert(QStringLiteral("INSERT INTO kodlist (kitapId, kodnum, odunc, gelecek) "
+                                                "VALUES (?, '1', 1, '2026-03-25 00:00:00')"), {book});
+    const qint64 pupil = insert(QStringLiteral("INSERT INTO uye (numara, ad, soyadi, sinif) VALUES ('12', 'Selin', 'Ak', '5-A')"));
+    insert(QStringLiteral("INSERT INTO odunc (kodlistId, uyeId, verilis, gelecek, veren) "
+                          "VALUES (?, ?, '2026-03-10 00:00:00', '2026-03-25 00:00:00', 'Ayşe Kaya(ayse)')"),
+           {copyId, pupil});
+    connectPreviewWindows();
+    login({QStringLiteral("admin"), -2});
+    m->Yetkilendirme();
+    m->Listeler();
+    auto printed = []() -> QString {
+        frmRapor* preview = openPreview();
+        if (!preview || !preview->report()) return QString();
+        RecordingCanvas page;
+        preview->report()->drawPage(0, page);
+        return preview->frmTip + QLatin1Char(':') + page.texts().join(QLatin1Char('|'));
+    };
+    const struct {
+        int ctrlDigit;
+        const char* kind;
+        const char* title;
+        bool lists; // the loan of today is on the list
+    } lists[] = {{50, "Odunc Kitaplar", "Ödünç Kitap Listesi", true},
+                 {51, "Kitap Alanlar", "Üye Listesi", true},
+                 {52, "Kitap Teslim", "Teslim Alınan Kitap Listesi", false}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.kind);
+        press(2, l.ctrlDigit);
+        press(2, 80);
+        const QString page = printed();
+        EXPECT_TRUE(page.startsWith(QString::fromUtf8(l.kind) + QLatin1Char(':'))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QString::fromUtf8(l.title))) << page.toStdString();
+        EXPECT_EQ(page.contains(QStringLiteral("Çalıkuşu")), l.lists) << page.toStdString();
+        closePreview();
+    }
+    // The parked panel shows no print key.
+    press(0, 27);
+    ASSERT_EQ(m->tab1Top(), frmMain::tab1ParkedTop);
+    press(2, 80);
+    EXPECT_EQ(openPreview(), nullptr);
+    // A librarian with the lists but without the printing permission has no print key.
+    login({QStringLiteral("slot7"), 7});
+    m->Yetkilendirme();
+    press(2, 50);
+    ASSERT_EQ(m->tab1Top(), frmMain::tab1OpenTop);
+    ASSERT_FALSE(m->todayLists->toolButton(0, QStringLiteral("yazdir"))->isVisible());
+    press(2, 80);
+    EXPECT_EQ(openPreview(), nullptr);
+    closePreview();
+    setPrintPreview(nullptr);
 }
 
 } // namespace

@@ -195,8 +195,19 @@ TEST_F(CameraTest, WithoutACameraTheWindowSaysSoAndTakesAPictureFile)
     useCamera(QSize(210, 210), {});
     const QString file = root() + QStringLiteral("/pupil.bmp");
     ASSERT_TRUE(FakePhotoSource::frame(QSize(420, 420)).save(file));
+    const QString notes = root() + QStringLiteral("/notlar.jpg");
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
     startNew();
     modal = [&](QDialog&) {
+        // A file that is no picture is refused with its reason; the next choice is taken.
+        dialogs.expectFile(notes);
+        dialogs.expectMessage(MsgResult::Ok);
+        press("foto");
+        EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("notlar.jpg resim olarak okunamadı"));
+        EXPECT_TRUE(foto().still().isNull());
         dialogs.expectFile(file);
         press("foto");
         EXPECT_EQ(foto().still().size(), QSize(210, 210));

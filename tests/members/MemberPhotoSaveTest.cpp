@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <random>
 #include "MembersFixture.h"
 #include "members/MemberStore.h"
@@ -15,26 +16,25 @@
 namespace vk::test {
 namespace {
 
-// A picture that carries a version after its picture data: "v<n>" in the member's
-// first name goes with the photo of version n, "x<n>" with no photo.
-QByteArray photoOf(int version)
+// A picture that carries a version in its text, which its JPEG keeps: "v<n>" in the
+// member's first name goes with the photo of version n, "x<n>" with no photo.
+QImage photoOf(int version)
 {
-    static const QByteArray png = [] {
-        QImage img(40, 50, QImage::Format_RGB32);
-        img.fill(Qt::darkCyan);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        img.save(&buffer, "PNG");
-        return bytes;
-    }();
-    return png + "#v" + QByteArray::number(version);
+    QImage img(40, 50, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    img.setText(QStringLiteral("surum"), QString::number(version));
+    return img;
 }
 
 int versionOf(const QByteArray& photo)
 {
-    const qsizetype at = photo.lastIndexOf("#v");
-    return at < 0 ? -1 : photo.mid(at + 2).toInt();
+    QBuffer buffer;
+    buffer.setData(photo);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    bool ok = false;
+    const int version = reader.read().text(QStringLiteral("surum")).toInt(&ok);
+    return ok ? version : -1;
 }
 
 MemberRecord newMember(int version)
@@ -49,11 +49,11 @@ MemberRecord newMember(int version)
     return m;
 }
 
-MemberPhoto storeFile(int version)
+MemberPhoto storeImage(int version)
 {
     MemberPhoto p;
-    p.action = MemberPhoto::StoreFile;
-    p.bytes = photoOf(version);
+    p.action = MemberPhoto::StoreImage;
+    p.image = photoOf(version);
     return p;
 }
 
@@ -87,7 +87,7 @@ protected:
 TEST_F(PhotoSaveCrashTest, KilledDuringSavesNoMemberIsLeftHalfSaved)
 {
     for (int v = 1; v <= 4; ++v)
-        ASSERT_EQ(MemberStore::save(newMember(v), false, storeFile(v)).status, MemberStore::Status::Saved);
+        ASSERT_EQ(MemberStore::save(newMember(v), false, storeImage(v)).status, MemberStore::Status::Saved);
     closeAppDb();
 
     const int rounds = 36;
@@ -102,11 +102,11 @@ TEST_F(PhotoSaveCrashTest, KilledDuringSavesNoMemberIsLeftHalfSaved)
                 const ResultSet ids = appDb()->query(QStringLiteral("select id from uye"));
                 const qint64 someone = ids.at(int(random() % unsigned(ids.count())), 0).toLongLong();
                 switch (random() % 3) {
-                case 0: MemberStore::save(newMember(v), false, storeFile(v)); break;
+                case 0: MemberStore::save(newMember(v), false, storeImage(v)); break;
                 case 1: {
                     MemberRecord m = *MemberStore::load(someone);
                     m.ad = QStringLiteral("v%1").arg(v);
-                    MemberStore::save(m, false, storeFile(v));
+                    MemberStore::save(m, false, storeImage(v));
                     break;
                 }
                 default: {
@@ -142,7 +142,10 @@ TEST_F(MemberFullDiskTest, ANewMemberWithAPhotoOnAFullDiskIsSavedWholeOrNotAtAll
     const QString picture = root() + QStringLiteral("/pics/can.png");
     QFile f(picture);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(photoOf(1) + QByteArray(6000, '\0'));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    photoOf(1).save(&png, "PNG");
+    f.write(png.data() + QByteArray(6000, '\0'));
     f.close();
     startNew();
     type(QStringLiteral("Can"), QStringLiteral("Er"), QStringLiteral("5-A"), QStringLiteral("1"));
@@ -165,7 +168,7 @@ TEST_F(MemberFullDiskTest, ANewMemberWithAPhotoOnAFullDiskIsSavedWholeOrNotAtAll
     const qint64 id = scalar(QStringLiteral("select id from uye")).toLongLong();
     QFile stored(memberPhotoPath(id));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    EXPECT_EQ(versionOf(stored.readAll().left(photoOf(1).size())), 1);
+    EXPECT_EQ(versionOf(stored.readAll()), 1);
 }
 
 } // namespace

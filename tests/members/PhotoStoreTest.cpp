@@ -2,6 +2,8 @@
 #include "platform/Paths.h"
 #include "shared/Numbers.h"
 #include "support/LibraryTest.h"
+#include "support/PictureFiles.h"
+#include "backup/Archive.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -62,21 +64,63 @@ TEST_F(PhotoStoreTest, QualityOutsideTheRangeIsClamped)
     EXPECT_LT(at1.size(), at100.size());
 }
 
-TEST_F(PhotoStoreTest, PictureBytesAreStoredAsTheyAreAndNonPicturesRefused)
+// Every picture comes in through one reading: bounded, scaled down to the photo
+// size with its aspect kept, or refused with a reason that names the file.
+TEST_F(PhotoStoreTest, PicturesAreTakenInScaledOrRefusedWithTheirReason)
 {
-    ASSERT_TRUE(PhotoStore::write(3, picture(Qt::blue)));
+    using namespace pictures;
+    const QString dir = root() + QStringLiteral("/resimler/");
+    QDir().mkpath(dir);
+    QImage clear = filled({60, 80}, Qt::transparent, QImage::Format_ARGB32);
+    clear.setPixel(0, 0, qRgb(255, 0, 0));
+    // A progressive JPEG whose header claims 6000 × 6000 pixels.
+    QByteArray progressive = encoded(filled({64, 64}, Qt::gray), "jpeg", 90, -1, true);
+    const qsizetype sof = progressive.indexOf("\xFF\xC2");
+    ASSERT_GT(sof, 0);
+    for (int at : {5, 7}) progressive[sof + at] = char(6000 >> 8), progressive[sof + at + 1] = char(6000 & 0xff);
 
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    picture(Qt::green).save(&buf, "PNG");
-    ASSERT_TRUE(PhotoStore::writeBytes(3, png));
-    EXPECT_EQ(fileBytes(3), png); // byte for byte under the .jpg name
-    EXPECT_NEAR(QColor(PhotoStore::read(3).pixel(1, 1)).green(), 255, 8);
+    struct Case {
+        const char* name;
+        QByteArray bytes; // none: the file is missing
+        QSize size;       // taken in at this size, or refused with `reason`
+        const char* reason;
+    } cases[] = {
+        {"seffaf.png", encoded(clear, "png"), {60, 80}, ""},
+        {"yatay.jpg", encoded(filled({3000, 2000}, Qt::blue), "jpeg"), {800, 533}, ""},
+        {"dikey.tif", encoded(filled({1000, 3000}, Qt::green), "tiff"), {266, 800}, ""},
+        {"kare.bmp", encoded(filled({800, 800}, Qt::red), "bmp"), {800, 800}, ""},
+        {"metin.jpg", "bu bir resim değil", {}, "metin.jpg resim olarak okunamadı"},
+        {"yarim.jpg", encoded(filled({40, 40}, Qt::red), "jpeg").left(20), {}, "yarim.jpg resim olarak okunamadı"},
+        {"yok.jpg", QByteArray(), {}, "yok.jpg açılamadı"},
+        {"dev.png", pngClaiming(20000, 20000), {},
+         "dev.png çok büyük bir resim (20000 × 20000 nokta); en çok 64 milyon noktalık bir resim alınabilir"},
+        {"ilerlemeli.jpg", progressive, {},
+         "ilerlemeli.jpg çok büyük bir resim (6000 × 6000 nokta); en çok 32 milyon noktalık bir resim alınabilir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir + QString::fromUtf8(c.name);
+        if (!c.bytes.isEmpty()) ASSERT_TRUE(writeFile(path, c.bytes));
+        const PhotoIntake in = PhotoStore::readPicture(path);
+        EXPECT_EQ(in.ok() ? in.image.size() : QSize(), c.size);
+        EXPECT_EQ(in.error, QString::fromUtf8(c.reason));
+    }
 
-    EXPECT_FALSE(PhotoStore::writeBytes(3, QByteArray("this is no picture")));
+    // What was see-through is stored white: a JPEG has no transparency.
+    ASSERT_TRUE(PhotoStore::write(3, PhotoStore::readPicture(dir + QStringLiteral("seffaf.png")).image));
+    EXPECT_TRUE(fileBytes(3).startsWith("\xFF\xD8"));
+    const QImage stored = PhotoStore::read(3);
+    EXPECT_GT(QColor(stored.pixel(30, 40)).lightness(), 245);
     EXPECT_FALSE(PhotoStore::write(3, QImage()));
-    EXPECT_EQ(fileBytes(3), png);
+}
+
+// The photo of the worst picture there is, noise at the highest quality, stays far
+// below what a backup archive holds for one file.
+TEST_F(PhotoStoreTest, AnyPhotoFileStaysFarBelowTheArchiveLimitForOneFile)
+{
+    ASSERT_TRUE(PhotoStore::write(4, pictures::noise({3000, 2250}), 130));
+    EXPECT_EQ(PhotoStore::read(4).size(), QSize(800, 600));
+    EXPECT_LT(fileBytes(4).size(), ArchiveLimits{}.smallFileBytes / 8);
 }
 
 TEST_F(PhotoStoreTest, RemoveDeletesAndAMissingFileIsNoError)

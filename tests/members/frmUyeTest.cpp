@@ -19,6 +19,7 @@
 #include "shared/PrintPreview.h"
 #include "shared/Stores.h"
 #include "MembersFixture.h"
+#include "support/PictureFiles.h"
 
 namespace vk::test {
 namespace {
@@ -355,6 +356,36 @@ TEST_F(MembersTest, QuickEntryOptionsCarryOverAndComeBack)
     for (int i = 0; i < 9; ++i) EXPECT_EQ(w().chkHizli[size_t(i)]->isChecked(), i == 8) << i;
 }
 
+// "Daima" is every new member, the first after the window opens as well: with the
+// options left ticked at an earlier session, a pupil typed in by keys and saved with F10
+// is stored unlimited, VIP and active.
+TEST_F(MembersTest, DaimaOptionsActForTheFirstMemberAfterTheWindowOpens)
+{
+    for (int i : {3, 4, 5})
+        writeIni(QStringLiteral("UyeHızlıGiris"), frmUye::hizliCaptions()[size_t(i)], QStringLiteral("1"), Paths::settingsIni());
+    auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
+    auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text)); };
+    w().show();
+    QApplication::setActiveWindow(&w());
+    press(Qt::Key_F3);
+    ASSERT_EQ(QApplication::focusWidget(), w().txtAdi);
+    type("Elif");
+    press(Qt::Key_Return);
+    type("Sahin");
+    press(Qt::Key_Return);
+    type("5-A");
+    press(Qt::Key_Return);
+    type("12");
+    for (int i = 0; i < 8 && QApplication::focusWidget() != w().cmbCins; ++i) press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w().cmbCins);
+    type("B"); // Bayan
+    press(Qt::Key_F10);
+    ASSERT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+    const qint64 id = lastMember();
+    EXPECT_EQ(row(id, "ad || numara || bayan"), QStringLiteral("Elif121"));
+    EXPECT_EQ(row(id, "suresiz || vip || aktif"), QStringLiteral("111"));
+}
+
 TEST_F(MembersTest, AddressCounterAndClassLabel)
 {
     liveSettings().chkSinif = 0;
@@ -469,8 +500,9 @@ TEST_F(MemberPhotoTest, SavedWithAPhotoReopenedShowsItClearedRemovesIt)
     EXPECT_EQ(dialogs.fileRequests().back().title, QStringLiteral("Fotoğraf Aç"));
     ASSERT_TRUE(w().kaydet());
     const qint64 id = lastMember();
-    EXPECT_EQ(bytes(memberPhotoPath(id)), bytes(bmp)); // stored as it is
-    EXPECT_TRUE(w().photo().isNull());                 // the cleared window shows none
+    const QByteArray stored = bytes(memberPhotoPath(id));
+    EXPECT_TRUE(stored.startsWith("\xFF\xD8")); // the bitmap is stored as a JPEG
+    EXPECT_TRUE(w().photo().isNull());           // the cleared window shows none
 
     edit(id);
     ASSERT_FALSE(w().photo().isNull());
@@ -479,7 +511,7 @@ TEST_F(MemberPhotoTest, SavedWithAPhotoReopenedShowsItClearedRemovesIt)
     // Saved without touching the photo: the file stays byte for byte.
     w().txtTelefon->setText(QStringLiteral("1"));
     ASSERT_TRUE(w().kaydet());
-    EXPECT_EQ(bytes(memberPhotoPath(id)), bytes(bmp));
+    EXPECT_EQ(bytes(memberPhotoPath(id)), stored);
 
     // Another member without a photo shows an empty box.
     const qint64 other = addMember(QStringLiteral("2"));
@@ -499,7 +531,9 @@ TEST_F(MemberPhotoTest, SavedWithAPhotoReopenedShowsItClearedRemovesIt)
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
-TEST_F(MemberPhotoTest, AFileThatIsNoPictureOrLiesInThePhotoFolderLeavesThePhotoAsItWas)
+// A file that cannot be taken in is refused with its reason, the one the bulk
+// import gives for it; the photo stays as it was.
+TEST_F(MemberPhotoTest, AFileThatCannotBeTakenInOrLiesInThePhotoFolderLeavesThePhotoAsItWas)
 {
     const qint64 id = addMember(QStringLiteral("4"));
     ASSERT_TRUE(PhotoStore::write(id, QImage(pictureFile(QStringLiteral("a.jpg"), Qt::blue))));
@@ -507,13 +541,22 @@ TEST_F(MemberPhotoTest, AFileThatIsNoPictureOrLiesInThePhotoFolderLeavesThePhoto
     edit(id);
     const QString tag = w().photoTag();
 
-    const QString text = root() + QStringLiteral("/notes.jpg");
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a picture at all");
-    f.close();
-    choose(text);
-    EXPECT_EQ(w().photoTag(), tag);
+    struct Case { const char* name; QByteArray content; const char* reason; } cases[] = {
+        {"notes.jpg", "not a picture at all", "notes.jpg resim olarak okunamadı"},
+        {"tarama.png", pictures::pngClaiming(20000, 20000),
+         "tarama.png çok büyük bir resim (20000 × 20000 nokta); en çok 64 milyon noktalık bir resim alınabilir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = root() + QStringLiteral("/") + QString::fromUtf8(c.name);
+        ASSERT_TRUE(pictures::writeFile(path, c.content));
+        dialogs.expectFile(path);
+        dialogs.expectMessage(MsgResult::Ok);
+        w().barFoto_ButtonClick(QStringLiteral("bul"));
+        EXPECT_EQ(dialogs.lastMessage().text, QString::fromUtf8(c.reason));
+        EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(w().photoTag(), tag);
+    }
 
     const QString inFolder = QDir(Paths::fotoDir()).filePath(QStringLiteral("other.jpg"));
     QFile::copy(pictureFile(QStringLiteral("b.jpg"), Qt::green), inFolder);
@@ -610,6 +653,14 @@ TEST_F(MemberPhotoTest, ACameraPictureIsStoredAsJpegInANewPhotoFolder)
     const QByteArray jpeg = bytes(memberPhotoPath(lastMember()));
     EXPECT_TRUE(jpeg.startsWith("\xFF\xD8"));
     EXPECT_EQ(PhotoStore::read(lastMember()).size(), QSize(64, 48));
+
+    // A whole camera frame is brought to the photo size.
+    w().openCamera = [&] { w().setCameraPhoto(pictures::filled({4000, 3000}, Qt::yellow), 12); };
+    startNew();
+    type(QStringLiteral("Ece"), QStringLiteral("Er"), QStringLiteral("5-A"), QStringLiteral("10"));
+    w().Form_KeyDown(Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(w().kaydet());
+    EXPECT_EQ(PhotoStore::read(lastMember()).size(), QSize(800, 600));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -73,4 +74,32 @@ TEST(QuestionBox, AScanNeverAnswersAQuestion)
                   QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Space);
               }),
               MsgResult::No);
+}
+
+// A message that names a pupil shows the name as it was typed, tags and all: a first name
+// "<s>Ali</s>" is not struck through and a "<font color=white>" surname is not hidden.
+TEST(QuestionBox, ANameInAMessageShowsAsTyped)
+{
+    const QString text = QStringLiteral("<s>Ali</s> <font color=white>Kaya</font> adlı üyenin borcu var.");
+    const std::unique_ptr<Dialogs> real = makeQtDialogs();
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->text() == text) {
+                shown = label->text();
+                format = label->textFormat();
+            }
+        box->done(QMessageBox::Ok);
+    });
+    MessageRequest r;
+    r.text = text;
+    r.title = appTitle();
+    r.icon = MsgIcon::Information;
+    r.buttons = MsgButtons::Ok;
+    real->message(r, nullptr);
+    EXPECT_EQ(shown, text);
+    EXPECT_EQ(format, Qt::PlainText) << "the name is drawn as markup, not as typed";
 }

@@ -1,11 +1,14 @@
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetReader.h"
+#include "support/XlsBuilder.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <zip.h>
 
 using namespace vk;
+using vk::test::xlsWith;
 
 namespace {
 
@@ -154,7 +157,8 @@ TEST(SpreadsheetReaderTest, HostileFilesAreRefusedWithAReason)
 
     QByteArray millionRows = "<worksheet><sheetData>";
     millionRows += "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
-    millionRows += "<row r=\"1000000\"/></sheetData></worksheet>";
+    millionRows += "<row r=\"1000000\"><c r=\"A1000000\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+    millionRows += "</sheetData></worksheet>";
     QByteArray bomb = "<worksheet><sheetData>" + QByteArray(3 << 20, ' ') + "</sheetData></worksheet>";
 
     const struct {
@@ -191,6 +195,191 @@ TEST(SpreadsheetReaderTest, HostileFilesAreRefusedWithAReason)
         }
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+// Each limit refuses a workbook that crosses it by one, with a reason that names it; a
+// workbook at the limit reads. Limits are lowered so that the workbooks stay small.
+TEST(SpreadsheetReaderTest, EachLimitIsNamedWhenAWorkbookCrossesIt)
+{
+    WorkbookReader::Limits small;
+    small.maxRows = 10;
+    small.maxColumns = 5;
+    small.maxCells = 6;
+    small.maxSharedStrings = 4;
+    small.maxCellText = 8;
+    small.maxTotalText = 30;
+
+    const auto inlineCell = [](const char* ref, const QByteArray& text) -> QByteArray {
+        return QByteArray("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    };
+    const auto sheet = [](const QByteArray& cells) -> QByteArray { return "<worksheet><sheetData>" + cells + "</sheetData></worksheet>"; };
+    const auto strings = [](int n, const QByteArray& text, const QByteArray& attributes = {}) -> QByteArray {
+        QByteArray x = "<sst" + attributes + ">";
+        for (int i = 0; i < n; ++i) x += "<si><t>" + text + QByteArray::number(i) + "</t></si>";
+        return x + "</sst>";
+    };
+    QByteArray sixCells, sevenCells;
+    for (const char* ref : {"A1", "B1", "C1", "A2", "B2", "C2"}) sixCells += inlineCell(ref, "x");
+    sevenCells = sixCells + inlineCell("D2", "x");
+    const QByteArray firstString = R"(<c r="A1" t="s"><v>0</v></c>)";
+
+    const QString rows = QStringLiteral("Çalışma sayfası okunamayacak kadar çok satır içeriyor (en fazla 10 satır okunur).");
+    const QString columns = QStringLiteral("Çalışma sayfası okunamayacak kadar çok sütun içeriyor (en fazla 5 sütun okunur).");
+    const QString cells =
+        QStringLiteral("Çalışma sayfası okunamayacak kadar çok dolu hücre içeriyor (bir sayfada en fazla 6 hücre okunur).");
+    const QString texts = QStringLiteral("Çalışma kitabı okunamayacak kadar çok farklı metin içeriyor (en fazla 4 metin okunur).");
+    const QString cellText =
+        QStringLiteral("Çalışma kitabında okunamayacak kadar uzun bir metin var (bir hücrede en fazla 8 karakter olur).");
+    const QString allText =
+        QStringLiteral("Çalışma kitabındaki metinler okunamayacak kadar uzun (hepsi birlikte en fazla 30 karakter okunur).");
+
+    const struct {
+        const char* name;
+        QByteArray sheetXml;
+        QByteArray sharedStrings; // none when empty
+        QString refusal;          // empty: the workbook reads
+    } cases[] = {
+        {"son satır", sheet(inlineCell("A10", "x")), {}, {}},
+        {"satır fazla", sheet(inlineCell("A11", "x")), {}, rows},
+        {"değersiz uzak satır", sheet(inlineCell("A1", "x") + R"(<row r="1000000"><c r="A1000000" s="1"/></row>)"), {}, {}},
+        {"son sütun", sheet(inlineCell("E1", "x")), {}, {}},
+        {"sütun fazla", sheet(inlineCell("F1", "x")), {}, columns},
+        {"hücre sınırı", sheet(sixCells), {}, {}},
+        {"hücre fazla", sheet(sevenCells), {}, cells},
+        {"metin sınırı", sheet(firstString), strings(4, "m"), {}},
+        {"metin fazla", sheet(firstString), strings(5, "m"), texts},
+        {"sayısı bildirilen", sheet(firstString), strings(1, "m", R"( count="9" uniqueCount="5")"), texts},
+        {"uzun hücre sınırı", sheet(inlineCell("A1", "12345678")), {}, {}},
+        {"uzun hücre", sheet(inlineCell("A1", "123456789")), {}, cellText},
+        {"parçalı uzun hücre", sheet(inlineCell("A1", "1234<!-- -->56789")), {}, cellText},
+        {"uzun ortak metin", sheet(firstString), strings(1, "12345678"), cellText},
+        {"toplam sınırı", sheet(inlineCell("A1", "123456")), strings(3, "abcdefg"), {}},
+        {"toplam fazla", sheet(inlineCell("A1", "1234567")), strings(3, "abcdefg"), allText},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parts = workbookWith(c.sheetXml);
+        if (!c.sharedStrings.isEmpty()) parts.append({"xl/sharedStrings.xml", c.sharedStrings});
+        const QString path = dir.filePath(QStringLiteral("w.xlsx"));
+        ASSERT_TRUE(writeZip(path, parts));
+        QString error;
+        auto r = WorkbookReader::open(path, small, &error);
+        const bool read = r && r->selectSheet(0, &error);
+        EXPECT_EQ(error, c.refusal);
+        EXPECT_EQ(read, c.refusal.isEmpty());
+        if (r && !read) EXPECT_EQ(r->currentSheet(), -1);
+    }
+
+    // The limits as the program has them, written as a Turkish reader writes numbers.
+    ASSERT_TRUE(writeZip(dir.filePath(QStringLiteral("d.xlsx")), workbookWith(sheet(inlineCell("B100001", "x")))));
+    QString error;
+    auto r = WorkbookReader::open(dir.filePath(QStringLiteral("d.xlsx")), &error);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->selectSheet(0, &error));
+    EXPECT_EQ(error,
+              QStringLiteral("Çalışma sayfası okunamayacak kadar çok satır içeriyor (en fazla 100.000 satır okunur)."));
+}
+
+// No run of text or markup is held whole before it is measured, a document type (which
+// could define entities) is refused, and a read can be stopped by its progress.
+TEST(SpreadsheetReaderTest, LongRunsDeclarationsAndAStoppedReadAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.xlsx"));
+    const QByteArray longAttribute = R"(<worksheet><sheetData><row r="1" x=")" + QByteArray(2 << 20, 'a') + R"("/></sheetData></worksheet>)";
+    const QByteArray bomb = R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;">]><worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&b;</t></is></c></row></sheetData></worksheet>)";
+    // In UTF-16 the unit U+3C3C is two bytes that each read as "<" one byte at a time.
+    const QString wide = QStringLiteral("<worksheet><sheetData><row r=\"1\" x=\"") + QString(2 << 20, QChar(0x3C3C))
+                         + QStringLiteral("\"/></sheetData></worksheet>");
+    const QByteArray utf16 = QByteArray("\xFF\xFE", 2)
+                             + QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2);
+    const struct { const char* name; QByteArray sheetXml; QString refusal; } cases[] = {
+        {"uzun öznitelik", longAttribute,
+         QStringLiteral("Çalışma kitabında okunamayacak kadar uzun bir metin var (bir hücrede en fazla 32.767 karakter olur).")},
+        {"UTF-16 uzun öznitelik", utf16,
+         QStringLiteral("Çalışma kitabında okunamayacak kadar uzun bir metin var (bir hücrede en fazla 32.767 karakter olur).")},
+        {"belge tanımı", bomb,
+         QStringLiteral("Çalışma kitabı bozuk: bir çalışma kitabında olmayan bir belge tanımı (DOCTYPE) içeriyor.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeZip(path, workbookWith(c.sheetXml)));
+        QString error;
+        auto r = WorkbookReader::open(path, &error);
+        ASSERT_TRUE(r) << error.toStdString();
+        EXPECT_FALSE(r->selectSheet(0, &error));
+        EXPECT_EQ(error, c.refusal);
+    }
+
+    QByteArray rows = "<worksheet><sheetData>";
+    for (int i = 1; i <= 20000; ++i) rows += R"(<row><c t="inlineStr"><is><t>satır</t></is></c></row>)";
+    ASSERT_TRUE(writeZip(path, workbookWith(rows + "</sheetData></worksheet>")));
+    QString error;
+    auto r = WorkbookReader::open(path, &error);
+    ASSERT_TRUE(r);
+    QList<int> seen;
+    EXPECT_FALSE(r->selectSheet(0, &error, [&](int permille) {
+        seen << permille;
+        return permille < 500;
+    }));
+    EXPECT_EQ(error, workbookReadStoppedText());
+    ASSERT_GT(seen.size(), 2);
+    EXPECT_GE(seen.last(), 500);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_TRUE(r->selectSheet(0, &error, [](int) { return true; }));
+    EXPECT_EQ(r->lastRow(), 20000);
+    EXPECT_EQ(r->cell(20000, 1), QStringLiteral("satır"));
+}
+
+// An .xls is read whole by its library (a slot for every position of a sheet's
+// declared extent), so it is weighed from its records before: the count of its texts
+// and the extent of its sheets.
+TEST(SpreadsheetReaderTest, AnXlsIsWeighedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const QString wide = dir.filePath(QStringLiteral("genis.xls")), small = dir.filePath(QStringLiteral("kucuk.xls"));
+    for (const auto& [path, data] : {std::pair{wide, xlsWith(65536, 256, 1)}, std::pair{small, xlsWith(3, 2, 3)}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    const QString cells = QStringLiteral("Çalışma sayfası okunamayacak kadar çok dolu hücre içeriyor (bir sayfada en fazla %1 hücre okunur).");
+    const QString texts = QStringLiteral("Çalışma kitabı okunamayacak kadar çok farklı metin içeriyor (en fazla %1 metin okunur).");
+    const auto limitedTo = [](qint64 maxCells, qint64 maxStrings, qint64 maxBytes = 64ll << 20) {
+        WorkbookReader::Limits l;
+        l.maxCells = maxCells;
+        l.maxSharedStrings = maxStrings;
+        l.maxXlsBytes = maxBytes;
+        return l;
+    };
+    const WorkbookReader::Limits program;
+    const struct {
+        const char* name;
+        QString path;
+        WorkbookReader::Limits limits;
+        QString refusal;
+    } cases[] = {
+        {"başka programın", fixture("okuma.xls"), program, {}},
+        {"metin sınırı", fixture("okuma.xls"), limitedTo(14, 7), {}}, // seven texts, sheets of 3 × 4 and 2 × 1
+        {"metin fazla", fixture("okuma.xls"), limitedTo(14, 6), texts.arg(6)},
+        {"alan fazla", fixture("okuma.xls"), limitedTo(13, 7), cells.arg(13)},
+        {"dosya büyük", fixture("okuma.xls"), limitedTo(14, 7, 1024),
+         QStringLiteral("Çalışma kitabı okunamayacak kadar büyük (bir .xls dosyası en fazla 1 KB olabilir).")},
+        {"küçük", small, program, {}},
+        {"65536 × 256 alan", wide, program, cells.arg(QStringLiteral("2.600.000"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        auto r = WorkbookReader::open(c.path, c.limits, &error);
+        EXPECT_EQ(error, c.refusal);
+        EXPECT_EQ(bool(r), c.refusal.isEmpty());
+    }
+    QString error;
+    auto r = WorkbookReader::open(small, &error);
+    ASSERT_TRUE(r && r->selectSheet(0, &error)) << error.toStdString();
+    EXPECT_EQ(r->cell(1, 1), QStringLiteral("metin0"));
 }
 
 } // namespace

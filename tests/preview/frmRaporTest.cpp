@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -65,6 +68,23 @@ protected:
         return r;
     }
 };
+
+// The preview is left by Esc as every other window, without a window manager too, and
+// its close key shows it.
+TEST_F(frmRaporTest, EscClosesThePreview)
+{
+    printPreview().showReport(bookList(3));
+    QPointer<frmRapor> preview = openPreview();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->button(QStringLiteral("kapat"))->text(), QStringLiteral("Kapat[ESC]"));
+    QApplication::setActiveWindow(preview);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->window() == preview);
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!preview || !preview->isVisible());
+    EXPECT_EQ(openPreview(), nullptr);
+}
 
 TEST_F(frmRaporTest, EachRequestOpensItsOwnPreviewInPlaceOfTheOpenOne)
 {

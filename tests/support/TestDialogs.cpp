@@ -1,4 +1,5 @@
 #include "support/TestDialogs.h"
+#include <QFileDialog>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -36,9 +37,17 @@ std::optional<QString> TestDialogs::input(const QString& prompt, const QString&,
 
 QString TestDialogs::file(const FileRequest& request, QWidget*)
 {
+    // Each request is made into the dialog the program would show: it must not be able
+    // to change a file, and where it opens is kept for the test to see.
+    const std::unique_ptr<QFileDialog> shown = makeFileDialog(request, nullptr);
+    if (!shown->testOption(QFileDialog::ReadOnly))
+        ADD_FAILURE() << "a file dialog that can rename, delete or make files: " << request.title.toStdString();
     m_files.push_back(request);
+    m_fileStarts << shown->directory().absolutePath();
     const auto a = take(Answer::File, QStringLiteral("file dialog: ") + request.title);
-    return a && a->text ? *a->text : QString();
+    const QString chosen = a && a->text ? *a->text : QString();
+    rememberFileChoice(request.kind, chosen);
+    return chosen;
 }
 
 bool TestDialogs::print(QPrinter* printer, QWidget*)

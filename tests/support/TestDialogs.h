@@ -39,9 +39,19 @@ public:
     const MessageRequest& lastMessage() const;
     QStringList inputPrompts() const { return m_inputs; }
     std::vector<FileRequest> fileRequests() const { return m_files; }
+    // The folder each file dialog opened in, as the program's dialog would have.
+    QStringList fileStarts() const { return m_fileStarts; }
     QList<int> printPageCounts() const { return m_printPages; } // the pages each print dialog offered
     int pending() const { return int(m_answers.size()); }
-    void clear() { m_messages.clear(); m_inputs.clear(); m_files.clear(); m_answers.clear(); m_printPages.clear(); }
+    void clear()
+    {
+        m_messages.clear();
+        m_inputs.clear();
+        m_files.clear();
+        m_fileStarts.clear();
+        m_answers.clear();
+        m_printPages.clear();
+    }
 
 private:
     std::optional<Answer> take(Answer::Kind kind, const QString& what);
@@ -49,6 +59,7 @@ private:
     std::vector<MessageRequest> m_messages;
     QStringList m_inputs;
     std::vector<FileRequest> m_files;
+    QStringList m_fileStarts;
     QList<int> m_printPages;
 };
 

@@ -1,0 +1,944 @@
+#include "circulation/DeskFlow.h"
+#include <algorithm>
+
+namespace vk {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+DeskEffect effect(DeskEffect::Kind kind)
+{
+    DeskEffect e;
+    e.kind = kind;
+    return e;
+}
+
+DeskEffect tabEffect(DeskEffect::Kind kind, int tab)
+{
+    DeskEffect e = effect(kind);
+    e.tab = tab;
+    return e;
+}
+
+DeskEffect rowEffect(DeskEffect::Kind kind, int row)
+{
+    DeskEffect e = effect(kind);
+    e.row = row;
+    return e;
+}
+
+DeskEffect textEffect(DeskEffect::Kind kind, const QString& text)
+{
+    DeskEffect e = effect(kind);
+    e.text = text;
+    return e;
+}
+
+DeskEffect boxEffect(DeskEffect::Kind kind, DeskBox box, const QString& text = {})
+{
+    DeskEffect e = textEffect(kind, text);
+    e.box = box;
+    return e;
+}
+
+int tabOf(DeskFocus f)
+{
+    switch (f) {
+    case DeskFocus::MemberBox1:
+    case DeskFocus::Confirm1:
+    case DeskFocus::List1: return 1;
+    default: return 0;
+    }
+}
+
+QString bookLabel(const QString& barcode, const QString& name)
+{
+    return QLatin1Char('(') + barcode.trimmed() + QStringLiteral(") ") + name;
+}
+
+} // namespace
+
+const QString DeskFlow::kHint =
+    QStringLiteral("Birden fazla kopya dışarıda: öğrencinin kartını okutunuz veya listeden bir satır seçiniz.");
+
+// ---------------------------------------------------------------- events
+
+DeskEvent DeskEvent::load(bool extendTab1) { return {.kind = Load, .extendTab1 = extendTab1}; }
+
+DeskEvent DeskEvent::keyPress(int key, Qt::KeyboardModifiers mods, const QString& text, DeskFocus focus)
+{
+    return {.kind = Key, .key = key, .modifiers = mods, .text = text, .focus = focus};
+}
+
+DeskEvent DeskEvent::number(DeskBox box, const DeskNames& names, bool scan, bool fromEnter)
+{
+    return {.kind = Number, .box = box, .scan = scan, .fromEnter = fromEnter, .names = names};
+}
+
+DeskEvent DeskEvent::edited(DeskFocus box) { return {.kind = Edited, .focus = box}; }
+
+DeskEvent DeskEvent::rowChosen(int list, int row) { return {.kind = RowChosen, .list = list, .row = row}; }
+
+DeskEvent DeskEvent::answered(DeskAnswer a) { return {.kind = Answer, .answer = a}; }
+
+DeskEvent DeskEvent::outcome(DeskAction action, int tab, bool done)
+{
+    return {.kind = Outcome, .action = action, .tab = tab, .done = done};
+}
+
+DeskEvent DeskEvent::reloaded(DeskBox box, const DeskNames& names) { return {.kind = Reloaded, .box = box, .names = names}; }
+
+DeskEvent DeskEvent::tabShown(int tab) { return {.kind = TabShown, .tab = tab}; }
+
+DeskEvent DeskEvent::activated() { return {.kind = Activated}; }
+
+DeskEvent DeskEvent::pressed(DeskButton button, int index) { return {.kind = Pressed, .button = button, .index = index}; }
+
+DeskEvent DeskEvent::cardClicked(int tab) { return {.kind = CardClicked, .tab = tab}; }
+
+DeskEvent DeskEvent::clear() { return {.kind = Clear}; }
+
+// ---------------------------------------------------------------- descriptions
+
+QString DeskEffect::describe() const
+{
+    static const char* const boxes[] = {"Book", "Member0", "Member1"};
+    const QString b = QString::fromLatin1(boxes[int(box)]);
+    const QString tx = QLatin1Char('"') + text + QLatin1Char('"');
+    switch (kind) {
+    case ReadNumber: return QStringLiteral("ReadNumber ") + b + (scan ? QStringLiteral(" scan") : QString());
+    case ShowTitle: return QStringLiteral("ShowTitle t%1").arg(title.id);
+    case ChooseCopy: return QStringLiteral("ChooseCopy %1").arg(row);
+    case ShowMember:
+        return QStringLiteral("ShowMember %1 m%2").arg(tab).arg(memberId) +
+               (copyId ? QStringLiteral(" c%1").arg(copyId) : QString());
+    case DropMember: return QStringLiteral("DropMember");
+    case ChooseLoan: return QStringLiteral("ChooseLoan %1").arg(row);
+    case Reset: return QStringLiteral("Reset %1").arg(tab);
+    case SwitchTab: return QStringLiteral("SwitchTab %1").arg(tab);
+    case SetText: return QStringLiteral("SetText ") + b + QLatin1Char(' ') + tx;
+    case TypeInto: return QStringLiteral("TypeInto ") + b + QLatin1Char(' ') + tx;
+    case AskWhich: return QStringLiteral("AskWhich");
+    case RunLend: return QStringLiteral("RunLend c%1 m%2").arg(copyId).arg(memberId);
+    case RunReturn: return QStringLiteral("RunReturn %1 c%2 l%3 m%4").arg(tab).arg(copyId).arg(loanId).arg(memberId);
+    case RunExtend: return QStringLiteral("RunExtend %1 c%2 l%3").arg(tab).arg(copyId).arg(loanId);
+    case Reload: return QStringLiteral("Reload ") + b + QStringLiteral(" %1").arg(id);
+    case Say: return QStringLiteral("Say ") + tx;
+    case Error: return QStringLiteral("Error ") + text;
+    case OpenFinder: return QStringLiteral("OpenFinder %1").arg(index);
+    case Edit: return QStringLiteral("Edit %1 %2").arg(index).arg(id);
+    case Help: return QStringLiteral("Help ") + text;
+    case ShowPanel: return QStringLiteral("ShowPanel m%1").arg(memberId);
+    case HidePanel: return QStringLiteral("HidePanel");
+    case Hint: return QStringLiteral("Hint");
+    case Close: return QStringLiteral("Close");
+    }
+    return {};
+}
+
+QStringList DeskStep::describe() const
+{
+    QStringList out;
+    for (const DeskEffect& e : effects) out << e.describe();
+    return out;
+}
+
+// ---------------------------------------------------------------- the key table
+
+struct DeskFlow::KeyRow {
+    enum Mods { Any, Plain, CtrlOnly };
+    enum Where { Anywhere, Box, Confirm, List, ConfirmOrList };
+    static constexpr int kTyping = -1; // any key that types a character
+    int key;
+    Mods mods;
+    Where where;
+    bool (DeskFlow::*when)(const DeskEvent&) const;
+    void (DeskFlow::*act)(const DeskEvent&, DeskStep&);
+};
+
+// The desk's keys. The first row whose key, modifiers and place match takes the key; when
+// its condition fails the key does nothing. Keys that no row names go to the control.
+const std::vector<DeskFlow::KeyRow>& DeskFlow::keyTable()
+{
+    using R = KeyRow;
+    static const std::vector<KeyRow> rows{
+        {Qt::Key_F1, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::help},
+        {Qt::Key_F2, R::Any, R::Anywhere, &DeskFlow::member0Editable, &DeskFlow::editMember0},
+        {Qt::Key_F3, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::findBook},
+        {Qt::Key_F4, R::Any, R::Anywhere, &DeskFlow::titleEditable, &DeskFlow::editTitle},
+        {Qt::Key_F5, R::Any, R::Anywhere, &DeskFlow::memberFinder0, &DeskFlow::findMember0},
+        {Qt::Key_F6, R::Any, R::Anywhere, &DeskFlow::member1Editable, &DeskFlow::editMember1},
+        {Qt::Key_F9, R::Any, R::Anywhere, &DeskFlow::panelShown, &DeskFlow::hidePanel},
+        {Qt::Key_F10, R::Any, R::Anywhere, &DeskFlow::extendShownTab, &DeskFlow::extendShown},
+        {Qt::Key_F12, R::Any, R::Anywhere, &DeskFlow::armedShownTab, &DeskFlow::confirmShown},
+        {Qt::Key_Escape, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::close},
+        {Qt::Key_1, R::CtrlOnly, R::Anywhere, &DeskFlow::always, &DeskFlow::showTab0},
+        {Qt::Key_2, R::CtrlOnly, R::Anywhere, &DeskFlow::always, &DeskFlow::showTab1},
+        {Qt::Key_Return, R::Any, R::Box, &DeskFlow::always, &DeskFlow::readBox},
+        {Qt::Key_Enter, R::Any, R::Box, &DeskFlow::always, &DeskFlow::readBox},
+        {Qt::Key_Return, R::Any, R::ConfirmOrList, &DeskFlow::always, &DeskFlow::enterOnChoice},
+        {Qt::Key_Enter, R::Any, R::ConfirmOrList, &DeskFlow::always, &DeskFlow::enterOnChoice},
+        // No default button: Enter anywhere else does nothing.
+        {Qt::Key_Return, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::nothing},
+        {Qt::Key_Enter, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::nothing},
+        {Qt::Key_Up, R::Plain, R::Confirm, &DeskFlow::always, &DeskFlow::moveUp},
+        {Qt::Key_Down, R::Plain, R::Confirm, &DeskFlow::always, &DeskFlow::moveDown},
+        {R::kTyping, R::Plain, R::ConfirmOrList, &DeskFlow::always, &DeskFlow::startScan},
+    };
+    return rows;
+}
+
+void DeskFlow::onKey(const DeskEvent& e, DeskStep& st)
+{
+    const Qt::KeyboardModifiers mods = e.modifiers & ~Qt::KeypadModifier;
+    const bool plain = !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool types = !e.text.trimmed().isEmpty() && e.text.at(0).isPrint();
+    const bool box = e.focus == DeskFocus::BookBox || e.focus == DeskFocus::CopyNoBox ||
+                     e.focus == DeskFocus::MemberBox0 || e.focus == DeskFocus::MemberBox1;
+    const bool onConfirm = e.focus == DeskFocus::Confirm0 || e.focus == DeskFocus::Confirm1;
+    const bool onList = e.focus == DeskFocus::List0 || e.focus == DeskFocus::List1;
+    for (const KeyRow& r : keyTable()) {
+        if (r.key == KeyRow::kTyping ? !types : r.key != e.key) continue;
+        if (r.mods == KeyRow::Plain && !plain) continue;
+        if (r.mods == KeyRow::CtrlOnly && mods != Qt::ControlModifier) continue;
+        const bool here = r.where == KeyRow::Anywhere || (r.where == KeyRow::Box && box) ||
+                          (r.where == KeyRow::Confirm && onConfirm) || (r.where == KeyRow::List && onList) ||
+                          (r.where == KeyRow::ConfirmOrList && (onConfirm || onList));
+        if (!here) continue;
+        st.taken = true;
+        if ((this->*r.when)(e)) (this->*r.act)(e, st);
+        return;
+    }
+}
+
+bool DeskFlow::titleEditable(const DeskEvent&) const { return titleShown() && m_rights.editBooks; }
+bool DeskFlow::member0Editable(const DeskEvent&) const { return m_s.member0.id && m_rights.editMembers; }
+bool DeskFlow::member1Editable(const DeskEvent&) const { return m_s.member1.id && m_rights.editMembers; }
+bool DeskFlow::memberFinder0(const DeskEvent&) const { return !returnMode(); }
+
+void DeskFlow::help(const DeskEvent&, DeskStep& st)
+{
+    st.effects << textEffect(DeskEffect::Help, m_s.tab == 1 ? QStringLiteral("frmGeriAl") : QStringLiteral("frmOdunc"));
+}
+
+void DeskFlow::hidePanel(const DeskEvent&, DeskStep& st)
+{
+    m_s.panel = false;
+    st.effects << effect(DeskEffect::HidePanel);
+}
+
+void DeskFlow::close(const DeskEvent&, DeskStep& st) { st.effects << effect(DeskEffect::Close); }
+
+void DeskFlow::readBox(const DeskEvent& e, DeskStep& st)
+{
+    DeskEffect r = effect(DeskEffect::ReadNumber);
+    r.box = e.focus == DeskFocus::MemberBox0 ? DeskBox::Member0
+            : e.focus == DeskFocus::MemberBox1 ? DeskBox::Member1
+                                                : DeskBox::Book;
+    r.scan = (r.box == DeskBox::Book && m_s.scanTab == 0) || (r.box == DeskBox::Member1 && m_s.scanTab == 1);
+    r.fromEnter = true;
+    st.effects << r;
+}
+
+// Enter on a confirm key or a list acts on what its tab has armed, and on nothing else.
+void DeskFlow::enterOnChoice(const DeskEvent& e, DeskStep& st)
+{
+    const int tab = tabOf(e.focus);
+    if (m_s.armed[size_t(tab)]) confirm(tab, st);
+    else if (tab == 0 && !controls().hint.isEmpty()) st.effects << effect(DeskEffect::Hint);
+}
+
+void DeskFlow::moveUp(const DeskEvent& e, DeskStep& st) { moveChoice(tabOf(e.focus), -1, st); }
+void DeskFlow::moveDown(const DeskEvent& e, DeskStep& st) { moveChoice(tabOf(e.focus), 1, st); }
+
+// A key that types a character on a confirm key or a list begins the next number. A copy
+// that waits for its borrower takes it in the member box; otherwise it is a scan in the
+// tab's box, and nothing stays armed on the tab.
+void DeskFlow::startScan(const DeskEvent& e, DeskStep& st)
+{
+    const int tab = tabOf(e.focus);
+    if (tab == 0 && copyWaiting()) {
+        st.effects << boxEffect(DeskEffect::TypeInto, DeskBox::Member0, e.text);
+        return;
+    }
+    m_s.scanTab = tab;
+    m_s.armed[size_t(tab)] = false;
+    st.effects << boxEffect(DeskEffect::TypeInto, tab == 0 ? DeskBox::Book : DeskBox::Member1, e.text);
+}
+
+// ---------------------------------------------------------------- the transition function
+
+DeskStep DeskFlow::handle(const DeskEvent& e)
+{
+    DeskStep st;
+    switch (e.kind) {
+    case DeskEvent::Load:
+        m_s = DeskState();
+        m_s.extendTab1 = e.extendTab1;
+        break;
+    case DeskEvent::Key: onKey(e, st); break;
+    case DeskEvent::Number: onNumber(e, st); break;
+    case DeskEvent::Edited: m_s.armed[size_t(tabOf(e.focus))] = false; break;
+    case DeskEvent::RowChosen:
+        if (e.list == 0 && titleShown() && e.row >= 0 && e.row < m_s.title.copies.size()) chooseCopy(e.row, st);
+        else if (e.list == 1 && m_s.member1.id && e.row >= 0 && e.row < m_s.member1.loans.size()) chooseLoan(e.row, st);
+        break;
+    case DeskEvent::Answer: onAnswer(e, st); break;
+    case DeskEvent::Outcome: onOutcome(e, st); break;
+    case DeskEvent::Reloaded: onReloaded(e, st); break;
+    case DeskEvent::TabShown:
+        if (e.tab != m_s.tab) {
+            leaveTab(m_s.tab);
+            m_s.tab = e.tab;
+        }
+        break;
+    case DeskEvent::Activated: st.focus = focusFor(m_s.tab); break;
+    case DeskEvent::Pressed: onPressed(e, st); break;
+    case DeskEvent::CardClicked:
+        if (e.tab == 0 && m_s.member0.id) {
+            m_s.panel = true;
+            DeskEffect p = effect(DeskEffect::ShowPanel);
+            p.memberId = m_s.member0.id;
+            st.effects << p;
+        }
+        break;
+    case DeskEvent::Clear:
+        resetTab(m_s.tab, st);
+        break;
+    }
+    return st;
+}
+
+void DeskFlow::onPressed(const DeskEvent& e, DeskStep& st)
+{
+    switch (e.button) {
+    case DeskButton::Show: {
+        if (e.index < 0 || e.index > 2) return;
+        DeskEffect r = effect(DeskEffect::ReadNumber);
+        r.box = DeskBox(e.index);
+        st.effects << r;
+        break;
+    }
+    case DeskButton::Confirm:
+        if (e.index == 0 || e.index == 1) confirm(e.index, st);
+        break;
+    case DeskButton::Extend:
+        if (e.index == 0 || e.index == 1) extend(e.index, st);
+        break;
+    case DeskButton::Edit:
+        if ((e.index == 0 && titleEditable(e)) || (e.index == 1 && member0Editable(e)) || (e.index == 2 && member1Editable(e)))
+            edit(e.index, st);
+        break;
+    case DeskButton::Finder:
+        if (e.index == 0 || e.index == 2 || (e.index == 1 && !returnMode())) finder(e.index, st);
+        break;
+    case DeskButton::ClosePanel: hidePanel(e, st); break;
+    case DeskButton::Close: st.effects << effect(DeskEffect::Close); break;
+    }
+}
+
+// ---------------------------------------------------------------- numbers
+
+QString DeskFlow::tooLongText(const QString& text, DeskBox box, bool scan)
+{
+    const QString what = scan ? QStringLiteral("numara")
+                         : box == DeskBox::Book ? QStringLiteral("kitap numarası")
+                                                : QStringLiteral("üye numarası");
+    const QString whose = scan ? QStringLiteral("başka bir kaydın")
+                          : box == DeskBox::Book ? QStringLiteral("başka bir kitabın")
+                                                 : QStringLiteral("başka bir üyenin");
+    return QLatin1Char('"') + text.trimmed() + QStringLiteral("\" ") + what +
+           QStringLiteral(" 13 karakterden uzun olduğu için aranmadı: kısaltılan numara ") + whose +
+           QStringLiteral(" numarası olabilir. Lütfen numarayı kontrol ediniz.");
+}
+
+QString DeskFlow::whichText(const DeskNames& n)
+{
+    return n.text.trimmed() + QStringLiteral(" hem bir kitabın hem bir üyenin numarası:") + kCrLf +
+           QStringLiteral("Kitap: ") + bookLabel(n.title.barcode, n.title.name) + kCrLf + QStringLiteral("Üye: ") +
+           n.person.number + QLatin1Char(' ') + n.person.name + kCrLf + QStringLiteral("Hangisini okuttunuz?");
+}
+
+void DeskFlow::onNumber(const DeskEvent& e, DeskStep& st)
+{
+    const DeskNames& n = e.names;
+    m_s.scanTab = -1;
+    if (n.tooLong) {
+        // Nothing is looked up; the number stays in its box, selected, for the next one.
+        st.effects << textEffect(DeskEffect::Say, tooLongText(n.text, e.box, e.scan));
+        const int tab = e.box == DeskBox::Member1 ? 1 : 0;
+        m_s.armed[size_t(tab)] = false;
+        st.focus = e.box == DeskBox::Member0 ? DeskFocus::MemberBox0 : boxFocus(tab);
+        return;
+    }
+    if (e.scan) {
+        scanned(e.box == DeskBox::Book ? 0 : 1, n, st);
+        return;
+    }
+    switch (e.box) {
+    case DeskBox::Book: bookNumber(n, st); break;
+    case DeskBox::Member0:
+        // Enter on an empty member box: its look-up key is disabled.
+        if (e.fromEnter && n.text.trimmed().isEmpty()) return;
+        memberOnTab0(n, st);
+        break;
+    case DeskBox::Member1: memberOnTab1(n, st); break;
+    }
+}
+
+// A look-up that found no single record says so. Nothing found resets the tab shown; a
+// number of several records, or a failed query, leaves the tab as it is with nothing armed.
+bool DeskFlow::refused(Found found, int tab, bool book, DeskStep& st)
+{
+    switch (found) {
+    case Found::One: return false;
+    case Found::None:
+        st.effects << textEffect(DeskEffect::Say, book ? QStringLiteral("Kitap Bulunamadı") : QStringLiteral("Üye Kaydı Bulunamadı"));
+        resetTab(m_s.tab, st);
+        break;
+    case Found::Many:
+        st.effects << textEffect(
+            DeskEffect::Say,
+            book ? QStringLiteral("Bu barkod numarası birden fazla kitap kaydında bulunuyor. Lütfen kitabı Kitap Bul [F3] ile seçiniz.")
+                 : QStringLiteral("Bu üye numarası birden fazla üye kaydında bulunuyor. Lütfen üyeyi Üye Bul ile seçiniz."));
+        m_s.armed[size_t(tab)] = false;
+        break;
+    case Found::Failed:
+        st.effects << textEffect(DeskEffect::Error, book ? QStringLiteral("Bul001") : QStringLiteral("Bul002"));
+        m_s.armed[size_t(tab)] = false;
+        break;
+    }
+    st.focus = focusFor(m_s.tab);
+    return true;
+}
+
+void DeskFlow::bookNumber(const DeskNames& n, DeskStep& st)
+{
+    if (refused(n.book, 0, true, st)) return;
+    showTitle(n.title, st);
+    st.focus = focusFor(0);
+}
+
+// A member taken on the lending tab. With no title listed he goes to the return desk. The
+// holder of a listed copy is shown as its holder with its return armed, whichever row it
+// is in. Anyone else borrows the chosen copy when it is in, else the first copy that is
+// in; with no copy in he goes to the return desk.
+void DeskFlow::memberOnTab0(const DeskNames& n, DeskStep& st)
+{
+    if (!titleShown()) {
+        toReturnDesk(n, st);
+        return;
+    }
+    if (refused(n.member, 0, false, st)) return;
+    const DeskMember& m = n.person;
+    const QVector<DeskCopy>& copies = m_s.title.copies;
+    for (int r = 0; r < copies.size(); ++r)
+        if (copies[r].out && copies[r].holderId == m.id) {
+            chooseCopy(r, st);
+            st.focus = focusFor(0);
+            return;
+        }
+    int row = m_s.copyRow;
+    if (row < 0 || copies[row].out) {
+        row = firstIn();
+        if (row < 0) {
+            resetTab(0, st);
+            toReturnDesk(n, st);
+            return;
+        }
+        chooseCopy(row, st);
+    }
+    m_s.member0 = m;
+    m_s.member0.loans.clear();
+    m_s.holder = false;
+    DeskEffect show = tabEffect(DeskEffect::ShowMember, 0);
+    show.memberId = m.id;
+    st.effects << show;
+    arm(0, lendOf(row));
+    st.focus = focusFor(0);
+}
+
+// The member look-up of the lending tab without a listed copy: the return desk takes him
+// (for a librarian who takes books back).
+void DeskFlow::toReturnDesk(const DeskNames& n, DeskStep& st)
+{
+    if (!m_rights.takeBack) {
+        st.effects << textEffect(DeskEffect::Say, QStringLiteral("Lütfen önce işlem yapacağınız kitabı seçiniz."));
+        st.focus = DeskFocus::BookBox;
+        return;
+    }
+    st.effects << boxEffect(DeskEffect::SetText, DeskBox::Member1, n.text)
+               << boxEffect(DeskEffect::SetText, DeskBox::Member0);
+    if (m_s.tab != 1) {
+        leaveTab(m_s.tab);
+        m_s.tab = 1;
+        st.effects << tabEffect(DeskEffect::SwitchTab, 1);
+    }
+    memberOnTab1(n, st);
+}
+
+void DeskFlow::memberOnTab1(const DeskNames& n, DeskStep& st)
+{
+    if (refused(n.member, 1, false, st)) return;
+    showMember1(n.person, st);
+    st.focus = focusFor(1);
+}
+
+// A number scanned on a confirm key or a list. On the return tab a book among the shown
+// member's loans is the book he brings. Elsewhere the desk expects nothing: a number that
+// names one kind of record is that record, one that names both is asked about.
+void DeskFlow::scanned(int tab, const DeskNames& n, DeskStep& st)
+{
+    if (tab == 1 && m_s.member1.id && n.book == Found::One) {
+        const QVector<DeskLoan>& loans = m_s.member1.loans;
+        for (int r = 0; r < loans.size(); ++r)
+            if (loans[r].titleId == n.title.id) {
+                st.effects << boxEffect(DeskEffect::SetText, DeskBox::Member1);
+                chooseLoan(r, st);
+                st.focus = focusFor(1);
+                return;
+            }
+    }
+    const bool book = n.book != Found::None, member = n.member != Found::None;
+    if (book && member) {
+        m_s.question = DeskState::Question{tab, n};
+        m_s.armed[size_t(tab)] = false;
+        st.effects << textEffect(DeskEffect::AskWhich, whichText(n));
+    } else if (book) {
+        asBook(tab, n, st);
+    } else if (member) {
+        asMember(tab, n, st);
+    } else {
+        // The tab's own look-up says so.
+        st.effects << textEffect(DeskEffect::Say, tab == 0 ? QStringLiteral("Kitap Bulunamadı") : QStringLiteral("Üye Kaydı Bulunamadı"));
+        resetTab(tab, st);
+        st.focus = focusFor(tab);
+    }
+}
+
+void DeskFlow::asBook(int tab, const DeskNames& n, DeskStep& st)
+{
+    if (tab == 1) {
+        st.effects << boxEffect(DeskEffect::SetText, DeskBox::Member1);
+        showTab(0, st);
+    }
+    bookNumber(n, st);
+}
+
+void DeskFlow::asMember(int tab, const DeskNames& n, DeskStep& st)
+{
+    if (tab == 0) {
+        st.effects << boxEffect(DeskEffect::SetText, DeskBox::Book);
+        memberOnTab0(n, st);
+    } else {
+        memberOnTab1(n, st);
+    }
+}
+
+void DeskFlow::onAnswer(const DeskEvent& e, DeskStep& st)
+{
+    if (!m_s.question) return;
+    const DeskState::Question q = *m_s.question;
+    m_s.question.reset();
+    switch (e.answer) {
+    case DeskAnswer::Book: asBook(q.tab, q.names, st); break;
+    case DeskAnswer::Member: asMember(q.tab, q.names, st); break;
+    case DeskAnswer::Cancel:
+        // Nothing decided: the number stays in its box, selected, for the next scan.
+        st.focus = boxFocus(q.tab);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- what the tabs show
+
+// A title looked up on the lending tab. Any member on the tab leaves it: the next book is
+// for the next pupil. The first copy is chosen, or none when several are out.
+void DeskFlow::showTitle(const DeskTitle& t, DeskStep& st)
+{
+    const DeskPending before = m_s.pending[0];
+    decide(0);
+    if (m_s.member0.id) dropMember0(st);
+    m_s.title = t;
+    DeskEffect show = effect(DeskEffect::ShowTitle);
+    show.title = t;
+    st.effects << show;
+    chooseCopy(outCount() > 1 || t.copies.isEmpty() ? -1 : 0, st);
+    if (before.kind != Armed::Nothing && !(before == m_s.pending[0])) notice(before);
+}
+
+// A copy of the listed title chosen (by the look-up, the librarian or a member's card).
+// A copy that is out shows its holder and arms its return; a copy that is in arms its
+// lend to the member looked up on the tab, or waits for its borrower.
+void DeskFlow::chooseCopy(int row, DeskStep& st)
+{
+    const DeskCopy* c = row >= 0 && row < m_s.title.copies.size() ? &m_s.title.copies[row] : nullptr;
+    // The holder stays only with his own copy; a member looked up stays for a copy that is in.
+    const bool stays = m_s.holder ? c && c->out && c->holderId == m_s.member0.id : !(c && c->out);
+    if (m_s.member0.id && !stays) dropMember0(st);
+    m_s.copyRow = c ? row : -1;
+    st.effects << rowEffect(DeskEffect::ChooseCopy, m_s.copyRow);
+    if (!c) {
+        decide(0);
+        return;
+    }
+    if (c->out) {
+        if (!c->holderId) { // out without an open loan: nothing to take back
+            decide(0);
+            return;
+        }
+        m_s.member0 = DeskMember{c->holderId, QString(), c->holderName, {}};
+        m_s.holder = true;
+        DeskEffect show = tabEffect(DeskEffect::ShowMember, 0);
+        show.memberId = c->holderId;
+        show.copyId = c->copyId;
+        st.effects << show;
+        arm(0, returnOf(row));
+    } else if (m_s.member0.id) {
+        arm(0, lendOf(row));
+    } else {
+        decide(0);
+    }
+}
+
+void DeskFlow::dropMember0(DeskStep& st)
+{
+    m_s.member0 = DeskMember();
+    m_s.holder = false;
+    m_s.panel = false;
+    st.effects << effect(DeskEffect::DropMember);
+}
+
+void DeskFlow::showMember1(const DeskMember& m, DeskStep& st)
+{
+    const DeskPending before = m_s.pending[1];
+    decide(1);
+    m_s.member1 = m;
+    DeskEffect show = tabEffect(DeskEffect::ShowMember, 1);
+    show.memberId = m.id;
+    st.effects << show;
+    chooseLoan(m.loans.isEmpty() ? -1 : 0, st);
+    if (before.kind != Armed::Nothing && !(before == m_s.pending[1])) notice(before);
+}
+
+void DeskFlow::chooseLoan(int row, DeskStep& st)
+{
+    m_s.loanRow = row >= 0 && row < m_s.member1.loans.size() ? row : -1;
+    st.effects << rowEffect(DeskEffect::ChooseLoan, m_s.loanRow);
+    if (m_s.loanRow >= 0) arm(1, loanReturnOf(m_s.loanRow));
+    else decide(1);
+}
+
+// A tab emptied: what was armed on it is named, the rest goes.
+void DeskFlow::resetTab(int tab, DeskStep& st)
+{
+    drop(tab);
+    if (tab == 0) {
+        m_s.title = DeskTitle();
+        m_s.copyRow = -1;
+        m_s.member0 = DeskMember();
+        m_s.holder = false;
+        m_s.panel = false;
+    } else {
+        m_s.member1 = DeskMember();
+        m_s.loanRow = -1;
+    }
+    st.effects << tabEffect(DeskEffect::Reset, tab);
+}
+
+// The librarian leaves a tab: what was armed there is named and no longer armed; the tab
+// keeps what it shows.
+void DeskFlow::leaveTab(int tab)
+{
+    drop(tab);
+    m_s.scanTab = -1;
+}
+
+void DeskFlow::showTab(int tab, DeskStep& st)
+{
+    if (tab != m_s.tab) {
+        leaveTab(m_s.tab);
+        m_s.tab = tab;
+        st.effects << tabEffect(DeskEffect::SwitchTab, tab);
+    }
+    st.focus = focusFor(tab);
+}
+
+void DeskFlow::moveChoice(int tab, int step, DeskStep& st)
+{
+    const int count = tab == 0 ? int(m_s.title.copies.size()) : int(m_s.member1.loans.size());
+    if (count == 0) return;
+    const int current = tab == 0 ? m_s.copyRow : m_s.loanRow;
+    const int row = std::clamp(current < 0 ? 0 : current + step, 0, count - 1);
+    if (row != current) {
+        if (tab == 0) chooseCopy(row, st);
+        else chooseLoan(row, st);
+    }
+    st.focus = m_s.armed[size_t(tab)] ? (tab == 0 ? DeskFocus::Confirm0 : DeskFocus::Confirm1)
+                                      : (tab == 0 ? DeskFocus::List0 : DeskFocus::List1);
+}
+
+// ---------------------------------------------------------------- actions
+
+void DeskFlow::confirm(int tab, DeskStep& st)
+{
+    if (!m_s.armed[size_t(tab)]) return;
+    const DeskPending& p = m_s.pending[size_t(tab)];
+    DeskEffect run = effect(p.kind == Armed::Lend ? DeskEffect::RunLend : DeskEffect::RunReturn);
+    run.tab = tab;
+    run.copyId = p.copyId;
+    run.loanId = p.loanId;
+    run.memberId = p.memberId;
+    // Until its outcome comes back nothing else is armed on the tab.
+    m_s.armed[size_t(tab)] = false;
+    st.effects << run;
+}
+
+void DeskFlow::extend(int tab, DeskStep& st)
+{
+    if (!extendAvailable(tab)) return;
+    DeskEffect run = tabEffect(DeskEffect::RunExtend, tab);
+    if (tab == 0) {
+        run.copyId = m_s.title.copies[m_s.copyRow].copyId;
+        run.loanId = m_s.title.copies[m_s.copyRow].loanId;
+    } else {
+        run.copyId = m_s.member1.loans[m_s.loanRow].copyId;
+        run.loanId = m_s.member1.loans[m_s.loanRow].loanId;
+    }
+    st.effects << run;
+}
+
+void DeskFlow::edit(int index, DeskStep& st)
+{
+    DeskEffect e = effect(DeskEffect::Edit);
+    e.index = index;
+    e.id = index == 0 ? m_s.title.id : index == 1 ? m_s.member0.id : m_s.member1.id;
+    st.effects << e;
+}
+
+void DeskFlow::finder(int index, DeskStep& st)
+{
+    DeskEffect e = effect(DeskEffect::OpenFinder);
+    e.index = index;
+    st.effects << e;
+}
+
+void DeskFlow::reload(DeskBox box, qint64 id, DeskState::Reload why, DeskStep& st)
+{
+    m_s.reloading = why;
+    DeskEffect r = boxEffect(DeskEffect::Reload, box);
+    r.id = id;
+    st.effects << r;
+}
+
+// What came of a lend, a return, an extension or an edit. A lend and the last return of a
+// tab reset it; a return on the return tab with loans left shows them again with the next
+// one armed. Whatever was refused, declined or failed leaves nothing armed; so does an
+// extension, after which the loan is shown again with its new date.
+void DeskFlow::onOutcome(const DeskEvent& e, DeskStep& st)
+{
+    const int tab = e.tab == 1 ? 1 : 0;
+    const DeskPending done = m_s.pending[size_t(tab)];
+    switch (e.action) {
+    case DeskAction::Lend:
+    case DeskAction::Return:
+        decide(tab);
+        if (!e.done) break;
+        settled(done);
+        if (tab == 1 && e.action == DeskAction::Return && m_s.member1.loans.size() > 1) {
+            reload(DeskBox::Member1, m_s.member1.id, DeskState::Reload::AfterReturn, st);
+            return;
+        }
+        resetTab(tab, st);
+        break;
+    case DeskAction::Extend:
+        decide(tab);
+        if (e.done) {
+            if (tab == 0) reload(DeskBox::Book, m_s.title.id, DeskState::Reload::AfterExtension, st);
+            else reload(DeskBox::Member1, m_s.member1.id, DeskState::Reload::AfterExtension, st);
+            return;
+        }
+        break;
+    case DeskAction::Edit: // tab: the edit key's index
+        if (e.tab == 0 && titleShown()) reload(DeskBox::Book, m_s.title.id, DeskState::Reload::AfterEdit, st);
+        else if (e.tab == 1 && m_s.member0.id) reload(DeskBox::Member0, m_s.member0.id, DeskState::Reload::AfterEdit, st);
+        else if (e.tab == 2 && m_s.member1.id) reload(DeskBox::Member1, m_s.member1.id, DeskState::Reload::AfterEdit, st);
+        return;
+    }
+    st.focus = boxFocus(tab);
+}
+
+// A record shown again keeps the copy or loan chosen on its tab. After a return the next
+// loan is armed; after an extension nothing is; after an edit what was armed stays armed.
+void DeskFlow::onReloaded(const DeskEvent& e, DeskStep& st)
+{
+    const DeskState::Reload why = m_s.reloading;
+    m_s.reloading = DeskState::Reload::None;
+    const DeskNames& n = e.names;
+    const int tab = e.box == DeskBox::Member1 ? 1 : 0;
+    const DeskPending before = m_s.pending[size_t(tab)];
+    const bool wasArmed = m_s.armed[size_t(tab)];
+    if (e.box == DeskBox::Book) {
+        if (refused(n.book, 0, true, st)) return;
+        const qint64 chosen = m_s.copyRow >= 0 ? m_s.title.copies[m_s.copyRow].copyId : 0;
+        m_s.title = n.title;
+        DeskEffect show = effect(DeskEffect::ShowTitle);
+        show.title = n.title;
+        st.effects << show;
+        int row = -1;
+        for (int r = 0; r < n.title.copies.size(); ++r)
+            if (n.title.copies[r].copyId == chosen) row = r;
+        if (row < 0 && outCount() <= 1 && !n.title.copies.isEmpty()) row = 0;
+        chooseCopy(row, st); // a member looked up for this title stays with it
+    } else if (e.box == DeskBox::Member0) {
+        if (refused(n.member, 0, false, st)) return;
+        const qint64 copy = m_s.holder && m_s.copyRow >= 0 ? m_s.title.copies[m_s.copyRow].copyId : 0;
+        m_s.member0.number = n.person.number;
+        m_s.member0.name = n.person.name;
+        if (m_s.pending[0].kind == Armed::Lend) m_s.pending[0] = lendOf(m_s.copyRow);
+        DeskEffect again = tabEffect(DeskEffect::ShowMember, 0);
+        again.memberId = m_s.member0.id;
+        again.copyId = copy;
+        st.effects << again;
+    } else {
+        if (refused(n.member, 1, false, st)) return;
+        const qint64 chosen = m_s.loanRow >= 0 ? m_s.member1.loans[m_s.loanRow].loanId : 0;
+        m_s.member1 = n.person;
+        DeskEffect show = tabEffect(DeskEffect::ShowMember, 1);
+        show.memberId = n.person.id;
+        st.effects << show;
+        int row = n.person.loans.isEmpty() ? -1 : 0;
+        for (int r = 0; r < n.person.loans.size(); ++r)
+            if (n.person.loans[r].loanId == chosen) row = r;
+        chooseLoan(row, st);
+    }
+    switch (why) {
+    case DeskState::Reload::AfterExtension: decide(tab); break;
+    case DeskState::Reload::AfterEdit:
+        if (before.kind != Armed::Nothing && !(before == m_s.pending[size_t(tab)])) notice(before);
+        else if (before.kind != Armed::Nothing) m_s.armed[size_t(tab)] = wasArmed;
+        break;
+    case DeskState::Reload::AfterReturn:
+    case DeskState::Reload::None: break;
+    }
+    st.focus = focusFor(tab);
+}
+
+// ---------------------------------------------------------------- pending actions
+
+void DeskFlow::arm(int tab, const DeskPending& p)
+{
+    m_s.pending[size_t(tab)] = p;
+    m_s.armed[size_t(tab)] = p.kind != Armed::Nothing;
+}
+
+void DeskFlow::decide(int tab)
+{
+    m_s.pending[size_t(tab)] = DeskPending();
+    m_s.armed[size_t(tab)] = false;
+}
+
+void DeskFlow::drop(int tab)
+{
+    notice(m_s.pending[size_t(tab)]);
+    decide(tab);
+}
+
+void DeskFlow::notice(const DeskPending& p)
+{
+    if (p.kind == Armed::Nothing) return;
+    m_s.notices.removeIf([&](const DeskPending& n) { return n == p; });
+    m_s.notices << p;
+    while (m_s.notices.size() > kNoticesKept) m_s.notices.removeFirst();
+}
+
+// A lend or a return done: a notice about that copy or that loan has had its answer.
+void DeskFlow::settled(const DeskPending& p)
+{
+    m_s.notices.removeIf([&](const DeskPending& n) {
+        return n.kind == p.kind && (p.kind == Armed::Return ? n.loanId == p.loanId : n.copyId == p.copyId);
+    });
+}
+
+DeskPending DeskFlow::lendOf(int row) const
+{
+    const DeskCopy& c = m_s.title.copies[row];
+    return {Armed::Lend, c.copyId, 0, m_s.member0.id,
+            QStringLiteral("Ödünç verilmedi: ") + bookLabel(m_s.title.barcode, m_s.title.name) + QStringLiteral(" – ") +
+                m_s.member0.name};
+}
+
+DeskPending DeskFlow::returnOf(int row) const
+{
+    const DeskCopy& c = m_s.title.copies[row];
+    return {Armed::Return, c.copyId, c.loanId, c.holderId,
+            QStringLiteral("Geri alınmadı: ") + bookLabel(m_s.title.barcode, m_s.title.name) + QStringLiteral(" – ") +
+                c.holderName};
+}
+
+DeskPending DeskFlow::loanReturnOf(int row) const
+{
+    const DeskLoan& l = m_s.member1.loans[row];
+    return {Armed::Return, l.copyId, l.loanId, m_s.member1.id,
+            QStringLiteral("Geri alınmadı: ") + bookLabel(l.barcode, l.title) + QStringLiteral(" – ") + m_s.member1.name};
+}
+
+// ---------------------------------------------------------------- reading the state
+
+int DeskFlow::outCount() const
+{
+    return int(std::count_if(m_s.title.copies.begin(), m_s.title.copies.end(), [](const DeskCopy& c) { return c.out; }));
+}
+
+int DeskFlow::firstIn() const
+{
+    for (int r = 0; r < m_s.title.copies.size(); ++r)
+        if (!m_s.title.copies[r].out) return r;
+    return -1;
+}
+
+bool DeskFlow::copyWaiting() const
+{
+    return titleShown() && m_s.copyRow >= 0 && !m_s.title.copies[m_s.copyRow].out && !m_s.member0.id;
+}
+
+bool DeskFlow::returnMode() const
+{
+    return titleShown() && (m_s.copyRow < 0 || m_s.title.copies[m_s.copyRow].out);
+}
+
+bool DeskFlow::extendAvailable(int tab) const
+{
+    const DeskControls c = controls();
+    return c.extendShown[size_t(tab)] && c.extendEnabled[size_t(tab)];
+}
+
+DeskControls DeskFlow::controls() const
+{
+    DeskControls c;
+    c.confirm = m_s.armed;
+    c.returnMode = returnMode();
+    c.lendCaption = !c.returnMode;
+    c.memberFinder0 = !c.returnMode;
+    c.extendShown = {m_rights.extendOn && c.returnMode, m_s.extendTab1};
+    const DeskCopy* chosen = m_s.copyRow >= 0 ? &m_s.title.copies[m_s.copyRow] : nullptr;
+    c.extendEnabled = {chosen && chosen->out && chosen->loanId && m_s.holder,
+                       m_s.member1.id != 0 && m_s.loanRow >= 0};
+    c.editShown = {titleShown() && m_rights.editBooks, m_s.member0.id && m_rights.editMembers,
+                   m_s.member1.id && m_rights.editMembers};
+    if (titleShown() && m_s.copyRow < 0 && outCount() > 1) c.hint = kHint;
+    for (const DeskPending& p : m_s.notices) c.notices << p.line;
+    return c;
+}
+
+DeskFocus DeskFlow::focusFor(int tab) const
+{
+    if (tab == 1) return m_s.armed[1] ? DeskFocus::Confirm1 : DeskFocus::MemberBox1;
+    if (m_s.armed[0]) return DeskFocus::Confirm0;
+    if (copyWaiting()) return DeskFocus::MemberBox0;
+    if (titleShown() && m_s.copyRow < 0 && outCount() > 1) return DeskFocus::List0;
+    return DeskFocus::BookBox;
+}
+
+} // namespace vk

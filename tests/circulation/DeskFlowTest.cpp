@@ -1,0 +1,299 @@
+// The loan desk's decisions alone: no widget, no database. A library whose books and
+// members share numbers: a number may name a book, a member, both or neither.
+#include <gtest/gtest.h>
+#include <functional>
+#include <map>
+#include "circulation/DeskFlow.h"
+
+namespace vk {
+namespace {
+
+DeskCopy in(qint64 id) { return {id, false, 0, 0, {}}; }
+DeskCopy out(qint64 id, qint64 loan, qint64 holder, const char* name) { return {id, true, loan, holder, QString::fromUtf8(name)}; }
+DeskTitle title(qint64 id, const char* name, QVector<DeskCopy> copies)
+{
+    return {id, QStringLiteral("%1").arg(id, 13, 10, QLatin1Char('0')), QString::fromUtf8(name), {}, std::move(copies)};
+}
+DeskLoan loan(qint64 id, qint64 copy, const DeskTitle& t) { return {id, copy, t.id, t.barcode, t.name}; }
+
+// One title in, one out, one with copy 1 out and copy 2 in, one the other way round, one
+// with both copies out, and the titles the members of the return tab hold.
+const DeskTitle yaban = title(1, "Yaban", {in(11)});
+const DeskTitle sinekli = title(2, "Sinekli Bakkal", {out(21, 201, 1, "Ali Yılmaz")});
+const DeskTitle prens = title(10, "Küçük Prens", {out(101, 1001, 9, "Kerem Aksoy"), in(102)});
+const DeskTitle calikusu = title(11, "Çalıkuşu", {in(111), out(112, 1102, 3, "Ayşe Kara")});
+const DeskTitle kirmizi = title(12, "Kırmızı Başlıklı Kız", {out(121, 1201, 5, "Burak Demir"), out(122, 1202, 6, "Deniz Ak")});
+const DeskTitle saatler = title(14, "Saatleri Ayarlama Enstitüsü", {out(141, 1401, 5, "Burak Demir")});
+
+const DeskMember ali{1, QStringLiteral("1"), QStringLiteral("Ali Yılmaz"), {loan(201, 21, sinekli)}};
+const DeskMember ayse{3, QStringLiteral("3"), QStringLiteral("Ayşe Kara"), {loan(1102, 112, calikusu)}};
+const DeskMember burak{5, QStringLiteral("5"), QStringLiteral("Burak Demir"), {loan(1201, 121, kirmizi), loan(1401, 141, saatler)}};
+const DeskMember burakAfterReturn{5, QStringLiteral("5"), QStringLiteral("Burak Demir"), {loan(1401, 141, saatler)}};
+const DeskMember deniz{6, QStringLiteral("6"), QStringLiteral("Deniz Ak"), {loan(1202, 122, kirmizi)}};
+const DeskMember kerem{9, QStringLiteral("9"), QStringLiteral("Kerem Aksoy"), {loan(1001, 101, prens)}};
+const DeskMember selin{12, QStringLiteral("12"), QStringLiteral("Selin Kaya"), {}};
+
+DeskNames names(const char* text) { return {QString::fromLatin1(text), false, Found::None, {}, Found::None, {}}; }
+DeskNames book(const DeskTitle& t, const char* text = "b")
+{
+    DeskNames n = names(text);
+    n.book = Found::One;
+    n.title = t;
+    return n;
+}
+DeskNames member(const DeskMember& m, const char* text = "m")
+{
+    DeskNames n = names(text);
+    n.member = Found::One;
+    n.person = m;
+    return n;
+}
+DeskNames both(const DeskTitle& t, const DeskMember& m, const char* text = "n")
+{
+    DeskNames n = book(t, text);
+    n.member = Found::One;
+    n.person = m;
+    return n;
+}
+DeskNames tooLong()
+{
+    DeskNames n = names("12345678901234");
+    n.tooLong = true;
+    return n;
+}
+
+DeskEvent key(int k, DeskFocus where, const char* text = "", Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    return DeskEvent::keyPress(k, mods, QString::fromLatin1(text), where);
+}
+DeskEvent enterOn(DeskFocus where) { return key(Qt::Key_Return, where); }
+DeskEvent bookBox(const DeskNames& n) { return DeskEvent::number(DeskBox::Book, n, false, true); }
+DeskEvent memberBox0(const DeskNames& n) { return DeskEvent::number(DeskBox::Member0, n, false, true); }
+DeskEvent memberBox1(const DeskNames& n) { return DeskEvent::number(DeskBox::Member1, n, false, true); }
+DeskEvent scan0(const DeskNames& n) { return DeskEvent::number(DeskBox::Book, n, true, true); }
+DeskEvent scan1(const DeskNames& n) { return DeskEvent::number(DeskBox::Member1, n, true, true); }
+
+// The states of both tabs, each reached by the events that lead there from a new opening.
+const std::map<std::string, std::vector<DeskEvent>>& states()
+{
+    static const std::map<std::string, std::vector<DeskEvent>> s{
+        {"empty", {}},
+        {"copy waiting", {bookBox(book(yaban))}},
+        {"lend armed", {bookBox(book(yaban)), memberBox0(member(ali))}},
+        {"return armed", {bookBox(book(sinekli))}},
+        {"copy 1 out, copy 2 in", {bookBox(book(prens))}},
+        {"copy 1 in, copy 2 out", {bookBox(book(calikusu))}},
+        {"several out", {bookBox(book(kirmizi))}},
+        {"lend refused", {bookBox(book(yaban)), memberBox0(member(ali)), DeskEvent::outcome(DeskAction::Lend, 0, false)}},
+        {"extended", {bookBox(book(sinekli)), DeskEvent::outcome(DeskAction::Extend, 0, true),
+                      DeskEvent::reloaded(DeskBox::Book, book(sinekli))}},
+        {"asked on a return", {bookBox(book(prens)), scan0(both(kirmizi, selin))}},
+        {"return tab", {DeskEvent::tabShown(1)}},
+        {"member without loans", {DeskEvent::tabShown(1), memberBox1(member(selin))}},
+        {"member with loans", {DeskEvent::tabShown(1), memberBox1(member(burak))}},
+        {"one of two returned", {DeskEvent::tabShown(1), memberBox1(member(burak)), DeskEvent::outcome(DeskAction::Return, 1, true)}},
+        {"his loans extended", {DeskEvent::tabShown(1), memberBox1(member(burak)), DeskEvent::outcome(DeskAction::Extend, 1, true),
+                                DeskEvent::reloaded(DeskBox::Member1, member(burak))}},
+    };
+    return s;
+}
+
+QString armedOn(const DeskFlow& f, int tab)
+{
+    const DeskState& s = f.state();
+    if (!s.armed[size_t(tab)]) return QStringLiteral("-");
+    const DeskPending& p = s.pending[size_t(tab)];
+    return p.kind == Armed::Lend ? QStringLiteral("lend c%1 m%2").arg(p.copyId).arg(p.memberId)
+                                 : QStringLiteral("return l%1").arg(p.loanId);
+}
+
+struct Row {
+    const char* name;
+    const char* state;
+    DeskEvent event;
+    QStringList effects;
+    const char* armed0; // what Enter would do on each tab afterwards
+    const char* armed1;
+    DeskFocus focus;
+    const char* notice = ""; // the last "not done" line, when one is expected
+};
+
+TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
+{
+    using F = DeskFocus;
+    using L = QStringList;
+    const Row rows[] = {
+        // Tab 0, empty.
+        {"a book: its only copy waits for its borrower", "empty", bookBox(book(yaban)),
+         L{"ShowTitle t1", "ChooseCopy 0"}, "-", "-", F::MemberBox0},
+        {"a number that names no book", "empty", bookBox(names("99")),
+         L{"Say \"Kitap Bulunamadı\"", "Reset 0"}, "-", "-", F::BookBox},
+        {"a card before any book goes to the return tab", "empty", memberBox0(member(ali, "1")),
+         L{"SetText Member1 \"1\"", "SetText Member0 \"\"", "SwitchTab 1", "ShowMember 1 m1", "ChooseLoan 0"},
+         "-", "return l201", F::Confirm1},
+        {"a number too long is refused before any look-up", "empty", bookBox(tooLong()),
+         L{"Say \"\"12345678901234\" kitap numarası 13 karakterden uzun olduğu için aranmadı: kısaltılan numara başka "
+           "bir kitabın numarası olabilir. Lütfen numarayı kontrol ediniz.\""},
+         "-", "-", F::BookBox},
+        // Tab 0, a copy waiting for its borrower: a number is a member.
+        {"the borrower's card arms the lend", "copy waiting", memberBox0(member(ali)),
+         L{"ShowMember 0 m1"}, "lend c11 m1", "-", F::Confirm0},
+        {"a key typed on the list goes into the member box", "copy waiting", key(Qt::Key_5, F::List0, "5"),
+         L{"TypeInto Member0 \"5\""}, "-", "-", F::None},
+        {"Enter on the list decides nothing", "copy waiting", enterOn(F::List0), L{}, "-", "-", F::None},
+        // Tab 0, a lend armed.
+        {"Enter lends", "lend armed", enterOn(F::Confirm0), L{"RunLend c11 m1"}, "-", "-", F::None},
+        {"a key typed on the confirm key begins a scan", "lend armed", key(Qt::Key_1, F::Confirm0, "1"),
+         L{"TypeInto Book \"1\""}, "-", "-", F::None},
+        {"the next book drops the member and names the lend", "lend armed", scan0(book(sinekli)),
+         L{"DropMember", "ShowTitle t2", "ChooseCopy 0", "ShowMember 0 m1 c21"}, "return l201", "-", F::Confirm0,
+         "Ödünç verilmedi: (0000000000001) Yaban – Ali Yılmaz"},
+        {"another card corrects the borrower, naming nothing", "lend armed", scan0(member(kerem)),
+         L{"SetText Book \"\"", "ShowMember 0 m9"}, "lend c11 m9", "-", F::Confirm0},
+        {"a scan that names both is asked about", "lend armed", scan0(both(kirmizi, selin, "0000000000123")),
+         L{"AskWhich"}, "-", "-", F::None},
+        {"a scan that names nothing resets the tab and names the lend", "lend armed", scan0(names("99")),
+         L{"Say \"Kitap Bulunamadı\"", "Reset 0"}, "-", "-", F::BookBox,
+         "Ödünç verilmedi: (0000000000001) Yaban – Ali Yılmaz"},
+        {"typing in a box disarms the tab", "lend armed", DeskEvent::edited(F::BookBox), L{}, "-", "-", F::None},
+        {"a refusal leaves nothing armed", "lend armed", DeskEvent::outcome(DeskAction::Lend, 0, false),
+         L{}, "-", "-", F::BookBox},
+        {"a lend done resets the tab", "lend armed", DeskEvent::outcome(DeskAction::Lend, 0, true),
+         L{"Reset 0"}, "-", "-", F::BookBox},
+        {"a tab switch names the lend", "lend armed", key(Qt::Key_2, F::Confirm0, "", Qt::ControlModifier),
+         L{"SwitchTab 1"}, "-", "-", F::MemberBox1, "Ödünç verilmedi: (0000000000001) Yaban – Ali Yılmaz"},
+        // Tab 0, a return armed with its holder shown.
+        {"Enter takes it back", "return armed", enterOn(F::Confirm0), L{"RunReturn 0 c21 l201 m1"}, "-", "-", F::None},
+        {"the holder's own card that is also a book's label is asked about", "return armed",
+         scan0(both(yaban, ali, "0000000000017")), L{"AskWhich"}, "-", "-", F::None},
+        {"the next book names the return not made", "return armed", scan0(book(yaban)),
+         L{"DropMember", "ShowTitle t1", "ChooseCopy 0"}, "-", "-", F::MemberBox0,
+         "Geri alınmadı: (0000000000002) Sinekli Bakkal – Ali Yılmaz"},
+        {"a cancelled fine question leaves nothing armed, naming nothing", "return armed",
+         DeskEvent::outcome(DeskAction::Return, 0, false), L{}, "-", "-", F::BookBox},
+        {"a return done resets the tab", "return armed", DeskEvent::outcome(DeskAction::Return, 0, true),
+         L{"Reset 0"}, "-", "-", F::BookBox},
+        {"F10 extends the loan shown", "return armed", key(Qt::Key_F10, F::Confirm0), L{"RunExtend 0 c21 l201"},
+         "return l201", "-", F::None},
+        {"an extension shows the title again", "return armed", DeskEvent::outcome(DeskAction::Extend, 0, true),
+         L{"Reload Book 2"}, "-", "-", F::None},
+        // Tab 0, copy 1 out and copy 2 in: the desk shows copy 1's holder.
+        {"another member's card: the copy that is in is lent to him", "copy 1 out, copy 2 in", scan0(member(selin)),
+         L{"SetText Book \"\"", "DropMember", "ChooseCopy 1", "ShowMember 0 m12"}, "lend c102 m12", "-", F::Confirm0},
+        {"the holder's card keeps his return", "copy 1 out, copy 2 in", scan0(member(kerem)),
+         L{"SetText Book \"\"", "ChooseCopy 0", "ShowMember 0 m9 c101"}, "return l1001", "-", F::Confirm0},
+        {"Down on the confirm key chooses the copy that is in: it waits", "copy 1 out, copy 2 in",
+         key(Qt::Key_Down, F::Confirm0), L{"DropMember", "ChooseCopy 1"}, "-", "-", F::List0},
+        {"answered Üye: the copy that is in is lent to the card's member", "asked on a return",
+         DeskEvent::answered(DeskAnswer::Member), L{"SetText Book \"\"", "DropMember", "ChooseCopy 1", "ShowMember 0 m12"},
+         "lend c102 m12", "-", F::Confirm0},
+        {"answered Kitap: that title, and the return not made is named", "asked on a return",
+         DeskEvent::answered(DeskAnswer::Book), L{"DropMember", "ShowTitle t12", "ChooseCopy -1"}, "-", "-", F::List0,
+         "Geri alınmadı: (0000000000010) Küçük Prens – Kerem Aksoy"},
+        {"answered İptal: nothing armed, the number stays in its box", "asked on a return",
+         DeskEvent::answered(DeskAnswer::Cancel), L{}, "-", "-", F::BookBox},
+        // Tab 0, copy 1 in and copy 2 out: the holder's card arms her own copy's return.
+        {"her card after the title arms her return, not a lend", "copy 1 in, copy 2 out", memberBox0(member(ayse)),
+         L{"ChooseCopy 1", "ShowMember 0 m3 c112"}, "return l1102", "-", F::Confirm0},
+        // Tab 0, several copies out and none chosen.
+        {"Enter there shows the hint", "several out", enterOn(F::List0), L{"Hint"}, "-", "-", F::None},
+        {"a pupil's card picks his copy", "several out", scan0(member(deniz)),
+         L{"SetText Book \"\"", "ChooseCopy 1", "ShowMember 0 m6 c122"}, "return l1202", "-", F::Confirm0},
+        {"a row chosen arms its return", "several out", DeskEvent::rowChosen(0, 0),
+         L{"ChooseCopy 0", "ShowMember 0 m5 c121"}, "return l1201", "-", F::None},
+        {"a card of someone who holds none goes to the return tab", "several out", scan0(member(ali, "1")),
+         L{"SetText Book \"\"", "Reset 0", "SetText Member1 \"1\"", "SetText Member0 \"\"", "SwitchTab 1", "ShowMember 1 m1",
+           "ChooseLoan 0"},
+         "-", "return l201", F::Confirm1},
+        // Tab 0, shown but nothing armed.
+        {"after a refusal Enter does nothing", "lend refused", key(Qt::Key_F12, F::BookBox), L{}, "-", "-", F::None},
+        {"after a refusal the next book names nothing", "lend refused", bookBox(book(sinekli)),
+         L{"DropMember", "ShowTitle t2", "ChooseCopy 0", "ShowMember 0 m1 c21"}, "return l201", "-", F::Confirm0},
+        {"after an extension F12 does nothing", "extended", key(Qt::Key_F12, F::BookBox), L{}, "-", "-", F::None},
+        {"after an extension F10 extends again", "extended", key(Qt::Key_F10, F::BookBox), L{"RunExtend 0 c21 l201"},
+         "-", "-", F::None},
+        // Tab 1.
+        {"a card lists his loans and arms the first", "return tab", memberBox1(member(burak)),
+         L{"ShowMember 1 m5", "ChooseLoan 0"}, "-", "return l1201", F::Confirm1},
+        {"a number that names no member", "return tab", memberBox1(names("99")),
+         L{"Say \"Üye Kaydı Bulunamadı\"", "Reset 1"}, "-", "-", F::MemberBox1},
+        {"a member without loans: nothing armed", "member without loans", enterOn(F::MemberBox1),
+         L{"ReadNumber Member1"}, "-", "-", F::None},
+        {"the book he brings, though its number is also a card, is his loan", "member with loans",
+         scan1(both(saatler, selin)), L{"SetText Member1 \"\"", "ChooseLoan 1"}, "-", "return l1401", F::Confirm1},
+        {"a number of a book not his and a member is asked about", "member with loans", scan1(both(prens, kerem)),
+         L{"AskWhich"}, "-", "-", F::None},
+        {"the next pupil's card names the return not made", "member with loans", scan1(member(selin)),
+         L{"ShowMember 1 m12", "ChooseLoan -1"}, "-", "-", F::MemberBox1,
+         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+        {"a book not his is looked up on the lending tab", "member with loans", scan1(book(yaban)),
+         L{"SetText Member1 \"\"", "SwitchTab 0", "ShowTitle t1", "ChooseCopy 0"}, "-", "-", F::MemberBox0,
+         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+        {"Enter takes the armed loan back", "member with loans", enterOn(F::Confirm1), L{"RunReturn 1 c121 l1201 m5"},
+         "-", "-", F::None},
+        {"a return with loans left shows them again", "member with loans", DeskEvent::outcome(DeskAction::Return, 1, true),
+         L{"Reload Member1 5"}, "-", "-", F::None},
+        {"Down on the confirm key arms the next loan", "member with loans", key(Qt::Key_Down, F::Confirm1),
+         L{"ChooseLoan 1"}, "-", "return l1401", F::Confirm1},
+        {"shown again after the return, the next loan is armed", "one of two returned",
+         DeskEvent::reloaded(DeskBox::Member1, member(burakAfterReturn)), L{"ShowMember 1 m5", "ChooseLoan 0"}, "-",
+         "return l1401", F::Confirm1},
+        {"after an extension F12 does nothing on the return tab", "his loans extended", key(Qt::Key_F12, F::MemberBox1),
+         L{}, "-", "-", F::None},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DeskFlow flow;
+        flow.setRights({true, true, true, true});
+        flow.handle(DeskEvent::load(true));
+        for (const DeskEvent& e : states().at(row.state)) flow.handle(e);
+        const DeskStep st = flow.handle(row.event);
+        EXPECT_EQ(st.describe(), row.effects);
+        EXPECT_EQ(armedOn(flow, 0), QString::fromUtf8(row.armed0));
+        EXPECT_EQ(armedOn(flow, 1), QString::fromUtf8(row.armed1));
+        EXPECT_EQ(st.focus, row.focus);
+        const QStringList notices = flow.controls().notices;
+        EXPECT_EQ(notices.value(notices.size() - 1), QString::fromUtf8(row.notice));
+        // The confirm keys are enabled exactly while their tab has something armed.
+        EXPECT_EQ(flow.controls().confirm, flow.state().armed);
+    }
+}
+
+// The question names both records and is answered by keys only, İptal by default.
+TEST(DeskFlow, AskingNamesBothRecords)
+{
+    DeskFlow flow;
+    flow.handle(DeskEvent::load(false));
+    const DeskStep st = flow.handle(scan0(both(kirmizi, selin, "0000000000123")));
+    ASSERT_EQ(st.effects.size(), 1);
+    EXPECT_EQ(st.effects[0].text, QStringLiteral("0000000000123 hem bir kitabın hem bir üyenin numarası:\r\n"
+                                                 "Kitap: (0000000000012) Kırmızı Başlıklı Kız\r\n"
+                                                 "Üye: 12 Selin Kaya\r\n"
+                                                 "Hangisini okuttunuz?"));
+}
+
+// A queue of returns scanned without Enter: each return replaced by the next scan is named
+// once, the last few kept; a return later made takes its line away.
+TEST(DeskFlow, ReturnsNotMadeAreNamedUntilTheyAreMade)
+{
+    DeskFlow flow;
+    flow.setRights({false, false, true, false});
+    flow.handle(DeskEvent::load(false));
+    for (const DeskTitle& t : {sinekli, prens, sinekli, kirmizi, saatler}) flow.handle(scan0(book(t)));
+    EXPECT_EQ(flow.controls().notices,
+              (QStringList{QStringLiteral("Geri alınmadı: (0000000000010) Küçük Prens – Kerem Aksoy"),
+                           QStringLiteral("Geri alınmadı: (0000000000002) Sinekli Bakkal – Ali Yılmaz")}));
+    // Several copies of Kırmızı Başlıklı Kız were out: nothing was armed for it.
+    flow.handle(scan0(book(sinekli)));
+    flow.handle(enterOn(DeskFocus::Confirm0));
+    flow.handle(DeskEvent::outcome(DeskAction::Return, 0, true));
+    EXPECT_EQ(flow.controls().notices,
+              (QStringList{QStringLiteral("Geri alınmadı: (0000000000010) Küçük Prens – Kerem Aksoy"),
+                           QStringLiteral("Geri alınmadı: (0000000000014) Saatleri Ayarlama Enstitüsü – Burak Demir")}));
+    EXPECT_TRUE(flow.controls().hint.isEmpty());
+    flow.handle(scan0(book(kirmizi)));
+    EXPECT_EQ(flow.controls().hint, DeskFlow::kHint);
+}
+
+} // namespace
+} // namespace vk
