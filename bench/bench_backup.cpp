@@ -1,21 +1,27 @@
 #include "BenchMain.h"
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLabel>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstdio>
+#include <string_view>
 #include "LibraryGenerator.h"
 #include "backup/BackupEngine.h"
+#include "backup/frmBakim.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/FileChecks.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
+#include "platform/SqlFunctions.h"
 #include "shared/Md5.h"
 #include "shared/Stores.h"
+#include <sqlite3.h>
 
 using namespace vk;
 
@@ -35,6 +41,35 @@ public:
 };
 
 qint64 g_inputBytes = 0;
+
+// The floors the program's work is set against, each the mean of its own benchmark in
+// this run (0 when it did not run): the commands that do the same work without the
+// program, and SQLite's own compaction and check on a bare connection.
+struct Floors {
+    double zip6 = 0, unzip = 0, vacuumInto = 0, integrityCheck = 0;
+} g_floor;
+
+// Times the loop body of a benchmark; its mean per iteration in milliseconds.
+class LoopTimer {
+public:
+    void start() { m_timer.start(); }
+    void stop() { m_ms += double(m_timer.nsecsElapsed()) / 1e6; }
+    double mean(const benchmark::State& state) const { return state.iterations() ? m_ms / double(state.iterations()) : 0; }
+
+private:
+    QElapsedTimer m_timer;
+    double m_ms = 0;
+};
+
+// Beside the program's mean: the aim (`factor` times a command floor plus one check)
+// and how much of it the program took. Nothing is printed when a floor did not run.
+void setAim(benchmark::State& state, double meanMs, double factor, double floorMs)
+{
+    if (floorMs <= 0 || g_floor.integrityCheck <= 0) return;
+    const double aim = factor * floorMs + g_floor.integrityCheck;
+    state.counters["aim_ms"] = aim;
+    state.counters["of_aim"] = meanMs / aim;
+}
 
 // The generated large library copied into a folder of its own, with 2000 member
 // photos of 30 KB (incompressible, as JPEG files are) and the data folder's INI files.
@@ -74,22 +109,6 @@ QString backupLibrary()
     return root;
 }
 
-void BM_BackupEngine(benchmark::State& state)
-{
-    const QString root = backupLibrary();
-    static PrintingDialogs boxes;
-    setDialogs(&boxes);
-    registryRoot = QStringLiteral("Velmora\\Kütüphane");
-    regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), 0);
-    const QString out = QDir(root).filePath(QStringLiteral("out"));
-    for (auto _ : state) {
-        if (!BackupEngine::runBackup(out, false, QStringLiteral("Bench"), false).made) state.SkipWithError("backup failed");
-    }
-    state.SetBytesProcessed(state.iterations() * g_inputBytes);
-    setDialogs(nullptr);
-}
-BENCHMARK(BM_BackupEngine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
 // The same files packed by the zip command, for comparison in the same run.
 void BM_ZipCommand(benchmark::State& state)
 {
@@ -99,16 +118,164 @@ void BM_ZipCommand(benchmark::State& state)
         return;
     }
     const QString out = QDir(root).filePath(QStringLiteral("out/zip-command.zip"));
+    LoopTimer timer;
     for (auto _ : state) {
         QFile::remove(out); // zip adds to an existing archive
         QProcess zip;
         zip.setWorkingDirectory(Paths::appRoot());
-        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), out, QStringLiteral("data")});
+        timer.start();
+        zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-6"), QStringLiteral("-r"), out, QStringLiteral("data")});
         if (!zip.waitForFinished(-1) || zip.exitCode() != 0) state.SkipWithError("zip failed");
+        timer.stop();
     }
+    g_floor.zip6 = timer.mean(state);
     state.SetBytesProcessed(state.iterations() * g_inputBytes);
 }
 BENCHMARK(BM_ZipCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The engine's archive of the library, made once (outside any timing) for the
+// benchmarks that unpack or restore it.
+QString engineArchive()
+{
+    const QString out = QDir(backupLibrary()).filePath(QStringLiteral("out"));
+    const QString archive = QDir(out).filePath(QStringLiteral("Bench.zip"));
+    if (!QFileInfo::exists(archive)) {
+        static PrintingDialogs boxes;
+        setDialogs(&boxes);
+        registryRoot = QStringLiteral("Velmora\\Kütüphane");
+        regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), 0);
+        BackupEngine::runBackup(out, false, QStringLiteral("Bench"), false);
+        setDialogs(nullptr);
+    }
+    return archive;
+}
+
+// That archive unpacked by the unzip command.
+void BM_UnzipCommand(benchmark::State& state)
+{
+    const QString archive = engineArchive();
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
+        state.SkipWithError("the unzip command is not installed");
+        return;
+    }
+    const QString work = QDir(backupLibrary()).filePath(QStringLiteral("out/unzip-floor"));
+    LoopTimer timer;
+    for (auto _ : state) {
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        QProcess unzip;
+        timer.start();
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("-d"), work});
+        if (!unzip.waitForFinished(-1) || unzip.exitCode() != 0) state.SkipWithError("unzip failed");
+        timer.stop();
+    }
+    QDir(work).removeRecursively();
+    g_floor.unzip = timer.mean(state);
+}
+BENCHMARK(BM_UnzipCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// SQLite's own work on the library file over a bare connection with the program
+// connection's collation and functions (the file's indexes need them), page cache and
+// memory-mapped reads: what the program cannot go below when it compacts or checks.
+sqlite3* bareConnection(const QString& path, int flags)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    installSqlFunctions(db);
+    sqlite3_exec(db, "PRAGMA cache_size=-32768; PRAGMA mmap_size=268435456;", nullptr, nullptr, nullptr);
+    return db;
+}
+
+void BM_BareVacuumInto(benchmark::State& state)
+{
+    backupLibrary();
+    const QString target = QDir(backupLibrary()).filePath(QStringLiteral("out/vacuum-floor.db"));
+    LoopTimer timer;
+    for (auto _ : state) {
+        QFile::remove(target);
+        sqlite3* db = bareConnection(Paths::databaseFile(), SQLITE_OPEN_READWRITE);
+        const QByteArray sql = "VACUUM INTO '" + QFile::encodeName(target) + "'";
+        timer.start();
+        if (!db || sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError("VACUUM INTO failed");
+        timer.stop();
+        sqlite3_close(db);
+    }
+    QFile::remove(target);
+    g_floor.vacuumInto = timer.mean(state);
+}
+BENCHMARK(BM_BareVacuumInto)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_BareIntegrityCheck(benchmark::State& state)
+{
+    backupLibrary();
+    LoopTimer timer;
+    for (auto _ : state) {
+        sqlite3* db = bareConnection(Paths::databaseFile(), SQLITE_OPEN_READONLY);
+        sqlite3_stmt* st = nullptr;
+        timer.start();
+        bool ok = db && sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+                  sqlite3_step(st) == SQLITE_ROW &&
+                  std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+        timer.stop();
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        if (!ok) state.SkipWithError("the library is not sound");
+    }
+    g_floor.integrityCheck = timer.mean(state);
+}
+BENCHMARK(BM_BareIntegrityCheck)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The program's backup: aim 1.3 x zip -6 plus one check.
+void BM_BackupEngine(benchmark::State& state)
+{
+    const QString root = backupLibrary();
+    static PrintingDialogs boxes;
+    setDialogs(&boxes);
+    registryRoot = QStringLiteral("Velmora\\Kütüphane");
+    regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), 0);
+    const QString out = QDir(root).filePath(QStringLiteral("out"));
+    LoopTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        if (!BackupEngine::runBackup(out, false, QStringLiteral("Bench"), false).made) state.SkipWithError("backup failed");
+        timer.stop();
+    }
+    setAim(state, timer.mean(state), 1.3, g_floor.zip6);
+    state.SetBytesProcessed(state.iterations() * g_inputBytes);
+    setDialogs(nullptr);
+}
+BENCHMARK(BM_BackupEngine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+
+// Maintenance as the librarian starts it (the window's "[F10] Başla"): the backup
+// before maintenance and the compaction. Aim: 2 x the bare VACUUM INTO plus one check.
+void BM_Maintenance(benchmark::State& state)
+{
+    backupLibrary();
+    static PrintingDialogs boxes;
+    setDialogs(&boxes);
+    registryRoot = QStringLiteral("Velmora\\Kütüphane");
+    LoopTimer timer;
+    for (auto _ : state) {
+        frmBakim window;
+        window.Form_Load();
+        timer.start();
+        window.Command1_Click();
+        timer.stop();
+        if (!window.lblBakimBilgi->text().startsWith(QStringLiteral("Veritabanına Bakım ve Onarımı tamamlandı")))
+            state.SkipWithError(qPrintable(window.lblBakimBilgi->text()));
+        // Every run makes its own backup folder; the disk is not filled by the runs.
+        for (const QString& f : QDir(Paths::appRoot()).entryList({QStringLiteral("Velmora Kütüphane Bakım*")}, QDir::Dirs))
+            QDir(QDir(Paths::appRoot()).filePath(f)).removeRecursively();
+    }
+    setAim(state, timer.mean(state), 2.0, g_floor.vacuumInto);
+    setDialogs(nullptr);
+}
+BENCHMARK(BM_Maintenance)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
 
 // Runs a command line tool; false when it is missing or fails.
 bool runTool(const QString& program, const QStringList& args, const QString& folder = QString())
@@ -174,23 +341,26 @@ void BM_SqliteAndZipCommands(benchmark::State& state)
 BENCHMARK(BM_SqliteAndZipCommands)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The restore of the engine's archive: checked at pick time, staged, the database
-// checked, the replaced data kept as an archive of its own, swapped in.
+// checked while the replaced data is kept as an archive of its own, swapped in. Aim:
+// 3 x unzip plus one check.
 void BM_RestoreEngine(benchmark::State& state)
 {
     const QString root = backupLibrary();
     static PrintingDialogs boxes;
     setDialogs(&boxes);
-    const QString out = QDir(root).filePath(QStringLiteral("out"));
+    const QString out = QFileInfo(engineArchive()).absolutePath();
     regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), out);
-    if (!QFileInfo::exists(QDir(out).filePath(QStringLiteral("Bench.zip"))))
-        BackupEngine::runBackup(out, false, QStringLiteral("Bench"), false);
     int n = 0;
+    LoopTimer timer;
     for (auto _ : state) {
+        timer.start();
         const RestoreOutcome r = BackupEngine::restoreBackup(out, QStringLiteral("Bench.zip"), -1, QString(),
                                                              QStringLiteral("Bench Oncesi %1").arg(++n));
+        timer.stop();
         if (!r.restored) state.SkipWithError(qPrintable(r.message));
         QFile::remove(r.kept); // the disk is not filled by the runs
     }
+    setAim(state, timer.mean(state), 3.0, g_floor.unzip);
     setDialogs(nullptr);
 }
 BENCHMARK(BM_RestoreEngine)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -285,4 +455,4 @@ BENCHMARK(BM_ArchiveListCommand)->Unit(benchmark::kMillisecond)->Iterations(5)->
 
 } // namespace
 
-int main(int argc, char** argv) { return vk::bench::runBenchmarks<QCoreApplication>(argc, argv); }
+int main(int argc, char** argv) { return vk::bench::runBenchmarks<QApplication>(argc, argv); }

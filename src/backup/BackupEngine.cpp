@@ -22,8 +22,11 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,10 +201,15 @@ QStringList plainFiles(const QString& folder)
     return names;
 }
 
+using Report = std::function<void(const QString& step, int percent)>;
+
 // Packs `database` under the database's name, the member photos as an archive of
 // their own (built in `work`) and the data folder's INI and text files into `archive`.
 // Only the live database's files travel: never a compaction's or a restore's leftovers.
+// `report` hears how far it is (on the thread that packs); `verify` reads the archive
+// written before it takes its place.
 bool packArchive(const QString& archive, const QString& database, const QString& work, ArchiveError* error,
+                 ZipWriter::Packing databasePacking = ZipWriter::Packing::Deflate, const Report& report = reportProgress,
                  const ZipWriter::Verify& verify = {})
 {
     const QString photoArchive = QDir(work).filePath(QLatin1String(photoArchiveName));
@@ -218,16 +226,16 @@ bool packArchive(const QString& archive, const QString& database, const QString&
                 *error = ArchiveError{EIO, QStringLiteral("CGZipFiles::MakeZipFile"), empty.errorString()};
                 return false;
             }
-        } else if (!photos.write(error, [](double p) { reportProgress(QStringLiteral("Fotoğraflar arşivleniyor"), int(p * 100)); })) {
+        } else if (!photos.write(error, [&report](double p) { report(QStringLiteral("Fotoğraflar arşivleniyor"), int(p * 100)); })) {
             return false;
         }
     }
     ZipWriter data(archive);
-    data.addFile(database, databaseName(), ZipWriter::Packing::Deflate, nullptr);
+    data.addFile(database, databaseName(), databasePacking, nullptr);
     data.addFile(photoArchive, QLatin1String(photoArchiveName), ZipWriter::Packing::Store, nullptr);
     for (const QString& f : plainFiles(Paths::dataDir()))
         if (restorableDataFile(f)) data.addFile(QDir(Paths::dataDir()).filePath(f), f, ZipWriter::Packing::Deflate, nullptr);
-    const bool ok = data.write(error, [](double p) { reportProgress(QStringLiteral("Yedek dosyası yazılıyor"), int(p * 100)); }, verify);
+    const bool ok = data.write(error, [&report](double p) { report(QStringLiteral("Yedek dosyası yazılıyor"), int(p * 100)); }, verify);
     QFile::remove(photoArchive);
     return ok;
 }
@@ -279,6 +287,7 @@ bool checkLibraryDatabase(const QString& path, QString* error)
         *error = QStringLiteral("Yedekteki veritabanı açılamadı: ") + why;
         return false;
     }
+    Compaction::readForCheck(db->handle(), path);
     reportWhileRunning(db->handle(), QStringLiteral("Veritabanı denetleniyor"));
     const QString check = db->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
     if (check != QLatin1String("ok")) {
@@ -294,13 +303,80 @@ bool checkLibraryDatabase(const QString& path, QString* error)
     return true;
 }
 
-// A snapshot whose integrity check fails on indexes alone has sound table data: its
-// indexes are rebuilt from the tables. False when the damage is more than that.
-bool rebuildDamagedIndexes(const QString& path)
+// A snapshot whose check found damaged indexes alone has sound table data: its
+// indexes are rebuilt from the tables. False when they cannot be (a unique index
+// whose table holds the same key twice).
+bool rebuildIndexes(const QString& path)
 {
-    if (Compaction::checkHealth(path).health != Compaction::Health::IndexDamaged) return false;
     auto db = Database::open(path, nullptr, false);
     return db && db->exec(QStringLiteral("REINDEX"));
+}
+
+// File work (packing, unpacking) on a thread of its own while this thread checks a
+// database. Only this thread reports progress and processes events (a check reports
+// through SQLite's progress handler); the other one only reads and writes files.
+// Every file either thread creates meanwhile is owner-only.
+class FilesAside {
+public:
+    explicit FilesAside(std::function<bool(const Report&)> work)
+        : m_thread([this, work = std::move(work)] {
+              m_ok = work([this](const QString&, int p) { m_percent = p; });
+              m_done = true;
+          })
+    {
+    }
+    ~FilesAside()
+    {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    FilesAside(const FilesAside&) = delete;
+    FilesAside& operator=(const FilesAside&) = delete;
+    // Waits for the work, showing `step` with how far it has come; its result.
+    bool finish(const QString& step)
+    {
+        while (!m_done) {
+            reportProgress(step, std::clamp(m_percent.load(), 1, 99));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        m_thread.join();
+        reportProgress(step, 100);
+        return m_ok;
+    }
+
+private:
+    const OwnerOnlyFiles m_ownerOnly; // one file-creation mask for both threads, from before the thread starts
+    std::atomic<int> m_percent{0};
+    std::atomic<bool> m_done{false};
+    bool m_ok = false;
+    std::thread m_thread;
+};
+
+// Stages the archive's text files in `fresh` and its member photos in `freshFoto`
+// (through the photo archive inside, unpacked into `staging`), with a reader of its
+// own; their names in `dataFiles` and `photos`. On a refusal `what` names the archive.
+bool stageFilesAndPhotos(const QString& archive, const QString& staging, const QString& fresh, const QString& freshFoto,
+                         QStringList* dataFiles, QStringList* photos, ArchiveError* error, QString* what)
+{
+    *what = QStringLiteral("Yedek dosyası");
+    ZipReader reader;
+    if (!reader.open(archive, error)) return false;
+    for (const QString& name : reader.names()) {
+        if (!restorableDataFile(name)) continue;
+        if (!reader.extract(name, QDir(fresh).filePath(name), error, archiveLimits().smallFileBytes)) return false;
+        *dataFiles << name;
+    }
+    if (!reader.contains(QLatin1String(photoArchiveName))) return true;
+    *what = QStringLiteral("Fotoğraf yedeği");
+    const QString stagedPhotos = QDir(staging).filePath(QLatin1String(photoArchiveName));
+    ZipReader photoReader;
+    if (!reader.extract(QLatin1String(photoArchiveName), stagedPhotos, error) || !photoReader.open(stagedPhotos, error))
+        return false;
+    for (const QString& name : photoReader.names()) {
+        if (!restorablePhoto(name)) continue;
+        if (!photoReader.extract(name, QDir(freshFoto).filePath(name), error, archiveLimits().smallFileBytes)) return false;
+        *photos << name;
+    }
+    return true;
 }
 
 bool interrupted(const QString& step)
@@ -672,7 +748,7 @@ bool makeFolder(const QString& path, QString* error)
     return false;
 }
 
-BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool automatic)
+BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool automatic, DamagedData onDamage)
 {
     BackupOutcome outcome;
     const bool maintenance = folderIn.trimmed().isEmpty();
@@ -720,38 +796,66 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
         }
         return failed();
     }
-    // A snapshot that fails its check never takes the place of an archive: it is
-    // written beside it under a name that says it is damaged.
+    // The snapshot's one check runs while it is packed, into a file of its own beside the
+    // archive: only a snapshot that passed takes the archive's name. One that fails never
+    // takes the place of an archive: it is written beside it under a name that says it
+    // is damaged.
     reportProgress(QStringLiteral("Yedek denetleniyor"), 0);
-    bool sound = checkLibraryDatabase(snapshot, &why);
-    // Damaged indexes are what maintenance repairs: before it, a snapshot whose table
-    // data is sound is archived as an ordinary backup, its indexes rebuilt so that it
-    // restores like any other.
-    if (!sound && maintenance && rebuildDamagedIndexes(snapshot)) sound = checkLibraryDatabase(snapshot, &why);
-    const QDateTime now = Clock::now();
-    const QString section = sound ? name.trimmed() : name.trimmed() + QStringLiteral(" Hasarlı ") + stamp(now);
-    const QString archive = QDir(folder).filePath(section + QStringLiteral(".zip"));
+    const QString pending = QDir(folder).filePath(QStringLiteral(".%1.zip.%2-0.partial").arg(name.trimmed()).arg(::getpid()));
+    const QString photoWork = QDir(work).filePath(QStringLiteral("p"));
+    QDir(work).mkdir(QStringLiteral("p"));
     ArchiveError error;
-    // What was written is read back through the restore's own checks before it takes the
-    // place of an earlier archive: no backup stands that its restore would refuse.
+    // What was written is read back through the restore's own checks (its entries and
+    // the database's header, not its pages) before it takes the archive's name: no
+    // backup stands that its restore would refuse. Run on the thread that packs; the
+    // box that names the file comes once that thread is done.
     ArchiveFault fault;
-    const auto restorable = [&](const QString& written, ArchiveError* e) {
+    const auto restorable = [&fault](const QString& written, ArchiveError* e) {
         qint64 unpacked = 0;
         if (checkContents(written, &fault, &unpacked)) return true;
         *e = ArchiveError{-1, QStringLiteral("CGZipFiles::MakeZipFile"), fault.why, true, fault.entry};
         return false;
     };
-    QDir(work).mkdir(QStringLiteral("p"));
-    if (!packArchive(archive, snapshot, QDir(work).filePath(QStringLiteral("p")), &error, restorable)) {
+    bool packed = false;
+    {
+        FilesAside packing([&](const Report& report) {
+            return packArchive(pending, snapshot, photoWork, &error, ZipWriter::Packing::Deflate, report, restorable);
+        });
+        outcome.check = Compaction::checkCopy(snapshot);
+        packed = packing.finish(QStringLiteral("Yedek dosyası yazılıyor"));
+    }
+    outcome.checked = true;
+    bool sound = outcome.check.health == Compaction::Health::Sound;
+    // Damaged indexes are what maintenance repairs: before it, a snapshot whose table
+    // data is sound is archived as an ordinary backup, its indexes rebuilt so that it
+    // restores like any other.
+    if (packed && maintenance && outcome.check.health == Compaction::Health::IndexDamaged && rebuildIndexes(snapshot)) {
+        sound = true;
+        packed = packArchive(pending, snapshot, photoWork, &error, ZipWriter::Packing::Deflate, reportProgress, restorable);
+    }
+    const QDateTime now = Clock::now();
+    const QString section = sound ? name.trimmed() : name.trimmed() + QStringLiteral(" Hasarlı ") + stamp(now);
+    const QString archive = QDir(folder).filePath(section + QStringLiteral(".zip"));
+    const bool placed = packed && (sound || onDamage == DamagedData::ArchiveAndTell) &&
+                        ::rename(QFile::encodeName(pending).constData(), QFile::encodeName(archive).constData()) == 0;
+    if (!placed) {
+        const int err = errno;
+        QFile::remove(pending);
+        if (!sound && onDamage == DamagedData::LeaveToCaller && (packed || !fault.why.isEmpty())) {
+            outcome.told = true; // the caller tells of the damage: nothing would have been kept
+            return failed();
+        }
         if (!fault.why.isEmpty()) {
             tellUnrestorable(fault);
             outcome.told = true;
-        } else {
-            outcome.told = tellFullDisk(written);
-            if (!outcome.told) showZipError(error);
+            return failed();
         }
+        if (packed) error = ArchiveError{err, QStringLiteral("CGZipFiles::MakeZipFile"), QString::fromLocal8Bit(strerror(err))};
+        outcome.told = tellFullDisk(written);
+        if (!outcome.told) showZipError(error);
         return failed();
     }
+    syncFolder(folder);
     // The index entry only once its archive is in place: a failed backup never dates
     // the archive of the same name as new.
     writeIndexEntry(folder, section, now,
@@ -764,7 +868,8 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     return outcome;
 }
 
-BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const QString& name, bool automatic)
+BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const QString& name, bool automatic,
+                        DamagedData onDamage)
 {
     // Events are pumped while an archive is written: a second request meanwhile (a
     // second close of the main window) is not started on top of the first.
@@ -776,7 +881,7 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
     QString folder = folderIn.trimmed().isEmpty() ? backupFolder() : folderIn.trimmed();
     BackupOutcome outcome;
     if (beforeMaintenance) {
-        outcome = backupDatabase(QString(), QStringLiteral("BakımOncesiYedek"), automatic);
+        outcome = backupDatabase(QString(), QStringLiteral("BakımOncesiYedek"), automatic, onDamage);
     } else if (!validArchiveName(name)) {
         msgBox(QStringLiteral("Yedek dosya adı geçersiz: \"") + name.trimmed() +
                    QStringLiteral("\"\r\nÖzel karakterler kullanmayınız (en fazla 50 karakter)."),
@@ -804,7 +909,7 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
             folder = made;
             dated = !made.isEmpty();
         }
-        if (!outcome.told) outcome = backupDatabase(folder, name, automatic);
+        if (!outcome.told) outcome = backupDatabase(folder, name, automatic, onDamage);
         // A dated folder that received nothing does not stand among the backups.
         if (dated && !outcome.made && !outcome.damaged) QDir().rmdir(folder);
     }
@@ -831,12 +936,29 @@ bool fileDigest(const QString& path, qint64* size, QString* sha256)
     return true;
 }
 
+QString fileIdentity(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QString();
+    return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+}
+
 RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 expectedSize,
-                             const QString& expectedSha256, const QString& keepAs)
+                             const QString& expectedSha256, const QString& keepAs, const SwapRecord& earlier,
+                             const std::function<void(const SwapRecord&)>& recordSwap)
 {
     RestoreOutcome out;
+    QString keptHere; // the kept archive this run writes: a run that replaces nothing removes it
+    // A run of the same request that was cut short once its database was in place is
+    // finished, never run from the start again: the database it put in place stays,
+    // and the data it kept is not kept once more over the archive that holds it.
+    const bool databaseIn = !earlier.database.isEmpty() && fileIdentity(Paths::databaseFile()) == earlier.database;
+    if (databaseIn) out.kept = earlier.kept;
     auto fail = [&](const QString& why) {
-        out.message = why + QStringLiteral("\r\nVerileriniz değiştirilmedi.");
+        out.message = why + (databaseIn ? QStringLiteral("\r\nVeritabanı yedekten geri yüklenmişti; fotoğraflar ve ayar "
+                                                         "dosyaları tamamlanamadı.")
+                                        : QStringLiteral("\r\nVerileriniz değiştirilmedi."));
+        if (!keptHere.isEmpty()) out.kept.clear();
         return out;
     };
     const QString archivePath = QDir::cleanPath(QDir(folder).filePath(file));
@@ -875,54 +997,72 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     const QString aside = staging.filePath(QStringLiteral("old"));
     const QString asideFoto = staging.filePath(QStringLiteral("oldFoto"));
     for (const QString& d : {fresh, freshFoto, aside, asideFoto}) Paths::ensureDir(d);
+    const QString freshDatabase = QDir(fresh).filePath(databaseName());
 
-    if (!reader.extract(databaseName(), QDir(fresh).filePath(databaseName()), &error))
-        return refused(QStringLiteral("Yedek dosyası"));
-    reportProgress(QStringLiteral("Yedekteki veritabanı denetleniyor"), 0);
-    if (!checkLibraryDatabase(QDir(fresh).filePath(databaseName()), &why)) return fail(why);
-    QFile::remove(QDir(fresh).filePath(databaseName() + QStringLiteral("-wal")));
-    QFile::remove(QDir(fresh).filePath(databaseName() + QStringLiteral("-shm")));
-
-    QStringList dataFiles;
-    for (const QString& name : reader.names()) {
-        if (!restorableDataFile(name)) continue;
-        if (!reader.extract(name, QDir(fresh).filePath(name), &error, archiveLimits().smallFileBytes))
-            return refused(QStringLiteral("Yedek dosyası"));
-        dataFiles << name;
-    }
-    QStringList photos;
-    if (reader.contains(QLatin1String(photoArchiveName))) {
-        const QString stagedPhotos = staging.filePath(QLatin1String(photoArchiveName));
-        ZipReader photoReader;
-        if (!reader.extract(QLatin1String(photoArchiveName), stagedPhotos, &error) ||
-            !photoReader.open(stagedPhotos, &error))
-            return refused(QStringLiteral("Fotoğraf yedeği"));
-        for (const QString& name : photoReader.names()) {
-            if (!restorablePhoto(name)) continue;
-            if (!photoReader.extract(name, QDir(freshFoto).filePath(name), &error, archiveLimits().smallFileBytes))
-                return refused(QStringLiteral("Fotoğraf yedeği"));
-            photos << name;
+    // While the database from the archive is checked, what it replaces is kept as an
+    // archive of its own and the archive's text files and photos are staged, aside;
+    // without the kept archive nothing is replaced. The database goes into it as it lies
+    // on disk (stored): it is a copy, not a second packing. A kept archive is never
+    // written over.
+    ArchiveError keepError, stageError;
+    QString keepFolder, keepName, refusedWhat;
+    QStringList dataFiles, photos;
+    bool keptMade = true;
+    const auto dropKept = qScopeGuard([&] {
+        // Nothing was replaced: the copy this run kept of it goes.
+        if (!keptHere.isEmpty() && !out.restored) QFile::remove(keptHere);
+    });
+    const auto stage = [&] {
+        return stageFilesAndPhotos(stagedArchive, staging.path(), fresh, freshFoto, &dataFiles, &photos, &stageError,
+                                   &refusedWhat);
+    };
+    bool staged = true;
+    if (databaseIn) {
+        staged = stage();
+    } else {
+        if (!reader.extract(databaseName(), freshDatabase, &error)) return refused(QStringLiteral("Yedek dosyası"));
+        if (!settleLiveDatabase(&why)) return fail(why);
+        QString keepWork;
+        if (!earlier.kept.isEmpty() && QFileInfo(earlier.kept).isFile()) {
+            // Kept by the run that was cut short before its swap: it holds this very data.
+            out.kept = earlier.kept;
+        } else if (QFileInfo::exists(Paths::databaseFile())) {
+            keepFolder = keptDataFolder();
+            const QString base = keepAs.trimmed().isEmpty() ? keptDataName(Clock::now()) : keepAs.trimmed();
+            keepName = base;
+            for (int n = 2; QFileInfo::exists(QDir(keepFolder).filePath(keepName + QStringLiteral(".zip"))); ++n)
+                keepName = base + QStringLiteral(" (%1)").arg(n);
+            out.kept = keptHere = QDir(keepFolder).filePath(keepName + QStringLiteral(".zip"));
+            keepWork = staging.filePath(QStringLiteral("keep"));
+            Paths::ensureDir(keepWork);
         }
-    }
-
-    if (!settleLiveDatabase(&why)) return fail(why);
-    Paths::ensureDir(Paths::fotoDir());
-
-    // What is replaced is kept first, as an archive of its own; without it nothing is replaced.
-    if (QFileInfo::exists(Paths::databaseFile())) {
-        const QString keepName = keepAs.trimmed().isEmpty() ? keptDataName(Clock::now()) : keepAs.trimmed();
-        const QString keepFolder = keptDataFolder();
-        const QString kept = QDir(keepFolder).filePath(keepName + QStringLiteral(".zip"));
-        const QString keepWork = staging.filePath(QStringLiteral("keep"));
-        Paths::ensureDir(keepWork);
-        ArchiveError keepError;
-        if (!packArchive(kept, Paths::databaseFile(), keepWork, &keepError))
+        {
+            FilesAside filesAside([&, keepWork](const Report& report) {
+                keptMade = keepWork.isEmpty() ||
+                           packArchive(keptHere, Paths::databaseFile(), keepWork, &keepError, ZipWriter::Packing::Store, report);
+                return keptMade && stage();
+            });
+            // The restored database's one check, before anything is swapped.
+            reportProgress(QStringLiteral("Yedekteki veritabanı denetleniyor"), 0);
+            if (!checkLibraryDatabase(freshDatabase, &why)) return fail(why);
+            staged = filesAside.finish(QStringLiteral("Mevcut verileriniz saklanıyor"));
+        }
+        QFile::remove(freshDatabase + QStringLiteral("-wal"));
+        QFile::remove(freshDatabase + QStringLiteral("-shm"));
+        if (!keptMade)
             return fail(QStringLiteral("Mevcut verileriniz saklanamadığı için geri yükleme yapılmadı: ") +
                         (keepError.number == ENOSPC || diskFullAt(keepFolder) ? QStringLiteral("diskte yer kalmadı")
                                                                                : keepError.description));
-        writeIndexEntry(keepFolder, keepName, Clock::now(), QStringLiteral("Geri yüklemeden önceki veriler"));
-        out.kept = kept;
     }
+    if (!staged) {
+        error = stageError;
+        return refused(refusedWhat);
+    }
+    if (!keptHere.isEmpty())
+        writeIndexEntry(keepFolder, keepName, Clock::now(), QStringLiteral("Geri yüklemeden önceki veriler"));
+    // The next start finds the kept archive even when this run is cut short now.
+    if (!databaseIn && recordSwap) recordSwap({QString(), out.kept});
+    Paths::ensureDir(Paths::fotoDir());
     reportProgress(QStringLiteral("Dosyalar yerine konuyor"), 90);
 
     // The swap: the database first (one rename), then the other files.
@@ -933,9 +1073,19 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
         if (ok || QFileInfo::exists(s.live) != s.hadLive) done.push_back(s);
         return ok;
     };
-    const auto abandon = [&] { staging.setAutoRemove(false); return out; };
+    const auto abandon = [&] {
+        staging.setAutoRemove(false);
+        keptHere.clear();
+        return out;
+    };
     if (interrupted(QStringLiteral("before-swap"))) return abandon();
-    bool ok = swapOne(Paths::dataDir(), fresh, aside, databaseName());
+    bool ok = true;
+    if (!databaseIn) {
+        // The file swapped in keeps its identity under its new name: a start after a run
+        // cut short from here on knows the database is in place.
+        if (recordSwap) recordSwap({fileIdentity(freshDatabase), out.kept});
+        ok = swapOne(Paths::dataDir(), fresh, aside, databaseName());
+    }
     if (interrupted(QStringLiteral("database-swapped"))) return abandon();
     for (int i = 0; ok && i < dataFiles.size(); ++i) ok = swapOne(Paths::dataDir(), fresh, aside, dataFiles[i]);
     if (interrupted(QStringLiteral("files-swapped"))) return abandon();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include "backup/Compaction.h"
 #include "shared/Progress.h"
 
 namespace vk {
@@ -11,7 +12,15 @@ struct BackupOutcome {
     bool damaged = false; // the database failed its check: the archive was written under a name saying so
     QString folder;  // the folder the archive was written into
     QString archive; // the archive's full path
-    bool told = false; // a box that names the cause was shown: nothing more to say
+    bool told = false; // the cause was told (or is left to the caller): no further box
+    bool checked = false;       // the snapshot was checked (it was made) ...
+    Compaction::HealthCheck check; // ... and this is what its check found
+};
+
+// What a backup does with a snapshot whose table data fails its check.
+enum class DamagedData {
+    ArchiveAndTell, // written beside the archive under a name that says so, and told in a box
+    LeaveToCaller,  // nothing is written and nothing told: the caller (maintenance) tells of it
 };
 
 // What one restore did. On any failure the live data is as it was before and
@@ -55,11 +64,14 @@ QString folderErrorText(int err);
 bool makeFolder(const QString& path, QString* error);
 
 // One backup. `folder` empty: the configured folder. Shows the engine's failure box
-// when it cannot be made.
-BackupOutcome runBackup(const QString& folder, bool beforeMaintenance, const QString& name, bool automatic);
+// when it cannot be made. The snapshot of the database is checked once, while it is
+// packed; maintenance takes that check as its check of the database.
+BackupOutcome runBackup(const QString& folder, bool beforeMaintenance, const QString& name, bool automatic,
+                        DamagedData onDamage = DamagedData::ArchiveAndTell);
 // The index entry, the photo archive and the data archive, into `folder` (empty: a new
 // maintenance backup folder under the program folder).
-BackupOutcome backupDatabase(const QString& folder, const QString& name, bool automatic);
+BackupOutcome backupDatabase(const QString& folder, const QString& name, bool automatic,
+                             DamagedData onDamage = DamagedData::ArchiveAndTell);
 
 // The name of the archive that keeps the data a restore replaces, dated `when`.
 QString keptDataName(const QDateTime& when);
@@ -74,15 +86,30 @@ QString keptDataFolder();
 // real reason for the librarian in `why`.
 bool checkArchive(const QString& path, QString* why);
 
+// What a restore run for a restart request leaves in the request about its swap, so
+// that the next start after a run cut short finishes it instead of running it again.
+struct SwapRecord {
+    QString database; // fileIdentity of the database about to be swapped in (empty: not yet)
+    QString kept;     // the archive that keeps the replaced data
+};
+// Device and inode of a file ("" when it is missing): a rename keeps them.
+QString fileIdentity(const QString& path);
+
 // Puts the archive `file` of `folder` back in place. With `expectedSize` >= 0 the
 // archive must still have that size and SHA-256 (hex). Everything is staged and
 // checked inside the data folder first, then swapped in by renames; the set-aside
 // files are deleted only after the new database has opened.
 // The replaced database, photos and text files are first kept as an archive of their
-// own (named `keepAs`, or keptDataName(now) when empty) in keptDataFolder(); when
-// they cannot be kept, nothing is restored.
+// own (named `keepAs`, or keptDataName(now) when empty, with " (2)", " (3)" ... when
+// that archive exists already) in keptDataFolder(); when they cannot be kept, nothing
+// is restored.
+// `recordSwap` hears, before the swap, what `earlier` hands to the next run of the
+// same request: when its database is the one in place, that run only finishes the
+// swap of the other files; when the kept archive is there, it is used again.
 RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 expectedSize = -1,
-                             const QString& expectedSha256 = QString(), const QString& keepAs = QString());
+                             const QString& expectedSha256 = QString(), const QString& keepAs = QString(),
+                             const SwapRecord& earlier = {},
+                             const std::function<void(const SwapRecord&)>& recordSwap = {});
 
 // What a killed backup, restore or compaction left behind: staging folders, partial
 // archives, the compaction's new and set-aside files; and the library's files made

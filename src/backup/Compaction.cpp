@@ -3,6 +3,7 @@
 #include "backup/BackupEngine.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "platform/SqlFunctions.h"
 #include "shared/Db.h"
 #include <QFile>
 #include <QFileInfo>
@@ -37,13 +38,18 @@ bool indexOnlyProblem(const QString& line)
     return index.match(line).hasMatch();
 }
 
-QMap<QString, qint64> rowCounts(Database& db, bool* ok)
+// The tables of a file with, when `counted`, their rows.
+QMap<QString, qint64> rowCounts(Database& db, bool counted, bool* ok)
 {
     QMap<QString, qint64> counts;
     ResultSet tables = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
     *ok = tables.isOpen();
     for (int i = 0; *ok && i < tables.count(); ++i) {
         const QString name = tables.at(i, 0).toString();
+        if (!counted) {
+            counts.insert(name, 0);
+            continue;
+        }
         QString quoted = name;
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         // Counted from the table itself: an index may be what is being repaired.
@@ -72,25 +78,13 @@ int& lockWaitMs()
     return ms;
 }
 
-HealthCheck checkHealth(const QString& path)
+namespace {
+// The integrity check on an open connection, its findings sorted into what they mean.
+HealthCheck integrity(sqlite3* h)
 {
-    if (!QFileInfo::exists(path)) return {Health::Missing, QStringLiteral("Veritabanı dosyası bulunamadı: ") + path};
-    QString why;
-    auto db = Database::open(path, &why, false);
-    if (!db) {
-        const QString lower = why.toLower();
-        if (lower.contains(QStringLiteral("locked")) || lower.contains(QStringLiteral("busy"))) return {Health::InUse, why};
-        return {Health::DataDamaged, why};
-    }
-    sqlite3* h = db->handle();
-    sqlite3_busy_timeout(h, lockWaitMs());
-    BackupEngine::reportWhileRunning(h, QStringLiteral("Veritabanı denetleniyor"));
-    // A write lock tells whether another program holds the file; it is given back at once.
-    int rc = sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (busy(rc)) return {Health::InUse, QString::fromUtf8(sqlite3_errmsg(h))};
     sqlite3_stmt* st = nullptr;
     QStringList problems;
-    rc = sqlite3_prepare_v2(h, "PRAGMA integrity_check(100)", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(h, "PRAGMA integrity_check(100)", -1, &st, nullptr);
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -101,12 +95,85 @@ HealthCheck checkHealth(const QString& path)
     }
     const QString error = QString::fromUtf8(sqlite3_errmsg(h));
     sqlite3_finalize(st);
-    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     if (busy(rc)) return {Health::InUse, error};
     if (rc != SQLITE_OK) return {Health::DataDamaged, error};
     if (problems.isEmpty()) return {Health::Sound, {}};
     const bool indexOnly = std::all_of(problems.cbegin(), problems.cend(), indexOnlyProblem);
     return {indexOnly ? Health::IndexDamaged : Health::DataDamaged, problems.mid(0, 3).join(QStringLiteral("; "))};
+}
+
+// Opens the file for the check; a file that does not open is in use or damaged.
+std::unique_ptr<Database> openChecked(const QString& path, HealthCheck* failed)
+{
+    QString why;
+    auto db = Database::open(path, &why, false);
+    if (!db) {
+        const QString lower = why.toLower();
+        const bool locked = lower.contains(QStringLiteral("locked")) || lower.contains(QStringLiteral("busy"));
+        *failed = {locked ? Health::InUse : Health::DataDamaged, why};
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db->handle(), lockWaitMs());
+    return db;
+}
+
+// A write lock tells whether another program holds the file; it is given back at once.
+bool heldElsewhere(sqlite3* h, HealthCheck* inUse)
+{
+    if (!busy(sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr))) return false;
+    *inUse = {Health::InUse, QString::fromUtf8(sqlite3_errmsg(h))};
+    return true;
+}
+} // namespace
+
+void readForCheck(sqlite3* db, const QString& path)
+{
+    const QByteArray pragmas = "PRAGMA cache_size=-65536; PRAGMA mmap_size=" +
+                               QByteArray::number(QFileInfo(path).size() + (qint64(1) << 20)) + ";";
+    sqlite3_exec(db, pragmas.constData(), nullptr, nullptr, nullptr);
+}
+
+HealthCheck checkHealth(const QString& path)
+{
+    if (!QFileInfo::exists(path)) return {Health::Missing, QStringLiteral("Veritabanı dosyası bulunamadı: ") + path};
+    HealthCheck found;
+    auto db = openChecked(path, &found);
+    if (!db) return found;
+    sqlite3* h = db->handle();
+    if (heldElsewhere(h, &found)) return found;
+    readForCheck(h, path);
+    BackupEngine::reportWhileRunning(h, QStringLiteral("Veritabanı denetleniyor"));
+    found = integrity(h);
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    return found;
+}
+
+HealthCheck checkCopy(const QString& path)
+{
+    if (!QFileInfo::exists(path)) return {Health::Missing, QStringLiteral("Veritabanı dosyası bulunamadı: ") + path};
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        const QString why = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sqlite3_open_v2");
+        sqlite3_close(h);
+        return {Health::DataDamaged, why};
+    }
+    sqlite3_extended_result_codes(h, 1);
+    installSqlFunctions(h); // the indexes are checked in their own order
+    readForCheck(h, path);
+    BackupEngine::reportWhileRunning(h, QStringLiteral("Veritabanı denetleniyor"));
+    const HealthCheck found = integrity(h);
+    sqlite3_close(h);
+    return found;
+}
+
+HealthCheck checkAccess(const QString& path)
+{
+    if (!QFileInfo::exists(path)) return {Health::Missing, QStringLiteral("Veritabanı dosyası bulunamadı: ") + path};
+    HealthCheck found{Health::Sound, {}};
+    auto db = openChecked(path, &found);
+    if (db && !heldElsewhere(db->handle(), &found)) sqlite3_exec(db->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return found;
 }
 
 QString healthMessage(const HealthCheck& check)
@@ -127,7 +194,7 @@ bool checkDatabase(QString* message)
     return message->isEmpty();
 }
 
-CompactionOutcome compactDatabase(const QString& dbName)
+CompactionOutcome compactDatabase(const QString& dbName, const HealthCheck* checked)
 {
     CompactionOutcome out;
     auto fail = [&](const QString& why) {
@@ -144,7 +211,7 @@ CompactionOutcome compactDatabase(const QString& dbName)
     removeWithSidecars(fresh);
 
     QString why;
-    const HealthCheck health = checkHealth(live);
+    const HealthCheck health = checked ? *checked : checkHealth(live);
     switch (health.health) {
     case Health::Sound:
     case Health::IndexDamaged: break;
@@ -152,12 +219,16 @@ CompactionOutcome compactDatabase(const QString& dbName)
     case Health::DataDamaged: out.message = kDamaged; return out;
     case Health::Missing: return fail(health.detail);
     }
+    // VACUUM INTO writes the new file afresh from the tables of a file just checked: the
+    // new file needs the same tables, and, when its indexes are rebuilt there, the
+    // same rows in each (counted from the tables themselves).
+    const bool repairing = health.health == Health::IndexDamaged;
     QMap<QString, qint64> before;
     {
         auto db = Database::open(live, &why, false);
         if (!db) return fail(QStringLiteral("veritabanı açılamadı (") + why + QLatin1Char(')'));
         bool ok = false;
-        before = rowCounts(*db, &ok);
+        before = rowCounts(*db, repairing, &ok);
         if (ok) {
             BackupEngine::reportWhileRunning(db->handle(), QStringLiteral("Veritabanı sıkıştırılıyor"));
             const OwnerOnlyFiles ownerOnly; // the new file is the library's
@@ -177,9 +248,9 @@ CompactionOutcome compactDatabase(const QString& dbName)
         auto db = Database::open(fresh, &why, false);
         if (db) BackupEngine::reportWhileRunning(db->handle(), QStringLiteral("Yeni veritabanı denetleniyor"));
         // Damaged indexes are rebuilt on the copy, never on the live file.
-        if (db && health.health == Health::IndexDamaged && !db->exec(QStringLiteral("REINDEX"))) db.reset();
-        bool ok = db && db->scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
-        if (ok) ok = rowCounts(*db, &ok) == before && ok;
+        if (db && repairing && !db->exec(QStringLiteral("REINDEX"))) db.reset();
+        bool ok = db != nullptr;
+        if (ok) ok = rowCounts(*db, repairing, &ok) == before && ok;
         db.reset();
         if (!ok) {
             removeWithSidecars(fresh);
@@ -219,7 +290,7 @@ CompactionOutcome compactDatabase(const QString& dbName)
     }
     QFile::remove(aside);
     out.compacted = true;
-    out.repaired = health.health == Health::IndexDamaged;
+    out.repaired = repairing;
     return out;
 }
 

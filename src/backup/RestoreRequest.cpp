@@ -2,6 +2,7 @@
 #include "backup/BackupEngine.h"
 #include "main/Startup.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "shared/Md5.h"
 #include "shared/Stores.h"
 #include <QDir>
@@ -24,6 +25,8 @@ bool write(const QString& folder, const QString& file, const QString& keepAs)
     regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSize"), QString::number(size));
     regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSha256"), sha);
     regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpKeep"), keepAs);
+    // A new request starts with nothing done.
+    recordSwap({});
     return true;
 }
 
@@ -37,13 +40,22 @@ Pending read()
     p.size = ok ? size : -1;
     p.sha256 = regReadString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSha256"));
     p.keepAs = regReadString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpKeep"));
+    p.swap.database = regReadString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSwap"));
+    p.swap.kept = regReadString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpKept"));
     return p;
+}
+
+void recordSwap(const BackupEngine::SwapRecord& swap)
+{
+    regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpKept"), swap.kept);
+    regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpSwap"), swap.database);
 }
 
 void clear()
 {
     for (const QString& name : {kWord, md5Hex(kWord), QStringLiteral("BackUpPath"), QStringLiteral("BackUpFile"),
-                                QStringLiteral("BackUpSize"), QStringLiteral("BackUpSha256"), QStringLiteral("BackUpKeep")})
+                                QStringLiteral("BackUpSize"), QStringLiteral("BackUpSha256"), QStringLiteral("BackUpKeep"),
+                                QStringLiteral("BackUpKept"), QStringLiteral("BackUpSwap")})
         regDeleteValue(RegRoot::CurrentUser, openKey(), name);
 }
 
@@ -68,9 +80,19 @@ bool acceptAtStartup()
 {
     QString why;
     if (verify(&why)) return true;
+    // A run cut short after it had put the database in place did change the library.
+    const Pending p = read();
+    const bool databaseIn =
+        !p.swap.database.isEmpty() && BackupEngine::fileIdentity(Paths::databaseFile()) == p.swap.database;
     clear();
-    msgBox(QStringLiteral("Geri yükleme isteği reddedildi, verilerinizde hiçbir değişiklik yapılmadı.\r\n") + why,
-           MsgIcon::Critical);
+    QString text = QStringLiteral("Geri yükleme isteği reddedildi, verilerinizde hiçbir değişiklik yapılmadı.\r\n") + why;
+    if (databaseIn) {
+        text = QStringLiteral("Geri yükleme yarıda kesilmişti: veritabanı yedekten geri yüklendi, ancak fotoğraflar ve "
+                              "ayar dosyaları tamamlanamadı.\r\n") + why;
+        if (!p.swap.kept.isEmpty())
+            text += QStringLiteral("\r\nÖnceki verileriniz şu adla saklı: ") + QDir::toNativeSeparators(p.swap.kept);
+    }
+    msgBox(text, MsgIcon::Critical);
     return false;
 }
 

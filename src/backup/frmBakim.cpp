@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace vk {
 
@@ -85,9 +86,12 @@ void frmBakim::Command1_Click()
         btniptal->setEnabled(true);
     };
 
-    // The program is the librarian's only check of this file. A file another program
-    // holds is not called damaged; damaged indexes are rebuilt by the compaction; only
-    // damaged table data is reported with the way back, and nothing is compacted.
+    // The program is the librarian's only check of this file, and it reads the file
+    // through once: the backup checks its page-for-page copy while packing it, and the
+    // compaction goes by what that check found. A file another program holds is not
+    // called damaged; damaged indexes are rebuilt by the compaction; only damaged table
+    // data is reported with the way back, and then nothing is backed up or compacted.
+    m_checked.reset();
     lblBakimBilgi->setText(QStringLiteral("Veritabanı denetleniyor. Lütfen Bekleyiniz."));
     QCoreApplication::processEvents();
     // The bars follow the work; the window stays painted and takes no input meanwhile.
@@ -101,27 +105,29 @@ void frmBakim::Command1_Click()
         }
         bar->setFormat(step + QStringLiteral(" %p%"));
     });
-    const Compaction::HealthCheck health = Compaction::checkHealth(Paths::databaseFile());
-    bar->setRange(0, 100);
-    if (health.health != Compaction::Health::Sound && health.health != Compaction::Health::IndexDamaged) {
-        const QString message = Compaction::healthMessage(health); // the check has waited once already
-        lblBakimBilgi->setText(health.health == Compaction::Health::InUse
-                                   ? QStringLiteral("Veritabanı başka bir program tarafından kullanılıyor; bakım ve onarım yapılmadı.")
-                                   : QStringLiteral("Veritabanı hasarlı; bakım ve onarım yapılmadı."));
-        msgBox(message, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Bakım ve Onarım"), 0, this);
+    if (refused(Compaction::checkAccess(Paths::databaseFile()))) {
         finish();
         return;
     }
-    lblBakimBilgi->setText(health.health == Compaction::Health::IndexDamaged
-                               ? QStringLiteral("Veritabanında hasarlı dizinler bulundu; bakım sırasında yeniden oluşturulacak.")
-                               : QStringLiteral("Bakım ve Onarım  Bilgisi"));
+    lblBakimBilgi->setText(QStringLiteral("Bakım ve Onarım  Bilgisi"));
 
     lblYedekBilgi->setText(QStringLiteral("Veritabanınız yedekleniyor.Lütfen Bekleyiniz ve işlem tamamlanana kadar "
                                           "Bilgisayarınızı kapatmayınız"));
     QCoreApplication::processEvents();
     bar = pbarYedek;
-    const BackupOutcome backup = BackupEngine::runBackup(QString(), true, QString(), true);
+    const BackupOutcome backup =
+        BackupEngine::runBackup(QString(), true, QString(), true, DamagedData::LeaveToCaller);
     pbarYedek->setRange(0, 100);
+    if (backup.checked) {
+        if (refused(backup.check)) {
+            lblYedekBilgi->setText(QStringLiteral("Veritabanınız hasarlı olduğu için yedeklenmedi."));
+            finish();
+            return;
+        }
+        m_checked = backup.check;
+        if (backup.check.health == Compaction::Health::IndexDamaged)
+            lblBakimBilgi->setText(QStringLiteral("Veritabanında hasarlı dizinler bulundu; bakım sırasında yeniden oluşturulacak."));
+    }
     stepBar(pbarYedek);
     if (backup.made) {
         regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Day"),
@@ -135,6 +141,7 @@ void frmBakim::Command1_Click()
                                   "yedekleme yapabilirsiniz\r\n"
                                   "Bakım ve Onarım işlemine şimdi devam etmek istiyormusunuz"),
                    MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Bakım ve Onarım"), 0, this) != MsgResult::Yes) {
+            m_checked.reset();
             finish();
             return;
         }
@@ -146,9 +153,21 @@ void frmBakim::Command1_Click()
     finish();
 }
 
+bool frmBakim::refused(const Compaction::HealthCheck& check)
+{
+    if (check.health == Compaction::Health::Sound || check.health == Compaction::Health::IndexDamaged) return false;
+    lblBakimBilgi->setText(check.health == Compaction::Health::InUse
+                               ? QStringLiteral("Veritabanı başka bir program tarafından kullanılıyor; bakım ve onarım yapılmadı.")
+                               : QStringLiteral("Veritabanı hasarlı; bakım ve onarım yapılmadı."));
+    msgBox(Compaction::healthMessage(check), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Bakım ve Onarım"), 0, this);
+    return true;
+}
+
 void frmBakim::CompactDB(const QString& DBName)
 {
-    const CompactionOutcome out = Compaction::compactDatabase(DBName);
+    // What the backup's check found is used once; a compaction without it checks first.
+    const std::optional<Compaction::HealthCheck> checked = std::exchange(m_checked, std::nullopt);
+    const CompactionOutcome out = Compaction::compactDatabase(DBName, checked ? &*checked : nullptr);
     pbarBakim->setRange(0, 100);
     stepBar(pbarBakim);
     if (out.compacted) {

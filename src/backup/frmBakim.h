@@ -1,6 +1,8 @@
 #pragma once
+#include "backup/Compaction.h"
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -39,6 +41,10 @@ protected:
 
 private:
     static void stepBar(QProgressBar* bar);
+    // Tells why a database that is in use, damaged or missing is not maintained.
+    bool refused(const Compaction::HealthCheck& check);
+    std::optional<Compaction::HealthCheck> m_checked; // what this run's backup found of the database
+
 };
 
 } // namespace vk

@@ -524,7 +524,7 @@ void frmYedek::restoreNow()
             if (percent >= 0) pbarGeri->setValue(percent);
             pbarGeri->setFormat(step + QStringLiteral(" %p%"));
         });
-        r = BackupEngine::restoreBackup(p.folder, p.file, p.size, p.sha256, p.keepAs);
+        r = BackupEngine::restoreBackup(p.folder, p.file, p.size, p.sha256, p.keepAs, p.swap, RestoreRequest::recordSwap);
     }
     pbarGeri->hide();
     // A request is carried out once, also when it fails.

@@ -399,6 +399,17 @@ TEST_F(BackupEngineTest, RestoreRequestIsCarriedOutOnlyForTheArchiveItNamed)
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Geri yükleme isteği reddedildi")));
     EXPECT_TRUE(RestoreRequest::read().file.isEmpty());
     EXPECT_TRUE(regReadString(RegRoot::CurrentUser, registryRoot + QStringLiteral("\\Open"), QStringLiteral("BackUp")).isEmpty());
+
+    // A restore cut short once its database was in place, whose archive changed since:
+    // the refusal does not say that nothing changed.
+    ASSERT_TRUE(RestoreRequest::write(backupDir, QStringLiteral("Yedek.zip")));
+    RestoreRequest::recordSwap({BackupEngine::fileIdentity(Paths::databaseFile()), QStringLiteral("/yedek/saklanan.zip")});
+    writeFile(archive, readFile(archive) + "ek");
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_FALSE(RestoreRequest::acceptAtStartup());
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Geri yükleme yarıda kesilmişti"))) << dialogs.lastMessage().text.toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().text.endsWith(QStringLiteral("/yedek/saklanan.zip")));
+    EXPECT_TRUE(RestoreRequest::read().swap.database.isEmpty());
 }
 
 } // namespace
@@ -445,13 +456,31 @@ TEST_F(BackupEngineTest, ARestoreThatCannotKeepTheReplacedDataReplacesNothing)
     changeLibrary();
     closeAppDb();
     const LiveState before = live();
-    // Something that is not a folder stands where the kept archive would go.
-    const QString keptPath = QDir(backupDir).filePath(QStringLiteral("Geri Yükleme Öncesi 10_03_2026-10_00_00.zip"));
-    QDir().mkpath(QDir(keptPath).filePath(QStringLiteral("engel")));
+    // The folder that receives the kept archive takes nothing.
+    if (!setReadOnly(backupDir, true)) GTEST_SKIP() << "this file system cannot make a folder read-only";
     const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip"));
+    setReadOnly(backupDir, false);
     EXPECT_FALSE(r.restored);
     EXPECT_TRUE(r.message.startsWith(QStringLiteral("Mevcut verileriniz saklanamadığı için"))) << r.message.toStdString();
     EXPECT_TRUE(live() == before);
+}
+
+TEST_F(BackupEngineTest, AKeptArchiveIsNeverWrittenOver)
+{
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    backUp();
+    changeLibrary();
+    const auto changed = tables(Paths::databaseFile());
+    closeAppDb();
+    // An archive of the same name is there already (a restore in the same second).
+    const QString taken = QDir(backupDir).filePath(QStringLiteral("Geri Yükleme Öncesi 10_03_2026-10_00_00.zip"));
+    writeFile(taken, "önceki saklanan");
+    const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("Yedek.zip"));
+    ASSERT_TRUE(r.restored) << r.message.toStdString();
+    EXPECT_EQ(readFile(taken), QByteArray("önceki saklanan"));
+    EXPECT_EQ(r.kept, QDir(backupDir).filePath(QStringLiteral("Geri Yükleme Öncesi 10_03_2026-10_00_00 (2).zip")));
+    ASSERT_FALSE(databaseIn(r.kept).isEmpty()); // extracted as good.db
+    EXPECT_EQ(tables(QDir(root()).filePath(QStringLiteral("good.db"))), changed);
 }
 
 TEST_F(BackupEngineTest, ADamagedSnapshotNeverReplacesAGoodArchive)

@@ -12,6 +12,7 @@
 #include "backup/RestoreRequest.h"
 #include "backup/frmBakim.h"
 #include "backup/frmYedek.h"
+#include "main/frmSplash.h"
 #include "main/BackupService.h"
 #include "main/RestoreRequestCheck.h"
 #include "main/Startup.h"
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include "platform/SettingsStore.h"
+#include "support/KillLoop.h"
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -277,6 +280,71 @@ TEST_F(BackupWindowTest, RestoreRequestThenTheNextStartRestores)
     EXPECT_TRUE(QFileInfo::exists(QDir(Paths::appRoot()).filePath(keptName + QStringLiteral(".zip"))));
     for (const char* v : {"BackUp", "BackUpPath", "BackUpFile", "BackUpSize", "BackUpSha256", "BackUpKeep"})
         EXPECT_TRUE(openValue(QString::fromLatin1(v)).isEmpty()) << v;
+}
+
+// The program killed at each step of a restore's swap: the next start finishes the
+// restore without running it again, the library it replaced stays in the archive kept
+// for it (and only there), and the library is what the archive held.
+TEST_F(BackupWindowTest, ARestoreKilledDuringItsSwapIsFinishedAtTheNextStartAndKeepsTheWayBack)
+{
+    const auto backedUp = tables(Paths::databaseFile());
+    backUp();
+    const QString marker = QStringLiteral("Geri Dönüş İşareti");
+    const auto holdsMarker = [&](const QString& archive) {
+        const QString db = QDir(root()).filePath(QStringLiteral("saklanan.db"));
+        QFile::remove(db);
+        ZipReader r;
+        if (!r.open(archive, nullptr) || !r.extract(QStringLiteral("vivovorizuviriru.db"), db, nullptr)) return false;
+        auto kept = Database::open(db, nullptr, false);
+        return kept && kept->scalar(QStringLiteral("SELECT count(*) FROM kitap WHERE adi = ?"), {marker}).toInt() == 1;
+    };
+    int round = 0;
+    for (const char* step : {"before-swap", "database-swapped", "files-swapped", "photos-swapped"}) {
+        SCOPED_TRACE(step);
+        Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(11, ++round, 0)));
+        // The library goes on after the backup; then a restore of the backup is asked for.
+        ASSERT_TRUE(openAppDb());
+        sql(QStringLiteral("INSERT INTO kitap (barkod, adi) VALUES ('0000000000777', ?)"), {marker});
+        writeFile(Paths::dataFile(QStringLiteral("ek1.ini")), "yeni metin");
+        writeFile(photo(1), QByteArray(100, 'z'));
+        const QString keepAs = BackupEngine::keptDataName(Clock::now());
+        ASSERT_TRUE(RestoreRequest::write(backupDir, QStringLiteral("Yedek.zip"), keepAs));
+        closeAppDb();
+        Forms::reset();
+
+        // The restarted program restores and is killed at this step.
+        const int kills = killLoop(
+            1, 0,
+            [&](const std::function<void()>& ready) {
+                // Nothing is painted here: painting waits on threads a forked process lacks.
+                form<frmSplash>().setUpdatesEnabled(false);
+                form<frmYedek>().setUpdatesEnabled(false);
+                BackupEngine::restoreInterruption() = [&](const QString& at) {
+                    if (at != QLatin1String(step)) return false;
+                    ready();
+                    for (;;) ::pause();
+                };
+                formInitialize();
+            },
+            [](int) {});
+        ASSERT_EQ(kills, 1);
+        // The window's first opening made the program folder the backup folder.
+        const QString kept = QDir(Paths::appRoot()).filePath(keepAs + QStringLiteral(".zip"));
+        ASSERT_TRUE(holdsMarker(kept));
+
+        // The next start.
+        SettingsStore::reload();
+        EXPECT_FALSE(formInitialize());
+        EXPECT_EQ(form<frmYedek>().Label7->text(), QStringLiteral("Geri Yükleme Tamamlandı.\r\nProgramınızı yeniden başlatınız."));
+        EXPECT_TRUE(holdsMarker(kept));
+        EXPECT_EQ(QDir(Paths::appRoot()).entryList({QStringLiteral("Geri Yükleme Öncesi*")}, QDir::Files).size(), round)
+            << "the replaced library is kept once";
+        EXPECT_EQ(tables(Paths::databaseFile()), backedUp);
+        EXPECT_EQ(readFile(Paths::dataFile(QStringLiteral("ek1.ini"))), QByteArray("taahhut metni"));
+        EXPECT_EQ(readFile(photo(1)), QByteArray(3000, 'a'));
+        EXPECT_TRUE(openValue(QStringLiteral("BackUp")).isEmpty());
+        releaseInstanceLock();
+    }
 }
 
 TEST_F(BackupWindowTest, ForeignArchivesAreRefusedWhenChosen)
