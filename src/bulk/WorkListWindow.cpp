@@ -317,7 +317,10 @@ void WorkListWindow::addByKey(const QStringList& forms)
                 setWarning(false);
                 return;
             }
+        // Not found: the number stays for the librarian to see, chosen whole, so that
+        // the next scan or number takes its place instead of running on after it.
         setWarning(true);
+        txtKey->selectAll();
         return;
     }
     setWarning(false);

@@ -436,6 +436,9 @@ void frmAra::handBack()
 {
     if (listCount() == 0) {
         msgBox(QStringLiteral("Listede Kayıt Yok"), MsgIcon::Critical, MsgButtons::Ok, appTitle(), 0, this);
+        // What found nothing stays to be seen, chosen whole: the next scan takes its place.
+        txtAra->setFocus();
+        txtAra->selectAll();
         return;
     }
     const int row = currentRow();

@@ -73,6 +73,32 @@ TEST_F(frmTopluUyeTest, TypedNumbersToggleAndMissingOnesBlink)
     EXPECT_EQ(dialogs.lastMessage().text, "Lütfen üye numarasını giriniz");
 }
 
+// A number that names no one stays in the box for the librarian to see, and the next
+// number typed or scanned takes its place: "77" not found, then "7" lists Can (7), not 777.
+TEST_F(frmTopluUyeTest, TheNumberAfterOneNotFoundTakesItsPlace)
+{
+    member("7", "5-A");
+    member("777", "5-B");
+    auto& w = open();
+    QApplication::setActiveWindow(&w);
+    auto typeInFocus = [](const QString& keys) {
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    typeInFocus("77");
+    EXPECT_TRUE(numbers(w).isEmpty());
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.txtKey->text(), "77");
+    typeInFocus("7");
+    EXPECT_EQ(numbers(w), QStringList{"7+"});
+
+    // The same under the reader option, with cards: a card that names no one, then Can's.
+    w.chkBarkod->setChecked(true);
+    typeInFocus("0000000000772"); // member 77's card: no member 77
+    typeInFocus("0000000000079"); // Can's card
+    EXPECT_EQ(numbers(w), QStringList{}) << "Can's card toggles him out again";
+}
+
 TEST_F(frmTopluUyeTest, RowsShowTheMemberAndTicksFollowTheKeys)
 {
     liveSettings().chkSinif = 0;

@@ -1,3 +1,4 @@
+#include <QTest>
 #include "main/frmAraTest.h"
 #include <functional>
 
@@ -122,6 +123,9 @@ TEST_F(FinderProtocolTest, EmptyListRefusesHandBack)
     EXPECT_EQ(dialogs.lastMessage().title, "Velmora Kütüphane Kelbrin");
     EXPECT_TRUE(f.isOpen());
     EXPECT_TRUE(opener.calls.isEmpty());
+    // The next number typed or scanned takes the place of the one that found nothing.
+    QTest::keyClicks(f.txtAra, "12");
+    EXPECT_EQ(f.txtAra->text(), "12");
 }
 
 TEST_F(FinderProtocolTest, QuantityCheckOfLabelAndCardTargets)
