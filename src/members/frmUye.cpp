@@ -291,6 +291,11 @@ bool frmUye::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
+        // An Alt chord is a key, never text: it is not typed into the box that has the
+        // focus (Alt+Down still opens a list).
+        if ((ke->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && !ke->text().isEmpty() &&
+            ke->text().at(0).isPrint())
+            return true;
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             focusNextChild();
             return true;
@@ -354,11 +359,13 @@ bool frmUye::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         chkHizli[0]->toggle();
         return true;
     }
-    if (modifiers != Qt::ControlModifier) return false;
-    if (key == Qt::Key_1) {
+    // Ctrl+1 and Alt+1 (the access key of "Ek-1"), on the main row or the keypad.
+    const Qt::KeyboardModifiers chord = modifiers & ~Qt::KeypadModifier;
+    if (key == Qt::Key_1 && (chord == Qt::ControlModifier || chord == Qt::AltModifier)) {
         if (barButtons[QStringLiteral("Ek1")]->isVisible()) bar_ButtonClick(QStringLiteral("Ek1"));
         return true;
     }
+    if (modifiers != Qt::ControlModifier) return false;
     // The rest act only while a member is being entered or edited.
     if (!barButtons[QStringLiteral("kaydet")]->isEnabled()) return false;
     switch (key) {

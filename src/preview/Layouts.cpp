@@ -190,13 +190,17 @@ ReportLayout rprUser()
                                    {title(QStringLiteral("Label1"), 315, 10275, 420, QStringLiteral("Kasa Listesi"), 14.25)}));
     ReportSection ph = section(Kind::PageHeader, QStringLiteral("Section2"), 255);
     ReportSection dt = section(Kind::Detail, QStringLiteral("Section1"), 210);
-    addColumns(ph, dt, {{"Label2", 255, 870, "Miktar", "Text1", 255, 975, "miktar", 0, 195, 0, 195},
+    // The amount takes the free width up to the next column, so that the amounts of a
+    // cash book (resets of a large balance included) print whole; a wider one still is
+    // printed smaller.
+    addColumns(ph, dt, {{"Label2", 255, 870, "Miktar", "Text1", 255, 1680, "miktar", 0, 195, 0, 195},
                         {"Label3", 2055, 870, "Bilgi", "Text2", 2055, 1185, "girdi", 0, 195, 0, 195},
                         {"Label4", 3675, 870, "Kullanıcı", "Text3", 3645, 1185, "tahsileden", 0, 195, 0, 195},
                         {"Label5", 5100, 870, "Tarih", "Text4", 5100, 1185, "tarih", 0, 195, 0, 195},
                         {"Label6", 6480, 3435, "Açıklama", "Text5", 6480, 3795, "bilgi", 0, 195, 0, 195}});
     dt.controls[0].align = Align::Right;
     dt.controls[0].money = true;
+    dt.controls[0].shrinkToFit = true;
     // A long librarian label or note takes the lines it needs within its column: the
     // row grows, nothing is cut, nothing runs past the rules' right end (10275).
     dt.controls[2].canGrow = true;

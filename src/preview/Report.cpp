@@ -118,6 +118,18 @@ QFont twipsFont(const FontSpec& spec)
     return f;
 }
 
+FontSpec fittedFont(const FontSpec& spec, const QString& text, double width)
+{
+    FontSpec fitted = spec;
+    double wide = QFontMetricsF(twipsFont(fitted)).horizontalAdvance(text);
+    // Sizes step by the twentieth of a point that a twips font can take.
+    while (wide > width && fitted.size > 1) {
+        fitted.size = std::max(1.0, std::min(fitted.size - 0.05, fitted.size * width / wide));
+        wide = QFontMetricsF(twipsFont(fitted)).horizontalAdvance(text);
+    }
+    return fitted;
+}
+
 double wrappedTextHeight(const FontSpec& spec, double width, const QString& text)
 {
     if (text.isEmpty()) return 0;
@@ -390,7 +402,7 @@ void Report::drawItem(const Placed& p, int page, ReportCanvas& canvas) const
             QString text = values && f >= 0 && f < values->size() ? (*values)[f] : QString();
             if (c.money && !text.isEmpty())
                 if (auto m = Money::parse(text)) text = m->format();
-            canvas.text(rect, text, font, c.align, c.canGrow);
+            canvas.text(rect, text, c.shrinkToFit ? fittedFont(font, text, rect.width()) : font, c.align, c.canGrow);
             break;
         }
         }

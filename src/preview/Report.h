@@ -42,6 +42,7 @@ struct ReportControl {
     bool visible = true;
     bool canGrow = false;         // the box grows downwards to hold its wrapped text
     bool money = false;           // amounts as "1.234,50 TL"
+    bool shrinkToFit = false;     // a one-line value wider than the box prints in a smaller size
     QImage picture;
 };
 
@@ -146,6 +147,8 @@ public:
 
 // A font in twips: the pixel size of a painter that works in twips.
 QFont twipsFont(const FontSpec& spec);
+// The font, `spec` or smaller, in which `text` fits on one line of `width` twips.
+FontSpec fittedFont(const FontSpec& spec, const QString& text, double width);
 // The height in twips of a text broken into lines of at most `width` twips: at blanks,
 // and inside a word only where the word alone is wider than the line.
 double wrappedTextHeight(const FontSpec& spec, double width, const QString& text);

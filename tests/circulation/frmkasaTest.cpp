@@ -216,5 +216,45 @@ TEST_F(CashBoxTest, PrintedCashListHoldsLongNamesAndNotesWithinTheirColumnsAndTh
     EXPECT_TRUE(page.find(QStringLiteral("Toplam Kasa Tutarı: 10,00 TL"))) << page.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// The amounts a cash book holds, up to a reset of a balance far past what one entry can
+// take, each print whole inside the amount column (before the "Bilgi" column), and the
+// balance line whole within the rules.
+TEST_F(CashBoxTest, PrintedCashListHoldsEveryAmountWholeWithinItsColumn)
+{
+    const qint64 amounts[] = {-99999999, -1234567, 123456789, 999999999, -4599999999999, 10000};
+    qint64 sum = 0;
+    for (qint64 k : amounts) {
+        entry(k, QStringLiteral("2026-03-10 00:00:00"), QStringLiteral("not"));
+        sum += k;
+    }
+    permissions[8] = true;
+    frmkasa& w = form<frmkasa>();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    press(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(recordedReports().size(), 1u);
+    const auto report = buildReport(recordedReports().back());
+    ASSERT_TRUE(report && report->paginate(Report::a4(report->layout().orientation)));
+    RecordingCanvas page;
+    report->drawPage(0, page);
+
+    ReportLayout& lay = report->layout();
+    const double columnLeft = lay.marginLeft + lay.control(QStringLiteral("Section2"), QStringLiteral("Label2"))->left;
+    const double nextColumn = lay.marginLeft + lay.control(QStringLiteral("Section1"), QStringLiteral("Text2"))->left;
+    const ReportControl* rule = lay.control(QStringLiteral("Section2"), QStringLiteral("Line1"));
+    const double ruleEnd = lay.marginLeft + rule->left + rule->width;
+    auto whole = [&](const QString& text, double left, double right) {
+        SCOPED_TRACE(text.toStdString());
+        const RecordingCanvas::Item* item = page.find(text);
+        ASSERT_TRUE(item) << page.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_GE(item->rect.left(), left);
+        EXPECT_LE(item->rect.right(), right);
+        EXPECT_LE(QFontMetricsF(twipsFont(item->font)).horizontalAdvance(text), item->rect.width());
+    };
+    for (qint64 k : amounts) whole(Money::fromKurus(k).format(), columnLeft, nextColumn);
+    whole(QStringLiteral("Toplam Kasa Tutarı: ") + Money::fromKurus(sum).format(), columnLeft, ruleEnd);
+    w.close();
+}
+
 } // namespace
 } // namespace vk::test

@@ -417,6 +417,37 @@ TEST_F(MembersTest, Ek1GoesToThePrintPreviewWithTheMemberId)
     for (const char* text : {":Er", ":Can", ":5-A", ":3"}) EXPECT_TRUE(card.contains(QString::fromUtf8(text))) << text;
 }
 
+// Alt+1, the access key of "Ek-1", pressed in the name box while a member is typed in:
+// it opens the card where the key is shown and does nothing where it is hidden, and
+// never types into the box (Alt+1 on the keypad alike).
+TEST_F(MembersTest, AltOneOpensTheEk1CardAndNeverTypesIntoTheBox)
+{
+    struct Case {
+        const char* frmTip;
+        Qt::KeyboardModifiers modifiers;
+        size_t reports;
+    } const cases[] = {
+        {"frmMain", Qt::AltModifier, 1},
+        {"frmMain", Qt::AltModifier | Qt::KeypadModifier, 1},
+        {"frmOdunc", Qt::AltModifier, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.frmTip) + (c.modifiers & Qt::KeypadModifier ? " keypad" : ""));
+        clearRecordedReports();
+        w().frmTip = QString::fromLatin1(c.frmTip);
+        w().show();
+        QApplication::setActiveWindow(&w());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        ASSERT_EQ(QApplication::focusWidget(), w().txtAdi);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ali"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, c.modifiers);
+        EXPECT_EQ(w().txtAdi->text(), QStringLiteral("Ali"));
+        ASSERT_EQ(recordedReports().size(), c.reports);
+        if (c.reports) EXPECT_EQ(recordedReports()[0].kind, QStringLiteral("Ek1"));
+        w().done(0);
+    }
+}
+
 TEST_F(MembersTest, WithoutMemberPermissionNothingIsSaved)
 {
     isAdmin = false;
