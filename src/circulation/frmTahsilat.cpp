@@ -13,6 +13,7 @@
 #include "shared/TextRules.h"
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -308,15 +309,27 @@ bool frmTahsilat::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
-bool frmTahsilat::scanGuard(QObject* watched, const QKeyEvent* k)
+bool frmTahsilat::quickAfter(const KeyMoment& before, const KeyMoment& now)
 {
+    // A scanner sends its keys a few milliseconds apart; a person's come well over 50 ms apart.
+    constexpr qint64 kScanGapMs = 50;
+    if (before.stamp && now.stamp && now.stamp >= before.stamp) return now.stamp - before.stamp <= quint64(kScanGapMs);
+    return now.received - before.received <= kScanGapMs;
+}
+
+bool frmTahsilat::scanGuard(const QKeyEvent* k)
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    const KeyMoment now{k->timestamp(), clock.elapsed()};
     const bool chord = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        const bool run = m_run.active && !chord;
+        const bool scan = m_run.active && !chord && quickAfter(m_run.last, now);
         m_run.active = false;
-        if (!run) return false;
-        // In the note a line of words ends with Enter; a run of digits there is a scan too.
-        if (watched == txtAciklama && !m_run.digitsOnly) return false;
+        if (!scan) return false; // typed by hand: the Enter does what it always does
         txtTahsil->setText(m_run.amount);
         if (m_run.amountSelStart >= 0) txtTahsil->setSelection(m_run.amountSelStart, m_run.amountSelLength);
         else txtTahsil->setCursorPosition(m_run.amountCursor);
@@ -332,20 +345,20 @@ bool frmTahsilat::scanGuard(QObject* watched, const QKeyEvent* k)
     default: break;
     }
     const QString text = k->text();
-    if (chord || text.isEmpty() || !text.at(0).isPrint()) {
-        m_run.active = false; // a function key, an arrow, Tab: what was typed stays
+    if (chord || k->isAutoRepeat() || text.isEmpty() || !text.at(0).isPrint()) {
+        m_run.active = false; // a function key, an arrow, Tab, a held key: what was typed stays
         return false;
     }
-    if (!m_run.active) {
+    // A key that comes slowly is typed by hand; a scan can only start with it.
+    if (!m_run.active || !quickAfter(m_run.last, now)) {
         m_run.active = true;
-        m_run.digitsOnly = true;
         m_run.amount = txtTahsil->text();
         m_run.amountCursor = txtTahsil->cursorPosition();
         m_run.amountSelStart = txtTahsil->selectionStart();
         m_run.amountSelLength = int(txtTahsil->selectedText().size());
         m_run.note = txtAciklama->toPlainText();
     }
-    if (!text.at(0).isDigit()) m_run.digitsOnly = false;
+    m_run.last = now;
     return false;
 }
 
@@ -353,7 +366,7 @@ bool frmTahsilat::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (scanGuard(watched, ke)) return true;
+        if (scanGuard(ke)) return true;
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
     } else if (event->type() == QEvent::FocusIn && watched == txtTahsil) {
         QTimer::singleShot(0, txtTahsil, [this] { txtTahsil->selectAll(); });
