@@ -1,4 +1,6 @@
 #include "support/TestDialogs.h"
+#include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QPrinter>
 #include <gtest/gtest.h>
@@ -20,9 +22,16 @@ std::optional<TestDialogs::Answer> TestDialogs::take(Answer::Kind kind, const QS
     return a;
 }
 
-MsgResult TestDialogs::message(const MessageRequest& request, QWidget*)
+MsgResult TestDialogs::message(const MessageRequest& request, QWidget* parent)
 {
     m_messages.push_back(request);
+    if (m_showMessageWindows) {
+        QDialog box(parent);
+        box.setWindowTitle(request.title);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QCoreApplication::processEvents();
+    }
     const auto a = take(Answer::Message, QStringLiteral("message box: ") + request.text);
     if (a) return a->result;
     return request.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
