@@ -49,6 +49,13 @@ QString plainAmount(Money m)
     return (k < 0 ? QStringLiteral("-") : QString()) + s;
 }
 
+// A scanner sends its keys a few milliseconds apart, a person well over 50 ms apart, and no
+// person keeps that pace for four keys. The scanner's Enter may trail its last key a little
+// (a keyboard driver, a busy machine); it is still the scan's own Enter.
+constexpr qint64 kScanKeyMs = 50;
+constexpr int kScanMinKeys = 4;
+constexpr qint64 kScanEnterMs = 500;
+
 // The most whole lira one collection or refund may hold: seven digits.
 constexpr int kAmountDigits = 7;
 
@@ -309,12 +316,10 @@ bool frmTahsilat::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
-bool frmTahsilat::quickAfter(const KeyMoment& before, const KeyMoment& now)
+qint64 frmTahsilat::gapMs(const KeyMoment& before, const KeyMoment& now)
 {
-    // A scanner sends its keys a few milliseconds apart; a person's come well over 50 ms apart.
-    constexpr qint64 kScanGapMs = 50;
-    if (before.stamp && now.stamp && now.stamp >= before.stamp) return now.stamp - before.stamp <= quint64(kScanGapMs);
-    return now.received - before.received <= kScanGapMs;
+    if (before.stamp && now.stamp && now.stamp >= before.stamp) return qint64(now.stamp - before.stamp);
+    return now.received - before.received;
 }
 
 bool frmTahsilat::scanGuard(const QKeyEvent* k)
@@ -327,7 +332,7 @@ bool frmTahsilat::scanGuard(const QKeyEvent* k)
     const KeyMoment now{k->timestamp(), clock.elapsed()};
     const bool chord = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        const bool scan = m_run.active && !chord && quickAfter(m_run.last, now);
+        const bool scan = m_run.active && !chord && m_run.keys >= kScanMinKeys && gapMs(m_run.last, now) <= kScanEnterMs;
         m_run.active = false;
         if (!scan) return false; // typed by hand: the Enter does what it always does
         txtTahsil->setText(m_run.amount);
@@ -350,8 +355,11 @@ bool frmTahsilat::scanGuard(const QKeyEvent* k)
         return false;
     }
     // A key that comes slowly is typed by hand; a scan can only start with it.
-    if (!m_run.active || !quickAfter(m_run.last, now)) {
+    if (m_run.active && gapMs(m_run.last, now) <= kScanKeyMs) {
+        ++m_run.keys;
+    } else {
         m_run.active = true;
+        m_run.keys = 1;
         m_run.amount = txtTahsil->text();
         m_run.amountCursor = txtTahsil->cursorPosition();
         m_run.amountSelStart = txtTahsil->selectionStart();

@@ -57,10 +57,10 @@ protected:
 
 private:
     void collect();
-    // A scanner's keys: a run of characters that follow each other quickly, ended by an
-    // Enter that follows as quickly. The run goes on typing as any keys do; its Enter puts
-    // the amount and the note back as they were before its first key. Keys typed by hand
-    // come slowly and stay, and so does what an Enter after them leaves.
+    // A scanner's keys: a run of at least four characters that follow each other quickly,
+    // ended by an Enter. The run goes on typing as any keys do; its Enter puts the amount
+    // and the note back as they were before its first key. Keys typed by hand come slowly
+    // and stay, and so does what an Enter after them leaves.
     bool scanGuard(const QKeyEvent* key);
     // When a key came: the platform's time stamp (ms) when it gives one, and always the
     // time the window received it (ms on a steady clock).
@@ -68,9 +68,10 @@ private:
         quint64 stamp = 0;
         qint64 received = 0;
     };
-    static bool quickAfter(const KeyMoment& before, const KeyMoment& now);
+    static qint64 gapMs(const KeyMoment& before, const KeyMoment& now);
     struct BeforeRun {
         bool active = false;
+        int keys = 0;   // the run's characters so far
         KeyMoment last; // the run's latest key
         QString amount, note;
         int amountCursor = 0, amountSelStart = -1, amountSelLength = 0;

@@ -21,6 +21,7 @@
 #include "shared/WindowServices.h"
 #include "shared/Session.h"
 #include "support/PrintedPdf.h"
+#include "support/ShownMessageBoxes.h"
 #include "support/XlsxReadBack.h"
 #include <QPrinter>
 
@@ -173,7 +174,7 @@ TEST_F(CardWindow, DelWhereverTheFocusIsAndEnterAfterARefusal)
 
     // After a refusal whose box took the window's activation and gave it up, the next scan
     // and its Enter list the member.
-    dialogs.showMessageWindows(true);
+    const ShownMessageBoxes boxes;
     QTest::mouseClick(w.txtBarkod, Qt::LeftButton);
     dialogs.expectMessage(MsgResult::Ok);
     sendKeys(w, QStringLiteral("\n"));

@@ -289,7 +289,7 @@ TEST_F(CollectionTest, AScanNeverTypesMoney)
 }
 
 // A scanner's keys follow each other within a few milliseconds; a person's come slowly.
-// Only a quick run with a quick Enter is dropped, and then back to what the box held
+// Only a quick run of several keys ended by Enter is dropped, and then back to what the box held
 // just before its first key: what the librarian typed by hand stays and is booked.
 // Each key goes to whatever has the focus, stamped as the platform stamps it (ms), or
 // with no stamp after a real pause (the time it arrives counts then).
@@ -300,11 +300,11 @@ TEST_F(CollectionTest, KeysTypedByHandStayAndOnlyAQuickRunIsAScan)
         qint64 at;    // > 0: stamped at this ms; < 0: no stamp, sent after waiting -at ms
         QString text; // "\n" for Enter
     };
-    // The card as a scanner sends it from `start` on: a key every 15 ms and Enter.
-    auto scanned = [&card](qint64 start) {
+    // The card as a scanner sends it from `start` on: a key every 15 ms and Enter `enterAfter` ms later.
+    auto scanned = [&card](qint64 start, qint64 enterAfter = 15) {
         std::vector<Key> keys;
         for (const QChar c : card) keys.push_back({start += 15, QString(c)});
-        keys.push_back({start + 15, QStringLiteral("\n")});
+        keys.push_back({start + enterAfter, QStringLiteral("\n")});
         return keys;
     };
     auto join = [](std::vector<Key> a, const std::vector<Key>& b) {
@@ -320,6 +320,8 @@ TEST_F(CollectionTest, KeysTypedByHandStayAndOnlyAQuickRunIsAScan)
         {"an amount typed over the debt, then Enter", 300, {{1000, "2"}, {1400, "\n"}}, "2"},
         {"an amount typed, a pause, then the next card", 1200, join({{1000, "1"}, {1300, "0"}}, scanned(4300)), "10"},
         {"a card over the proposed debt", 1200, scanned(1000), "12"},
+        {"a card whose Enter trails its digits", 1200, scanned(1000, 150), "12"},
+        {"two keys in a quick burst, then Enter", 1200, {{1000, "1"}, {1030, "0"}, {1300, "\n"}}, "10"},
         {"an amount typed with no stamps, then Enter", 300, {{-120, "2"}, {-120, "\n"}}, "2"},
         {"an amount typed with no stamps, then a card", 1200, join({{-120, "1"}, {-120, "0"}, {-120, ""}}, scanned(0)), "10"},
     };

@@ -11,6 +11,7 @@
 #include "shared/LiveSettings.h"
 #include "shared/Stores.h"
 #include "shared/WindowServices.h"
+#include "support/ShownMessageBoxes.h"
 #include "support/XlsxReadBack.h"
 
 using namespace vk;
@@ -189,7 +190,7 @@ TEST_F(LabelTest, EnterAddsAfterEveryRefusal)
         addBook(QString::fromLatin1(n).rightJustified(13, QLatin1Char('0')), QStringLiteral("Kitap ") + QLatin1String(n));
         addMember(QString::fromLatin1(n), QStringLiteral("Üye"), QString::fromLatin1(n));
     }
-    dialogs.showMessageWindows(true);
+    const ShownMessageBoxes boxes;
     struct Case {
         const char* window;
         QString empty;            // the refusal of an empty Enter

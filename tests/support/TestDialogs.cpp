@@ -1,4 +1,5 @@
 #include "support/TestDialogs.h"
+#include "support/ShownMessageBoxes.h"
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -6,6 +7,13 @@
 #include <gtest/gtest.h>
 
 namespace vk::test {
+
+namespace {
+bool shownMessageBoxes = false;
+}
+
+ShownMessageBoxes::ShownMessageBoxes() { shownMessageBoxes = true; }
+ShownMessageBoxes::~ShownMessageBoxes() { shownMessageBoxes = false; }
 
 std::optional<TestDialogs::Answer> TestDialogs::take(Answer::Kind kind, const QString& what)
 {
@@ -25,7 +33,7 @@ std::optional<TestDialogs::Answer> TestDialogs::take(Answer::Kind kind, const QS
 MsgResult TestDialogs::message(const MessageRequest& request, QWidget* parent)
 {
     m_messages.push_back(request);
-    if (m_showMessageWindows) {
+    if (shownMessageBoxes) {
         QDialog box(parent);
         box.setWindowTitle(request.title);
         box.show();

@@ -29,11 +29,6 @@ public:
         m_answers.push_back({Answer::Print, MsgResult::Ok, std::nullopt, accept, std::move(choose)});
     }
 
-    // Each message box then shows as a window of its own that takes the activation while it
-    // is answered and gives it up on closing, as a box on screen does: a window that relied
-    // on focus coming back to it is caught.
-    void showMessageWindows(bool on) { m_showMessageWindows = on; }
-
     MsgResult message(const MessageRequest& request, QWidget* parent) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& initial,
                                  QWidget* parent) override;
@@ -66,7 +61,6 @@ private:
     std::vector<FileRequest> m_files;
     QStringList m_fileStarts;
     QList<int> m_printPages;
-    bool m_showMessageWindows = false;
 };
 
 } // namespace vk::test
