@@ -65,6 +65,7 @@ protected:
     bool printsCodes() const override;
     QString nothingToPrintText() const override;
     void closeEvent(QCloseEvent* event) override;
+    bool deleteKeyAnywhere() const override { return true; }
 
 private:
     QWidget* buildDesignFrame();

@@ -13,6 +13,7 @@
 #include "shared/TextRules.h"
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,6 +48,13 @@ QString plainAmount(Money m)
     }
     return (k < 0 ? QStringLiteral("-") : QString()) + s;
 }
+
+// A scanner sends its keys a few milliseconds apart, a person well over 50 ms apart, and no
+// person keeps that pace for four keys. The scanner's Enter may trail its last key a little
+// (a keyboard driver, a busy machine); it is still the scan's own Enter.
+constexpr qint64 kScanKeyMs = 50;
+constexpr int kScanMinKeys = 4;
+constexpr qint64 kScanEnterMs = 500;
 
 // The most whole lira one collection or refund may hold: seven digits.
 constexpr int kAmountDigits = 7;
@@ -308,15 +316,25 @@ bool frmTahsilat::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
-bool frmTahsilat::scanGuard(QObject* watched, const QKeyEvent* k)
+qint64 frmTahsilat::gapMs(const KeyMoment& before, const KeyMoment& now)
 {
+    if (before.stamp && now.stamp && now.stamp >= before.stamp) return qint64(now.stamp - before.stamp);
+    return now.received - before.received;
+}
+
+bool frmTahsilat::scanGuard(const QKeyEvent* k)
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    const KeyMoment now{k->timestamp(), clock.elapsed()};
     const bool chord = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        const bool run = m_run.active && !chord;
+        const bool scan = m_run.active && !chord && m_run.keys >= kScanMinKeys && gapMs(m_run.last, now) <= kScanEnterMs;
         m_run.active = false;
-        if (!run) return false;
-        // In the note a line of words ends with Enter; a run of digits there is a scan too.
-        if (watched == txtAciklama && !m_run.digitsOnly) return false;
+        if (!scan) return false; // typed by hand: the Enter does what it always does
         txtTahsil->setText(m_run.amount);
         if (m_run.amountSelStart >= 0) txtTahsil->setSelection(m_run.amountSelStart, m_run.amountSelLength);
         else txtTahsil->setCursorPosition(m_run.amountCursor);
@@ -332,20 +350,23 @@ bool frmTahsilat::scanGuard(QObject* watched, const QKeyEvent* k)
     default: break;
     }
     const QString text = k->text();
-    if (chord || text.isEmpty() || !text.at(0).isPrint()) {
-        m_run.active = false; // a function key, an arrow, Tab: what was typed stays
+    if (chord || k->isAutoRepeat() || text.isEmpty() || !text.at(0).isPrint()) {
+        m_run.active = false; // a function key, an arrow, Tab, a held key: what was typed stays
         return false;
     }
-    if (!m_run.active) {
+    // A key that comes slowly is typed by hand; a scan can only start with it.
+    if (m_run.active && gapMs(m_run.last, now) <= kScanKeyMs) {
+        ++m_run.keys;
+    } else {
         m_run.active = true;
-        m_run.digitsOnly = true;
+        m_run.keys = 1;
         m_run.amount = txtTahsil->text();
         m_run.amountCursor = txtTahsil->cursorPosition();
         m_run.amountSelStart = txtTahsil->selectionStart();
         m_run.amountSelLength = int(txtTahsil->selectedText().size());
         m_run.note = txtAciklama->toPlainText();
     }
-    if (!text.at(0).isDigit()) m_run.digitsOnly = false;
+    m_run.last = now;
     return false;
 }
 
@@ -353,7 +374,7 @@ bool frmTahsilat::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (scanGuard(watched, ke)) return true;
+        if (scanGuard(ke)) return true;
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
     } else if (event->type() == QEvent::FocusIn && watched == txtTahsil) {
         QTimer::singleShot(0, txtTahsil, [this] { txtTahsil->selectAll(); });

@@ -353,7 +353,7 @@ void LabelWindow::buildLayout(QWidget* entryArea, QWidget* designExtras)
     main->addWidget(picForm, 1);
     main->addWidget(frameBar);
 
-    // The window sees every key before its controls; the default button follows the focus.
+    // The window sees every key before its controls.
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
@@ -460,17 +460,41 @@ bool LabelWindow::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
+bool LabelWindow::holdsTextToEdit(const QObject* control)
+{
+    if (auto* box = qobject_cast<const QLineEdit*>(control)) return !box->isReadOnly() && !box->text().isEmpty();
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->isEditable() && !combo->currentText().isEmpty();
+    if (auto* text = qobject_cast<const QTextEdit*>(control)) return !text->isReadOnly() && !text->document()->isEmpty();
+    return false;
+}
+
+bool LabelWindow::numberBoxEnter(QObject* watched, const QKeyEvent* key)
+{
+    // Enter adds from the number box (and, in the book window, from the copies box) by the
+    // window's own keys, not by a default button that follows focus events: those do not
+    // come back after a message box when the window is not made active again.
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    if (watched != txtBarkod && !(watched == txtMiktar && m_kind == LabelKind::Book)) return false;
+    btnEkle_Click();
+    return true;
+}
+
 bool LabelWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
+        if (numberBoxEnter(watched, ke)) return true;
+        if (ke->key() == Qt::Key_Delete && !(ke->modifiers() & ~Qt::KeypadModifier) && deleteKeyAnywhere() &&
+            !holdsTextToEdit(watched)) {
+            btnCikar_Click();
+            return true;
+        }
         if (watched == liste && liste_KeyDown(ke->key())) return true;
     } else if (event->type() == QEvent::FocusIn) {
-        if (watched == txtBarkod || (watched == txtMiktar && m_kind == LabelKind::Book)) btnEkle->setDefault(true);
         if (auto* box = qobject_cast<QLineEdit*>(watched); box && m_geometryBoxes.contains(box)) geometryBox_GotFocus(box);
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == txtBarkod || watched == txtMiktar) btnEkle->setDefault(false);
         if (auto* box = qobject_cast<QLineEdit*>(watched); box && m_geometryBoxes.contains(box)) {
             // After the focus has settled, so that the message box does not fight over it.
             QTimer::singleShot(0, this, [this, box] { geometryBox_LostFocus(box); });

@@ -11,6 +11,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -143,6 +144,12 @@ protected:
     LabelWindow(LabelKind kind, WorkListLayout layout, QWidget* parent);
     void buildLayout(QWidget* entryArea, QWidget* designExtras);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Enter in the number box runs the add action; true when the key was taken.
+    bool numberBoxEnter(QObject* watched, const QKeyEvent* key);
+    // Whether Del removes from the list wherever the focus is in the window, and not only in
+    // the list; a box that holds text keeps Del for editing it.
+    virtual bool deleteKeyAnywhere() const { return false; }
+    static bool holdsTextToEdit(const QObject* control);
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 

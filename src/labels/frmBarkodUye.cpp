@@ -146,7 +146,7 @@ std::optional<QString> frmBarkodUye::memberNumber(const QString& typed)
     }
     // The number a member holds; when none does, the option's own form (an unregistered row).
     const std::optional<QString> number = memberNumberNamed(typed, liveSettings().chkBarkodUye);
-    if (!number) refusal(memberNumberTooLongText());
+    if (!number) refusalOfTyped(memberNumberTooLongText());
     return number;
 }
 
@@ -201,7 +201,7 @@ bool frmBarkodUye::addNumber(const QString& eklenecek)
         appendMember(m);
         return true;
     case Lookup::NotFound: return addUnregistered(*number);
-    case Lookup::Ambiguous: refusal(ambiguousNumberText()); return false;
+    case Lookup::Ambiguous: refusalOfTyped(ambiguousNumberText()); return false;
     case Lookup::Failed: showErrorCode(QStringLiteral("BarkodUye001")); return false;
     }
     return false;

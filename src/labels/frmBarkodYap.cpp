@@ -168,7 +168,7 @@ bool frmBarkodYap::addNumber(const QString& eklenecek)
     }
     const QString stored = bookNumber(eklenecek);
     if (bookNumberTooLongForLabel(stored, liveSettings().chkBarkodKitap)) {
-        refusal(bookNumberTooLongText());
+        refusalOfTyped(bookNumberTooLongText());
         return false;
     }
     if (chkBos->isChecked()) {
@@ -187,7 +187,7 @@ bool frmBarkodYap::addNumber(const QString& eklenecek)
                         stored);
         txtBarkod->clear();
         return true;
-    case Lookup::Ambiguous: refusal(ambiguousNumberText()); return false;
+    case Lookup::Ambiguous: refusalOfTyped(ambiguousNumberText()); return false;
     case Lookup::Failed: showErrorCode(QStringLiteral("BarkodYap001")); return false;
     }
     return false;

@@ -21,6 +21,7 @@
 #include "shared/WindowServices.h"
 #include "shared/Session.h"
 #include "support/PrintedPdf.h"
+#include "support/ShownMessageBoxes.h"
 #include "support/XlsxReadBack.h"
 #include <QPrinter>
 
@@ -122,6 +123,65 @@ TEST_F(CardWindow, UnknownNumberBlinksAndAddsNothing)
     ASSERT_EQ(w.workList->rows(), 2);
     for (int c : {1, 2, 3, 4, 6}) EXPECT_EQ(w.workList->cell(1, c), QStringLiteral("-------")) << c;
     EXPECT_EQ(w.workList->row(1).id, 0);
+}
+
+// Keys as the librarian sends them, to whatever has the focus: Enter in the number box adds,
+// also after a refusal's box took the window's activation and gave it up; Del removes the
+// marked rows after the question wherever the focus is (the empty number box, any cell of the
+// list, the "Sil" cell too), while a box that holds text keeps Del for editing it.
+TEST_F(CardWindow, DelWhereverTheFocusIsAndEnterAfterARefusal)
+{
+    addMember(QStringLiteral("7"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
+    addMember(QStringLiteral("8"), QStringLiteral("Can"), QStringLiteral("Su"), QStringLiteral("9-A"));
+    const QString question = QStringLiteral("Seçilen tüm satırlar silinecek.Devam etmek istiyormusunuz?");
+    ASSERT_TRUE(windowServices().open(WindowRequest(QStringLiteral("frmUyeKimlik"), WindowMode::Beside)));
+    frmUyeKimlik& w = form<frmUyeKimlik>();
+    QApplication::setActiveWindow(&w);
+    sendKeys(w, QStringLiteral("7\n8\n"));
+    ASSERT_EQ(w.workList->rows(), 2);
+
+    // In the empty number box: the question, and No keeps the list.
+    dialogs.expectMessage(MsgResult::No);
+    sendKeys(w, QStringLiteral("\x7f"));
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(dialogs.lastMessage().text, question);
+    EXPECT_EQ(w.workList->rows(), 2);
+
+    // A number being typed is edited by Del; once the box is empty Del asks again.
+    const size_t asked = dialogs.messages().size();
+    sendKeys(w, QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    sendKeys(w, QStringLiteral("\x7f"));
+    EXPECT_EQ(w.txtBarkod->text(), QStringLiteral("2"));
+    sendKeys(w, QStringLiteral("\x7f"));
+    EXPECT_EQ(w.txtBarkod->text(), QString());
+    EXPECT_EQ(dialogs.messages().size(), asked);
+    dialogs.expectMessage(MsgResult::No);
+    sendKeys(w, QStringLiteral("\x7f"));
+    EXPECT_EQ(dialogs.messages().size(), asked + 1);
+
+    // In the list, with the cursor on a row's "Sil" cell: Yes removes the marked rows.
+    const QRect name = w.liste->visualRect(w.workList->index(0, 2));
+    QTest::mouseClick(w.liste->viewport(), Qt::LeftButton, Qt::NoModifier, name.center());
+    ASSERT_EQ(QApplication::focusWidget(), w.liste);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    ASSERT_EQ(w.liste->currentIndex().column(), w.workList->layout().removeColumn);
+    dialogs.expectMessage(MsgResult::Yes);
+    sendKeys(w, QStringLiteral("\x7f"));
+    EXPECT_EQ(dialogs.pending(), 0);
+    EXPECT_EQ(dialogs.lastMessage().text, question);
+    EXPECT_EQ(w.workList->rows(), 0);
+
+    // After a refusal whose box took the window's activation and gave it up, the next scan
+    // and its Enter list the member.
+    const ShownMessageBoxes boxes;
+    QTest::mouseClick(w.txtBarkod, Qt::LeftButton);
+    dialogs.expectMessage(MsgResult::Ok);
+    sendKeys(w, QStringLiteral("\n"));
+    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Lütfen üye numarasını giriniz"));
+    sendKeys(w, QStringLiteral("7\n"));
+    EXPECT_EQ(w.workList->rows(), 1);
+    w.close();
 }
 
 TEST_F(CardWindow, FinderBasketAndClassRoadsFillTheCardList)

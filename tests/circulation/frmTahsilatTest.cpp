@@ -288,5 +288,85 @@ TEST_F(CollectionTest, AScanNeverTypesMoney)
     }
 }
 
+// A scanner's keys follow each other within a few milliseconds; a person's come slowly.
+// Only a quick run of several keys ended by Enter is dropped, and then back to what the box held
+// just before its first key: what the librarian typed by hand stays and is booked.
+// Each key goes to whatever has the focus, stamped as the platform stamps it (ms), or
+// with no stamp after a real pause (the time it arrives counts then).
+TEST_F(CollectionTest, KeysTypedByHandStayAndOnlyAQuickRunIsAScan)
+{
+    const QString card = QStringLiteral("0000000001106");
+    struct Key {
+        qint64 at;    // > 0: stamped at this ms; < 0: no stamp, sent after waiting -at ms
+        QString text; // "\n" for Enter
+    };
+    // The card as a scanner sends it from `start` on: a key every 15 ms and Enter `enterAfter` ms later.
+    auto scanned = [&card](qint64 start, qint64 enterAfter = 15) {
+        std::vector<Key> keys;
+        for (const QChar c : card) keys.push_back({start += 15, QString(c)});
+        keys.push_back({start + enterAfter, QStringLiteral("\n")});
+        return keys;
+    };
+    auto join = [](std::vector<Key> a, const std::vector<Key>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        qint64 debt;
+        std::vector<Key> keys;
+        QString box; // the amount box before F5
+    } cases[] = {
+        {"an amount typed over the debt, then Enter", 300, {{1000, "2"}, {1400, "\n"}}, "2"},
+        {"an amount typed, a pause, then the next card", 1200, join({{1000, "1"}, {1300, "0"}}, scanned(4300)), "10"},
+        {"a card over the proposed debt", 1200, scanned(1000), "12"},
+        {"a card whose Enter trails its digits", 1200, scanned(1000, 150), "12"},
+        {"two keys in a quick burst, then Enter", 1200, {{1000, "1"}, {1030, "0"}, {1300, "\n"}}, "10"},
+        {"an amount typed with no stamps, then Enter", 300, {{-120, "2"}, {-120, "\n"}}, "2"},
+        {"an amount typed with no stamps, then a card", 1200, join({{-120, "1"}, {-120, "0"}, {-120, ""}}, scanned(0)), "10"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        dialogs.clear();
+        permissions[4] = true;
+        sql(QStringLiteral("UPDATE uye SET borcu = ? WHERE id = ?"), {c.debt, ali});
+        connectCirculationWindows();
+        QString box;
+        setModalRunner([&](QDialog& d) {
+            if (!qobject_cast<frmTahsilat*>(&d)) return;
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QCoreApplication::processEvents(); // the amount box takes the focus with its text selected
+            for (const Key& k : c.keys) {
+                if (k.at < 0) QTest::qWait(int(-k.at));
+                if (k.text.isEmpty()) continue; // a pause alone
+                const bool enter = k.text == QLatin1String("\n");
+                const int code = enter ? int(Qt::Key_Return) : int(Qt::Key_0) + k.text.at(0).digitValue();
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent e(type, code, Qt::NoModifier, enter ? QStringLiteral("\r") : k.text);
+                    if (k.at > 0) e.setTimestamp(quint64(k.at));
+                    QApplication::sendEvent(QApplication::focusWidget(), &e);
+                }
+            }
+            box = static_cast<frmTahsilat&>(d).txtTahsil->text();
+            press(Qt::Key_F5);
+            d.hide();
+        });
+        dialogs.expectMessage(MsgResult::Yes);
+        dialogs.expectMessage(MsgResult::Ok);
+        windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
+                                  .set(QStringLiteral("kno"), ali)
+                                  .call(QStringLiteral("kayityukle"), QVariant()));
+        setModalRunner(nullptr);
+        EXPECT_EQ(box, c.box);
+        const qint64 written = Money::parse(c.box).value_or(Money()).kurus();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(), written);
+        EXPECT_EQ(debt(ali), c.debt - written);
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_TRUE(dialogs.messages()[0].text.contains(Money::fromKurus(written).format())) << dialogs.messages()[0].text.toStdString();
+    }
+}
+
 } // namespace
 } // namespace vk::test

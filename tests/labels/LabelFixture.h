@@ -1,8 +1,10 @@
 #pragma once
 #define ZX_USE_UTF8
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTest>
 #include <ZXing/ReadBarcode.h>
 #include "labels/LabelSheet.h"
 #include "labels/LabelWindows.h"
@@ -59,6 +61,27 @@ protected:
 private:
     bool m_loadedBooks = false, m_loadedMembers = false;
 };
+
+// Keys as the librarian sends them, each to whatever has the focus: a scanner's digits and
+// its Enter ("\n"), or Del ("\x7f"). When no window is active (a message box has closed and
+// no window manager activated `window` again) the keys still reach `window` as the platform
+// delivers them, to the control that holds the focus inside it.
+inline void sendKeys(QWidget& window, const QString& keys)
+{
+    auto click = [](auto* target, QChar c) {
+        if (c == QLatin1Char('\n')) QTest::keyClick(target, Qt::Key_Return);
+        else if (c == QChar(0x7f)) QTest::keyClick(target, Qt::Key_Delete);
+        else QTest::keyClick(target, c.toLatin1());
+    };
+    for (const QChar c : keys) {
+        if (QWidget* focus = QApplication::focusWidget()) {
+            click(focus, c);
+        } else {
+            ASSERT_NE(window.windowHandle(), nullptr);
+            click(window.windowHandle(), c);
+        }
+    }
+}
 
 // A page drawn at printer resolution (300 dpi) on white.
 inline QImage renderPage(const PageSource& source, int index)

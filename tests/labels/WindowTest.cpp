@@ -11,6 +11,7 @@
 #include "shared/LiveSettings.h"
 #include "shared/Stores.h"
 #include "shared/WindowServices.h"
+#include "support/ShownMessageBoxes.h"
 #include "support/XlsxReadBack.h"
 
 using namespace vk;
@@ -178,6 +179,51 @@ TEST_F(LabelTest, EachOpeningIsReadyForAScan)
     }
     EXPECT_EQ(w.workList->rows(), 2);
     EXPECT_EQ(QApplication::focusWidget(), w.txtBarkod);
+}
+
+// Enter in the number box adds the number, also after a refusal whose box took the
+// window's activation and gave it up again as a box on screen does; and a refused number
+// never runs on into the next scan.
+TEST_F(LabelTest, EnterAddsAfterEveryRefusal)
+{
+    for (const char* n : {"7", "8", "9"}) {
+        addBook(QString::fromLatin1(n).rightJustified(13, QLatin1Char('0')), QStringLiteral("Kitap ") + QLatin1String(n));
+        addMember(QString::fromLatin1(n), QStringLiteral("Üye"), QString::fromLatin1(n));
+    }
+    const ShownMessageBoxes boxes;
+    struct Case {
+        const char* window;
+        QString empty;            // the refusal of an empty Enter
+        const char* tooLongForLabel;
+        QString tooLongForLabelText;
+    } cases[] = {
+        {"frmBarkodYap", QStringLiteral("Lütfen kitap numarasını giriniz"), "1234567890123", bookNumberTooLongText()},
+        {"frmBarkodUye", QStringLiteral("Lütfen üye numarasını giriniz"), "12345678901", memberNumberTooLongText()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_TRUE(windowServices().open(WindowRequest(QString::fromLatin1(c.window), WindowMode::Beside)));
+        LabelWindow& w = c.window == std::string_view("frmBarkodYap") ? static_cast<LabelWindow&>(form<frmBarkodYap>())
+                                                                       : form<frmBarkodUye>();
+        QApplication::setActiveWindow(&w);
+        const struct Step {
+            QString refused, refusal, next;
+        } steps[] = {
+            {QStringLiteral("\n"), c.empty, QStringLiteral("7\n")},
+            {QStringLiteral("123456789012345\n"), QString(), QStringLiteral("8\n")}, // longer than any number
+            {QString::fromLatin1(c.tooLongForLabel) + QLatin1Char('\n'), c.tooLongForLabelText, QStringLiteral("9\n")},
+        };
+        int rows = 0;
+        for (const Step& s : steps) {
+            dialogs.expectMessage(MsgResult::Ok);
+            sendKeys(w, s.refused);
+            ASSERT_EQ(dialogs.pending(), 0) << "no refusal for " << s.refused.toStdString();
+            if (!s.refusal.isEmpty()) EXPECT_EQ(dialogs.lastMessage().text, s.refusal);
+            sendKeys(w, s.next);
+            EXPECT_EQ(w.workList->rows(), ++rows) << "after " << s.refused.toStdString();
+        }
+        w.close();
+    }
 }
 
 TEST_F(LabelTest, SettingsSurviveSaveAndLoad)

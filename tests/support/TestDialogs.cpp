@@ -1,9 +1,19 @@
 #include "support/TestDialogs.h"
+#include "support/ShownMessageBoxes.h"
+#include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
 namespace vk::test {
+
+namespace {
+bool shownMessageBoxes = false;
+}
+
+ShownMessageBoxes::ShownMessageBoxes() { shownMessageBoxes = true; }
+ShownMessageBoxes::~ShownMessageBoxes() { shownMessageBoxes = false; }
 
 std::optional<TestDialogs::Answer> TestDialogs::take(Answer::Kind kind, const QString& what)
 {
@@ -20,9 +30,16 @@ std::optional<TestDialogs::Answer> TestDialogs::take(Answer::Kind kind, const QS
     return a;
 }
 
-MsgResult TestDialogs::message(const MessageRequest& request, QWidget*)
+MsgResult TestDialogs::message(const MessageRequest& request, QWidget* parent)
 {
     m_messages.push_back(request);
+    if (shownMessageBoxes) {
+        QDialog box(parent);
+        box.setWindowTitle(request.title);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QCoreApplication::processEvents();
+    }
     const auto a = take(Answer::Message, QStringLiteral("message box: ") + request.text);
     if (a) return a->result;
     return request.buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel;
