@@ -303,7 +303,10 @@ QStringList frmUyeKimlik::rowCells(const MemberRecord* m) const
 bool frmUyeKimlik::addUnregistered(const QString&)
 {
     // No row for a number that no member has: the warning blinks and the number stays.
+    // Chosen whole, so that the next scan or number takes its place.
     if (!Timer1->isActive()) Timer1->start();
+    txtBarkod->setFocus();
+    txtBarkod->selectAll();
     return false;
 }
 

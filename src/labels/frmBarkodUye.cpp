@@ -146,7 +146,12 @@ std::optional<QString> frmBarkodUye::memberNumber(const QString& typed)
     }
     // The number a member holds; when none does, the option's own form (an unregistered row).
     const std::optional<QString> number = memberNumberNamed(typed, liveSettings().chkBarkodUye);
-    if (!number) refusalOfTyped(memberNumberTooLongText());
+    if (!number) {
+        // The reason member entry gives for the same text (a wrong check digit, letters
+        // under the reader option), so one number is refused alike everywhere.
+        const NumberToStore stored = memberNumberToStore(typed, liveSettings().chkBarkodUye);
+        refusalOfTyped(stored.ok() ? memberNumberTooLongText() : stored.reason);
+    }
     return number;
 }
 

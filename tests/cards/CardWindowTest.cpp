@@ -442,3 +442,31 @@ TEST_F(CardWindow, TheExcelKeyShowsOnlyWithTheExportPermission)
         }
     }
 }
+
+// A number that names no member stays in the box, chosen whole: the next number typed or
+// scanned takes its place ("77" not found, then "7" lists Can (7), never member 777), and a
+// card with a wrong check digit is refused for that reason, as member entry refuses it.
+TEST_F(CardWindow, TheNumberAfterOneNotFoundTakesItsPlace)
+{
+    addMember(QStringLiteral("7"), QStringLiteral("Can"), QStringLiteral("Su"), QStringLiteral("9-A"));
+    addMember(QStringLiteral("777"), QStringLiteral("Ece"), QStringLiteral("Ak"), QStringLiteral("9-B"));
+    liveSettings().chkBarkodUye = false;
+    ASSERT_TRUE(windowServices().open(WindowRequest(QStringLiteral("frmUyeKimlik"), WindowMode::Beside)));
+    frmUyeKimlik& w = form<frmUyeKimlik>();
+    QApplication::setActiveWindow(&w);
+    sendKeys(w, QStringLiteral("77\n"));
+    EXPECT_EQ(w.workList->rows(), 0);
+    EXPECT_TRUE(blinking(w));
+    sendKeys(w, QStringLiteral("7\n"));
+    ASSERT_EQ(w.workList->rows(), 1);
+    EXPECT_EQ(w.workList->cell(0, 6), QStringLiteral("7"));
+
+    liveSettings().chkBarkodUye = true;
+    dialogs.expectMessage(MsgResult::Ok);
+    sendKeys(w, QStringLiteral("0000000007779\n")); // member 777's card with a wrong last digit
+    EXPECT_EQ(dialogs.lastMessage().text, memberNumberToStore(QStringLiteral("0000000007779"), true).reason);
+    sendKeys(w, QStringLiteral("0000000000079\n")); // Can's card: already listed, one more copy
+    EXPECT_EQ(w.workList->rows(), 1);
+    EXPECT_EQ(w.workList->cell(0, 5), QStringLiteral("2"));
+    w.close();
+}
