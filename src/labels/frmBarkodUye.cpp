@@ -147,10 +147,10 @@ std::optional<QString> frmBarkodUye::memberNumber(const QString& typed)
     // The number a member holds; when none does, the option's own form (an unregistered row).
     const std::optional<QString> number = memberNumberNamed(typed, liveSettings().chkBarkodUye);
     if (!number) {
-        // The reason member entry gives for the same text (a wrong check digit, letters
-        // under the reader option), so one number is refused alike everywhere.
+        // A card whose last digit is not its check digit is refused for that reason, as
+        // member entry refuses it; any other text can be no member number at all.
         const NumberToStore stored = memberNumberToStore(typed, liveSettings().chkBarkodUye);
-        refusalOfTyped(stored.ok() ? memberNumberTooLongText() : stored.reason);
+        refusalOfTyped(stored.refusal == NumberRefusal::CheckDigit ? stored.reason : memberNumberTooLongText());
     }
     return number;
 }
