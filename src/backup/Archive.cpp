@@ -60,6 +60,31 @@ bool readAt(QFile& file, qint64 at, qint64 count, QByteArray* out)
     return out->size() == count;
 }
 
+// Reads small pieces of a file that mostly follow one another (the local headers of an
+// archive, in the order of its directory) through a window of the file: a hundred
+// thousand headers take a few hundred reads instead of a seek and a read each.
+class WindowedReads {
+public:
+    explicit WindowedReads(QFile& file) : m_file(file) {}
+    bool read(qint64 at, qint64 count, QByteArray* out)
+    {
+        if (m_at < 0 || at < m_at || at + count > m_at + m_window.size()) {
+            // Near the file's end the window is shorter: enough when it holds the piece.
+            m_window.clear();
+            readAt(m_file, at, std::max<qint64>(count, 1 << 16), &m_window);
+            m_at = m_window.size() >= count ? at : -1;
+            if (m_at < 0) return false;
+        }
+        *out = m_window.mid(qsizetype(at - m_at), qsizetype(count));
+        return out->size() == count;
+    }
+
+private:
+    QFile& m_file;
+    QByteArray m_window;
+    qint64 m_at = -1;
+};
+
 // Where one entry's local header and packed data lie, from the archive's start.
 struct PackedRange {
     qint64 start = 0, data = 0, end = 0;
@@ -130,6 +155,7 @@ bool packedRanges(QFile& file, qint64 base, qint64 length, std::vector<PackedRan
     if (!readAt(file, base + qint64(directoryAt), qint64(directorySize), &directory))
         return unreadable(QStringLiteral("dizin"));
     ranges->clear();
+    WindowedReads headers(file);
     qint64 p = 0;
     for (quint64 i = 0; i < count; ++i) {
         const char* h = directory.constData() + p;
@@ -157,7 +183,7 @@ bool packedRanges(QFile& file, qint64 base, qint64 length, std::vector<PackedRan
             x += 4 + fieldLength;
         }
         QByteArray local;
-        if (offset > directoryAt || !readAt(file, base + qint64(offset), 30, &local) || memcmp(local.constData(), "PK\3\4", 4) != 0)
+        if (offset > directoryAt || !headers.read(base + qint64(offset), 30, &local) || memcmp(local.constData(), "PK\3\4", 4) != 0)
             return unreadable(QStringLiteral("yerel başlık"));
         PackedRange r;
         r.start = qint64(offset);
