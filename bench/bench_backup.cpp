@@ -22,6 +22,8 @@
 #include "shared/Md5.h"
 #include "shared/Stores.h"
 #include <sqlite3.h>
+#include <zip.h>
+#include <QCoreApplication>
 
 using namespace vk;
 
@@ -452,6 +454,126 @@ void BM_ArchiveListCommand(benchmark::State& state)
     QDir(work).removeRecursively();
 }
 BENCHMARK(BM_ArchiveListCommand)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// An archive as a restore may be offered one: a small library database and a photo
+// archive of 100 000 one-byte photos, the most a backup holds. Its check before the
+// restart (every entry's name, kind, size and packed range, in the archive inside as
+// well), beside unzip listing the same two directories; and its restore into a library
+// with an empty photo folder, beside unzip unpacking it.
+struct ManyPhotos {
+    QString root, archive, photos;
+};
+const ManyPhotos& manyPhotos()
+{
+    static ManyPhotos m;
+    if (!m.root.isEmpty()) return m;
+    // Made once and kept for the next run, as the generated library is.
+    m.root = QDir::temp().filePath(QStringLiteral("velmora-bench-manyphotos"));
+    m.photos = QDir(m.root).filePath(QStringLiteral("out/") + QLatin1String(BackupEngine::photoArchiveName));
+    m.archive = QDir(m.root).filePath(QStringLiteral("out/CokFoto.zip"));
+    if (QFileInfo::exists(m.archive)) return m;
+    QDir(m.root).removeRecursively();
+    QDir().mkpath(QDir(m.root).filePath(QStringLiteral("out")));
+    const QString db = QDir(m.root).filePath(QStringLiteral("out/vivovorizuviriru.db"));
+    sqlite3* h = nullptr;
+    sqlite3_open(QFile::encodeName(db).constData(), &h);
+    sqlite3_exec(h, "CREATE TABLE kitap(id INTEGER PRIMARY KEY); CREATE TABLE kodlist(id INTEGER PRIMARY KEY);"
+                    "CREATE TABLE uye(id INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    static const char one = 'x';
+    const auto build = [](const QString& path, const std::vector<std::pair<QByteArray, QString>>& entries, int photos) {
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        for (int i = 0; za && i < photos; ++i) {
+            const zip_int64_t at = zip_file_add(za, QByteArray::number(i, 16).rightJustified(32, '0').append(".jpg").constData(),
+                                                zip_source_buffer(za, &one, 1, 0), 0);
+            zip_set_file_compression(za, zip_uint64_t(at), ZIP_CM_STORE, 0);
+        }
+        for (const auto& [name, file] : entries) {
+            const zip_int64_t at = zip_file_add(za, name.constData(), zip_source_file(za, QFile::encodeName(file).constData(), 0, -1), 0);
+            if (name.endsWith(".zip")) zip_set_file_compression(za, zip_uint64_t(at), ZIP_CM_STORE, 0);
+        }
+        if (za) zip_close(za);
+    };
+    build(m.photos, {}, 100000);
+    build(m.archive + QStringLiteral(".part"), {{"vivovorizuviriru.db", db}, {BackupEngine::photoArchiveName, m.photos}}, 0);
+    QFile::rename(m.archive + QStringLiteral(".part"), m.archive);
+    return m;
+}
+
+// Points the program folder at the many-photos library for one benchmark.
+class ManyPhotosLibrary {
+public:
+    ManyPhotosLibrary() : m_previous(Paths::appRoot())
+    {
+        Paths::setRoot(QDir(manyPhotos().root).filePath(QStringLiteral("app")));
+        Paths::ensureAppFolders();
+    }
+    ~ManyPhotosLibrary() { Paths::setRoot(m_previous); }
+
+private:
+    QString m_previous;
+};
+
+void BM_ManyPhotosCheck(benchmark::State& state)
+{
+    const ManyPhotos& m = manyPhotos();
+    const ManyPhotosLibrary library;
+    for (auto _ : state) {
+        QString why;
+        if (!BackupEngine::checkArchive(m.archive, &why)) state.SkipWithError(qPrintable(why));
+    }
+}
+BENCHMARK(BM_ManyPhotosCheck)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ManyPhotosListCommand(benchmark::State& state)
+{
+    const ManyPhotos& m = manyPhotos();
+    if (!haveTools(state, {QStringLiteral("unzip")})) return;
+    for (auto _ : state)
+        if (!runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-l"), m.archive}) ||
+            !runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-l"), m.photos}))
+            state.SkipWithError("unzip failed");
+}
+BENCHMARK(BM_ManyPhotosListCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ManyPhotosRestore(benchmark::State& state)
+{
+    const ManyPhotos& m = manyPhotos();
+    const ManyPhotosLibrary library;
+    static PrintingDialogs boxes;
+    setDialogs(&boxes);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(Paths::fotoDir()).removeRecursively();
+        Paths::ensureDir(Paths::fotoDir());
+        state.ResumeTiming();
+        const RestoreOutcome r = BackupEngine::restoreBackup(QFileInfo(m.archive).absolutePath(), QFileInfo(m.archive).fileName(),
+                                                             -1, QString(), QStringLiteral("Cok Foto Oncesi %1").arg(++n));
+        if (!r.restored) state.SkipWithError(qPrintable(r.message));
+        if (!r.kept.isEmpty()) QFile::remove(r.kept);
+    }
+    setDialogs(nullptr);
+}
+BENCHMARK(BM_ManyPhotosRestore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ManyPhotosUnzipCommand(benchmark::State& state)
+{
+    const ManyPhotos& m = manyPhotos();
+    if (!haveTools(state, {QStringLiteral("unzip")})) return;
+    const QString work = QDir(m.root).filePath(QStringLiteral("unzip"));
+    for (auto _ : state) {
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        if (!runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), m.archive, QStringLiteral("-d"), work}) ||
+            !runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), m.photos, QStringLiteral("-d"),
+                                               QDir(work).filePath(QStringLiteral("Foto"))}))
+            state.SkipWithError("unzip failed");
+    }
+    QDir(work).removeRecursively();
+}
+BENCHMARK(BM_ManyPhotosUnzipCommand)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

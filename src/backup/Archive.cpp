@@ -60,11 +60,37 @@ bool readAt(QFile& file, qint64 at, qint64 count, QByteArray* out)
     return out->size() == count;
 }
 
+// Reads small pieces of a file that mostly follow one another (the local headers of an
+// archive, in the order of its directory) through a window of the file: a hundred
+// thousand headers take a few hundred reads instead of a seek and a read each.
+class WindowedReads {
+public:
+    explicit WindowedReads(QFile& file) : m_file(file) {}
+    bool read(qint64 at, qint64 count, QByteArray* out)
+    {
+        if (m_at < 0 || at < m_at || at + count > m_at + m_window.size()) {
+            // Near the file's end the window is shorter: enough when it holds the piece.
+            m_window.clear();
+            readAt(m_file, at, std::max<qint64>(count, 1 << 16), &m_window);
+            m_at = m_window.size() >= count ? at : -1;
+            if (m_at < 0) return false;
+        }
+        *out = m_window.mid(qsizetype(at - m_at), qsizetype(count));
+        return out->size() == count;
+    }
+
+private:
+    QFile& m_file;
+    QByteArray m_window;
+    qint64 m_at = -1;
+};
+
 // Where one entry's local header and packed data lie, from the archive's start.
 struct PackedRange {
     qint64 start = 0, data = 0, end = 0;
     qint64 packed = 0;
     size_t index = 0;
+    QString name; // as the directory names it
 };
 
 // The central directory of the archive whose bytes lie at `base`, `length` in `file`:
@@ -129,6 +155,7 @@ bool packedRanges(QFile& file, qint64 base, qint64 length, std::vector<PackedRan
     if (!readAt(file, base + qint64(directoryAt), qint64(directorySize), &directory))
         return unreadable(QStringLiteral("dizin"));
     ranges->clear();
+    WindowedReads headers(file);
     qint64 p = 0;
     for (quint64 i = 0; i < count; ++i) {
         const char* h = directory.constData() + p;
@@ -156,7 +183,7 @@ bool packedRanges(QFile& file, qint64 base, qint64 length, std::vector<PackedRan
             x += 4 + fieldLength;
         }
         QByteArray local;
-        if (offset > directoryAt || !readAt(file, base + qint64(offset), 30, &local) || memcmp(local.constData(), "PK\3\4", 4) != 0)
+        if (offset > directoryAt || !headers.read(base + qint64(offset), 30, &local) || memcmp(local.constData(), "PK\3\4", 4) != 0)
             return unreadable(QStringLiteral("yerel başlık"));
         PackedRange r;
         r.start = qint64(offset);
@@ -164,6 +191,7 @@ bool packedRanges(QFile& file, qint64 base, qint64 length, std::vector<PackedRan
         r.packed = qint64(std::min<quint64>(packed, quint64(length)));
         r.end = r.data + r.packed;
         r.index = size_t(i);
+        r.name = QString::fromUtf8(h + 46, qsizetype(nameLength));
         if (r.end > qint64(directoryAt)) return unreadable(QStringLiteral("kayıt dizinin üstüne taşıyor"));
         ranges->push_back(r);
         p = next;
@@ -192,19 +220,24 @@ bool isBareName(const QString& name)
     return true;
 }
 
+QString mostEntriesOfABackup(int most)
+{
+    return QStringLiteral("bu programın bir yedeği en çok %1 kayıt tutar").arg(QLocale(QLocale::Turkish).toString(most));
+}
+
 bool ZipWriter::addFile(const QString& file, const QString& entryName, Packing packing, ArchiveError* error)
 {
-    for (const Entry& e : m_entries) {
-        if (e.name.compare(entryName, Qt::CaseInsensitive) == 0) {
-            setError(error, int(0x800407D1), "CGZip::AddFile", QStringLiteral("File is already in Zip List"));
-            return false;
-        }
+    const QString folded = entryName.toCaseFolded();
+    if (m_folded.contains(folded)) {
+        setError(error, int(0x800407D1), "CGZip::AddFile", QStringLiteral("File is already in Zip List"));
+        return false;
     }
     if (!isBareName(entryName)) {
         setError(error, ZIP_ER_INVAL, "CGZip::AddFile", QStringLiteral("Düz dosya adı değil: ") + entryName);
         return false;
     }
     m_entries.push_back({file, entryName, packing});
+    m_folded.insert(folded);
     return true;
 }
 
@@ -284,7 +317,7 @@ bool ZipReader::open(const QString& archivePath, ArchiveError* error, int maxEnt
     m_file = archivePath;
     m_base = 0;
     m_bytes = QFileInfo(archivePath).size();
-    if (!entriesWithin(maxEntries, error)) return false;
+    if (!entriesWithin(maxEntries, error) || !entriesApart(error)) return false;
     int code = 0;
     zip_t* za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!za) {
@@ -322,7 +355,7 @@ bool ZipReader::openNested(ZipReader& outer, const QString& name, ArchiveError* 
     m_file = outer.m_file;
     m_base = outer.m_base + outer.m_dataOffsets[size_t(index)];
     m_bytes = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
-    if (!entriesWithin(maxEntries, error)) return false;
+    if (!entriesWithin(maxEntries, error) || !entriesApart(error)) return false;
     zip_source_t* src = zip_source_zip(outerZip, outerZip, zip_uint64_t(index), 0, 0, -1);
     zip_error_t e;
     zip_error_init(&e);
@@ -351,12 +384,50 @@ bool ZipReader::entriesWithin(int maxEntries, ArchiveError* error) const
     if (m_bytes < 0 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
         !findDirectory(file, m_base, m_bytes, &directory, &unreadable) || directory.count <= quint64(most))
         return true;
-    const QLocale turkish(QLocale::Turkish);
     setError(error, ZIP_ER_INCONS, "CGUnZipFiles::Unzip",
-             QStringLiteral("%1 %2 kayıt var; bu programın bir yedeği en çok %3 kayıt tutar.")
-                 .arg(m_label, turkish.toString(qulonglong(directory.count)), turkish.toString(most)));
+             QStringLiteral("%1 %2 kayıt var; %3.")
+                 .arg(m_label, QLocale(QLocale::Turkish).toString(qulonglong(directory.count)), mostEntriesOfABackup(most)));
     if (error) error->unsafe = true;
     return false;
+}
+
+bool ZipReader::entriesApart(ArchiveError* error)
+{
+    // Each entry's local header and packed data lie apart from every other's: entries
+    // that share bytes read one packed stream again and again under many names. Read
+    // from the directory and the local headers before the full reading, so that two
+    // entries at one local header are named as such. What cannot be read here is
+    // refused by the full reading.
+    QFile file(m_file);
+    std::vector<PackedRange> ranges;
+    m_layoutWhy.clear();
+    if (m_bytes < 0 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        !packedRanges(file, m_base, m_bytes, &ranges, &m_layoutWhy)) {
+        if (m_layoutWhy.isEmpty()) m_layoutWhy = QStringLiteral("arşiv baştan sona okunamadı.");
+        return true;
+    }
+    m_dataOffsets.assign(ranges.size(), 0);
+    m_packedSizes.assign(ranges.size(), 0);
+    for (const PackedRange& r : ranges) {
+        m_dataOffsets[r.index] = r.data;
+        m_packedSizes[r.index] = r.packed;
+    }
+    std::sort(ranges.begin(), ranges.end(), [](const PackedRange& a, const PackedRange& b) {
+        return a.start != b.start ? a.start < b.start : a.index < b.index;
+    });
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        if (ranges[i].start >= ranges[i - 1].end) continue;
+        setError(error, ZIP_ER_INCONS, "CGUnZipFiles::Unzip",
+                 QStringLiteral("%1 ve %2 kayıtları %3 aynı baytları paylaşıyor; bu programın yazdığı bir yedekte "
+                                "her kaydın verisi ayrı durur.")
+                     .arg(ranges[i - 1].name, ranges[i].name, m_label));
+        if (error) {
+            error->unsafe = true;
+            error->entry = ranges[i].name;
+        }
+        return false;
+    }
+    return true;
 }
 
 bool ZipReader::checkEntries(ArchiveError* error)
@@ -395,8 +466,10 @@ bool ZipReader::checkEntries(ArchiveError* error)
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
             opsys == ZIP_OPSYS_UNIX) {
+            // No file-type bits (as Python's zipfile writes its entries) is a plain file, as
+            // unzip takes it; a link, a folder, a device or a pipe is refused.
             const mode_t mode = mode_t(attributes >> 16);
-            if (mode != 0 && !S_ISREG(mode)) return refuse(QStringLiteral("Dosya olmayan kayıt: ") + name, name);
+            if ((mode & S_IFMT) != 0 && !S_ISREG(mode)) return refuse(QStringLiteral("Dosya olmayan kayıt: ") + name, name);
         }
         if (seen.contains(name.toLower())) return refuse(QStringLiteral("İki kez yer alan kayıt: ") + name, name);
         seen.insert(name.toLower());
@@ -412,36 +485,19 @@ bool ZipReader::checkEntries(ArchiveError* error)
                               .arg(name)
                               .arg(size / std::max<qint64>(packed, 1)),
                           name);
+        m_index.insert(name, m_names.size());
         m_names << name;
         m_sizes.push_back((st.valid & ZIP_STAT_SIZE) ? size : -1);
     }
-    // Each entry's local header and packed data lie apart from every other's: entries
-    // that share bytes read one packed stream again and again under many names.
-    QFile file(m_file);
-    std::vector<PackedRange> ranges;
-    QString unreadable;
-    if (m_bytes < 0 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
-        !packedRanges(file, m_base, m_bytes, &ranges, &unreadable))
-        return refuse(unreadable.isEmpty() ? QStringLiteral("arşiv baştan sona okunamadı.") : unreadable);
-    // The same directory libzip reads, entry by entry.
-    if (ranges.size() != size_t(count)) return refuse(QStringLiteral("arşivin içindekiler dizini iki türlü okunabiliyor."));
+    // The entries were found apart (entriesApart) in the same directory libzip reads,
+    // entry by entry.
+    if (!m_layoutWhy.isEmpty()) return refuse(m_layoutWhy);
+    if (m_packedSizes.size() != size_t(count)) return refuse(QStringLiteral("arşivin içindekiler dizini iki türlü okunabiliyor."));
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_COMP_SIZE) ||
-            qint64(st.comp_size) != ranges[size_t(i)].packed)
+            qint64(st.comp_size) != m_packedSizes[size_t(i)])
             return refuse(QStringLiteral("arşivin içindekiler dizini iki türlü okunabiliyor."));
-    }
-    m_dataOffsets.resize(ranges.size());
-    for (const PackedRange& r : ranges) m_dataOffsets[r.index] = r.data;
-    std::sort(ranges.begin(), ranges.end(), [](const PackedRange& a, const PackedRange& b) { return a.start < b.start; });
-    for (size_t i = 1; i < ranges.size(); ++i) {
-        if (ranges[i].start >= ranges[i - 1].end) continue;
-        const QString& first = m_names[qsizetype(ranges[i - 1].index)];
-        const QString& second = m_names[qsizetype(ranges[i].index)];
-        return refuse(QStringLiteral("%1 ve %2 kayıtları %3 aynı baytları paylaşıyor; bu programın yazdığı bir yedekte "
-                                     "her kaydın verisi ayrı durur.")
-                          .arg(first, second, m_label),
-                      second);
     }
     if (packsTooTight(total, packedTotal))
         return refuse(QStringLiteral("arşivin kayıtları açıldığında sıkıştırılmış boylarının %1 katı tutacak; gerçek "
@@ -453,14 +509,14 @@ bool ZipReader::checkEntries(ArchiveError* error)
 
 qint64 ZipReader::declaredSize(const QString& name) const
 {
-    const qsizetype i = m_names.indexOf(name);
+    const qsizetype i = m_index.value(name, -1);
     return i < 0 ? -1 : m_sizes[size_t(i)];
 }
 
 QByteArray ZipReader::head(const QString& name, int count, ArchiveError* error)
 {
     auto* za = static_cast<zip_t*>(m_zip);
-    if (!za || !m_names.contains(name)) {
+    if (!za || !contains(name)) {
         setError(error, ZIP_ER_NOENT, "CGUnZipFiles::Unzip", QStringLiteral("Arşivde olmayan kayıt: ") + name);
         return {};
     }
@@ -485,7 +541,7 @@ bool ZipReader::extract(const QString& name, const QString& target, ArchiveError
 {
     const char* source = "CGUnZipFiles::Unzip";
     auto* za = static_cast<zip_t*>(m_zip);
-    if (!za || !m_names.contains(name)) {
+    if (!za || !contains(name)) {
         setError(error, ZIP_ER_NOENT, source, QStringLiteral("Arşivde olmayan kayıt: ") + name);
         return false;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,6 +43,7 @@ private:
     struct Entry { QString file, name; Packing packing; };
     QString m_path;
     std::vector<Entry> m_entries;
+    QSet<QString> m_folded; // the names listed, case-folded
 };
 
 // Limits that an archive must keep before anything of it is extracted.
@@ -62,6 +65,9 @@ struct ArchiveLimits {
     qint64 ratioFloorBytes = qint64(1) << 20; // smaller entries and archives may pack as they like
 };
 ArchiveLimits& archiveLimits(); // tests lower them
+// The end of every refusal for a count over a limit: "bu programın bir yedeği en çok
+// <most> kayıt tutar".
+QString mostEntriesOfABackup(int most);
 
 // Reads one archive whose entries are all plain files with bare names. Opening
 // refuses an archive that is not a zip, is damaged, holds a directory, a symlink,
@@ -79,7 +85,7 @@ public:
     // `outer` must stay open while this one is used.
     bool openNested(ZipReader& outer, const QString& name, ArchiveError* error, int maxEntries = -1);
     QStringList names() const { return m_names; }
-    bool contains(const QString& name) const { return m_names.contains(name); }
+    bool contains(const QString& name) const { return m_index.contains(name); }
     // The inflated size the archive declares for `name` (-1 when unknown), and the
     // declared sizes of every entry together.
     qint64 declaredSize(const QString& name) const;
@@ -94,6 +100,7 @@ public:
 
 private:
     bool entriesWithin(int maxEntries, ArchiveError* error) const;
+    bool entriesApart(ArchiveError* error);
     bool checkEntries(ArchiveError* error);
 
     void* m_zip = nullptr;
@@ -102,7 +109,10 @@ private:
     QString m_file;     // the file on disk that holds the archive's bytes
     qint64 m_base = 0;  // where in that file the archive begins
     std::vector<qint64> m_dataOffsets; // each entry's packed data, from the archive's start
+    std::vector<qint64> m_packedSizes; // and its packed size, as the directory gives them
+    QString m_layoutWhy;                // why the directory and local headers could not be read (empty: they were)
     QStringList m_names;
+    QHash<QString, qsizetype> m_index; // name -> place in m_names
     std::vector<qint64> m_sizes;
     qint64 m_declaredTotal = 0;
     qint64 m_extracted = 0;

@@ -19,7 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <atomic>
@@ -199,6 +201,47 @@ QStringList plainFiles(const QString& folder)
     for (const QFileInfo& fi : list)
         if (!fi.isSymLink() && fi.isFile()) names << fi.fileName();
     return names;
+}
+
+// How many entries `names` make in an archive: names that differ only in letter case
+// are packed once.
+QSet<QString> foldedNames(const QStringList& names)
+{
+    QSet<QString> folded;
+    folded.reserve(names.size());
+    for (const QString& n : names) folded.insert(n.toCaseFolded());
+    return folded;
+}
+
+QString turkishNumber(qint64 n) { return QLocale(QLocale::Turkish).toString(n); }
+
+// The data folder's files that a backup packs beside the database and the photo archive.
+QStringList packedDataFiles()
+{
+    QStringList names;
+    for (const QString& f : plainFiles(Paths::dataDir()))
+        if (restorableDataFile(f)) names << f;
+    return names;
+}
+
+// What a backup would pack, counted before anything is written, against the entries a
+// restore takes: the folder that holds too many files and why (in Turkish), or nothing.
+struct OverLimit {
+    QString folder, why;
+};
+OverLimit packsOverLimit()
+{
+    const ArchiveLimits& limits = archiveLimits();
+    const qsizetype photos = foldedNames(plainFiles(Paths::fotoDir())).size();
+    if (photos > limits.entries)
+        return {Paths::fotoDir(), QStringLiteral("Fotoğraf klasöründe %1 dosya var; %2.")
+                                      .arg(turkishNumber(photos), mostEntriesOfABackup(limits.entries))};
+    const qsizetype files = foldedNames(packedDataFiles()).size();
+    if (files + 2 > limits.dataEntries)
+        return {Paths::dataDir(), QStringLiteral("Veri klasöründe yedeklenecek %1 ayar ve metin dosyası var; veritabanı ve "
+                                                 "fotoğraf arşiviyle %2 kayıt eder, %3.")
+                                      .arg(turkishNumber(files), turkishNumber(files + 2), mostEntriesOfABackup(limits.dataEntries))};
+    return {};
 }
 
 using Report = std::function<void(const QString& step, int percent)>;
@@ -464,10 +507,16 @@ struct ArchiveFault {
     bool inPhotos = false; // that entry lies in the photo archive
 };
 
+// The names of the files a restore of an archive writes: its text and INI files and its
+// member photos.
+struct RestoredNames {
+    QStringList dataFiles, photos;
+};
+
 // What a restore checks of an archive before it writes anything; `unpacked` takes what
-// its entries and the photos inside declare. The backup reads what it wrote through
-// these same checks.
-bool checkContents(const QString& path, ArchiveFault* fault, qint64* unpacked)
+// its entries and the photos inside declare, `restored` what it would write. The backup
+// reads what it wrote through these same checks.
+bool checkContents(const QString& path, ArchiveFault* fault, qint64* unpacked, RestoredNames* restored = nullptr)
 {
     const auto refused = [&](const QString& why, bool unsafe, const QString& entry = QString(), bool inPhotos = false) {
         *fault = ArchiveFault{why, unsafe, entry, inPhotos};
@@ -505,8 +554,11 @@ bool checkContents(const QString& path, ArchiveFault* fault, qint64* unpacked)
                 true, name, inPhotos);
         return true;
     };
-    for (const QString& name : reader.names())
-        if (restorableDataFile(name) && tooLarge(reader, name, false)) return false;
+    for (const QString& name : reader.names()) {
+        if (!restorableDataFile(name)) continue;
+        if (tooLarge(reader, name, false)) return false;
+        if (restored) restored->dataFiles << name;
+    }
     // The photo archive inside is checked as this one is, read in place.
     qint64 photosTotal = 0;
     if (reader.contains(QLatin1String(photoArchiveName))) {
@@ -516,8 +568,11 @@ bool checkContents(const QString& path, ArchiveFault* fault, qint64* unpacked)
                                 : refused(QStringLiteral("Yedekteki fotoğraf arşivi okunamadı (") + error.description +
                                               QLatin1Char(')'),
                                           false);
-        for (const QString& name : photos.names())
-            if (restorablePhoto(name) && tooLarge(photos, name, true)) return false;
+        for (const QString& name : photos.names()) {
+            if (!restorablePhoto(name)) continue;
+            if (tooLarge(photos, name, true)) return false;
+            if (restored) restored->photos << name;
+        }
         photosTotal = photos.declaredTotal();
     }
     *unpacked = reader.declaredTotal() + photosTotal;
@@ -590,7 +645,51 @@ QString makeNewFolder(const QString& path, QString* why)
             return QString();
         }
     }
-    *why = folderErrorText(EEXIST);
+    // Another login of a shared backup place can make every numbered name first: then a
+    // name no one can foresee, the same name with a random end, made owner-only.
+    QByteArray unforeseen = QFile::encodeName(path + QStringLiteral("-XXXXXX"));
+    if (::mkdtemp(unforeseen.data())) return QFile::decodeName(unforeseen);
+    *why = folderErrorText(errno);
+    return QString();
+}
+
+// One box for a backup whose archive a restore would refuse for the count of its
+// entries, told before anything is written.
+void tellOverLimit(const OverLimit& over)
+{
+    msgBox(QStringLiteral("Yedekleme yapılamadı: bu yedek geri yüklenirken reddedilecekti, bu yüzden başlatılmadı.\r\n"
+                          "Sorunlu klasör: ") +
+               QDir::toNativeSeparators(over.folder) + QStringLiteral("\r\nNedeni: ") + over.why +
+               QStringLiteral("\r\n\r\nBu klasördeki fazla dosyaları kaldırıp yedeklemeyi yeniden deneyiniz. "
+                              "Önceki yedekleriniz olduğu gibi duruyor."),
+           MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+}
+
+// A restore adds the archive's photos and text files to those of the library it does
+// not replace. Why what it would leave could not be backed up again (in Turkish), or
+// nothing. `photosNow`: the plain files of the photo folder.
+QString restoredOverLimit(const RestoredNames& restored, const QStringList& photosNow)
+{
+    const ArchiveLimits& limits = archiveLimits();
+    QSet<QString> photos = foldedNames(restored.photos);
+    const qsizetype fromArchive = photos.size();
+    for (const QString& f : photosNow) photos.insert(f.toCaseFolded());
+    if (photos.size() > limits.entries)
+        return QStringLiteral("Geri yüklemeden sonra fotoğraf klasöründe %1 dosya olacaktı (yedekteki %2 fotoğraf ve "
+                              "klasörde kalan %3 dosya); %4, geri yüklenen kütüphane bir daha yedeklenemezdi.\r\n"
+                              "Fotoğraf klasörü: %5")
+            .arg(turkishNumber(photos.size()), turkishNumber(fromArchive), turkishNumber(photos.size() - fromArchive),
+                 mostEntriesOfABackup(limits.entries), QDir::toNativeSeparators(Paths::fotoDir()));
+    QSet<QString> files = foldedNames(restored.dataFiles);
+    const qsizetype filesFromArchive = files.size();
+    for (const QString& f : packedDataFiles()) files.insert(f.toCaseFolded());
+    if (files.size() + 2 > limits.dataEntries)
+        return QStringLiteral("Geri yüklemeden sonra veri klasöründe yedeklenecek %1 ayar ve metin dosyası olacaktı "
+                              "(yedekteki %2 ve klasörde kalan %3); veritabanı ve fotoğraf arşiviyle %4 kayıt eder, %5, "
+                              "geri yüklenen kütüphane bir daha yedeklenemezdi.\r\nVeri klasörü: %6")
+            .arg(turkishNumber(files.size()), turkishNumber(filesFromArchive), turkishNumber(files.size() - filesFromArchive),
+                 turkishNumber(files.size() + 2), mostEntriesOfABackup(limits.dataEntries),
+                 QDir::toNativeSeparators(Paths::dataDir()));
     return QString();
 }
 } // namespace
@@ -599,21 +698,29 @@ bool checkArchive(const QString& path, QString* why)
 {
     ArchiveFault fault;
     qint64 unpacked = 0;
-    if (!checkContents(path, &fault, &unpacked)) {
+    RestoredNames restored;
+    if (!checkContents(path, &fault, &unpacked, &restored)) {
         *why = fault.unsafe ? QStringLiteral("Seçtiğiniz yedek güvenli değil: ") + fault.why : fault.why;
         return false;
     }
+    QStringList photosNow;
+    qint64 photosNowBytes = 0;
+    for (const QFileInfo& fi : QDir(Paths::fotoDir()).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+        if (fi.isSymLink() || !fi.isFile()) continue;
+        photosNow << fi.fileName();
+        photosNowBytes += fi.size();
+    }
+    // A restored library can always be backed up again.
+    *why = restoredOverLimit(restored, photosNow);
+    if (!why->isEmpty()) return false;
     // Room for what is staged: the archive's copy, its entries, the photos inside and a
     // margin; and, where it is kept on the same disk, the archive of the data replaced
     // (its database and photos, counted unpacked: the most it can take).
     const bool staged = QFileInfo(path).absoluteFilePath().startsWith(QFileInfo(Paths::dataDir()).absoluteFilePath() + QLatin1Char('/'));
     qint64 need = (staged ? 0 : QFileInfo(path).size()) + unpacked + (qint64(16) << 20);
     const QStorageInfo volume(Paths::dataDir());
-    if (QStorageInfo(keptDataFolder()).device() == volume.device()) {
-        need += QFileInfo(Paths::databaseFile()).size();
-        for (const QFileInfo& fi : QDir(Paths::fotoDir()).entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
-            if (!fi.isSymLink()) need += fi.size();
-    }
+    if (QStorageInfo(keptDataFolder()).device() == volume.device())
+        need += QFileInfo(Paths::databaseFile()).size() + photosNowBytes;
     if (volume.isValid() && volume.bytesAvailable() >= 0 && volume.bytesAvailable() < need) {
         *why = QStringLiteral("Diskte yer kalmadı: yedek açıldığında %1 yer gerekiyor, veri klasörünün diskinde %2 boş.")
                    .arg(megabytes(need), megabytes(volume.bytesAvailable()));
@@ -878,6 +985,14 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
     running = true;
     const auto done = qScopeGuard([] { running = false; });
     createPhotoFolder();
+    // Counted before anything is written: a library with more files than a restore takes
+    // is refused at once, naming the folder, instead of after the whole work.
+    if (const OverLimit over = packsOverLimit(); !over.folder.isEmpty()) {
+        tellOverLimit(over);
+        BackupOutcome refused;
+        refused.told = true;
+        return refused;
+    }
     QString folder = folderIn.trimmed().isEmpty() ? backupFolder() : folderIn.trimmed();
     BackupOutcome outcome;
     if (beforeMaintenance) {

@@ -845,7 +845,18 @@ TEST_F(BackupEngineTest, SharedBytesAndMoreEntriesThanABackupHoldsAreRefusedBefo
         QByteArray archive;
         QString says;
     };
+    // Two directory entries at one local header: ek1.ini pointed at the database's.
+    QByteArray sharedHeader;
+    {
+        const QString path = QDir(root()).filePath(QStringLiteral("ayni-baslik.zip"));
+        makeZip(path, {{dbName, snapshot}, {QStringLiteral("ek1.ini"), "taahhut metni"}});
+        sharedHeader = readFile(path);
+        const qsizetype entry = sharedHeader.indexOf(QByteArray("PK\x01\x02", 4), sharedHeader.indexOf(QByteArray("PK\x01\x02", 4)) + 4);
+        for (int i = 0; i < 4; ++i) sharedHeader[entry + 42 + i] = '\0';
+    }
     const std::vector<Case> cases = {
+        {"two entries at one local header", sharedHeader,
+         QStringLiteral("vivovorizuviriru.db ve ek1.ini kayıtları arşivde aynı baytları paylaşıyor")},
         {"text files that share one packed stream beside a good database",
          makeOverlappingEntries(texts, mib, 100 * 1024, 4 * mib, {{dbName, snapshot}}),
          QStringLiteral("metin0.ini ve metin1.ini kayıtları arşivde aynı baytları paylaşıyor")},
@@ -871,6 +882,160 @@ TEST_F(BackupEngineTest, SharedBytesAndMoreEntriesThanABackupHoldsAreRefusedBefo
         writeFile(QDir(backupDir).filePath(QStringLiteral("paylasan.zip")), c.archive);
         expectRefusedWritingNothing(QStringLiteral("paylasan.zip"), c.says, before);
     }
+}
+
+// Entries whose Unix mode has no file-type bits (Python's zipfile writes them so) are
+// plain files, as unzip takes them; folders, devices, pipes and sockets stay refused.
+TEST_F(BackupEngineTest, EntriesWithoutFileTypeBitsArePlainFilesOtherKindsAreRefused)
+{
+    const QByteArray snapshot = databaseIn(backUp());
+    ASSERT_FALSE(snapshot.isEmpty());
+    const QString dbName = QStringLiteral("vivovorizuviriru.db");
+    const QString path = QDir(backupDir).filePath(QStringLiteral("python.zip"));
+    struct Case {
+        const char* what;
+        quint32 mode;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"permissions only", 0600, true}, Case{"a plain file", S_IFREG | 0644, true},
+                          Case{"a folder", S_IFDIR | 0755, false}, Case{"a character device", S_IFCHR | 0600, false},
+                          Case{"a block device", S_IFBLK | 0600, false}, Case{"a pipe", S_IFIFO | 0600, false},
+                          Case{"a socket", S_IFSOCK | 0600, false}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(makeZip(path, {{dbName, snapshot, false, false, 0600}, {QStringLiteral("ek1.ini"), "python", false, false, c.mode}}));
+        QString why;
+        EXPECT_EQ(BackupEngine::checkArchive(path, &why), c.accepted) << why.toStdString();
+        if (!c.accepted) EXPECT_TRUE(why.contains(QStringLiteral("Dosya olmayan kayıt: ek1.ini"))) << why.toStdString();
+    }
+    ASSERT_TRUE(makeZip(path, {{dbName, snapshot, false, false, 0600}, {QStringLiteral("ek1.ini"), "python", false, false, 0600}}));
+    closeAppDb();
+    const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QStringLiteral("python.zip"));
+    EXPECT_TRUE(r.restored) << r.message.toStdString();
+    EXPECT_EQ(readFile(Paths::dataFile(QStringLiteral("ek1.ini"))), QByteArray("python"));
+}
+
+// A restore keeps the photos and text files it does not replace; an archive that would
+// leave more of them than one backup holds is refused before anything is written, so a
+// restored library can always be backed up again.
+TEST_F(BackupEngineTest, ARestoreThatWouldLeaveMoreFilesThanABackupHoldsIsRefused)
+{
+    for (int id = 3; id <= 5; ++id) writeFile(photo(id), QByteArray(10, char('0' + id)));
+    const QString archive = backUp(); // five photos, ek1.ini
+    archiveLimits().entries = 6;
+    archiveLimits().dataEntries = 5;
+    for (int id = 3; id <= 5; ++id) QFile::remove(photo(id));
+    for (int id = 6; id <= 7; ++id) writeFile(photo(id), "yeni");
+    writeFile(Paths::dataFile(QStringLiteral("a.ini")), "a");
+    writeFile(Paths::dataFile(QStringLiteral("b.txt")), "b");
+    closeAppDb();
+    const QString foto = QDir::toNativeSeparators(Paths::fotoDir());
+    const QString data = QDir::toNativeSeparators(Paths::dataDir());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QStringList says; // empty: restored
+    };
+    const std::vector<Case> cases = {
+        {"five photos and two it does not replace",
+         [] {},
+         {QStringLiteral("fotoğraf klasöründe 7 dosya olacaktı (yedekteki 5 fotoğraf ve klasörde kalan 2 dosya)"),
+          QStringLiteral("en çok 6 kayıt tutar"), foto}},
+        {"a text file more than the data archive takes",
+         [&] { QFile::remove(photo(7)); writeFile(Paths::dataFile(QStringLiteral("c.ini")), "c"); },
+         {QStringLiteral("veri klasöründe yedeklenecek 4 ayar ve metin dosyası olacaktı (yedekteki 1 ve klasörde kalan 3)"),
+          QStringLiteral("en çok 5 kayıt tutar"), data}},
+        {"as many as a backup holds", [&] { QFile::remove(Paths::dataFile(QStringLiteral("c.ini"))); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        QString why;
+        const bool accepted = BackupEngine::checkArchive(archive, &why);
+        EXPECT_EQ(accepted, c.says.isEmpty()) << why.toStdString();
+        for (const QString& part : c.says) EXPECT_TRUE(why.contains(part)) << why.toStdString();
+        const LiveState now = live();
+        const RestoreOutcome r = BackupEngine::restoreBackup(backupDir, QFileInfo(archive).fileName());
+        EXPECT_EQ(r.restored, c.says.isEmpty()) << r.message.toStdString();
+        if (!r.restored) {
+            EXPECT_TRUE(r.message.startsWith(why)) << r.message.toStdString();
+            EXPECT_TRUE(live() == now);
+        }
+    }
+    // What the restore left is backed up again.
+    dialogs.clear(); // any box fails the test
+    EXPECT_TRUE(BackupEngine::runBackup(backupDir, false, QStringLiteral("Sonra"), false).made);
+    archiveLimits() = ArchiveLimits();
+}
+
+// A library with more photos or text files than a restore takes is refused at once, in
+// one box that names the folder, before anything is written: no folder, snapshot or archive.
+TEST_F(BackupEngineTest, ABackupOfMoreFilesThanARestoreTakesIsRefusedBeforeAnythingIsWritten)
+{
+    const QString archive = backUp();
+    const QByteArray previous = readFile(archive);
+    archiveLimits().entries = 3;
+    archiveLimits().dataEntries = 4;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QString folder, says;
+    };
+    const std::vector<Case> cases = {
+        {"four photos", [&] { writeFile(photo(3), "c"); writeFile(photo(4), "d"); }, Paths::fotoDir(),
+         QStringLiteral("Fotoğraf klasöründe 4 dosya var; bu programın bir yedeği en çok 3 kayıt tutar.")},
+        {"three text files beside the database and the photos",
+         [&] {
+             QFile::remove(photo(4));
+             writeFile(Paths::dataFile(QStringLiteral("a.ini")), "a");
+             writeFile(Paths::dataFile(QStringLiteral("b.txt")), "b");
+         },
+         Paths::dataDir(), QStringLiteral("Veri klasöründe yedeklenecek 3 ayar ve metin dosyası var; veritabanı ve fotoğraf arşiviyle 5 kayıt eder")},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        for (const int dated : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (dated ? ", dated" : ", overwrite"));
+            regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), dated);
+            const QStringList dataBefore = QDir(Paths::dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            const QStringList backupsBefore = QDir(backupDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            dialogs.clear();
+            dialogs.expectMessage(MsgResult::Ok);
+            const qint64 written = bytesWrittenByThisProcess();
+            EXPECT_FALSE(BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false).made);
+            EXPECT_LT(bytesWrittenByThisProcess() - written, 4096);
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            const QString text = dialogs.messages()[0].text;
+            EXPECT_TRUE(text.contains(QStringLiteral("Sorunlu klasör: ") + QDir::toNativeSeparators(c.folder)) && text.contains(c.says))
+                << text.toStdString();
+            EXPECT_EQ(readFile(archive), previous);
+            EXPECT_EQ(QDir(Paths::dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), dataBefore);
+            EXPECT_EQ(QDir(backupDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), backupsBefore);
+        }
+    }
+    archiveLimits() = ArchiveLimits();
+}
+
+// Another login of a shared backup place makes the dated folder's name and every
+// numbered one first: the backup still goes into a folder of its own, owner-only.
+TEST_F(BackupEngineTest, ADatedBackupWhoseNumberedNamesAreAllTakenStillMakesAFolderOfItsOwn)
+{
+    regWriteDword(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("OWrite"), 1);
+    Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(10, 0, 0)));
+    const QString dated = QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek10_03_2026-10_00_00"));
+    QStringList taken{dated};
+    for (int n = 2; n <= 99; ++n) taken << dated + QStringLiteral(" (%1)").arg(n);
+    for (const QString& t : taken) ASSERT_TRUE(QDir().mkdir(t));
+    const QStringList before = QDir(backupDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    dialogs.clear(); // any box fails the test
+    const BackupOutcome o = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false);
+    ASSERT_TRUE(o.made);
+    EXPECT_TRUE(QFileInfo(o.folder).fileName().startsWith(QFileInfo(dated).fileName() + QLatin1Char('-'))) << o.folder.toStdString();
+    EXPECT_FALSE(before.contains(QFileInfo(o.folder).fileName()));
+    EXPECT_EQ(QFileInfo(o.folder).absolutePath(), QFileInfo(backupDir).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(o.folder).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(QFileInfo::exists(QDir(o.folder).filePath(QStringLiteral("Yedek.zip"))));
+    for (const QString& t : taken) EXPECT_TRUE(QDir(t).isEmpty()) << t.toStdString();
 }
 
 } // namespace

@@ -19,6 +19,7 @@ struct ZipEntry {
     QByteArray bytes;
     bool symlink = false;
     bool stored = false; // kept unpacked, as the program keeps its photo archive
+    quint32 mode = 0;    // Unix mode bits of the entry, when set (type bits and permissions)
 };
 
 inline bool makeZip(const QString& path, const std::vector<ZipEntry>& entries)
@@ -38,6 +39,7 @@ inline bool makeZip(const QString& path, const std::vector<ZipEntry>& entries)
         }
         if (e.stored) zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
         if (e.symlink) zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+        if (e.mode) zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, e.mode << 16);
     }
     return zip_close(za) == 0;
 }
