@@ -239,7 +239,8 @@ public:
     const DeskState& state() const { return m_s; }
     DeskControls controls() const;
     // Where the focus belongs on a tab: its armed confirm key, the member box for a copy
-    // that waits for its borrower, the list when several copies are out, else its box.
+    // that waits for its borrower, the list when several copies are out or a member's loans
+    // are listed with none armed, else its box.
     DeskFocus focusFor(int tab) const;
 
     static const QString kHint;
@@ -290,6 +291,9 @@ private:
     // What a number means where it was entered.
     void bookNumber(const DeskNames& n, DeskStep& st);
     void memberOnTab0(const DeskNames& n, DeskStep& st);
+    void memberBox1(const DeskNames& n, DeskStep& st);
+    int hisLoanRow(const DeskNames& n) const;
+    void takeHisLoan(int row, DeskStep& st);
     void memberOnTab1(const DeskNames& n, DeskStep& st);
     void toReturnDesk(const DeskNames& n, DeskStep& st);
     void scanned(int tab, const DeskNames& n, DeskStep& st);
