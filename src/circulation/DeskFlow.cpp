@@ -503,14 +503,16 @@ int DeskFlow::hisLoanRow(const DeskNames& n) const
     return -1;
 }
 
-// The book the return tab's member brings: its loan is chosen and armed; a return armed
-// for another of his books is named as not made.
+// The book the return tab's member brings: its loan is chosen and armed. A return armed
+// for another book he brought, or a row the librarian chose, is named as not made; the
+// look-up's own first loan is only a proposal.
 void DeskFlow::takeHisLoan(int row, DeskStep& st)
 {
     const DeskPending before = m_s.pending[1];
+    const bool proposed = m_s.loanByDesk;
     st.effects << boxEffect(DeskEffect::SetText, DeskBox::Member1);
     chooseLoan(row, st);
-    if (before.kind != Armed::Nothing && !(before == m_s.pending[1])) notice(before);
+    if (before.kind != Armed::Nothing && !proposed && !(before == m_s.pending[1])) notice(before);
     st.focus = focusFor(1);
 }
 
@@ -653,12 +655,14 @@ void DeskFlow::showMember1(const DeskMember& m, DeskStep& st)
     show.memberId = m.id;
     st.effects << show;
     chooseLoan(m.loans.isEmpty() ? -1 : 0, st);
+    m_s.loanByDesk = m_s.loanRow >= 0;
     if (before.kind != Armed::Nothing && !(before == m_s.pending[1])) notice(before);
 }
 
 void DeskFlow::chooseLoan(int row, DeskStep& st)
 {
     m_s.loanRow = row >= 0 && row < m_s.member1.loans.size() ? row : -1;
+    m_s.loanByDesk = false;
     st.effects << rowEffect(DeskEffect::ChooseLoan, m_s.loanRow);
     if (m_s.loanRow >= 0) arm(1, loanReturnOf(m_s.loanRow));
     else decide(1);

@@ -216,6 +216,7 @@ struct DeskState {
     // Tab 1: the member and his loans, the chosen loan.
     DeskMember member1;
     int loanRow = -1;
+    bool loanByDesk = false; // the chosen loan is the look-up's first, not one the librarian named
     // Per tab: the action the librarian has not decided on, and whether Enter acts on it
     // (the last look-up or row choice made it and nothing was typed since).
     std::array<DeskPending, 2> pending;
