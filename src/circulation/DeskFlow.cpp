@@ -383,7 +383,7 @@ void DeskFlow::onNumber(const DeskEvent& e, DeskStep& st)
         if (e.fromEnter && n.text.trimmed().isEmpty()) return;
         memberOnTab0(n, st);
         break;
-    case DeskBox::Member1: memberOnTab1(n, st); break;
+    case DeskBox::Member1: memberBox1(n, st); break;
     }
 }
 
@@ -478,6 +478,44 @@ void DeskFlow::toReturnDesk(const DeskNames& n, DeskStep& st)
     memberOnTab1(n, st);
 }
 
+// A number in the member box of the return tab while a member is shown there: the book
+// among his loans that it names is the book he brings. When it names a member as well, the
+// desk does not guess which one was meant.
+void DeskFlow::memberBox1(const DeskNames& n, DeskStep& st)
+{
+    const int row = hisLoanRow(n);
+    if (row < 0) {
+        memberOnTab1(n, st);
+    } else if (n.member != Found::None) {
+        m_s.question = DeskState::Question{1, n};
+        m_s.armed[1] = false;
+        st.effects << textEffect(DeskEffect::AskWhich, whichText(n));
+    } else {
+        takeHisLoan(row, st);
+    }
+}
+
+int DeskFlow::hisLoanRow(const DeskNames& n) const
+{
+    if (!m_s.member1.id || n.book != Found::One) return -1;
+    for (int r = 0; r < m_s.member1.loans.size(); ++r)
+        if (m_s.member1.loans[r].titleId == n.title.id) return r;
+    return -1;
+}
+
+// The book the return tab's member brings: its loan is chosen and armed. A return armed
+// for another book he brought, or a row the librarian chose, is named as not made; the
+// look-up's own first loan is only a proposal.
+void DeskFlow::takeHisLoan(int row, DeskStep& st)
+{
+    const DeskPending before = m_s.pending[1];
+    const bool proposed = m_s.loanByDesk;
+    st.effects << boxEffect(DeskEffect::SetText, DeskBox::Member1);
+    chooseLoan(row, st);
+    if (before.kind != Armed::Nothing && !proposed && !(before == m_s.pending[1])) notice(before);
+    st.focus = focusFor(1);
+}
+
 void DeskFlow::memberOnTab1(const DeskNames& n, DeskStep& st)
 {
     if (refused(n.member, 1, false, st)) return;
@@ -490,15 +528,9 @@ void DeskFlow::memberOnTab1(const DeskNames& n, DeskStep& st)
 // names one kind of record is that record, one that names both is asked about.
 void DeskFlow::scanned(int tab, const DeskNames& n, DeskStep& st)
 {
-    if (tab == 1 && m_s.member1.id && n.book == Found::One) {
-        const QVector<DeskLoan>& loans = m_s.member1.loans;
-        for (int r = 0; r < loans.size(); ++r)
-            if (loans[r].titleId == n.title.id) {
-                st.effects << boxEffect(DeskEffect::SetText, DeskBox::Member1);
-                chooseLoan(r, st);
-                st.focus = focusFor(1);
-                return;
-            }
+    if (const int row = tab == 1 ? hisLoanRow(n) : -1; row >= 0) {
+        takeHisLoan(row, st);
+        return;
     }
     const bool book = n.book != Found::None, member = n.member != Found::None;
     if (book && member) {
@@ -519,6 +551,10 @@ void DeskFlow::scanned(int tab, const DeskNames& n, DeskStep& st)
 
 void DeskFlow::asBook(int tab, const DeskNames& n, DeskStep& st)
 {
+    if (const int row = tab == 1 ? hisLoanRow(n) : -1; row >= 0) {
+        takeHisLoan(row, st);
+        return;
+    }
     if (tab == 1) {
         st.effects << boxEffect(DeskEffect::SetText, DeskBox::Member1);
         showTab(0, st);
@@ -619,12 +655,14 @@ void DeskFlow::showMember1(const DeskMember& m, DeskStep& st)
     show.memberId = m.id;
     st.effects << show;
     chooseLoan(m.loans.isEmpty() ? -1 : 0, st);
+    m_s.loanByDesk = m_s.loanRow >= 0;
     if (before.kind != Armed::Nothing && !(before == m_s.pending[1])) notice(before);
 }
 
 void DeskFlow::chooseLoan(int row, DeskStep& st)
 {
     m_s.loanRow = row >= 0 && row < m_s.member1.loans.size() ? row : -1;
+    m_s.loanByDesk = false;
     st.effects << rowEffect(DeskEffect::ChooseLoan, m_s.loanRow);
     if (m_s.loanRow >= 0) arm(1, loanReturnOf(m_s.loanRow));
     else decide(1);
@@ -733,8 +771,8 @@ void DeskFlow::reload(DeskBox box, qint64 id, DeskState::Reload why, DeskStep& s
 }
 
 // What came of a lend, a return, an extension or an edit. A lend and the last return of a
-// tab reset it; a return on the return tab with loans left shows them again with the next
-// one armed. Whatever was refused, declined or failed leaves nothing armed; so does an
+// tab reset it; a return on the return tab with loans left shows them again, none armed:
+// the next book he brings, or a row chosen, arms one. Whatever was refused, declined or failed leaves nothing armed; so does an
 // extension, after which the loan is shown again with its new date.
 void DeskFlow::onOutcome(const DeskEvent& e, DeskStep& st)
 {
@@ -757,9 +795,10 @@ void DeskFlow::onOutcome(const DeskEvent& e, DeskStep& st)
         if (e.done) {
             if (tab == 0) reload(DeskBox::Book, m_s.title.id, DeskState::Reload::AfterExtension, st);
             else reload(DeskBox::Member1, m_s.member1.id, DeskState::Reload::AfterExtension, st);
-            return;
+        } else {
+            st.focus = focusFor(tab);
         }
-        break;
+        return;
     case DeskAction::Edit: // tab: the edit key's index
         if (e.tab == 0 && titleShown()) reload(DeskBox::Book, m_s.title.id, DeskState::Reload::AfterEdit, st);
         else if (e.tab == 1 && m_s.member0.id) reload(DeskBox::Member0, m_s.member0.id, DeskState::Reload::AfterEdit, st);
@@ -769,8 +808,8 @@ void DeskFlow::onOutcome(const DeskEvent& e, DeskStep& st)
     st.focus = boxFocus(tab);
 }
 
-// A record shown again keeps the copy or loan chosen on its tab. After a return the next
-// loan is armed; after an extension nothing is; after an edit what was armed stays armed.
+// A record shown again keeps the copy or loan chosen on its tab. After a return or an
+// extension nothing is armed; after an edit what was armed stays armed.
 void DeskFlow::onReloaded(const DeskEvent& e, DeskStep& st)
 {
     const DeskState::Reload why = m_s.reloading;
@@ -808,7 +847,7 @@ void DeskFlow::onReloaded(const DeskEvent& e, DeskStep& st)
         DeskEffect show = tabEffect(DeskEffect::ShowMember, 1);
         show.memberId = n.person.id;
         st.effects << show;
-        int row = n.person.loans.isEmpty() ? -1 : 0;
+        int row = n.person.loans.isEmpty() || why == DeskState::Reload::AfterReturn ? -1 : 0;
         for (int r = 0; r < n.person.loans.size(); ++r)
             if (n.person.loans[r].loanId == chosen) row = r;
         chooseLoan(row, st);
@@ -934,7 +973,11 @@ DeskControls DeskFlow::controls() const
 
 DeskFocus DeskFlow::focusFor(int tab) const
 {
-    if (tab == 1) return m_s.armed[1] ? DeskFocus::Confirm1 : DeskFocus::MemberBox1;
+    if (tab == 1) {
+        // A member's loans listed with none armed: the list takes the next book he brings.
+        if (m_s.armed[1]) return DeskFocus::Confirm1;
+        return m_s.member1.id && !m_s.member1.loans.isEmpty() ? DeskFocus::List1 : DeskFocus::MemberBox1;
+    }
     if (m_s.armed[0]) return DeskFocus::Confirm0;
     if (copyWaiting()) return DeskFocus::MemberBox0;
     if (titleShown() && m_s.copyRow < 0 && outCount() > 1) return DeskFocus::List0;

@@ -216,6 +216,7 @@ struct DeskState {
     // Tab 1: the member and his loans, the chosen loan.
     DeskMember member1;
     int loanRow = -1;
+    bool loanByDesk = false; // the chosen loan is the look-up's first, not one the librarian named
     // Per tab: the action the librarian has not decided on, and whether Enter acts on it
     // (the last look-up or row choice made it and nothing was typed since).
     std::array<DeskPending, 2> pending;
@@ -239,7 +240,8 @@ public:
     const DeskState& state() const { return m_s; }
     DeskControls controls() const;
     // Where the focus belongs on a tab: its armed confirm key, the member box for a copy
-    // that waits for its borrower, the list when several copies are out, else its box.
+    // that waits for its borrower, the list when several copies are out or a member's loans
+    // are listed with none armed, else its box.
     DeskFocus focusFor(int tab) const;
 
     static const QString kHint;
@@ -290,6 +292,9 @@ private:
     // What a number means where it was entered.
     void bookNumber(const DeskNames& n, DeskStep& st);
     void memberOnTab0(const DeskNames& n, DeskStep& st);
+    void memberBox1(const DeskNames& n, DeskStep& st);
+    int hisLoanRow(const DeskNames& n) const;
+    void takeHisLoan(int row, DeskStep& st);
     void memberOnTab1(const DeskNames& n, DeskStep& st);
     void toReturnDesk(const DeskNames& n, DeskStep& st);
     void scanned(int tab, const DeskNames& n, DeskStep& st);

@@ -382,6 +382,9 @@ TEST_F(DeskTest, ReturnTabKeepsTheMemberUntilHisLastLoan)
     EXPECT_EQ(openLoans(ali), 1);
     ASSERT_EQ(d.liste[1]->rowCount(), 1);
     EXPECT_EQ(d.grdUye[1]->rowCount(), 1);
+    EXPECT_FALSE(d.btnOnayla[1]->isEnabled()) << "after a return nothing is armed";
+    d.liste[1]->setCurrentCell(0, 1);
+    d.liste_Click(1);
     EXPECT_EQ(d.loanDeskCopyId[1], copy1);
     d.btnOnayla_Click(1);
     EXPECT_EQ(openLoans(ali), 0);
@@ -696,8 +699,10 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
          {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4 E", {on(y, "Ali"), on(s, "Veli")}, 0, none, none,
          "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz\nGeri alınmadı: (0000000000003) Sinekli Bakkal – Veli Yılmaz",
          false},
-        {"return tab: Enter after Enter takes back one loan after the other", Classic, On,
-         {on(y, "Ali"), on(s, "Ali"), on(k, "Veli")}, "^2 m100 E E", {on(k, "Veli")}, 1, none, none, "", false},
+        {"return tab: a second Enter after a return takes nothing back", Classic, On,
+         {on(y, "Ali"), on(s, "Ali"), on(k, "Veli")}, "^2 m100 E E", {on(s, "Ali"), on(k, "Veli")}, 1, none, none, "", false},
+        {"return tab: after a return a row chosen by Down arms the next", Classic, On,
+         {on(y, "Ali"), on(s, "Ali"), on(k, "Veli")}, "^2 m100 E D E", {on(k, "Veli")}, 1, none, none, "", false},
         {"return tab: the next pupil's card before Enter", Classic, On, {on(y, "Ali"), on(k, "Veli")}, "^2 m100 m200 E",
          {on(y, "Ali")}, 1, none, none, "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz", false},
         {"return tab: a book scanned there is looked up as a book", Classic, On, {on(y, "Ali"), on(k, "Veli")},
@@ -740,8 +745,18 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
          {on(y, "Ali")}, 0, {QStringLiteral("7"), QStringLiteral("Evet"), QStringLiteral("Tamam")},
          {QStringLiteral("yeni iade tarihi"), QStringLiteral("Kitap Bulunamadı")}, "", false},
         {"return tab: an extension, then Enter: the loan stays open", Shared, On, {on(y, "Ali")}, "^2 m1 F10 E",
-         {on(y, "Ali")}, 1, {QStringLiteral("7"), QStringLiteral("Evet"), QStringLiteral("Tamam")},
-         {QStringLiteral("yeni iade tarihi"), QStringLiteral("Üye Kaydı Bulunamadı")}, "", false},
+         {on(y, "Ali")}, 1, {QStringLiteral("7"), QStringLiteral("Evet")}, {QStringLiteral("yeni iade tarihi")}, "", false},
+        {"return tab: an extension declined, then the label of book 12 he brings: his loan, not Selin's", Shared, Both,
+         {on(y, "Burak"), on(r, "Burak"), on(s, "Selin")}, "^2 m5 F10 b12 E", {on(y, "Burak"), on(s, "Selin")}, 1,
+         {QStringLiteral("3"), QStringLiteral("Hayır")}, {QStringLiteral("yeni iade tarihi")}, "", false},
+        {"return tab: an extension made, then the label of book 12 he brings: his loan, not Selin's", Shared, Both,
+         {on(y, "Burak"), on(r, "Burak"), on(s, "Selin")}, "^2 m5 F10 b12 E", {on(y, "Burak"), on(s, "Selin")}, 1,
+         {QStringLiteral("3"), QStringLiteral("Evet")}, {QStringLiteral("yeni iade tarihi")}, "", false},
+        {"return tab: a second book he brings before Enter names the return it replaced", Shared, Both,
+         {on(y, "Burak"), on(r, "Burak")}, "^2 m5 b2 b12 E", {on(y, "Burak")}, 1, none, none,
+         "Geri alınmadı: (0000000000002) Yaban – Burak Yılmaz", false},
+        {"return tab: a double Enter takes back one loan", Shared, Both, {on(y, "Burak"), on(r, "Burak")}, "^2 m5 E E",
+         {on(r, "Burak")}, 1, none, none, "", false},
         {"a return queue without Enter: each title asked about, each return not made named", Shared, Both,
          {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, 0,
          {QStringLiteral("Kitap"), QStringLiteral("Kitap")}, {which, which},
@@ -827,7 +842,11 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
             EXPECT_EQ(d.tabOdunc->currentIndex(), row.tab);
             EXPECT_EQ(dialogs.pending(), 0);
             const std::vector<MessageRequest>& boxes = dialogs.messages();
-            ASSERT_EQ(boxes.size(), size_t(row.asked.size())) << dialogs.lastMessage().text.toStdString();
+            if (boxes.size() != size_t(row.asked.size())) { // the other rows still run
+                ADD_FAILURE() << boxes.size() << " boxes, the last: " << dialogs.lastMessage().text.toStdString();
+                d.hide();
+                continue;
+            }
             for (int i = 0; i < row.asked.size(); ++i)
                 EXPECT_TRUE(boxes[size_t(i)].text.contains(row.asked[i])) << boxes[size_t(i)].text.toStdString();
             for (const MessageRequest& box : boxes)
@@ -962,7 +981,7 @@ TEST_F(DeskTest, ScannerWorksAQueueWithoutLosingTheNextScan)
     EXPECT_EQ(focused(), d.txtNumara[1]);
 
     // An extension by its button lists the member's loans again with nothing armed: the
-    // next scan goes into the box.
+    // next scan goes over the list, where a book of his would be that loan.
     scan(QStringLiteral("200"));
     ASSERT_EQ(d.liste[1]->rowCount(), 1);
     dialogs.expectInput(QStringLiteral("7"));
@@ -970,7 +989,7 @@ TEST_F(DeskTest, ScannerWorksAQueueWithoutLosingTheNextScan)
     QTest::mouseClick(d.btnSureUzat[1], Qt::LeftButton);
     EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE kodlistId = ?"), {c}).toString(),
               QStringLiteral("2026-04-01 00:00:00")); // due 25.03 + 7 days
-    EXPECT_EQ(focused(), d.txtNumara[1]);
+    EXPECT_EQ(focused(), d.liste[1]);
     EXPECT_FALSE(d.btnOnayla[1]->isEnabled());
 
     // A late return collected at once: after the collection window the box again.
