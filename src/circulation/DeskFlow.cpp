@@ -581,7 +581,9 @@ void DeskFlow::onAnswer(const DeskEvent& e, DeskStep& st)
     case DeskAnswer::Book: asBook(q.tab, q.names, st); break;
     case DeskAnswer::Member: asMember(q.tab, q.names, st); break;
     case DeskAnswer::Cancel:
-        // Nothing decided: the number stays in its box, selected, for the next scan.
+        // Nothing decided, and nothing left for the next Enter to take as one or the other:
+        // the number leaves its box.
+        st.effects << boxEffect(DeskEffect::SetText, q.tab == 0 ? DeskBox::Book : DeskBox::Member1);
         st.focus = boxFocus(q.tab);
         break;
     }
