@@ -276,8 +276,8 @@ bool packArchive(const QString& archive, const QString& database, const QString&
     ZipWriter data(archive);
     data.addFile(database, databaseName(), databasePacking, nullptr);
     data.addFile(photoArchive, QLatin1String(photoArchiveName), ZipWriter::Packing::Store, nullptr);
-    for (const QString& f : plainFiles(Paths::dataDir()))
-        if (restorableDataFile(f)) data.addFile(QDir(Paths::dataDir()).filePath(f), f, ZipWriter::Packing::Deflate, nullptr);
+    for (const QString& f : packedDataFiles())
+        data.addFile(QDir(Paths::dataDir()).filePath(f), f, ZipWriter::Packing::Deflate, nullptr);
     const bool ok = data.write(error, [&report](double p) { report(QStringLiteral("Yedek dosyası yazılıyor"), int(p * 100)); }, verify);
     QFile::remove(photoArchive);
     return ok;
@@ -1058,6 +1058,11 @@ QString fileIdentity(const QString& path)
     return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
 }
 
+bool databaseSwappedIn(const SwapRecord& swap)
+{
+    return !swap.database.isEmpty() && fileIdentity(Paths::databaseFile()) == swap.database;
+}
+
 RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 expectedSize,
                              const QString& expectedSha256, const QString& keepAs, const SwapRecord& earlier,
                              const std::function<void(const SwapRecord&)>& recordSwap)
@@ -1067,7 +1072,7 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     // A run of the same request that was cut short once its database was in place is
     // finished, never run from the start again: the database it put in place stays,
     // and the data it kept is not kept once more over the archive that holds it.
-    const bool databaseIn = !earlier.database.isEmpty() && fileIdentity(Paths::databaseFile()) == earlier.database;
+    const bool databaseIn = databaseSwappedIn(earlier);
     if (databaseIn) out.kept = earlier.kept;
     auto fail = [&](const QString& why) {
         out.message = why + (databaseIn ? QStringLiteral("\r\nVeritabanı yedekten geri yüklenmişti; fotoğraflar ve ayar "

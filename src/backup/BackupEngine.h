@@ -94,6 +94,8 @@ struct SwapRecord {
 };
 // Device and inode of a file ("" when it is missing): a rename keeps them.
 QString fileIdentity(const QString& path);
+// True when the database a cut-short restore recorded is the one in place now.
+bool databaseSwappedIn(const SwapRecord& swap);
 
 // Puts the archive `file` of `folder` back in place. With `expectedSize` >= 0 the
 // archive must still have that size and SHA-256 (hex). Everything is staged and

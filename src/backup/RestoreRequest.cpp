@@ -82,8 +82,7 @@ bool acceptAtStartup()
     if (verify(&why)) return true;
     // A run cut short after it had put the database in place did change the library.
     const Pending p = read();
-    const bool databaseIn =
-        !p.swap.database.isEmpty() && BackupEngine::fileIdentity(Paths::databaseFile()) == p.swap.database;
+    const bool databaseIn = BackupEngine::databaseSwappedIn(p.swap);
     clear();
     QString text = QStringLiteral("Geri yükleme isteği reddedildi, verilerinizde hiçbir değişiklik yapılmadı.\r\n") + why;
     if (databaseIn) {

@@ -38,7 +38,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace vk {
 
@@ -49,10 +48,6 @@ constexpr int kRowValueRole = Qt::UserRole + 1; // 0 the copy is out, 1 it is in
 constexpr int kIdRole = Qt::UserRole;           // ids and the fine in kuruş
 
 const QString kCrLf = QStringLiteral("\r\n");
-// The number boxes take more than any stored number, so that a longer one is refused by
-// name rather than cut.
-constexpr int kBoxLength = 20;
-constexpr int kNumberLength = 13;
 const QString kLendCaption = QStringLiteral("Ödünç Verme İşlemini Tamamla [F12]");
 const QString kReturnCaption = QStringLiteral("Geri Alma İşlemini Tamamla [F12]");
 
@@ -138,7 +133,7 @@ void frmOdunc::buildUi()
     // ---------------------------------------------------------------- tab 0
     auto* page0 = new QWidget;
     txtBarkod = new QLineEdit;
-    txtBarkod->setMaxLength(kBoxLength);
+    txtBarkod->setMaxLength(kNumberBoxLength);
     txtSira = new QLineEdit;
     txtSira->setMaxLength(20);
     btnGoster[0] = new QPushButton(QStringLiteral("Kitap Göster"));
@@ -178,7 +173,7 @@ void frmOdunc::buildUi()
 
     // Lower part: the member and the lending frame, with the member's books panel over it.
     txtNumara[0] = new QLineEdit;
-    txtNumara[0]->setMaxLength(kBoxLength);
+    txtNumara[0]->setMaxLength(kNumberBoxLength);
     txtNumara[0]->setMinimumWidth(90);
     btnGoster[1] = new QPushButton(QStringLiteral("Üye Göster"));
     btnDuzenle[1] = new QPushButton(QStringLiteral("[F2] Düzenle"));
@@ -284,7 +279,7 @@ void frmOdunc::buildUi()
     // ---------------------------------------------------------------- tab 1
     auto* page1 = new QWidget;
     txtNumara[1] = new QLineEdit;
-    txtNumara[1]->setMaxLength(kBoxLength);
+    txtNumara[1]->setMaxLength(kNumberBoxLength);
     btnGoster[2] = new QPushButton(QStringLiteral("Göster"));
     btnDuzenle[2] = new QPushButton(QStringLiteral("[F6] Düzenle"));
     cmdBarBul[2] = oneButtonBar(QStringLiteral("Üye Bul...[F3]"), QStringLiteral("kitap"), &cmdBarBulButton[2]);
@@ -480,7 +475,6 @@ void frmOdunc::Form_Activate()
 
 void frmOdunc::tabOdunc_MouseUp() { Form_Activate(); }
 
-int frmOdunc::shownTab() const { return tabOdunc->currentIndex() == 1 ? 1 : 0; }
 
 void frmOdunc::temizle() { send(DeskEvent::clear()); }
 
@@ -506,7 +500,6 @@ void frmOdunc::resetTab(int t)
     imgFoto[size_t(t)]->clear();
     imgFoto[size_t(t)]->hide();
     lblFoto[size_t(t)]->show();
-    loanDeskLookupText[size_t(t)].clear();
     if (t == 0) loanDeskLookupCopyNo.clear();
 }
 
@@ -666,8 +659,8 @@ DeskNames frmOdunc::resolve(const QString& text, const QString& copyNo)
 {
     DeskNames n;
     n.text = text;
-    // No stored number is longer: cut to 13 it could name another record.
-    if (text.trimmed().size() > kNumberLength) {
+    // No stored number is longer: cut to one it could name another record.
+    if (longerThanAnyNumber(text)) {
         n.tooLong = true;
         return n;
     }
@@ -730,11 +723,8 @@ void frmOdunc::readNumber(DeskBox box, bool scan, bool fromEnter)
     QLineEdit* b = boxOf(box);
     QString copyNo;
     if (box == DeskBox::Book) {
-        loanDeskLookupText[0] = b->text();
         loanDeskLookupCopyNo = txtSira->text();
         copyNo = txtSira->text().trimmed();
-    } else if (box == DeskBox::Member1) {
-        loanDeskLookupText[1] = b->text();
     }
     send(DeskEvent::number(box, resolve(b->text(), copyNo), scan, fromEnter));
 }

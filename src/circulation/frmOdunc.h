@@ -78,7 +78,6 @@ public:
     std::array<bool, 2> loanDeskMemberVip{};
     std::array<bool, 2> loanDeskMemberInactive{};
     std::array<bool, 2> loanDeskMemberBlocked{};
-    std::array<QString, 2> loanDeskLookupText;
     QString loanDeskLookupCopyNo;
     // The amount of each tab's fine label (what a return charges).
     std::array<Money, 2> fineAmount{};
@@ -168,7 +167,6 @@ private:
     void proposeDueDate(int t);
     void showPhoto(int t, qint64 memberId);
     void setModeControls(bool returnMode);
-    int shownTab() const;
     void fillMemberCard(int t, const ResultSet& m, Money runningFine, bool active);
 
     DeskFlow m_flow;
