@@ -306,7 +306,8 @@ void WorkListWindow::addByKey(const QStringList& forms)
     const bool books = m_layout.kind == Kind::Books;
     // The first form that names a record wins.
     Database* db = appDb();
-    const qint64 holder = (books ? bookHolder(*db, forms) : memberHolder(*db, forms)).value_or(0);
+    const qint64 holder =
+        books ? bookHolder(*db, forms).value_or(0) : memberNamedByForms(*db, forms).value_or(MemberNamed{}).id;
     ResultSet rs;
     if (holder) rs = db->query(books ? bookListSql(QStringLiteral("id=?")) : memberListSql(QStringLiteral("id=?")), {holder});
     if (rs.count() == 0) {

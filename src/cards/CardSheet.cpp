@@ -107,7 +107,7 @@ void CardSheet::drawPage(int index, QPainter& painter) const
             if (o.photo && !s.card.blank && !s.card.photo.isNull()) painter.drawImage(QRectF(s.photo), s.card.photo);
             if (!s.back.isNull() && o.instructions) text(s.backText, o.backText, bold, ink, Qt::AlignLeft);
         }
-        if (!s.back.isNull() && o.barcode && !s.card.blank) {
+        if (printsBarcode(s)) {
             painter.save();
             painter.setClipRect(s.barcode);
             PainterSurface surface(&painter, QRectF(s.barcode), 1.0, Qt::white);
@@ -131,6 +131,24 @@ void CardSheet::drawPage(int index, QPainter& painter) const
         painter.setPen(QPen(Qt::black, 15, Qt::DashLine));
         for (const QLine& l : guides) painter.drawLine(l);
     }
+}
+
+bool CardSheet::printsBarcode(const CardSlot& s) const { return !s.back.isNull() && m_options.barcode && !s.card.blank; }
+
+QList<qint64> CardSheet::membersGivenRangeCodes(const QList<int>& order) const
+{
+    QList<qint64> ids;
+    if (m_sample) return ids;
+    for (int page : order)
+        for (const CardSlot& s : slotsOf(page))
+            if (s.card.memberId > 0 && printsBarcode(s) && isMemberRangeCode(s.card.digits) && !ids.contains(s.card.memberId))
+                ids << s.card.memberId;
+    return ids;
+}
+
+void CardSheet::printed(const QList<int>& order) const
+{
+    recordNewCards(membersGivenRangeCodes(order), QStringLiteral("KimlikKart001"));
 }
 
 } // namespace vk

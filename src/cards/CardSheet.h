@@ -25,6 +25,7 @@ struct CardOptions {
 // One card of the list: a member's texts, barcode digits and photo, or a blank card.
 struct CardData {
     bool blank = false;
+    qint64 memberId = 0;          // the member whose card it is (0: a blank card)
     QString digits;               // 13 digits of the EAN-13 on the back; empty: the number is printed as text
     std::array<QString, 4> texts; // first name, surname, member number, class or group
     QImage photo;                 // empty when the member has none
@@ -59,8 +60,12 @@ public:
     int pageCount() const override;
     QSizeF paperSizeTwips() const override { return QSizeF(kPageWidth, kPageHeight); }
     void drawPage(int index, QPainter& painter) const override;
+    // The members whose printed cards carry a code of the member range on their back.
+    QList<qint64> membersGivenRangeCodes(const QList<int>& order) const;
+    void printed(const QList<int>& order) const override;
 
 private:
+    bool printsBarcode(const CardSlot& s) const;
     CardOptions m_options;
     std::vector<CardData> m_cards;
     bool m_sample;

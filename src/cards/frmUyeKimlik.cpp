@@ -260,6 +260,7 @@ std::shared_ptr<CardSheet> frmUyeKimlik::cardSheet(bool sample) const
             if (!row.marked) continue;
             CardData card;
             card.blank = row.id == kBlankRow;
+            if (row.id > 0) card.memberId = row.id;
             card.texts = {workList->cell(r, 2), workList->cell(r, 3), workList->cell(r, kNumberColumn), workList->cell(r, 4)};
             if (!card.blank) {
                 card.digits = barcodeOf(row.number).value_or(QString());

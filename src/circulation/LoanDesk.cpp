@@ -80,7 +80,9 @@ Match LoanDesk::titleCopies(const QStringList& forms, const QString& copyNo, Res
 
 Match LoanDesk::memberByNumber(const QStringList& forms, ResultSet& row, QString* found)
 {
-    const QString form = firstHeldForm(forms, memberNumberHeld).value_or(forms.value(0));
+    // The old card code of a member given a card of the range names him no more.
+    const std::optional<MemberNamed> named = memberNamedByForms(m_db, forms);
+    const QString form = named && named->id ? named->form : forms.value(0);
     if (found) *found = form;
     return memberByNumber(form, row);
 }

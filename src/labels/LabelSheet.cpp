@@ -4,6 +4,7 @@
 #include <QTextOption>
 #include "platform/TwipsSurface.h"
 #include "shared/Ean13.h"
+#include "shared/Numbers.h"
 
 namespace vk {
 
@@ -100,6 +101,21 @@ void LabelSheet::drawPage(int index, QPainter& painter) const
             painter.restore();
         }
     }
+}
+
+QList<qint64> LabelSheet::membersGivenRangeCodes(const QList<int>& order) const
+{
+    QList<qint64> ids;
+    for (int page : order)
+        for (const LabelSlot& s : slotsOf(page))
+            if (s.label.memberId > 0 && !s.label.blank && isMemberRangeCode(s.label.digits) && !ids.contains(s.label.memberId))
+                ids << s.label.memberId;
+    return ids;
+}
+
+void LabelSheet::printed(const QList<int>& order) const
+{
+    recordNewCards(membersGivenRangeCodes(order), QStringLiteral("BarkodUye003"));
 }
 
 } // namespace vk

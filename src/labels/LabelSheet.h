@@ -14,6 +14,7 @@ struct SheetLabel {
     QString digits; // empty: the number has no code that reads back to it
     QString text;
     QString number; // the number as stored, printed as text in the barcode's place when it has no code
+    qint64 memberId = 0; // on a member's label: the member
 };
 
 // Where one label goes on its page, in twips from the paper's top-left corner.
@@ -44,6 +45,9 @@ public:
     int pageCount() const override;
     QSizeF paperSizeTwips() const override;
     void drawPage(int index, QPainter& painter) const override;
+    // The members whose printed labels carry a code of the member range.
+    QList<qint64> membersGivenRangeCodes(const QList<int>& order) const;
+    void printed(const QList<int>& order) const override;
 
 private:
     SheetGeometry m_g;

@@ -787,6 +787,7 @@ std::shared_ptr<LabelSheet> LabelWindow::buildSheet(bool sample) const
                 // A number whose code would read back as another number is printed as text.
                 label.digits = barcodeOf(row.number).value_or(QString());
                 label.number = row.number;
+                if (m_kind == LabelKind::Member && row.id > 0) label.memberId = row.id;
                 label.text = fillPlaceholders(text, m_kind, institution, fieldsOf(r));
             }
             for (int k = workList->copies(r); k > 0; --k) labels.push_back(label);

@@ -150,7 +150,8 @@ std::optional<QString> frmBarkodUye::memberNumber(const QString& typed)
         // A card whose last digit is not its check digit is refused for that reason, as
         // member entry refuses it; any other text can be no member number at all.
         const NumberToStore stored = memberNumberToStore(typed, liveSettings().chkBarkodUye);
-        refusalOfTyped(stored.refusal == NumberRefusal::CheckDigit ? stored.reason : memberNumberTooLongText());
+        if (stored.ok() && memberNumberHeld(stored.number)) refusalOfTyped(oldCardNamesNobody(typed));
+        else refusalOfTyped(stored.refusal == NumberRefusal::CheckDigit ? stored.reason : memberNumberTooLongText());
     }
     return number;
 }

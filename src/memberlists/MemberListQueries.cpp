@@ -1,5 +1,7 @@
 #include "memberlists/MemberListQueries.h"
+#include "platform/Database.h"
 #include "platform/TurkishText.h"
+#include "shared/Db.h"
 #include "shared/Numbers.h"
 
 namespace vk::memberlist {
@@ -316,7 +318,13 @@ void narrow(ResultSet& rs, const Options& o)
 QString readerSearchNumber(const QString& typed, ResultSet& rs, Options o)
 {
     if (typed.trimmed().isEmpty()) return QStringLiteral("0");
-    const QStringList forms = memberNumberLookups(typed, true);
+    QStringList forms = memberNumberLookups(typed, true);
+    // The old card code of a member given a card of the range names him no more: only the
+    // text itself is searched for.
+    if (Database* db = appDb(); db && forms.size() > 1 && isOldCardForm(forms.first())) {
+        const std::optional<MemberNamed> named = memberNamedByForms(*db, forms);
+        if (named && !named->id && memberHolder(*db, forms).value_or(0) > 0) forms = {forms.first()};
+    }
     for (const QString& form : forms) {
         o.searchText = form;
         narrow(rs, o);

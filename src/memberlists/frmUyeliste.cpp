@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/TurkishText.h"
+#include "shared/Numbers.h"
 #include "shared/Db.h"
 #include "shared/ExcelExport.h"
 #include "shared/LendingRules.h"
@@ -484,7 +485,8 @@ void frmUyeliste::listing(bool searchOnly)
     // reads as member "0"), so the next card of a pile replaces it instead of being
     // typed after it.
     const bool byNumber = !searchOnly && cmbYer->currentIndex() == 2;
-    if (byNumber && liveSettings().chkBarkodUye) {
+    // A card of the member range is read as a card under either option.
+    if (byNumber && (liveSettings().chkBarkodUye || isMemberRangeCode(txtAra->text()))) {
         const QString number = readerSearchNumber(txtAra->text(), rs, o);
         const bool cardRead = number != txtAra->text().trimmed();
         if (number != txtAra->text()) {

@@ -341,11 +341,13 @@ void frmRapor::printPages()
     } else {
         // Sheets print in page order from the first page asked for, whatever page is
         // shown, and end on the last page printed; a sample sheet prints once.
-        ok = renderPages(printer, *m_pages, printOrder(printer, pageCount()), [this](int i) {
+        const QList<int> order = printOrder(printer, pageCount());
+        ok = renderPages(printer, *m_pages, order, [this](int i) {
             if (scBar->isVisible()) scBar->setValue(i + 1);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return true;
         });
+        if (ok && !isSampleKind()) m_pages->printed(order);
     }
     m_busy = false;
     if (!ok) {

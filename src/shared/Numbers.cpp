@@ -3,6 +3,7 @@
 #include "shared/Db.h"
 #include "shared/Ean13.h"
 #include "shared/Md5.h"
+#include "shared/Messages.h"
 #include "shared/TextRules.h"
 #include <QDir>
 #include <cmath>
@@ -32,15 +33,6 @@ bool isScan(const QString& t)
 {
     if (!allDigits(t) || t.size() > kLongestNumber) return false;
     return t.size() < 12 || isValidEan13(t.rightJustified(13, QLatin1Char('0')));
-}
-
-// The old card code of a member number, as a scanner reads it: 13 digits ending in their check
-// digit (12 when the scanner drops the leading zero), outside the member range. It is also a
-// book's label, so it names only a member who has never been given a card of the range.
-bool isOldCardForm(const QString& t)
-{
-    return allDigits(t) && (t.size() == 12 || t.size() == 13) && isValidEan13(t.rightJustified(13, QLatin1Char('0'))) &&
-           !isMemberRangeCode(t);
 }
 
 QString quoted(const QString& number) { return QLatin1Char('"') + number + QLatin1Char('"'); }
@@ -90,8 +82,11 @@ QStringList bookBarcodeLookups(const QString& typed, bool readerOption)
         if (!forms.contains(asStored)) forms << asStored;
         return forms;
     }
-    QStringList forms{asStored};
-    if (isValidEan13(t) && !forms.contains(storedBookBarcode(t, true))) forms << storedBookBarcode(t, true);
+    // A whole code is read first as the label it is, so that a book stored later under the
+    // code's own digits never takes over a label printed before it.
+    if (!isValidEan13(t)) return {asStored};
+    QStringList forms{storedBookBarcode(t, true)};
+    if (!forms.contains(asStored)) forms << asStored;
     return forms;
 }
 
@@ -159,9 +154,11 @@ QString memberNumberSwitched(const QString& text, bool readerOption)
 {
     const QString t = text.trimmed();
     if (!allDigits(t)) return text;
-    if (readerOption) return t.size() <= 12 ? ean13(t) : text;
+    // Switched on, only a number the box could store without the option gets its card's check
+    // digit; a longer text is read as a card already, and keeps the refusal it earns.
+    if (readerOption) return t.size() <= kLongestMemberNumber ? ean13(t) : text;
     const std::optional<QString> number = memberCardNumber(t, true);
-    return number && ean13(*number) == t ? *number : text;
+    return number && (ean13(*number) == t || memberRangeCode(*number) == t) ? *number : text;
 }
 
 std::optional<QString> memberBarcodeSymbol(const QString& stored) { return memberRangeCode(stored); }
@@ -247,33 +244,32 @@ std::optional<qint64> memberHolder(Database& db, const QStringList& forms, qint6
     return firstHolder(forms, [&](const QString& f) { return memberHolder(db, f, exceptId); });
 }
 
-namespace {
-struct MemberNamed {
-    QString form; // the look-up form the member holds
-    qint64 id = 0;
-};
-
-// The first look-up form of a typed or scanned member number that a member holds, by
-// memberNamedBy's rule: the old card code does not name a member given a card of the range.
-std::optional<MemberNamed> memberFormNamed(Database& db, const QString& typed, bool readerOption, qint64 exceptId)
+bool isOldCardForm(const QString& typed)
 {
-    const bool oldForm = isOldCardForm(typed.trimmed());
-    for (const QString& form : memberNumberLookups(typed, readerOption)) {
+    const QString t = typed.trimmed();
+    return allDigits(t) && (t.size() == 12 || t.size() == 13) && isValidEan13(t.rightJustified(13, QLatin1Char('0'))) &&
+           !isMemberRangeCode(t);
+}
+
+std::optional<MemberNamed> memberNamedByForms(Database& db, const QStringList& forms, qint64 exceptId)
+{
+    // The old card code is only a book's label for a member who was given a card of the range.
+    const bool oldForm = !forms.isEmpty() && isOldCardForm(forms.first());
+    for (const QString& form : forms) {
         const ResultSet rs = db.query(
             QStringLiteral("SELECT id, yenikart FROM uye WHERE silindi=0 AND numara=? AND id<>? ORDER BY id LIMIT 1"),
             {form, exceptId});
         if (!rs.isOpen()) return std::nullopt;
         if (rs.count() == 0) continue;
-        if (oldForm && rs.at(0, 1).toLongLong() != 0) continue; // that code is only a book's label now
+        if (oldForm && rs.at(0, 1).toLongLong() != 0) continue;
         return MemberNamed{form, rs.at(0, 0).toLongLong()};
     }
     return MemberNamed{};
 }
-} // namespace
 
 std::optional<qint64> memberNamedBy(Database& db, const QString& typed, bool readerOption, qint64 exceptId)
 {
-    const std::optional<MemberNamed> named = memberFormNamed(db, typed, readerOption, exceptId);
+    const std::optional<MemberNamed> named = memberNamedByForms(db, memberNumberLookups(typed, readerOption), exceptId);
     if (!named) return std::nullopt;
     return named->id;
 }
@@ -281,6 +277,21 @@ std::optional<qint64> memberNamedBy(Database& db, const QString& typed, bool rea
 bool markNewCard(Database& db, qint64 memberId)
 {
     return db.exec(QStringLiteral("UPDATE uye SET yenikart=1 WHERE id=?"), {memberId});
+}
+
+bool markNewCards(Database& db, const QList<qint64>& memberIds)
+{
+    Transaction tx(db);
+    bool ok = tx.ok();
+    for (qint64 id : memberIds) ok = ok && markNewCard(db, id);
+    return ok && tx.commit();
+}
+
+void recordNewCards(const QList<qint64>& memberIds, const QString& errorCode)
+{
+    if (memberIds.isEmpty()) return;
+    Database* db = appDb();
+    if (!db || !markNewCards(*db, memberIds)) showErrorCode(errorCode);
 }
 
 bool bookNumberHeld(const QString& stored)
@@ -304,7 +315,7 @@ std::optional<QString> findMemberNumber(const QString& typed, bool readerOption)
 {
     Database* db = appDb();
     if (!db) return std::nullopt;
-    const std::optional<MemberNamed> named = memberFormNamed(*db, typed, readerOption, 0);
+    const std::optional<MemberNamed> named = memberNamedByForms(*db, memberNumberLookups(typed, readerOption));
     if (!named || !named->id) return std::nullopt;
     return named->form;
 }
@@ -323,6 +334,13 @@ std::optional<QString> memberNumberNamed(const QString& typed, bool readerOption
     // given a card of the range, which is only a book's label now.
     if (memberNumberHeld(*number)) return std::nullopt;
     return number;
+}
+
+QString oldCardNamesNobody(const QString& typed)
+{
+    return quoted(typed.trimmed()) +
+           QStringLiteral(" eski bir üye kartının barkodudur: bu üyeye yeni kart basıldığı için bu barkod artık yalnızca "
+                          "bir kitap etiketi olarak okunur. Lütfen üyenin yeni kartını okutunuz.");
 }
 
 bool canBeMemberNumber(const QString& number)
@@ -427,6 +445,8 @@ NumberToStore memberNumberToStore(const QString& typed, bool readerOption)
 {
     const QString t = typed.trimmed();
     if (t.isEmpty()) return refused(NumberRefusal::Empty, QStringLiteral("Lütfen Üyenin Numarasını Giriniz."));
+    // A card of the member range is stored as the number it carries under either option.
+    if (const std::optional<QString> carried = memberOfRangeCode(t)) return {*carried};
     if (!readerOption) {
         if (t.size() > kLongestMemberNumber)
             return refused(NumberRefusal::TooLong,

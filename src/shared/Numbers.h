@@ -37,8 +37,9 @@ bool isValidEan13(const QString& code);
 // With the reader option a number of digits is read by the scan rule first (its stored
 // form under the option), then as stored, as storing takes it: 12 or 13 digits only when
 // the last is their code's check digit. Text with letters, more than 13 characters, or 12
-// or 13 digits whose last is no check digit is looked up as stored only. Without the option the text as stored comes first, then, for a
-// whole valid EAN-13 alone, its scanned form ("0" and its first 12 digits).
+// or 13 digits whose last is no check digit is looked up as stored only. Without the option a
+// whole valid EAN-13 is read first as the label it is (its scanned form, "0" and its first 12
+// digits), then as stored; any other text is looked up as stored only.
 QStringList bookBarcodeLookups(const QString& typed, bool readerOption);
 // The text a book number box is given for a stored number (a finder's hand-back, a
 // refresh after an edit) so that its lookup finds that very number again: under the
@@ -72,9 +73,9 @@ QStringList memberNumberLookups(const QString& typed, bool readerOption);
 // the number is in reader form, otherwise the number itself.
 QString memberLookupText(const QString& stored, bool readerOption);
 // The text a member number box shows when the reader option is switched over a typed
-// number: switched on, a number of at most 12 digits gets its card's check digit; switched
-// off, only a whole card code becomes its number again. Any other text stays, so that
-// switching never changes the number.
+// number: switched on, a number of at most 10 digits gets its card's check digit; switched
+// off, only a whole card code (of either form) becomes its number again. Any other text
+// stays, so that switching never changes the number nor turns a refused one into another.
 QString memberNumberSwitched(const QString& text, bool readerOption);
 // The EAN-13 that a label, card or export row of a member carries: the range code of the
 // stored number (memberRangeCode) when it is in reader form, under either option; nothing
@@ -90,8 +91,24 @@ std::optional<QString> memberRangeCode(const QString& stored);  // the code for 
 // either option; a member who has been given a card of the new range (uye.yenikart=1) is NOT named by the old
 // 13-digit form of his number (that code is only a book's label). 0 when none, nothing when the database failed.
 std::optional<qint64> memberNamedBy(Database& db, const QString& typed, bool readerOption, qint64 exceptId = 0);
+// The same from a typed number's look-up forms (memberNumberLookups: the text as typed, or the
+// number a range code carries, first): the first form that names a member by that rule, with
+// his id; id 0 when none does; nothing when the database failed.
+struct MemberNamed {
+    QString form;
+    qint64 id = 0;
+};
+std::optional<MemberNamed> memberNamedByForms(Database& db, const QStringList& forms, qint64 exceptId = 0);
+// True for the old card code of a member number: 13 digits (12 when a scanner drops the leading
+// zero) ending in their check digit, outside the member range. It is also a book's label.
+bool isOldCardForm(const QString& typed);
 // Records that a member has been given a card or label of the new range (one UPDATE; true on success).
 bool markNewCard(Database& db, qint64 memberId);
+// The same for every member of a printed sheet, in one transaction; true on success.
+bool markNewCards(Database& db, const QList<qint64>& memberIds);
+// Records the members given a code of the range by a sheet that was printed; the standard
+// error box with `errorCode` when the library could not record it.
+void recordNewCards(const QList<qint64>& memberIds, const QString& errorCode);
 
 // Which record holds a stored number: the id of the book (the member) that is not deleted
 // and holds exactly this form, as its column compares text (letter case aside), other than
@@ -124,6 +141,9 @@ QString bookNumberNamed(const QString& typed, bool readerOption);
 // form of the text (memberCardNumber) when that can be a member number at all; nothing
 // otherwise.
 std::optional<QString> memberNumberNamed(const QString& typed, bool readerOption);
+// The Turkish refusal of the old card code of a member who was given a card of the member
+// range: it names the code, which is a book's label now.
+QString oldCardNamesNobody(const QString& typed);
 // True when a text can be a member number at all: at most 10 characters, or a number whose
 // value has at most 10 digits.
 bool canBeMemberNumber(const QString& number);

@@ -20,6 +20,9 @@ public:
     virtual int pageCount() const = 0;
     virtual QSizeF paperSizeTwips() const = 0;   // width and height of one sheet
     virtual void drawPage(int index, QPainter& painter) const = 0;
+    // Told once the pages of `order` (0-based, a page may come more than once) went whole to
+    // a printer or its file: a sheet of cards records whom it handed a card.
+    virtual void printed(const QList<int>& /*order*/) const {}
 };
 
 // What a window hands to the print preview: the report kind (the preview's

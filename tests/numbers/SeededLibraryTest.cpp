@@ -30,6 +30,7 @@
 #include "main/frmAraTest.h"
 #include "memberlists/MemberListsWindows.h"
 #include "memberlists/frmUyeliste.h"
+#include "shared/Numbers.h"
 #include "shared/PrintPreview.h"
 #include "shared/ResultModel.h"
 #include "shared/WindowServices.h"
@@ -403,8 +404,9 @@ TEST_F(SeededLibrary, EveryCodeAndNumberFindsItsOwnRecordInEveryWindow)
         liveSettings().chkBarkodUye = reader;
 
         const QStringList bookCodes = printLabels(booksWindow(), books);
-        // Book 12's code is book 123's number as stored: without the option it is text.
-        EXPECT_EQ(bookCodes.value(1), reader ? QStringLiteral("0000000000123") : QString());
+        // Book 12's code is book 123's number as stored: a whole code is read first as the
+        // label it is, so it is book 12's under either option.
+        EXPECT_EQ(bookCodes.value(1), QStringLiteral("0000000000123"));
         EXPECT_EQ(bookCodes.value(8), QString()); // letters: never the code of book 12
         QList<Lookup> bookTexts;
         QMap<qint64, QString> labelCodes;
@@ -413,11 +415,10 @@ TEST_F(SeededLibrary, EveryCodeAndNumberFindsItsOwnRecordInEveryWindow)
             bookTexts << Lookup{books[i].typed, books[i].id};
             if (!bookCodes.value(i).isEmpty()) bookTexts << Lookup{bookCodes[i], books[i].id};
         }
-        // Stored numbers typed in full: book 12's is its own; book 123's is, with the option,
-        // a scan of book 12's label, as storing reads it.
+        // Stored numbers typed in full: book 12's is its own; book 123's is, under either
+        // option, a scan of book 12's label, as storing reads it with the option.
         const qint64 book12 = bookNo("12").id;
-        bookTexts << Lookup{QStringLiteral("0000000000012"), book12}
-                  << Lookup{QStringLiteral("0000000000123"), reader ? book12 : bookNo("123").id};
+        bookTexts << Lookup{QStringLiteral("0000000000012"), book12} << Lookup{QStringLiteral("0000000000123"), book12};
         for (const Lookup& l : bookTexts) booksFind(l.text, l.expected);
         // A zero-led number longer than any: cut to 13 it would be book 12's.
         const QString tooLong = QStringLiteral("00000000000123");
@@ -426,8 +427,9 @@ TEST_F(SeededLibrary, EveryCodeAndNumberFindsItsOwnRecordInEveryWindow)
 
         const QStringList memberCodes = printLabels(membersWindow(), members);
         EXPECT_EQ(printLabels(cardsWindow(), members), memberCodes);
-        // Without the member option a card is looked up as typed: no code can read back.
-        if (!reader) EXPECT_EQ(memberCodes.count(QString()), members.size());
+        // Under either option a number in reader form is printed in the member range; the
+        // others ("000123", "0123456789", "12-A") as text.
+        EXPECT_EQ(memberCodes.count(QString()), 3);
         EXPECT_EQ(memberCodes.value(3), QString()); // "000123": its code would read as 123
         for (int i = 0; i < members.size(); ++i) {
             membersFind(members[i].typed, members[i].id, reader);
@@ -444,6 +446,41 @@ TEST_F(SeededLibrary, EveryCodeAndNumberFindsItsOwnRecordInEveryWindow)
         dialogs.expectMessage(MsgResult::Ok);
         EXPECT_EQ(inFinder(QStringLiteral("2012345678907"), 2), 0);
         EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Listede Kayıt Yok"));
+        dialogs.clear();
+    }
+}
+
+// A pupil given a card of the member range is found by it in every window that reads a member
+// number, under either option, and by his number; his old card, now only a book's label, names
+// him in none of them. A pupil who has not been given one yet is found by his old card and by
+// the new code alike.
+TEST_F(SeededLibrary, NewAndOldCardsFindTheirMemberInEveryWindow)
+{
+    const Record& given = members[1]; // "12", given a new card
+    const Record& holder = members[2]; // "123", still with his old card
+    sql(QStringLiteral("UPDATE uye SET yenikart=1 WHERE id=?"), {given.id});
+    const QString givenOldCard = QStringLiteral("0000000000123"), holderOldCard = QStringLiteral("0000000001236");
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "reader options on" : "reader options off");
+        liveSettings().chkBarkodKitap = reader;
+        liveSettings().chkBarkodUye = reader;
+        membersFind(QStringLiteral("2000000000121"), given.id, reader);
+        membersFind(given.typed, given.id, reader);
+        membersFind(QStringLiteral("2000000001234"), holder.id, reader);
+        if (!reader) continue; // without the option a card's old code was never read as a member
+        membersFind(holderOldCard, holder.id, reader);
+
+        EXPECT_EQ(inMemberList(givenOldCard), QStringList());
+        EXPECT_EQ(inBulk(form<frmTopluUye>(), givenOldCard), 0);
+        EXPECT_EQ(inHistory(givenOldCard, "frmKunyeUye", &frmKunyeUye::k_numara), QString());
+        dialogs.expectMessage(MsgResult::Ok);
+        EXPECT_EQ(inFinder(givenOldCard, 2), 0);
+        EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Listede Kayıt Yok"));
+        for (LabelWindow* w : {static_cast<LabelWindow*>(&membersWindow()), static_cast<LabelWindow*>(&cardsWindow())}) {
+            dialogs.expectMessage(MsgResult::Ok);
+            EXPECT_EQ(inLabels(*w, givenOldCard), 0);
+            EXPECT_EQ(dialogs.lastMessage().text, oldCardNamesNobody(givenOldCard));
+        }
         dialogs.clear();
     }
 }
