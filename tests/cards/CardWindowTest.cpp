@@ -386,7 +386,7 @@ TEST_F(CardWindow, ACardsBarcodeReadsBackOnlyToItsOwnMember)
     const std::vector<CardSlot> slots = sheet->slotsOf(0);
     ASSERT_EQ(slots.size(), 2u);
     const QImage page = renderPage(*sheet, 0);
-    EXPECT_EQ(decodeArea(page, slots[0].barcode), QStringLiteral("0000000000123"));
+    EXPECT_EQ(decodeArea(page, slots[0].barcode), QStringLiteral("2000000000121"));
     EXPECT_EQ(decodeArea(page, slots[1].barcode), QString());
     EXPECT_EQ(slots[1].card.texts[2], QStringLiteral("12-A"));
     int dark = 0; // the number is printed in the code's place
@@ -399,7 +399,7 @@ TEST_F(CardWindow, ACardsBarcodeReadsBackOnlyToItsOwnMember)
     w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
     ASSERT_EQ(shell.files.size(), 1);
     const XlsxSheet x = readXlsx(shell.files.last());
-    EXPECT_EQ(x.row(2, 2), QStringList({"0000000000123", "Ali"}));
+    EXPECT_EQ(x.row(2, 2), QStringList({"2000000000121", "Ali"}));
     EXPECT_EQ(x.row(3, 2), QStringList({"12-A", "Can"}));
 
     // Without the print and export permission nothing is written.

@@ -106,7 +106,7 @@ TEST_F(LabelTest, MemberSheetAndSampleSheet)
     }
     const auto sheet = w.buildSheet(false);
     EXPECT_EQ(decodeSheet(*sheet),
-              QStringList({"0000000000123", "0000000000123", "0000000001236", "0000000001236"}));
+              QStringList({"2000000000121", "2000000000121", "2000000001234", "2000000001234"}));
     EXPECT_EQ(sheet->slotsOf(0)[0].label.text, QStringLiteral("Ali Veli\n9-A Okul"));
     EXPECT_EQ(sheet->slotsOf(0)[3].label.text, QStringLiteral("Ayşe Kaya\n10-B Okul"));
 
@@ -212,7 +212,7 @@ TEST_F(LabelTest, BarcodesReadBackOnlyToTheirOwnRecord)
     liveSettings().chkBarkodUye = true;
     liveSettings().chkBarkodKitap = true;
     check(members(), {"12", "12-A", "A17", "000123", "123"},
-          {{"12", "0000000000123"}, {"12-A", ""}, {"A17", ""}, {"000123", ""}, {"123", "0000000001236"}}, false);
+          {{"12", "2000000000121"}, {"12-A", ""}, {"A17", ""}, {"000123", ""}, {"123", "2000000001234"}}, false);
     // Books need copies under each title for the desk to find them.
     for (int id = 1; id <= 4; ++id) insert(QStringLiteral("INSERT INTO kodlist(kitapId,kodnum) VALUES(?, '1')"), {id});
     const QByteArray code = typedCode.toLatin1();

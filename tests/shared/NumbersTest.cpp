@@ -66,11 +66,11 @@ TEST(BookNumbers, LookupFormsAndPrintedCodes)
 {
     const struct { const char* typed; bool reader; QStringList forms; } lookups[] = {
         {"12", false, {"0000000000012"}},
-        {"8690000000012", false, {"8690000000012", "0869000000001"}}, // valid check digit
+        {"8690000000012", false, {"0869000000001", "8690000000012"}}, // valid check digit: the label first
         {"8690000000012", true, {"0869000000001", "8690000000012"}},
         {"8690000000011", false, {"8690000000011"}},                  // wrong check digit
         {"8690000000011", true, {"8690000000011"}},                   // no scan: as typed
-        {"0000000000123", false, {"0000000000123", "0000000000012"}},
+        {"0000000000123", false, {"0000000000012", "0000000000123"}},
         {"000000000012A", false, {"000000000012A"}},
         {"000000000012A", true, {"000000000012A"}}, // letters are no scan: as typed
         {"12A", true, {"000000000012A"}},
@@ -103,9 +103,10 @@ TEST(BookNumbers, LookupFormsAndPrintedCodes)
     }
 }
 
-// What storing takes a typed or scanned number for is what looking it up reads it as first:
-// a number stored in a form is found in that form before any other, and a number storing
-// refuses is never read by the scan rule into another number.
+// What storing takes a typed or scanned number for is what looking it up reads it as first,
+// but for a whole code: that is read first as the label it is, and only then as the number
+// stored without the option. A number storing refuses is never read by the scan rule into
+// another number.
 TEST(NumberRule, LookupAndStoringAgree)
 {
     const char* texts[] = {"1",          "12",          "123",           "0123456789",     "123456789012",
@@ -118,7 +119,9 @@ TEST(NumberRule, LookupAndStoringAgree)
             const QString typed = QString::fromLatin1(text);
             const QStringList books = bookBarcodeLookups(typed, reader);
             const NumberToStore book = bookNumberToStore(typed, reader);
-            if (book.ok()) EXPECT_EQ(books.first(), book.number);
+            if (book.ok())
+                EXPECT_EQ(books.first(), isValidEan13(typed.trimmed()) ? storedBookBarcode(typed, true) : book.number);
+            if (book.ok()) EXPECT_TRUE(books.contains(book.number));
             else EXPECT_EQ(books, QStringList{storedBookBarcode(typed, false)}); // as typed only
             const QStringList members = memberNumberLookups(typed, reader);
             const NumberToStore member = memberNumberToStore(typed, reader);
@@ -130,7 +133,7 @@ TEST(NumberRule, LookupAndStoringAgree)
 TEST(MemberNumbers, ReaderFormLookupFormsAndPrintedCodes)
 {
     const struct { const char* stored; const char* code; } codes[] = {
-        {"12", "0000000000123"}, {"0", "0000000000000"}, {"1234567890", "0012345678905"},
+        {"12", "2000000000121"}, {"0", "2000000000008"}, {"1234567890", "2012345678903"},
         {"12-A", nullptr},       {"A17", nullptr},       {"000123", nullptr},
         {"0123456789", nullptr}, {"ki2", nullptr},       {"", nullptr},
     };
@@ -156,7 +159,7 @@ TEST(PrintedCodes, ScanBackToTheirOwnNumberUnderTheOptionInForce)
     const QStringList members = {"12", "123", "000123", "0123456789", "12-A"};
     auto heldIn = [](const QStringList& list) { return [list](const QString& n) { return list.contains(n); }; };
     const struct { const char* stored; const char* off; const char* on; } bookCases[] = {
-        {"0000000000012", nullptr, "0000000000123"}, // its code is book 123's number as stored
+        {"0000000000012", "0000000000123", "0000000000123"}, // book 123's number as stored, read as the label first
         {"0000000000123", "0000000001236", "0000000001236"},
         {"000000000012A", nullptr, nullptr},
         {"1234567890128", "1234567890128", "1234567890128"}, // 0123456789012 is nobody's
@@ -169,8 +172,8 @@ TEST(PrintedCodes, ScanBackToTheirOwnNumberUnderTheOptionInForce)
                 << c.stored << " reader " << reader;
         }
     const struct { const char* stored; const char* off; const char* on; } memberCases[] = {
-        {"12", nullptr, "0000000000123"}, // without the option a card is looked up as typed
-        {"123", nullptr, "0000000001236"},
+        {"12", "2000000000121", "2000000000121"}, // the member range under either option
+        {"123", "2000000001234", "2000000001234"},
         {"000123", nullptr, nullptr}, // its code reads as member 123
         {"0123456789", nullptr, nullptr},
         {"12-A", nullptr, nullptr},
