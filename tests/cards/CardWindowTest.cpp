@@ -356,14 +356,14 @@ TEST_F(CardWindow, ExportsTheCardList)
     const XlsxSheet all = readXlsx(shell.files.last());
     ASSERT_TRUE(all.ok);
     EXPECT_EQ(all.row(1, 4), QStringList({"Üye Numarası", "Üye Adı", "Üye Soyadı", "Sınıf "}));
-    EXPECT_EQ(all.row(2, 4), QStringList({"0000000012348", "Ali", "Veli", "9-A"}));
+    EXPECT_EQ(all.row(2, 4), QStringList({"2000000012346", "Ali", "Veli", "9-A"}));
     EXPECT_EQ(all.lastRow, 3);
 
     w.excelMenu_Click(QStringLiteral("sepet"));
     ASSERT_EQ(shell.files.size(), 2);
     const XlsxSheet marked = readXlsx(shell.files.last());
     EXPECT_EQ(marked.lastRow, 2);
-    EXPECT_EQ(marked.row(2, 2), QStringList({"0000000000055", "Can"}));
+    EXPECT_EQ(marked.row(2, 2), QStringList({"2000000000053", "Can"}));
 }
 
 // The card of "12" carries the code of 12; the card of "12-A" carries no code (its

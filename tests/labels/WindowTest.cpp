@@ -315,5 +315,5 @@ TEST_F(LabelTest, ExportsTheListAsText)
     ASSERT_EQ(shell.files.size(), 3);
     const XlsxSheet ms = readXlsx(shell.files.last());
     EXPECT_EQ(ms.row(1, 4), QStringList({"Üye Numarası", "Üye Adı", "Üye Soyadı", "Sınıf "}));
-    EXPECT_EQ(ms.row(2, 4), QStringList({"0000000000123", "Ali", "Veli", "9-A"}));
+    EXPECT_EQ(ms.row(2, 4), QStringList({"2000000000121", "Ali", "Veli", "9-A"}));
 }
