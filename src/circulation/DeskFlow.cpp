@@ -66,9 +66,9 @@ const QString DeskFlow::kHint =
 
 DeskEvent DeskEvent::load(bool extendTab1) { return {.kind = Load, .extendTab1 = extendTab1}; }
 
-DeskEvent DeskEvent::keyPress(int key, Qt::KeyboardModifiers mods, const QString& text, DeskFocus focus)
+DeskEvent DeskEvent::keyPress(int key, Qt::KeyboardModifiers mods, const QString& text, DeskFocus focus, bool scanRun)
 {
-    return {.kind = Key, .key = key, .modifiers = mods, .text = text, .focus = focus};
+    return {.kind = Key, .key = key, .modifiers = mods, .text = text, .focus = focus, .scanRun = scanRun};
 }
 
 DeskEvent DeskEvent::number(DeskBox box, const DeskNames& names, bool scan, bool fromEnter)
@@ -148,7 +148,9 @@ QStringList DeskStep::describe() const
 
 struct DeskFlow::KeyRow {
     enum Mods { Any, Plain, CtrlOnly };
-    enum Where { Anywhere, Box, Confirm, List, ConfirmOrList };
+    // Elsewhere: a control the desk does not know (a date, a days box, a name, an option box,
+    // a tool bar, the member's books list), for a key of a scanner's run only.
+    enum Where { Anywhere, Box, Confirm, List, ConfirmOrList, Elsewhere };
     static constexpr int kTyping = -1; // any key that types a character
     int key;
     Mods mods;
@@ -169,7 +171,7 @@ const std::vector<DeskFlow::KeyRow>& DeskFlow::keyTable()
         {Qt::Key_F4, R::Any, R::Anywhere, &DeskFlow::titleEditable, &DeskFlow::editTitle},
         {Qt::Key_F5, R::Any, R::Anywhere, &DeskFlow::memberFinder0, &DeskFlow::findMember0},
         {Qt::Key_F6, R::Any, R::Anywhere, &DeskFlow::member1Editable, &DeskFlow::editMember1},
-        {Qt::Key_F9, R::Any, R::Anywhere, &DeskFlow::panelShown, &DeskFlow::hidePanel},
+        {Qt::Key_F9, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::backToBox},
         {Qt::Key_F10, R::Any, R::Anywhere, &DeskFlow::extendShownTab, &DeskFlow::extendShown},
         {Qt::Key_F12, R::Any, R::Anywhere, &DeskFlow::armedShownTab, &DeskFlow::confirmShown},
         {Qt::Key_Escape, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::close},
@@ -179,12 +181,15 @@ const std::vector<DeskFlow::KeyRow>& DeskFlow::keyTable()
         {Qt::Key_Enter, R::Any, R::Box, &DeskFlow::always, &DeskFlow::readBox},
         {Qt::Key_Return, R::Any, R::ConfirmOrList, &DeskFlow::always, &DeskFlow::enterOnChoice},
         {Qt::Key_Enter, R::Any, R::ConfirmOrList, &DeskFlow::always, &DeskFlow::enterOnChoice},
+        {Qt::Key_Return, R::Any, R::Elsewhere, &DeskFlow::always, &DeskFlow::readScanBox},
+        {Qt::Key_Enter, R::Any, R::Elsewhere, &DeskFlow::always, &DeskFlow::readScanBox},
         // No default button: Enter anywhere else does nothing.
         {Qt::Key_Return, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::nothing},
         {Qt::Key_Enter, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::nothing},
         {Qt::Key_Up, R::Plain, R::Confirm, &DeskFlow::always, &DeskFlow::moveUp},
         {Qt::Key_Down, R::Plain, R::Confirm, &DeskFlow::always, &DeskFlow::moveDown},
         {R::kTyping, R::Plain, R::ConfirmOrList, &DeskFlow::always, &DeskFlow::startScan},
+        {R::kTyping, R::Plain, R::Elsewhere, &DeskFlow::always, &DeskFlow::startScan},
     };
     return rows;
 }
@@ -198,13 +203,15 @@ void DeskFlow::onKey(const DeskEvent& e, DeskStep& st)
                      e.focus == DeskFocus::MemberBox0 || e.focus == DeskFocus::MemberBox1;
     const bool onConfirm = e.focus == DeskFocus::Confirm0 || e.focus == DeskFocus::Confirm1;
     const bool onList = e.focus == DeskFocus::List0 || e.focus == DeskFocus::List1;
+    const bool elsewhere = e.scanRun && (e.focus == DeskFocus::Other || e.focus == DeskFocus::List2);
     for (const KeyRow& r : keyTable()) {
         if (r.key == KeyRow::kTyping ? !types : r.key != e.key) continue;
         if (r.mods == KeyRow::Plain && !plain) continue;
         if (r.mods == KeyRow::CtrlOnly && mods != Qt::ControlModifier) continue;
         const bool here = r.where == KeyRow::Anywhere || (r.where == KeyRow::Box && box) ||
                           (r.where == KeyRow::Confirm && onConfirm) || (r.where == KeyRow::List && onList) ||
-                          (r.where == KeyRow::ConfirmOrList && (onConfirm || onList));
+                          (r.where == KeyRow::ConfirmOrList && (onConfirm || onList)) ||
+                          (r.where == KeyRow::Elsewhere && elsewhere);
         if (!here) continue;
         st.taken = true;
         if ((this->*r.when)(e)) (this->*r.act)(e, st);
@@ -226,6 +233,26 @@ void DeskFlow::hidePanel(const DeskEvent&, DeskStep& st)
 {
     m_s.panel = false;
     st.effects << effect(DeskEffect::HidePanel);
+}
+
+// F9: the member's books panel closes when it is shown, and from any control the keyboard
+// goes back to the box where the tab's next number belongs.
+void DeskFlow::backToBox(const DeskEvent& e, DeskStep& st)
+{
+    if (m_s.panel) hidePanel(e, st);
+    st.focus = m_s.tab == 1 ? DeskFocus::MemberBox1 : copyWaiting() ? DeskFocus::MemberBox0 : DeskFocus::BookBox;
+}
+
+// The Enter of a scanner's run that began on a control the desk does not know: the number
+// went into the tab's box.
+void DeskFlow::readScanBox(const DeskEvent&, DeskStep& st)
+{
+    const int tab = m_s.tab;
+    DeskEffect r = effect(DeskEffect::ReadNumber);
+    r.box = tab == 1 ? DeskBox::Member1 : copyWaiting() ? DeskBox::Member0 : DeskBox::Book;
+    r.scan = m_s.scanTab == tab && r.box != DeskBox::Member0;
+    r.fromEnter = true;
+    st.effects << r;
 }
 
 void DeskFlow::close(const DeskEvent&, DeskStep& st) { st.effects << effect(DeskEffect::Close); }
@@ -257,7 +284,8 @@ void DeskFlow::moveDown(const DeskEvent& e, DeskStep& st) { moveChoice(tabOf(e.f
 // tab's box, and nothing stays armed on the tab.
 void DeskFlow::startScan(const DeskEvent& e, DeskStep& st)
 {
-    const int tab = tabOf(e.focus);
+    const bool elsewhere = e.focus == DeskFocus::Other || e.focus == DeskFocus::List2;
+    const int tab = elsewhere ? m_s.tab : tabOf(e.focus);
     if (tab == 0 && copyWaiting()) {
         st.effects << boxEffect(DeskEffect::TypeInto, DeskBox::Member0, e.text);
         return;
@@ -291,6 +319,7 @@ DeskStep DeskFlow::handle(const DeskEvent& e)
         if (e.tab != m_s.tab) {
             leaveTab(m_s.tab);
             m_s.tab = e.tab;
+            if (m_s.tab == 1) refreshMember1(st);
         }
         break;
     case DeskEvent::Activated: st.focus = focusFor(m_s.tab); break;
@@ -701,8 +730,19 @@ void DeskFlow::showTab(int tab, DeskStep& st)
         leaveTab(m_s.tab);
         m_s.tab = tab;
         st.effects << tabEffect(DeskEffect::SwitchTab, tab);
+        // The member is shown again as the database holds him; the focus is decided then.
+        if (tab == 1 && refreshMember1(st)) return;
     }
     st.focus = focusFor(tab);
+}
+
+// The return tab's member is looked up again: a loan closed or made elsewhere since he was
+// looked up is shown as it is.
+bool DeskFlow::refreshMember1(DeskStep& st)
+{
+    if (!m_s.member1.id) return false;
+    reload(DeskBox::Member1, m_s.member1.id, DeskState::Reload::Refresh, st);
+    return true;
 }
 
 void DeskFlow::moveChoice(int tab, int step, DeskStep& st)
@@ -766,7 +806,7 @@ void DeskFlow::finder(int index, DeskStep& st)
 
 void DeskFlow::reload(DeskBox box, qint64 id, DeskState::Reload why, DeskStep& st)
 {
-    m_s.reloading = why;
+    m_s.reloading[size_t(box)] = why;
     DeskEffect r = boxEffect(DeskEffect::Reload, box);
     r.id = id;
     st.effects << r;
@@ -791,12 +831,17 @@ void DeskFlow::onOutcome(const DeskEvent& e, DeskStep& st)
             return;
         }
         resetTab(tab, st);
+        if (tab == 0) refreshMember1(st);
         break;
     case DeskAction::Extend:
         decide(tab);
         if (e.done) {
-            if (tab == 0) reload(DeskBox::Book, m_s.title.id, DeskState::Reload::AfterExtension, st);
-            else reload(DeskBox::Member1, m_s.member1.id, DeskState::Reload::AfterExtension, st);
+            if (tab == 0) {
+                reload(DeskBox::Book, m_s.title.id, DeskState::Reload::AfterExtension, st);
+                refreshMember1(st);
+            } else {
+                reload(DeskBox::Member1, m_s.member1.id, DeskState::Reload::AfterExtension, st);
+            }
         } else {
             st.focus = focusFor(tab);
         }
@@ -814,8 +859,12 @@ void DeskFlow::onOutcome(const DeskEvent& e, DeskStep& st)
 // extension nothing is armed; after an edit what was armed stays armed.
 void DeskFlow::onReloaded(const DeskEvent& e, DeskStep& st)
 {
-    const DeskState::Reload why = m_s.reloading;
-    m_s.reloading = DeskState::Reload::None;
+    const DeskState::Reload why = m_s.reloading[size_t(e.box)];
+    m_s.reloading[size_t(e.box)] = DeskState::Reload::None;
+    if (why == DeskState::Reload::Refresh) {
+        refreshed(e.names, st);
+        return;
+    }
     const DeskNames& n = e.names;
     const int tab = e.box == DeskBox::Member1 ? 1 : 0;
     const DeskPending before = m_s.pending[size_t(tab)];
@@ -864,6 +913,35 @@ void DeskFlow::onReloaded(const DeskEvent& e, DeskStep& st)
     case DeskState::Reload::None: break;
     }
     st.focus = focusFor(tab);
+}
+
+// The return tab's member as the database holds him now. The loan chosen stays chosen, and
+// armed as it was, while it is open; a loan closed elsewhere leaves nothing armed.
+void DeskFlow::refreshed(const DeskNames& n, DeskStep& st)
+{
+    if (n.member != Found::One || n.person.id != m_s.member1.id) {
+        decide(1);
+        m_s.member1 = DeskMember();
+        m_s.loanRow = -1;
+        st.effects << tabEffect(DeskEffect::Reset, 1);
+    } else {
+        const qint64 chosen = m_s.loanRow >= 0 ? m_s.member1.loans[m_s.loanRow].loanId : 0;
+        const DeskPending before = m_s.pending[1];
+        const bool wasArmed = m_s.armed[1], byDesk = m_s.loanByDesk;
+        m_s.member1 = n.person;
+        DeskEffect show = tabEffect(DeskEffect::ShowMember, 1);
+        show.memberId = n.person.id;
+        st.effects << show;
+        int row = -1;
+        for (int r = 0; r < n.person.loans.size(); ++r)
+            if (chosen && n.person.loans[r].loanId == chosen) row = r;
+        chooseLoan(row, st);
+        if (row >= 0) {
+            m_s.armed[1] = wasArmed && before == m_s.pending[1];
+            m_s.loanByDesk = byDesk;
+        }
+    }
+    if (m_s.tab == 1) st.focus = focusFor(1);
 }
 
 // ---------------------------------------------------------------- pending actions
