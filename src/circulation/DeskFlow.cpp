@@ -321,8 +321,9 @@ DeskStep DeskFlow::handle(const DeskEvent& e)
         if (e.tab != m_s.tab) {
             leaveTab(m_s.tab);
             m_s.tab = e.tab;
-            if (m_s.tab == 1) refreshMember1(st);
         }
+        // Shown (again): its member as the database holds him now.
+        if (e.tab == 1) refreshMember1(st);
         break;
     case DeskEvent::Activated: st.focus = focusFor(m_s.tab); break;
     case DeskEvent::Pressed: onPressed(e, st); break;
