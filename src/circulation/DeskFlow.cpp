@@ -743,6 +743,7 @@ void DeskFlow::resetTab(int tab, DeskStep& st)
 {
     drop(tab);
     m_s.afterRefusal[size_t(tab)] = false;
+    m_s.running[size_t(tab)] = false;
     if (tab == 0) {
         m_s.title = DeskTitle();
         m_s.copyRow = -1;
