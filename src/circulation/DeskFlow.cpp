@@ -66,9 +66,9 @@ const QString DeskFlow::kHint =
 
 DeskEvent DeskEvent::load(bool extendTab1) { return {.kind = Load, .extendTab1 = extendTab1}; }
 
-DeskEvent DeskEvent::keyPress(int key, Qt::KeyboardModifiers mods, const QString& text, DeskFocus focus)
+DeskEvent DeskEvent::keyPress(int key, Qt::KeyboardModifiers mods, const QString& text, DeskFocus focus, bool scanRun)
 {
-    return {.kind = Key, .key = key, .modifiers = mods, .text = text, .focus = focus};
+    return {.kind = Key, .key = key, .modifiers = mods, .text = text, .focus = focus, .scanRun = scanRun};
 }
 
 DeskEvent DeskEvent::number(DeskBox box, const DeskNames& names, bool scan, bool fromEnter)
@@ -148,7 +148,9 @@ QStringList DeskStep::describe() const
 
 struct DeskFlow::KeyRow {
     enum Mods { Any, Plain, CtrlOnly };
-    enum Where { Anywhere, Box, Confirm, List, ConfirmOrList };
+    // Elsewhere: a control the desk does not know (a date, a days box, a name, an option box,
+    // a tool bar, the member's books list), for a key of a scanner's run only.
+    enum Where { Anywhere, Box, Confirm, List, ConfirmOrList, Elsewhere };
     static constexpr int kTyping = -1; // any key that types a character
     int key;
     Mods mods;
@@ -169,7 +171,7 @@ const std::vector<DeskFlow::KeyRow>& DeskFlow::keyTable()
         {Qt::Key_F4, R::Any, R::Anywhere, &DeskFlow::titleEditable, &DeskFlow::editTitle},
         {Qt::Key_F5, R::Any, R::Anywhere, &DeskFlow::memberFinder0, &DeskFlow::findMember0},
         {Qt::Key_F6, R::Any, R::Anywhere, &DeskFlow::member1Editable, &DeskFlow::editMember1},
-        {Qt::Key_F9, R::Any, R::Anywhere, &DeskFlow::panelShown, &DeskFlow::hidePanel},
+        {Qt::Key_F9, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::backToBox},
         {Qt::Key_F10, R::Any, R::Anywhere, &DeskFlow::extendShownTab, &DeskFlow::extendShown},
         {Qt::Key_F12, R::Any, R::Anywhere, &DeskFlow::armedShownTab, &DeskFlow::confirmShown},
         {Qt::Key_Escape, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::close},
@@ -179,12 +181,15 @@ const std::vector<DeskFlow::KeyRow>& DeskFlow::keyTable()
         {Qt::Key_Enter, R::Any, R::Box, &DeskFlow::always, &DeskFlow::readBox},
         {Qt::Key_Return, R::Any, R::ConfirmOrList, &DeskFlow::always, &DeskFlow::enterOnChoice},
         {Qt::Key_Enter, R::Any, R::ConfirmOrList, &DeskFlow::always, &DeskFlow::enterOnChoice},
+        {Qt::Key_Return, R::Any, R::Elsewhere, &DeskFlow::always, &DeskFlow::readScanBox},
+        {Qt::Key_Enter, R::Any, R::Elsewhere, &DeskFlow::always, &DeskFlow::readScanBox},
         // No default button: Enter anywhere else does nothing.
         {Qt::Key_Return, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::nothing},
         {Qt::Key_Enter, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::nothing},
         {Qt::Key_Up, R::Plain, R::Confirm, &DeskFlow::always, &DeskFlow::moveUp},
         {Qt::Key_Down, R::Plain, R::Confirm, &DeskFlow::always, &DeskFlow::moveDown},
         {R::kTyping, R::Plain, R::ConfirmOrList, &DeskFlow::always, &DeskFlow::startScan},
+        {R::kTyping, R::Plain, R::Elsewhere, &DeskFlow::always, &DeskFlow::startScan},
     };
     return rows;
 }
@@ -198,13 +203,15 @@ void DeskFlow::onKey(const DeskEvent& e, DeskStep& st)
                      e.focus == DeskFocus::MemberBox0 || e.focus == DeskFocus::MemberBox1;
     const bool onConfirm = e.focus == DeskFocus::Confirm0 || e.focus == DeskFocus::Confirm1;
     const bool onList = e.focus == DeskFocus::List0 || e.focus == DeskFocus::List1;
+    const bool elsewhere = e.scanRun && (e.focus == DeskFocus::Other || e.focus == DeskFocus::List2);
     for (const KeyRow& r : keyTable()) {
         if (r.key == KeyRow::kTyping ? !types : r.key != e.key) continue;
         if (r.mods == KeyRow::Plain && !plain) continue;
         if (r.mods == KeyRow::CtrlOnly && mods != Qt::ControlModifier) continue;
         const bool here = r.where == KeyRow::Anywhere || (r.where == KeyRow::Box && box) ||
                           (r.where == KeyRow::Confirm && onConfirm) || (r.where == KeyRow::List && onList) ||
-                          (r.where == KeyRow::ConfirmOrList && (onConfirm || onList));
+                          (r.where == KeyRow::ConfirmOrList && (onConfirm || onList)) ||
+                          (r.where == KeyRow::Elsewhere && elsewhere);
         if (!here) continue;
         st.taken = true;
         if ((this->*r.when)(e)) (this->*r.act)(e, st);
@@ -226,6 +233,26 @@ void DeskFlow::hidePanel(const DeskEvent&, DeskStep& st)
 {
     m_s.panel = false;
     st.effects << effect(DeskEffect::HidePanel);
+}
+
+// F9: the member's books panel closes when it is shown, and from any control the keyboard
+// goes back to the box where the tab's next number belongs.
+void DeskFlow::backToBox(const DeskEvent& e, DeskStep& st)
+{
+    if (m_s.panel) hidePanel(e, st);
+    st.focus = m_s.tab == 1 ? DeskFocus::MemberBox1 : copyWaiting() ? DeskFocus::MemberBox0 : DeskFocus::BookBox;
+}
+
+// The Enter of a scanner's run that began on a control the desk does not know: the number
+// went into the tab's box.
+void DeskFlow::readScanBox(const DeskEvent&, DeskStep& st)
+{
+    const int tab = m_s.tab;
+    DeskEffect r = effect(DeskEffect::ReadNumber);
+    r.box = tab == 1 ? DeskBox::Member1 : copyWaiting() ? DeskBox::Member0 : DeskBox::Book;
+    r.scan = m_s.scanTab == tab && r.box != DeskBox::Member0;
+    r.fromEnter = true;
+    st.effects << r;
 }
 
 void DeskFlow::close(const DeskEvent&, DeskStep& st) { st.effects << effect(DeskEffect::Close); }
@@ -257,12 +284,14 @@ void DeskFlow::moveDown(const DeskEvent& e, DeskStep& st) { moveChoice(tabOf(e.f
 // tab's box, and nothing stays armed on the tab.
 void DeskFlow::startScan(const DeskEvent& e, DeskStep& st)
 {
-    const int tab = tabOf(e.focus);
+    const bool elsewhere = e.focus == DeskFocus::Other || e.focus == DeskFocus::List2;
+    const int tab = elsewhere ? m_s.tab : tabOf(e.focus);
     if (tab == 0 && copyWaiting()) {
         st.effects << boxEffect(DeskEffect::TypeInto, DeskBox::Member0, e.text);
         return;
     }
     m_s.scanTab = tab;
+    m_s.scanFromOther = elsewhere;
     m_s.armed[size_t(tab)] = false;
     st.effects << boxEffect(DeskEffect::TypeInto, tab == 0 ? DeskBox::Book : DeskBox::Member1, e.text);
 }
@@ -281,6 +310,7 @@ DeskStep DeskFlow::handle(const DeskEvent& e)
     case DeskEvent::Number: onNumber(e, st); break;
     case DeskEvent::Edited: m_s.armed[size_t(tabOf(e.focus))] = false; break;
     case DeskEvent::RowChosen:
+        m_s.afterRefusal = {};
         if (e.list == 0 && titleShown() && e.row >= 0 && e.row < m_s.title.copies.size()) chooseCopy(e.row, st);
         else if (e.list == 1 && m_s.member1.id && e.row >= 0 && e.row < m_s.member1.loans.size()) chooseLoan(e.row, st);
         break;
@@ -292,6 +322,8 @@ DeskStep DeskFlow::handle(const DeskEvent& e)
             leaveTab(m_s.tab);
             m_s.tab = e.tab;
         }
+        // Shown (again): its member as the database holds him now.
+        if (e.tab == 1) refreshMember1(st);
         break;
     case DeskEvent::Activated: st.focus = focusFor(m_s.tab); break;
     case DeskEvent::Pressed: onPressed(e, st); break;
@@ -360,31 +392,89 @@ QString DeskFlow::whichText(const DeskNames& n)
            n.person.number + QLatin1Char(' ') + n.person.name + kCrLf + QStringLiteral("Hangisini okuttunuz?");
 }
 
+// A number ended in a box, or a scan over a confirm key, a list or another control: the
+// desk's table says which reading the tab's phase takes for what the number names there.
 void DeskFlow::onNumber(const DeskEvent& e, DeskStep& st)
 {
     const DeskNames& n = e.names;
+    const int tab = e.box == DeskBox::Member1 ? 1 : 0;
+    const DeskPlace place = e.scan ? (m_s.scanFromOther ? DeskPlace::Other : DeskPlace::ConfirmOrList)
+                            : e.box == DeskBox::Book ? DeskPlace::BookBox
+                                                     : DeskPlace::MemberBox;
     m_s.scanTab = -1;
-    if (n.tooLong) {
+    m_s.scanFromOther = false;
+    // Enter on an empty member box of the lending tab: its look-up key is disabled.
+    if (e.box == DeskBox::Member0 && e.fromEnter && !n.tooLong && n.text.trimmed().isEmpty()) return;
+    const DeskRow* row = desk_table::find(tab, phase(tab), place, named(tab, n));
+    const DeskReading reading = row ? row->reading : DeskReading::Ignore;
+    // A number taken as a record ends the moment after a refusal; one asked about, refused for
+    // its length or not taken leaves it.
+    if (reading == DeskReading::Book || reading == DeskReading::Member || reading == DeskReading::Loan ||
+        reading == DeskReading::NotFound)
+        m_s.afterRefusal[size_t(tab)] = false;
+    switch (reading) {
+    case DeskReading::TooLong:
         // Nothing is looked up; the number stays in its box, selected, for the next one.
         st.effects << textEffect(DeskEffect::Say, tooLongText(n.text, e.box, e.scan));
-        const int tab = e.box == DeskBox::Member1 ? 1 : 0;
         m_s.armed[size_t(tab)] = false;
         st.focus = e.box == DeskBox::Member0 ? DeskFocus::MemberBox0 : boxFocus(tab);
-        return;
-    }
-    if (e.scan) {
-        scanned(e.box == DeskBox::Book ? 0 : 1, n, st);
-        return;
-    }
-    switch (e.box) {
-    case DeskBox::Book: bookNumber(n, st); break;
-    case DeskBox::Member0:
-        // Enter on an empty member box: its look-up key is disabled.
-        if (e.fromEnter && n.text.trimmed().isEmpty()) return;
-        memberOnTab0(n, st);
         break;
-    case DeskBox::Member1: memberBox1(n, st); break;
+    case DeskReading::Book:
+        if (place == DeskPlace::BookBox) bookNumber(n, st);
+        else asBook(tab, n, st);
+        break;
+    case DeskReading::Member:
+        if (tab == 0 && e.box == DeskBox::Book) st.effects << boxEffect(DeskEffect::SetText, DeskBox::Book);
+        if (tab == 0) memberOnTab0(n, st);
+        else memberOnTab1(n, st);
+        break;
+    case DeskReading::Loan: takeHisLoan(hisLoanRow(n), st); break;
+    case DeskReading::Ask: ask(tab, n, st); break;
+    case DeskReading::NotFound: notFound(tab, n, st); break;
+    case DeskReading::Ignore: break;
     }
+}
+
+DeskPhase DeskFlow::phase(int tab) const
+{
+    const size_t t = size_t(tab);
+    if (m_s.question && m_s.question->tab == tab) return DeskPhase::Asking;
+    if (m_s.running[t]) return DeskPhase::Running;
+    // What is armed stays the tab's phase while a scan begun over its confirm key goes on.
+    const Armed armed = m_s.pending[t].kind;
+    if (tab == 0) {
+        if (!titleShown()) return DeskPhase::Empty;
+        if (armed == Armed::Lend) return DeskPhase::LendArmed;
+        if (armed == Armed::Return) return DeskPhase::ReturnArmed;
+        if (m_s.afterRefusal[t]) return DeskPhase::AfterRefusal;
+        if (m_s.copyRow < 0 && outCount() > 1) return DeskPhase::SeveralOut;
+        if (copyWaiting()) return DeskPhase::CopyWaiting;
+        return DeskPhase::ShownNothingArmed;
+    }
+    if (!m_s.member1.id) return DeskPhase::Empty;
+    if (armed != Armed::Nothing) return DeskPhase::LoanArmed;
+    if (m_s.afterRefusal[t]) return DeskPhase::AfterRefusal;
+    return m_s.member1.loans.isEmpty() ? DeskPhase::NoLoans : DeskPhase::LoansListed;
+}
+
+DeskNamed DeskFlow::named(int tab, const DeskNames& n) const
+{
+    if (n.tooLong) return DeskNamed::TooLong;
+    if (n.newCard) return n.member == Found::None ? DeskNamed::Nothing : DeskNamed::NewCard;
+    const bool book = n.book != Found::None, member = n.member != Found::None;
+    if (tab == 1 && hisLoanRow(n) >= 0) return member ? DeskNamed::HisLoanBoth : DeskNamed::HisLoan;
+    if (book && member) {
+        // The hint asks for a pupil's card: a member who holds one of the copies.
+        if (tab == 0 && phase(0) == DeskPhase::SeveralOut && n.member == Found::One)
+            for (const DeskCopy& c : m_s.title.copies)
+                if (c.out && c.holderId == n.person.id) return DeskNamed::HisCopy;
+        const bool out = std::any_of(n.title.copies.begin(), n.title.copies.end(),
+                                     [](const DeskCopy& c) { return c.out && c.holderId; });
+        return out ? DeskNamed::BothOut : DeskNamed::Both;
+    }
+    if (book) return DeskNamed::Book;
+    if (member) return DeskNamed::Member;
+    return DeskNamed::Nothing;
 }
 
 // A look-up that found no single record says so. Nothing found resets the tab shown; a
@@ -478,23 +568,6 @@ void DeskFlow::toReturnDesk(const DeskNames& n, DeskStep& st)
     memberOnTab1(n, st);
 }
 
-// A number in the member box of the return tab while a member is shown there: the book
-// among his loans that it names is the book he brings. When it names a member as well, the
-// desk does not guess which one was meant.
-void DeskFlow::memberBox1(const DeskNames& n, DeskStep& st)
-{
-    const int row = hisLoanRow(n);
-    if (row < 0) {
-        memberOnTab1(n, st);
-    } else if (n.member != Found::None) {
-        m_s.question = DeskState::Question{1, n};
-        m_s.armed[1] = false;
-        st.effects << textEffect(DeskEffect::AskWhich, whichText(n));
-    } else {
-        takeHisLoan(row, st);
-    }
-}
-
 int DeskFlow::hisLoanRow(const DeskNames& n) const
 {
     if (!m_s.member1.id || n.book != Found::One) return -1;
@@ -523,30 +596,21 @@ void DeskFlow::memberOnTab1(const DeskNames& n, DeskStep& st)
     st.focus = focusFor(1);
 }
 
-// A number scanned on a confirm key or a list. On the return tab a book among the shown
-// member's loans is the book he brings. Elsewhere the desk expects nothing: a number that
-// names one kind of record is that record, one that names both is asked about.
-void DeskFlow::scanned(int tab, const DeskNames& n, DeskStep& st)
+// Which is meant: nothing is armed on the tab until the answer comes.
+void DeskFlow::ask(int tab, const DeskNames& n, DeskStep& st)
 {
-    if (const int row = tab == 1 ? hisLoanRow(n) : -1; row >= 0) {
-        takeHisLoan(row, st);
-        return;
-    }
-    const bool book = n.book != Found::None, member = n.member != Found::None;
-    if (book && member) {
-        m_s.question = DeskState::Question{tab, n};
-        m_s.armed[size_t(tab)] = false;
-        st.effects << textEffect(DeskEffect::AskWhich, whichText(n));
-    } else if (book) {
-        asBook(tab, n, st);
-    } else if (member) {
-        asMember(tab, n, st);
-    } else {
-        // The tab's own look-up says so.
-        st.effects << textEffect(DeskEffect::Say, tab == 0 ? QStringLiteral("Kitap Bulunamadı") : QStringLiteral("Üye Kaydı Bulunamadı"));
-        resetTab(tab, st);
-        st.focus = focusFor(tab);
-    }
+    m_s.question = DeskState::Question{tab, n};
+    m_s.armed[size_t(tab)] = false;
+    st.effects << textEffect(DeskEffect::AskWhich, whichText(n));
+}
+
+// A scan that names nothing: the tab's own look-up says so.
+void DeskFlow::notFound(int tab, const DeskNames& n, DeskStep& st)
+{
+    st.effects << textEffect(DeskEffect::Say, tab == 0 && !n.newCard ? QStringLiteral("Kitap Bulunamadı")
+                                                                    : QStringLiteral("Üye Kaydı Bulunamadı"));
+    resetTab(tab, st);
+    st.focus = focusFor(tab);
 }
 
 void DeskFlow::asBook(int tab, const DeskNames& n, DeskStep& st)
@@ -577,14 +641,18 @@ void DeskFlow::onAnswer(const DeskEvent& e, DeskStep& st)
     if (!m_s.question) return;
     const DeskState::Question q = *m_s.question;
     m_s.question.reset();
+    const size_t t = size_t(q.tab);
+    if (e.answer != DeskAnswer::Cancel) m_s.afterRefusal[t] = false;
     switch (e.answer) {
     case DeskAnswer::Book: asBook(q.tab, q.names, st); break;
     case DeskAnswer::Member: asMember(q.tab, q.names, st); break;
     case DeskAnswer::Cancel:
-        // Nothing decided, and nothing left for the next Enter to take as one or the other:
-        // the number leaves its box.
+        // The tab is as it was before the number, and nothing is left for the next Enter to
+        // take as one or the other: the number leaves its box. The keyboard goes where a card
+        // is still a card: the member box of the tab.
+        m_s.armed[t] = m_s.pending[t].kind != Armed::Nothing;
         st.effects << boxEffect(DeskEffect::SetText, q.tab == 0 ? DeskBox::Book : DeskBox::Member1);
-        st.focus = boxFocus(q.tab);
+        st.focus = q.tab == 0 ? DeskFocus::MemberBox0 : DeskFocus::MemberBox1;
         break;
     }
 }
@@ -674,6 +742,8 @@ void DeskFlow::chooseLoan(int row, DeskStep& st)
 void DeskFlow::resetTab(int tab, DeskStep& st)
 {
     drop(tab);
+    m_s.afterRefusal[size_t(tab)] = false;
+    m_s.running[size_t(tab)] = false;
     if (tab == 0) {
         m_s.title = DeskTitle();
         m_s.copyRow = -1;
@@ -701,8 +771,19 @@ void DeskFlow::showTab(int tab, DeskStep& st)
         leaveTab(m_s.tab);
         m_s.tab = tab;
         st.effects << tabEffect(DeskEffect::SwitchTab, tab);
+        // The member is shown again as the database holds him; the focus is decided then.
+        if (tab == 1 && refreshMember1(st)) return;
     }
     st.focus = focusFor(tab);
+}
+
+// The return tab's member is looked up again: a loan closed or made elsewhere since he was
+// looked up is shown as it is.
+bool DeskFlow::refreshMember1(DeskStep& st)
+{
+    if (!m_s.member1.id) return false;
+    reload(DeskBox::Member1, m_s.member1.id, DeskState::Reload::Refresh, st);
+    return true;
 }
 
 void DeskFlow::moveChoice(int tab, int step, DeskStep& st)
@@ -732,6 +813,7 @@ void DeskFlow::confirm(int tab, DeskStep& st)
     run.memberId = p.memberId;
     // Until its outcome comes back nothing else is armed on the tab.
     m_s.armed[size_t(tab)] = false;
+    m_s.running[size_t(tab)] = true;
     st.effects << run;
 }
 
@@ -739,6 +821,7 @@ void DeskFlow::extend(int tab, DeskStep& st)
 {
     if (!extendAvailable(tab)) return;
     DeskEffect run = tabEffect(DeskEffect::RunExtend, tab);
+    m_s.running[size_t(tab)] = true;
     if (tab == 0) {
         run.copyId = m_s.title.copies[m_s.copyRow].copyId;
         run.loanId = m_s.title.copies[m_s.copyRow].loanId;
@@ -766,7 +849,7 @@ void DeskFlow::finder(int index, DeskStep& st)
 
 void DeskFlow::reload(DeskBox box, qint64 id, DeskState::Reload why, DeskStep& st)
 {
-    m_s.reloading = why;
+    m_s.reloading[size_t(box)] = why;
     DeskEffect r = boxEffect(DeskEffect::Reload, box);
     r.id = id;
     st.effects << r;
@@ -780,10 +863,13 @@ void DeskFlow::onOutcome(const DeskEvent& e, DeskStep& st)
 {
     const int tab = e.tab == 1 ? 1 : 0;
     const DeskPending done = m_s.pending[size_t(tab)];
+    if (e.action != DeskAction::Edit) m_s.running[size_t(tab)] = false;
     switch (e.action) {
     case DeskAction::Lend:
     case DeskAction::Return:
         decide(tab);
+        // A refusal, a Hayır or a question left: the next pupil may be holding out a card.
+        m_s.afterRefusal[size_t(tab)] = !e.done;
         if (!e.done) break;
         settled(done);
         if (tab == 1 && e.action == DeskAction::Return && m_s.member1.loans.size() > 1) {
@@ -791,12 +877,17 @@ void DeskFlow::onOutcome(const DeskEvent& e, DeskStep& st)
             return;
         }
         resetTab(tab, st);
+        if (tab == 0) refreshMember1(st);
         break;
     case DeskAction::Extend:
         decide(tab);
         if (e.done) {
-            if (tab == 0) reload(DeskBox::Book, m_s.title.id, DeskState::Reload::AfterExtension, st);
-            else reload(DeskBox::Member1, m_s.member1.id, DeskState::Reload::AfterExtension, st);
+            if (tab == 0) {
+                reload(DeskBox::Book, m_s.title.id, DeskState::Reload::AfterExtension, st);
+                refreshMember1(st);
+            } else {
+                reload(DeskBox::Member1, m_s.member1.id, DeskState::Reload::AfterExtension, st);
+            }
         } else {
             st.focus = focusFor(tab);
         }
@@ -814,8 +905,12 @@ void DeskFlow::onOutcome(const DeskEvent& e, DeskStep& st)
 // extension nothing is armed; after an edit what was armed stays armed.
 void DeskFlow::onReloaded(const DeskEvent& e, DeskStep& st)
 {
-    const DeskState::Reload why = m_s.reloading;
-    m_s.reloading = DeskState::Reload::None;
+    const DeskState::Reload why = m_s.reloading[size_t(e.box)];
+    m_s.reloading[size_t(e.box)] = DeskState::Reload::None;
+    if (why == DeskState::Reload::Refresh) {
+        refreshed(e.names, st);
+        return;
+    }
     const DeskNames& n = e.names;
     const int tab = e.box == DeskBox::Member1 ? 1 : 0;
     const DeskPending before = m_s.pending[size_t(tab)];
@@ -861,9 +956,37 @@ void DeskFlow::onReloaded(const DeskEvent& e, DeskStep& st)
         else if (before.kind != Armed::Nothing) m_s.armed[size_t(tab)] = wasArmed;
         break;
     case DeskState::Reload::AfterReturn:
+    case DeskState::Reload::Refresh: // taken apart above
     case DeskState::Reload::None: break;
     }
     st.focus = focusFor(tab);
+}
+
+// The return tab's member as the database holds him now. The loan chosen stays chosen, and
+// armed as it was, while it is open; a loan closed elsewhere leaves nothing armed.
+void DeskFlow::refreshed(const DeskNames& n, DeskStep& st)
+{
+    if (n.member != Found::One || n.person.id != m_s.member1.id) {
+        decide(1);
+        m_s.member1 = DeskMember();
+        m_s.loanRow = -1;
+        st.effects << tabEffect(DeskEffect::Reset, 1);
+    } else {
+        const qint64 chosen = m_s.loanRow >= 0 ? m_s.member1.loans[m_s.loanRow].loanId : 0;
+        const DeskPending before = m_s.pending[1];
+        const bool wasArmed = m_s.armed[1], byDesk = m_s.loanByDesk;
+        m_s.member1 = n.person;
+        DeskEffect show = tabEffect(DeskEffect::ShowMember, 1);
+        show.memberId = n.person.id;
+        st.effects << show;
+        int row = -1;
+        for (int r = 0; r < n.person.loans.size(); ++r)
+            if (chosen && n.person.loans[r].loanId == chosen) row = r;
+        chooseLoan(row, st);
+        if (row >= 0 && wasArmed && before == m_s.pending[1]) m_s.loanByDesk = byDesk;
+        else decide(1); // the row stays chosen; Enter acts only on what was armed
+    }
+    if (m_s.tab == 1) st.focus = focusFor(1);
 }
 
 // ---------------------------------------------------------------- pending actions

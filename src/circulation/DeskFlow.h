@@ -5,6 +5,7 @@
 #include <Qt>
 #include <array>
 #include <optional>
+#include "circulation/DeskTable.h"
 
 namespace vk {
 
@@ -58,6 +59,7 @@ struct DeskMember {
 struct DeskNames {
     QString text; // as typed or scanned
     bool tooLong = false;
+    bool newCard = false; // a code of the members' range that names a member: a member, never a book
     Found book = Found::None;
     DeskTitle title;
     Found member = Found::None;
@@ -91,6 +93,10 @@ struct DeskEvent {
     DeskBox box = DeskBox::Book;
     bool scan = false;
     bool fromEnter = false;
+    // Key: the key belongs to a scanner's run (the window tells one by its timing). On a
+    // control the desk does not know, such a key goes on in the tab's number box; a
+    // person's key stays with the control.
+    bool scanRun = false;
     DeskNames names = {};
     int list = 0;
     int row = -1;
@@ -103,7 +109,8 @@ struct DeskEvent {
     bool extendTab1 = false; // Load: the return tab offers extensions
 
     static DeskEvent load(bool extendTab1);
-    static DeskEvent keyPress(int key, Qt::KeyboardModifiers mods, const QString& text, DeskFocus focus);
+    static DeskEvent keyPress(int key, Qt::KeyboardModifiers mods, const QString& text, DeskFocus focus,
+                              bool scanRun = false);
     static DeskEvent number(DeskBox box, const DeskNames& names, bool scan = false, bool fromEnter = false);
     static DeskEvent edited(DeskFocus box);
     static DeskEvent rowChosen(int list, int row);
@@ -221,7 +228,11 @@ struct DeskState {
     // (the last look-up or row choice made it and nothing was typed since).
     std::array<DeskPending, 2> pending;
     std::array<bool, 2> armed{};
+    // Per tab: right after a refusal, a Hayır or an abandoned loan; a write under way.
+    std::array<bool, 2> afterRefusal{};
+    std::array<bool, 2> running{};
     int scanTab = -1; // a scan begun on a confirm key or a list goes on in that tab's box
+    bool scanFromOther = false; // ... begun on a control the desk does not know
     struct Question {
         int tab = 0;
         DeskNames names;
@@ -229,7 +240,11 @@ struct DeskState {
     std::optional<Question> question;
     bool panel = false;
     bool extendTab1 = false;
-    enum class Reload { None, AfterReturn, AfterExtension, AfterEdit } reloading = Reload::None;
+    // Why each box's record is being looked up again (Book, Member0, Member1): after a
+    // return, an extension, an edit, or to show the return tab's member as the database
+    // holds him after a write or when the tab is shown.
+    enum class Reload { None, AfterReturn, AfterExtension, AfterEdit, Refresh };
+    std::array<Reload, 3> reloading{};
     QVector<DeskPending> notices;
 };
 
@@ -243,6 +258,9 @@ public:
     // that waits for its borrower, the list when several copies are out or a member's loans
     // are listed with none armed, else its box.
     DeskFocus focusFor(int tab) const;
+    // The phase a tab is in, and what a number names there; the desk's table takes both.
+    DeskPhase phase(int tab) const;
+    DeskNamed named(int tab, const DeskNames& n) const;
 
     static const QString kHint;
     static constexpr int kNoticesKept = 4;
@@ -257,7 +275,6 @@ private:
     bool member0Editable(const DeskEvent&) const;
     bool member1Editable(const DeskEvent&) const;
     bool memberFinder0(const DeskEvent&) const;
-    bool panelShown(const DeskEvent&) const { return m_s.panel; }
     bool extendShownTab(const DeskEvent&) const { return extendAvailable(m_s.tab); }
     bool armedShownTab(const DeskEvent&) const { return m_s.armed[size_t(m_s.tab)]; }
 
@@ -280,6 +297,8 @@ private:
     void moveUp(const DeskEvent& e, DeskStep& st);
     void moveDown(const DeskEvent& e, DeskStep& st);
     void startScan(const DeskEvent&, DeskStep&);
+    void backToBox(const DeskEvent&, DeskStep&);
+    void readScanBox(const DeskEvent&, DeskStep&);
 
     // Events.
     void onKey(const DeskEvent& e, DeskStep& st);
@@ -292,12 +311,12 @@ private:
     // What a number means where it was entered.
     void bookNumber(const DeskNames& n, DeskStep& st);
     void memberOnTab0(const DeskNames& n, DeskStep& st);
-    void memberBox1(const DeskNames& n, DeskStep& st);
     int hisLoanRow(const DeskNames& n) const;
     void takeHisLoan(int row, DeskStep& st);
     void memberOnTab1(const DeskNames& n, DeskStep& st);
     void toReturnDesk(const DeskNames& n, DeskStep& st);
-    void scanned(int tab, const DeskNames& n, DeskStep& st);
+    void ask(int tab, const DeskNames& n, DeskStep& st);
+    void notFound(int tab, const DeskNames& n, DeskStep& st);
     void asBook(int tab, const DeskNames& n, DeskStep& st);
     void asMember(int tab, const DeskNames& n, DeskStep& st);
     bool refused(Found found, int tab, bool book, DeskStep& st);
@@ -318,6 +337,8 @@ private:
     void edit(int index, DeskStep& st);
     void finder(int index, DeskStep& st);
     void reload(DeskBox box, qint64 id, DeskState::Reload why, DeskStep& st);
+    bool refreshMember1(DeskStep& st);
+    void refreshed(const DeskNames& n, DeskStep& st);
 
     // The pending action of a tab.
     void arm(int tab, const DeskPending& p);

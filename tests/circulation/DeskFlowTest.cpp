@@ -33,7 +33,7 @@ const DeskMember deniz{6, QStringLiteral("6"), QStringLiteral("Deniz Ak"), {loan
 const DeskMember kerem{9, QStringLiteral("9"), QStringLiteral("Kerem Aksoy"), {loan(1001, 101, prens)}};
 const DeskMember selin{12, QStringLiteral("12"), QStringLiteral("Selin Kaya"), {}};
 
-DeskNames names(const char* text) { return {QString::fromLatin1(text), false, Found::None, {}, Found::None, {}}; }
+DeskNames names(const char* text) { return {QString::fromLatin1(text), false, false, Found::None, {}, Found::None, {}}; }
 DeskNames book(const DeskTitle& t, const char* text = "b")
 {
     DeskNames n = names(text);
@@ -53,6 +53,12 @@ DeskNames both(const DeskTitle& t, const DeskMember& m, const char* text = "n")
     DeskNames n = book(t, text);
     n.member = Found::One;
     n.person = m;
+    return n;
+}
+DeskNames newCard(const DeskMember& m)
+{
+    DeskNames n = member(m, "2000000000121");
+    n.newCard = true;
     return n;
 }
 DeskNames tooLong()
@@ -98,6 +104,11 @@ const std::map<std::string, std::vector<DeskEvent>>& states()
         {"his extension declined", {DeskEvent::tabShown(1), memberBox1(member(burak)), DeskEvent::outcome(DeskAction::Extend, 1, false)}},
         {"his book brought", {DeskEvent::tabShown(1), memberBox1(member(burak)), scan1(book(kirmizi))}},
         {"asked in his box", {DeskEvent::tabShown(1), memberBox1(member(burak)), memberBox1(both(saatler, selin))}},
+        {"panel shown", {bookBox(book(yaban)), memberBox0(member(ali)), DeskEvent::cardClicked(0)}},
+        {"Burak left on the return tab", {DeskEvent::tabShown(1), memberBox1(member(burak)), DeskEvent::tabShown(0)}},
+        {"Burak left on the return tab, a lend armed",
+         {DeskEvent::tabShown(1), memberBox1(member(burak)), DeskEvent::tabShown(0), bookBox(book(yaban)),
+          memberBox0(member(ali))}},
     };
     return s;
 }
@@ -194,8 +205,9 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"answered Kitap: that title, and the return not made is named", "asked on a return",
          DeskEvent::answered(DeskAnswer::Book), L{"DropMember", "ShowTitle t12", "ChooseCopy -1"}, "-", "-", F::List0,
          "Geri alınmadı: (0000000000010) Küçük Prens – Kerem Aksoy"},
-        {"answered İptal: nothing armed, the number leaves its box", "asked on a return",
-         DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Book \"\""}, "-", "-", F::BookBox},
+        {"answered İptal: the return armed before, the number leaves its box, the keyboard where a card is a card",
+         "asked on a return", DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Book \"\""}, "return l1001", "-",
+         F::MemberBox0},
         // Tab 0, copy 1 in and copy 2 out: the holder's card arms her own copy's return.
         {"her card after the title arms her return, not a lend", "copy 1 in, copy 2 out", memberBox0(member(ayse)),
          L{"ChooseCopy 1", "ShowMember 0 m3 c112"}, "return l1102", "-", F::Confirm0},
@@ -237,8 +249,8 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"answered Üye: that member, and his return not made is named", "asked in his box",
          DeskEvent::answered(DeskAnswer::Member), L{"ShowMember 1 m12", "ChooseLoan -1"}, "-", "-", F::MemberBox1,
          "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
-        {"answered İptal: nothing armed, the number leaves the box", "asked in his box",
-         DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Member1 \"\""}, "-", "-", F::MemberBox1},
+        {"answered İptal: his loan armed before, the number leaves the box", "asked in his box",
+         DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Member1 \"\""}, "-", "return l1201", F::MemberBox1},
         {"a number of a book not his and a member is asked about", "member with loans", scan1(both(prens, kerem)),
          L{"AskWhich"}, "-", "-", F::None},
         {"the next pupil's card names the return not made", "member with loans", scan1(member(selin)),
@@ -266,6 +278,50 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
          "his extension declined", memberBox1(both(kirmizi, selin)), L{"AskWhich"}, "-", "-", F::None},
         {"after an extension F12 does nothing on the return tab", "his loans extended", key(Qt::Key_F12, F::MemberBox1),
          L{}, "-", "-", F::None},
+        // Keys on a control the desk does not know: a scanner's run goes into the tab's box,
+        // a person's keys stay with the control.
+        {"a scanner's key on another control begins the number in the book box", "return armed",
+         DeskEvent::keyPress(Qt::Key_2, {}, QStringLiteral("2"), F::Other, true), L{"TypeInto Book \"2\""}, "-", "-",
+         F::None},
+        {"a scanner's key on the member's books list begins the number in the book box", "panel shown",
+         DeskEvent::keyPress(Qt::Key_2, {}, QStringLiteral("2"), F::List2, true), L{"TypeInto Book \"2\""}, "-", "-",
+         F::None},
+        {"a scanner's key on another control with a copy waiting goes into the member box", "copy waiting",
+         DeskEvent::keyPress(Qt::Key_2, {}, QStringLiteral("2"), F::Other, true), L{"TypeInto Member0 \"2\""}, "-", "-",
+         F::None},
+        {"a scanner's key on another control of the return tab goes into its box", "member with loans",
+         DeskEvent::keyPress(Qt::Key_2, {}, QStringLiteral("2"), F::Other, true), L{"TypeInto Member1 \"2\""}, "-", "-",
+         F::None},
+        {"a person's key on another control stays with it", "return armed", key(Qt::Key_2, F::Other, "2"), L{},
+         "return l201", "-", F::None},
+        {"a person's Up on another control stays with it", "return armed", key(Qt::Key_Up, F::Other), L{}, "return l201",
+         "-", F::None},
+        {"a scanner's Enter on another control reads the tab's box", "return tab",
+         DeskEvent::keyPress(Qt::Key_Return, {}, {}, F::Other, true), L{"ReadNumber Member1"}, "-", "-", F::None},
+        {"F9 from another control brings the keyboard to the book box", "return armed", key(Qt::Key_F9, F::Other), L{},
+         "return l201", "-", F::BookBox},
+        {"F9 with a copy waiting brings it to the member box", "copy waiting", key(Qt::Key_F9, F::Other), L{}, "-", "-",
+         F::MemberBox0},
+        {"F9 on the return tab brings it to its box", "member with loans", key(Qt::Key_F9, F::List1), L{}, "-",
+         "return l1201", F::MemberBox1},
+        {"F9 closes the member's books panel", "panel shown", key(Qt::Key_F9, F::List2), L{"HidePanel"}, "lend c11 m1", "-",
+         F::BookBox},
+        // The return tab's member is shown again as the database holds him.
+        {"the return tab shown again looks its member up again", "Burak left on the return tab", DeskEvent::tabShown(1),
+         L{"Reload Member1 5"}, "-", "-", F::None,
+         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+        {"Ctrl+2 looks the return tab's member up again", "Burak left on the return tab",
+         key(Qt::Key_2, F::BookBox, "", Qt::ControlModifier), L{"SwitchTab 1", "Reload Member1 5"}, "-", "-", F::None,
+         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+        {"a lend done looks the return tab's member up again", "Burak left on the return tab, a lend armed",
+         DeskEvent::outcome(DeskAction::Lend, 0, true), L{"Reset 0", "Reload Member1 5"}, "-", "-", F::BookBox,
+         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+        {"an extension on the lending tab looks both up again", "Burak left on the return tab, a lend armed",
+         DeskEvent::outcome(DeskAction::Extend, 0, true), L{"Reload Book 1", "Reload Member1 5"}, "-", "-", F::None,
+         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+        {"a refused lend looks nothing up", "Burak left on the return tab, a lend armed",
+         DeskEvent::outcome(DeskAction::Lend, 0, false), L{}, "-", "-", F::BookBox,
+         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -283,6 +339,118 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         // The confirm keys are enabled exactly while their tab has something armed.
         EXPECT_EQ(flow.controls().confirm, flow.state().armed);
     }
+}
+
+// A card or a label arms nothing but the record it names: where the next pupil may hold out
+// a card that is also the label of a book that is out, the desk asks; the holder the hint
+// asks for is taken with no question; a new card is its member in the book box too.
+TEST(DeskFlow, ACardOrLabelArmsOnlyItsOwnRecord)
+{
+    using E = DeskEvent;
+    const DeskNames cardAndBookOut = both(sinekli, selin, "0000000000021"); // Sinekli Bakkal is out to Ali
+    const std::vector<DeskEvent> refusedLend{bookBox(book(yaban)), memberBox0(member(ali)), enterOn(DeskFocus::Confirm0),
+                                             E::outcome(DeskAction::Lend, 0, false)};
+    const std::vector<DeskEvent> firstLookUp{E::tabShown(1), memberBox1(both(sinekli, kerem))};
+    struct Case {
+        const char* name;
+        std::vector<DeskEvent> before;
+        std::vector<DeskEvent> events;
+        int asked;
+        const char* armed0;
+        const char* armed1;
+    };
+    const Case cases[] = {
+        {"after a refused lend, the next card into the book box", refusedLend, {bookBox(cardAndBookOut)}, 1, "-", "-"},
+        {"... answered Kitap: the book's return", refusedLend, {bookBox(cardAndBookOut), E::answered(DeskAnswer::Book)}, 1,
+         "return l201", "-"},
+        {"... answered Üye: the title shown is lent to her", refusedLend,
+         {bookBox(cardAndBookOut), E::answered(DeskAnswer::Member)}, 1, "lend c11 m12", "-"},
+        {"after a refused lend, a book that is in: the book, no question", refusedLend, {bookBox(both(yaban, selin))}, 0,
+         "-", "-"},
+        {"the return tab's first look-up of a member whose number is a book out", {}, firstLookUp, 1, "-", "-"},
+        {"... answered Kitap: that book's return on the lending tab", firstLookUp, {E::answered(DeskAnswer::Book)}, 0,
+         "return l201", "-"},
+        {"... answered Üye: his loans, the first armed", firstLookUp, {E::answered(DeskAnswer::Member)}, 0, "-",
+         "return l1001"},
+        {"the return tab's first look-up of a member whose number is a book in", {},
+         {E::tabShown(1), memberBox1(both(yaban, kerem))}, 0, "-", "return l1001"},
+        {"the return tab after a cancelled return: asked again", {},
+         {E::tabShown(1), memberBox1(member(burak)), enterOn(DeskFocus::Confirm1), E::outcome(DeskAction::Return, 1, false),
+          memberBox1(both(sinekli, kerem))},
+         1, "-", "-"},
+        {"the hint: a holder's card that is also a book's label is that holder", {bookBox(book(kirmizi))},
+         {key(Qt::Key_6, DeskFocus::List0, "6"), scan0(both(saatler, deniz))}, 0, "return l1202", "-"},
+        {"the hint: the same card typed into the member box", {bookBox(book(kirmizi))},
+         {memberBox0(both(saatler, deniz))}, 0, "return l1202", "-"},
+        {"the hint: a card of no holder is asked; after İptal, again into the member box: asked again", {bookBox(book(kirmizi))},
+         {scan0(cardAndBookOut), E::answered(DeskAnswer::Cancel), memberBox0(cardAndBookOut), E::answered(DeskAnswer::Cancel),
+          enterOn(DeskFocus::MemberBox0), E::number(DeskBox::Member0, names(""), false, true)},
+         2, "-", "-"},
+        {"a new card in the book box over an armed return: the copy that is in is lent to her", {bookBox(book(prens))},
+         {bookBox(newCard(selin))}, 0, "lend c102 m12", "-"},
+        {"a new card in the book box with nothing shown: her loans on the return tab", {}, {bookBox(newCard(burak))}, 0, "-",
+         "return l1201"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeskFlow flow;
+        flow.setRights({true, true, true, true});
+        flow.handle(DeskEvent::load(true));
+        for (const DeskEvent& e : c.before) flow.handle(e);
+        int asked = 0;
+        for (const DeskEvent& e : c.events)
+            for (const DeskEffect& f : flow.handle(e).effects) asked += f.kind == DeskEffect::AskWhich;
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(armedOn(flow, 0), QString::fromUtf8(c.armed0));
+        EXPECT_EQ(armedOn(flow, 1), QString::fromUtf8(c.armed1));
+    }
+}
+
+// A loan closed on the lending tab leaves the return tab's list when he is shown again;
+// the loan chosen there stays chosen, and nothing is armed that the librarian did not arm.
+TEST(DeskFlow, TheReturnTabShowsWhatTheDatabaseHolds)
+{
+    DeskFlow flow;
+    flow.setRights({true, true, true, true});
+    flow.handle(DeskEvent::load(true));
+    flow.handle(DeskEvent::tabShown(1));
+    flow.handle(memberBox1(member(burak)));
+    flow.handle(scan1(book(saatler)));
+    flow.handle(DeskEvent::tabShown(0));
+    flow.handle(bookBox(book(kirmizi)));
+    flow.handle(DeskEvent::rowChosen(0, 0)); // Burak's copy
+    EXPECT_EQ(flow.handle(enterOn(DeskFocus::Confirm0)).describe(), QStringList{"RunReturn 0 c121 l1201 m5"});
+    EXPECT_EQ(flow.handle(DeskEvent::outcome(DeskAction::Return, 0, true)).describe(),
+              (QStringList{"Reset 0", "Reload Member1 5"}));
+    EXPECT_EQ(flow.handle(DeskEvent::reloaded(DeskBox::Member1, member(burakAfterReturn))).describe(),
+              (QStringList{"ShowMember 1 m5", "ChooseLoan 0"}));
+    EXPECT_EQ(flow.state().member1.loans.size(), 1);
+    EXPECT_FALSE(flow.state().armed[1]);
+    // Shown on the return tab: again as the database holds him; Enter there closes nothing.
+    flow.handle(key(Qt::Key_2, DeskFocus::BookBox, "", Qt::ControlModifier));
+    flow.handle(DeskEvent::reloaded(DeskBox::Member1, member(burakAfterReturn)));
+    EXPECT_TRUE(flow.handle(enterOn(DeskFocus::List1)).effects.isEmpty());
+    // A member removed meanwhile leaves the tab.
+    flow.handle(DeskEvent::tabShown(0));
+    flow.handle(DeskEvent::tabShown(1));
+    EXPECT_EQ(flow.handle(DeskEvent::reloaded(DeskBox::Member1, names(""))).describe(), QStringList{"Reset 1"});
+    EXPECT_EQ(flow.state().member1.id, 0);
+}
+
+// Keys of a scanner's run are taken from any control; a person's keys there are not.
+TEST(DeskFlow, OnlyAScannersKeysAreTakenFromOtherControls)
+{
+    DeskFlow flow;
+    flow.handle(DeskEvent::load(false));
+    flow.handle(bookBox(book(sinekli)));
+    EXPECT_FALSE(flow.handle(key(Qt::Key_2, DeskFocus::Other, "2")).taken);
+    EXPECT_FALSE(flow.handle(key(Qt::Key_Up, DeskFocus::Other)).taken);
+    EXPECT_FALSE(flow.handle(key(Qt::Key_2, DeskFocus::List2, "2")).taken);
+    EXPECT_TRUE(flow.handle(DeskEvent::keyPress(Qt::Key_2, {}, QStringLiteral("2"), DeskFocus::Other, true)).taken);
+    // The run's Enter, wherever it comes, reads the box as a scan.
+    const DeskStep st = flow.handle(DeskEvent::keyPress(Qt::Key_Return, {}, {}, DeskFocus::Other, true));
+    EXPECT_EQ(st.describe(), QStringList{"ReadNumber Book scan"});
+    EXPECT_TRUE(flow.handle(key(Qt::Key_F9, DeskFocus::Other)).taken);
 }
 
 // The question names both records and is answered by keys only, İptal by default.

@@ -122,7 +122,11 @@ protected:
         }
         if (tab == 1) press(Qt::Key_2, Qt::ControlModifier);
         else scanFocused(bookNo("123").typed); // a title with its one copy in: the card is its borrower's
+        // The return tab's first look-up asks about a number that is also a book that is out:
+        // the member is meant.
+        if (tab == 1) dialogs.expectMessage(MsgResult::No);
         scanFocused(text);
+        if (tab == 1) dialogs.clear();
         return d.loanDeskMemberId[size_t(tab)];
     }
     // `enter` false: the text is typed only, as the finder searches while it is typed.
