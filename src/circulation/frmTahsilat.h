@@ -64,10 +64,21 @@ private:
     // does what an Enter after them leaves.
     bool scanGuard(const QKeyEvent* key);
     ScanRun m_scan;
+    // The amount and the note as they were before a run of keys, to be put back.
     struct BeforeRun {
         QString amount, note;
         int amountCursor = 0, amountSelStart = -1, amountSelLength = 0;
-    } m_run;
+    };
+    void keep(BeforeRun& before) const;
+    void putBack(const BeforeRun& before);
+    BeforeRun m_run; // before the quick run ScanRun is timing
+    // Digits typed one after the other, whatever their pace: more of them than the amount
+    // box holds are a code (a scan that stalled), dropped with the Enter that ends them.
+    struct DigitRun {
+        int count = 0;
+        bool dropped = false;
+        BeforeRun before;
+    } m_digits;
     bool m_loaded = false;
     Money m_debt;
     bool m_active = false;
