@@ -23,8 +23,8 @@ std::vector<Step> run(std::initializer_list<Key> keys, bool stamped = true)
         const bool enter = text == QLatin1String("\n");
         const int code = enter ? int(Qt::Key_Return) : text.isEmpty() ? int(Qt::Key_Tab) : int(Qt::Key_0);
         QKeyEvent e(QEvent::KeyPress, code, Qt::NoModifier, enter ? QStringLiteral("\r") : text);
-        // Without a stamp the time of arrival counts.
-        const ScanRun::Moment at = stamped ? ScanRun::Moment{quint64(k.ms), 999999} : ScanRun::Moment{0, k.ms};
+        // Without a stamp (0) the time of arrival counts.
+        const ScanRun::Moment at = stamped ? ScanRun::Moment{quint64(1000 + k.ms), 999999} : ScanRun::Moment{0, k.ms};
         steps.push_back(r.feed(e, at));
     }
     return steps;
