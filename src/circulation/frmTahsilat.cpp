@@ -362,24 +362,38 @@ bool frmTahsilat::scanGuard(const QKeyEvent* k)
         const bool dropped = m_digits.dropped;
         m_digits = {};
         if (step == ScanRun::Step::ScanEnter) {
-            putBack(m_run);
+            // Back to before the scan, or before the dropped code when that began earlier.
+            putBack(dropped && m_digits.beforeKey < m_runKey ? m_digits.before : m_run);
             return true; // the scan's Enter answers nothing either
         }
         return dropped; // the Enter of a dropped code is the code's own
     }
     case ScanRun::Step::Started:
         keep(m_run);
+        m_runKey = m_keys;
         break;
     case ScanRun::Step::Continued:
         break;
     }
+    const qint64 key = m_keys++;
     const QChar c = k->text().at(0);
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
         m_digits = {};
         return false;
     }
     if (m_digits.dropped) return true;
-    if (m_digits.count++ == 0) keep(m_digits.before);
+    if (m_digits.count++ == 0) {
+        keep(m_digits.before);
+        m_digits.beforeKey = key;
+    }
+    // The first quick keys among the digits: what was typed by hand before them stays.
+    if (step == ScanRun::Step::Continued && !m_digits.quick) {
+        m_digits.quick = true;
+        if (m_runKey >= m_digits.beforeKey) {
+            m_digits.before = m_run;
+            m_digits.beforeKey = m_runKey;
+        }
+    }
     if (m_digits.count <= kAmountLength) return false;
     putBack(m_digits.before);
     m_digits.dropped = true;

@@ -72,12 +72,16 @@ private:
     void keep(BeforeRun& before) const;
     void putBack(const BeforeRun& before);
     BeforeRun m_run; // before the quick run ScanRun is timing
+    qint64 m_keys = 0, m_runKey = 0; // characters so far; the one that began m_run
     // Digits typed one after the other, whatever their pace: more of them than the amount
-    // box holds are a code (a scan that stalled), dropped with the Enter that ends them.
+    // box holds are a code (a scan that stalled), dropped with the Enter that ends them,
+    // back to before its first quick keys (digits typed by hand before a scan stay).
     struct DigitRun {
         int count = 0;
+        bool quick = false;
         bool dropped = false;
         BeforeRun before;
+        qint64 beforeKey = 0;
     } m_digits;
     bool m_loaded = false;
     Money m_debt;
