@@ -13,7 +13,6 @@
 #include "shared/TextRules.h"
 #include <QAction>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,15 +48,10 @@ QString plainAmount(Money m)
     return (k < 0 ? QStringLiteral("-") : QString()) + s;
 }
 
-// A scanner sends its keys a few milliseconds apart, a person well over 50 ms apart, and no
-// person keeps that pace for four keys. The scanner's Enter may trail its last key a little
-// (a keyboard driver, a busy machine); it is still the scan's own Enter.
-constexpr qint64 kScanKeyMs = 50;
-constexpr int kScanMinKeys = 4;
-constexpr qint64 kScanEnterMs = 500;
-
 // The most whole lira one collection or refund may hold: seven digits.
 constexpr int kAmountDigits = 7;
+// The longest amount the box takes, "1.234.567,89": seven digits grouped, two decimals.
+constexpr int kAmountLength = 12;
 
 // Whether a text that reads as a number can be an amount of money: whole lira without a
 // leading zero (a scanned code is zero-led) and of at most seven digits, and at most two
@@ -117,6 +111,7 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QDialog(parent)
     lblTahsildar = new QLabel;
     lblTahsildar->setTextFormat(Qt::PlainText);
     txtTahsil = new QLineEdit;
+    txtTahsil->setMaxLength(kAmountLength);
     txtAciklama = new QPlainTextEdit;
     txtAciklama->setFixedHeight(70);
     chkGeri = new QCheckBox(QStringLiteral("&Tahsil edilen tutar üyeye geri ödendi"));
@@ -136,7 +131,8 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QDialog(parent)
     main->addWidget(Frame1);
     main->addWidget(Frame2);
 
-    connect(txtTahsil, &QLineEdit::textEdited, this, [this] { keepDigitsAndComma(txtTahsil); });
+    // The amount box keeps what is typed, as typed: a minus or a second comma dropped on the way
+    // would book another sum than the librarian meant; F5 refuses what is no amount, by name.
     connect(chkGeri, &QCheckBox::clicked, this, [this] { chkGeri_Click(); });
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -170,7 +166,8 @@ void frmTahsilat::done(int r)
 void frmTahsilat::temizle()
 {
     kno = 0;
-    m_run.active = false;
+    m_scan.interrupt();
+    m_digits = {};
     for (QLabel* l : {lblAdi, lblSoyadi, lblSinif, lblNumara, lblBorc}) l->clear();
     txtTahsil->clear();
     imgFoto->clear();
@@ -190,7 +187,8 @@ void frmTahsilat::kayityukle()
         return;
     }
     m.moveFirst();
-    m_run.active = false;
+    m_scan.interrupt();
+    m_digits = {};
     lblAdi->setText(m.text(QStringLiteral("ad")).trimmed());
     lblSoyadi->setText(m.text(QStringLiteral("soyadi")).trimmed());
     lblNumara->setText(m.text(QStringLiteral("numara")).trimmed());
@@ -200,7 +198,9 @@ void frmTahsilat::kayityukle()
     m_blocked = m.flag(QStringLiteral("bloke"));
     lblBorc->setText(m_debt.formatNumber().remove(QLatin1Char('.')) + QStringLiteral(" TL")); // "##0.00 TL"
     // The whole debt is proposed; a credit is not, as only amounts above 0 are taken.
-    txtTahsil->setText(m_debt > Money() ? plainAmount(m_debt) : QString());
+    // A debt too long for the box is not proposed rather than cut short.
+    const QString proposal = plainAmount(m_debt);
+    txtTahsil->setText(m_debt > Money() && proposal.size() <= kAmountLength ? proposal : QString());
     if (m.flag(QStringLiteral("vip")))
         msgBox(QStringLiteral("Seçmiş olduğunuz üye VIP ayrıcalıklarına sahiptir.\r\n"
                               "Gecikme bedeli uygulanamaz.Ancak geriye dönük borçlar tahsil edilebilir"),
@@ -236,14 +236,16 @@ void frmTahsilat::collect()
         bar_ButtonClick(QStringLiteral("bul"));
         return;
     }
-    const std::optional<Money> amount = Money::parse(txtTahsil->text());
-    if (!amount || *amount == Money()) {
+    const QString typed = txtTahsil->text().trimmed();
+    const std::optional<Money> amount = Money::parse(typed);
+    if (typed.isEmpty() || (amount && *amount == Money() && couldBeAmount(typed))) {
         msgBox(QStringLiteral("Tahsilat tutarı sıfır girilemez."), MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
         return;
     }
-    // A code that reached the box (a scan without its Enter) is no amount.
-    if (!couldBeAmount(txtTahsil->text())) {
-        msgBox(QStringLiteral("Girilen tutar geçerli bir para tutarı değil. Lütfen tutarı kontrol ediniz."),
+    // What is no amount is named, and nothing is booked: letters, a second comma, a point for
+    // a comma, more digits than an amount has, a code that reached the box.
+    if (!amount || !couldBeAmount(typed)) {
+        msgBox(QStringLiteral("Girilen tutar \"") + typed + QStringLiteral("\" geçerli bir para tutarı değil. Lütfen tutarı kontrol ediniz."),
                MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
         txtTahsil->setFocus();
         txtTahsil->selectAll();
@@ -251,19 +253,29 @@ void frmTahsilat::collect()
     }
     // The sign comes from the mode alone: a typed minus is refused.
     if (*amount < Money()) {
-        msgBox(QStringLiteral("Tahsilat tutarı sıfırdan büyük olmalıdır. Geri ödeme için "
-                              "\"Tahsil edilen tutar üyeye geri ödendi\" seçeneğini işaretleyiniz."),
+        msgBox(QStringLiteral("Girilen tutar \"") + typed +
+                   QStringLiteral("\" sıfırdan küçük. Tahsilat tutarı sıfırdan büyük olmalıdır. Geri ödeme için "
+                                  "\"Tahsil edilen tutar üyeye geri ödendi\" seçeneğini işaretleyiniz."),
                MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
+        txtTahsil->setFocus();
+        txtTahsil->selectAll();
         return;
     }
-    // The question names the sum, so that what is confirmed is what is written.
+    // The question names the sum beside the debt, so that what is confirmed is what is written.
     const bool refund = chkGeri->isChecked();
     if (msgBox(QStringLiteral("Sn.") + currentUserLabel + QStringLiteral("\r\nTahsilat işlemi sizin adınıza gerçekleştirilecek\r\n") +
                    (refund ? QStringLiteral("Geri Ödenecek Tutar: ") : QStringLiteral("Tahsil Edilecek Tutar: ")) +
-                   amount->format() + QStringLiteral("\r\n") +
+                   amount->format() + QStringLiteral("\r\nÜyenin Borcu: ") + m_debt.format() + QStringLiteral("\r\n") +
                    (m_debt == Money() ? QStringLiteral("Üyenin Borcu bulunmuyor yinede işlemi") : QStringLiteral("İşlemi")) +
                    QStringLiteral(" onaylıyor musunuz?"),
                MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Tahsilat")) != MsgResult::Yes)
+        return;
+    // Collecting more than the debt leaves the member a credit: asked once more, Hayır first.
+    if (!refund && *amount > m_debt &&
+        msgBox(QStringLiteral("Tahsil edilecek tutar (") + amount->format() + QStringLiteral(") üyenin borcundan (") +
+                   m_debt.format() + QStringLiteral(") fazla; işlemden sonra üyenin ") + (*amount - m_debt).format() +
+                   QStringLiteral(" alacağı olacak.\r\nBu tutarı tahsil etmek istediğinizden emin misiniz?"),
+               MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Tahsilat"), 1) != MsgResult::Yes)
         return;
 
     const bool addToDebt = refund && chkBorcEkle->isChecked();
@@ -316,58 +328,76 @@ bool frmTahsilat::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
-qint64 frmTahsilat::gapMs(const KeyMoment& before, const KeyMoment& now)
+void frmTahsilat::keep(BeforeRun& before) const
 {
-    if (before.stamp && now.stamp && now.stamp >= before.stamp) return qint64(now.stamp - before.stamp);
-    return now.received - before.received;
+    before.amount = txtTahsil->text();
+    before.amountCursor = txtTahsil->cursorPosition();
+    before.amountSelStart = txtTahsil->selectionStart();
+    before.amountSelLength = int(txtTahsil->selectedText().size());
+    before.note = txtAciklama->toPlainText();
+}
+
+void frmTahsilat::putBack(const BeforeRun& before)
+{
+    txtTahsil->setText(before.amount);
+    if (before.amountSelStart >= 0) txtTahsil->setSelection(before.amountSelStart, before.amountSelLength);
+    else txtTahsil->setCursorPosition(before.amountCursor);
+    if (txtAciklama->toPlainText() != before.note) {
+        txtAciklama->setPlainText(before.note);
+        txtAciklama->moveCursor(QTextCursor::End);
+    }
 }
 
 bool frmTahsilat::scanGuard(const QKeyEvent* k)
 {
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    const KeyMoment now{k->timestamp(), clock.elapsed()};
-    const bool chord = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        const bool scan = m_run.active && !chord && m_run.keys >= kScanMinKeys && gapMs(m_run.last, now) <= kScanEnterMs;
-        m_run.active = false;
-        if (!scan) return false; // typed by hand: the Enter does what it always does
-        txtTahsil->setText(m_run.amount);
-        if (m_run.amountSelStart >= 0) txtTahsil->setSelection(m_run.amountSelStart, m_run.amountSelLength);
-        else txtTahsil->setCursorPosition(m_run.amountCursor);
-        if (txtAciklama->toPlainText() != m_run.note) {
-            txtAciklama->setPlainText(m_run.note);
-            txtAciklama->moveCursor(QTextCursor::End);
+    const ScanRun::Step step = m_scan.feed(*k);
+    switch (step) {
+    case ScanRun::Step::Ignored:
+        return false;
+    case ScanRun::Step::Broken:
+        m_digits = {};
+        return false;
+    case ScanRun::Step::Enter:
+    case ScanRun::Step::ScanEnter: {
+        const bool dropped = m_digits.dropped;
+        m_digits = {};
+        if (step == ScanRun::Step::ScanEnter) {
+            // Back to before the scan, or before the dropped code when that began earlier.
+            putBack(dropped && m_digits.beforeKey < m_runKey ? m_digits.before : m_run);
+            return true; // the scan's Enter answers nothing either
         }
-        return true; // the scan's Enter answers nothing either
+        return dropped; // the Enter of a dropped code is the code's own
     }
-    switch (k->key()) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
-        return false; // a modifier alone neither starts nor ends a run
-    default: break;
+    case ScanRun::Step::Started:
+        keep(m_run);
+        m_runKey = m_keys;
+        break;
+    case ScanRun::Step::Continued:
+        break;
     }
-    const QString text = k->text();
-    if (chord || k->isAutoRepeat() || text.isEmpty() || !text.at(0).isPrint()) {
-        m_run.active = false; // a function key, an arrow, Tab, a held key: what was typed stays
+    const qint64 key = m_keys++;
+    const QChar c = k->text().at(0);
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+        m_digits = {};
         return false;
     }
-    // A key that comes slowly is typed by hand; a scan can only start with it.
-    if (m_run.active && gapMs(m_run.last, now) <= kScanKeyMs) {
-        ++m_run.keys;
-    } else {
-        m_run.active = true;
-        m_run.keys = 1;
-        m_run.amount = txtTahsil->text();
-        m_run.amountCursor = txtTahsil->cursorPosition();
-        m_run.amountSelStart = txtTahsil->selectionStart();
-        m_run.amountSelLength = int(txtTahsil->selectedText().size());
-        m_run.note = txtAciklama->toPlainText();
+    if (m_digits.dropped) return true;
+    if (m_digits.count++ == 0) {
+        keep(m_digits.before);
+        m_digits.beforeKey = key;
     }
-    m_run.last = now;
-    return false;
+    // The first quick keys among the digits: what was typed by hand before them stays.
+    if (step == ScanRun::Step::Continued && !m_digits.quick) {
+        m_digits.quick = true;
+        if (m_runKey >= m_digits.beforeKey) {
+            m_digits.before = m_run;
+            m_digits.beforeKey = m_runKey;
+        }
+    }
+    if (m_digits.count <= kAmountLength) return false;
+    putBack(m_digits.before);
+    m_digits.dropped = true;
+    return true;
 }
 
 bool frmTahsilat::eventFilter(QObject* watched, QEvent* event)
@@ -376,8 +406,10 @@ bool frmTahsilat::eventFilter(QObject* watched, QEvent* event)
         auto* ke = static_cast<QKeyEvent*>(event);
         if (scanGuard(ke)) return true;
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
-    } else if (event->type() == QEvent::FocusIn && watched == txtTahsil) {
-        QTimer::singleShot(0, txtTahsil, [this] { txtTahsil->selectAll(); });
+    } else if (event->type() == QEvent::FocusIn) {
+        // Keys on another control begin another run of digits.
+        m_digits = {};
+        if (watched == txtTahsil) QTimer::singleShot(0, txtTahsil, [this] { txtTahsil->selectAll(); });
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include "circulation/ScanRun.h"
 #include "shared/FinderTarget.h"
 #include "shared/Money.h"
 
@@ -57,25 +58,31 @@ protected:
 
 private:
     void collect();
-    // A scanner's keys: a run of at least four characters that follow each other quickly,
-    // ended by an Enter. The run goes on typing as any keys do; its Enter puts the amount
-    // and the note back as they were before its first key. Keys typed by hand come slowly
-    // and stay, and so does what an Enter after them leaves.
+    // A scanner's keys: a run of characters that ScanRun calls a scan, ended by its Enter.
+    // The run goes on typing as any keys do; its Enter puts the amount and the note back
+    // as they were before its first key. Keys typed by hand come slowly and stay, and so
+    // does what an Enter after them leaves.
     bool scanGuard(const QKeyEvent* key);
-    // When a key came: the platform's time stamp (ms) when it gives one, and always the
-    // time the window received it (ms on a steady clock).
-    struct KeyMoment {
-        quint64 stamp = 0;
-        qint64 received = 0;
-    };
-    static qint64 gapMs(const KeyMoment& before, const KeyMoment& now);
+    ScanRun m_scan;
+    // The amount and the note as they were before a run of keys, to be put back.
     struct BeforeRun {
-        bool active = false;
-        int keys = 0;   // the run's characters so far
-        KeyMoment last; // the run's latest key
         QString amount, note;
         int amountCursor = 0, amountSelStart = -1, amountSelLength = 0;
-    } m_run;
+    };
+    void keep(BeforeRun& before) const;
+    void putBack(const BeforeRun& before);
+    BeforeRun m_run; // before the quick run ScanRun is timing
+    qint64 m_keys = 0, m_runKey = 0; // characters so far; the one that began m_run
+    // Digits typed one after the other, whatever their pace: more of them than the amount
+    // box holds are a code (a scan that stalled), dropped with the Enter that ends them,
+    // back to before its first quick keys (digits typed by hand before a scan stay).
+    struct DigitRun {
+        int count = 0;
+        bool quick = false;
+        bool dropped = false;
+        BeforeRun before;
+        qint64 beforeKey = 0;
+    } m_digits;
     bool m_loaded = false;
     Money m_debt;
     bool m_active = false;

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,7 +52,6 @@ protected:
 TEST_F(CollectionTest, AmountsAsTypedGiveTheDebtEntryAndMessage)
 {
     const QString ok = QStringLiteral("Tahsilat işlemi başarıyla gerçekleştirildi");
-    const QString zero = QStringLiteral("Tahsilat tutarı sıfır girilemez.");
     const QString note = QStringLiteral("Ali Yılmaz Gecikme Bedeli Tahsilatı\n");
     struct Case {
         const char* typed;
@@ -64,10 +64,6 @@ TEST_F(CollectionTest, AmountsAsTypedGiveTheDebtEntryAndMessage)
         {"5", false, false, 1250, 750, QStringLiteral("500|Girdi|"), ok},
         {"2,5", false, false, 1250, 1000, QStringLiteral("250|Girdi|"), ok},
         {"1.234,50", false, false, 200000, 76550, QStringLiteral("123450|Girdi|"), ok},
-        {"20", false, false, 1250, -750, QStringLiteral("2000|Girdi|"), ok}, // more than the debt: a credit
-        {"-3", false, false, 1250, 950, QStringLiteral("300|Girdi|"), ok},   // the box takes no minus sign
-        {"0", false, false, 1250, 1250, QString(), zero},
-        {"abc", false, false, 1250, 1250, QString(), zero},
         {"10", true, false, 1250, 1250, QStringLiteral("-1000|Girdi|"), ok},
         {"10", true, true, 1250, 2250, QStringLiteral("-1000|Girdi|"), ok},
     };
@@ -137,6 +133,7 @@ TEST_F(CollectionTest, AskingAndRefusingWriteNothing)
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Sn.") + currentUserLabel +
                                               QStringLiteral("\r\nTahsilat işlemi sizin adınıza gerçekleştirilecek\r\n"
                                                              "Tahsil Edilecek Tutar: 12,50 TL\r\n"
+                                                             "Üyenin Borcu: 12,50 TL\r\n"
                                                              "İşlemi onaylıyor musunuz?"));
     EXPECT_EQ(debt(ali), 1250);
     EXPECT_EQ(w.kno, ali);
@@ -146,7 +143,7 @@ TEST_F(CollectionTest, AskingAndRefusingWriteNothing)
     w.txtTahsil->insert(QStringLiteral("-3"));
     dialogs.expectMessage(MsgResult::Ok);
     w.Form_KeyDown(Qt::Key_F5, Qt::NoModifier);
-    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Tahsilat tutarı sıfırdan büyük olmalıdır.")));
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Girilen tutar \"-3\" sıfırdan küçük.")));
 
     permissions[4] = false;
     dialogs.expectMessage(MsgResult::Ok);
@@ -223,6 +220,117 @@ TEST_F(CollectionTest, OpenedFromTheDeskWithTheMemberAndFromTheMainWindowEmpty)
     EXPECT_EQ(seen[1].first, 0);
 }
 
+// What the librarian types, pastes or a scanner sends into the amount box, then F5, the
+// questions answered as listed. Ali owes 7,00 TL and the box proposes "7". Keys go to whatever
+// has the focus, stamped as the platform stamps them: "T…" typed by hand (150 ms apart), "S…" a
+// scanner's symbol (15 ms apart, then its Enter), "Q…" a scanner's keys without the Enter,
+// "W…" a pause in ms (after a "Q…" the scan's own stall), "Paste…" the clipboard's text pasted with Ctrl+V, "Bksp", "Tab", "F5".
+TEST_F(CollectionTest, WhatReachesTheAmountBoxIsBookedOnlyAsAnAmountTheLibrarianConfirmed)
+{
+    const QString card = QStringLiteral("0000000001106");
+    const QString zero = QStringLiteral("Tahsilat tutarı sıfır girilemez.");
+    auto noAmount = [](const char* text) {
+        return QStringLiteral("Girilen tutar \"") + QString::fromUtf8(text) + QStringLiteral("\" geçerli bir para tutarı değil.");
+    };
+    const QString asked = QStringLiteral("Tahsil Edilecek Tutar: %1\r\nÜyenin Borcu: 7,00 TL\r\n");
+    const QString over = QStringLiteral("üyenin borcundan (7,00 TL) fazla");
+    struct Box {
+        MsgResult answer;
+        QString text; // a part of the box's text
+    };
+    struct Row {
+        const char* name;
+        QString keys;
+        std::vector<Box> boxes;
+        qint64 written; // kuruş booked
+    } rows[] = {
+        {"the proposed debt", "F5", {{MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
+        {"a part typed", "T2,5 F5", {{MsgResult::Yes, asked.arg(QStringLiteral("2,50 TL"))}, {MsgResult::Ok, "başarıyla"}}, 250},
+        {"two short scans at scanner speed: asked twice, Hayır", "S12 W800 S110 F5",
+         {{MsgResult::Yes, asked.arg(QStringLiteral("12.110,00 TL"))}, {MsgResult::No, over}}, 0},
+        {"more than the debt, confirmed twice: a credit", "T20 F5",
+         {{MsgResult::Yes, asked.arg(QStringLiteral("20,00 TL"))}, {MsgResult::Yes, "üyenin 13,00 TL alacağı olacak"}, {MsgResult::Ok, "başarıyla"}}, 2000},
+        {"a scan that stalls after its 10th digit", "Q0000000001 W200 S106 F5",
+         {{MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
+        {"a scan that stalls after its 7th digit", "Q0000000 W200 S001106 F5",
+         {{MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
+        {"an amount typed, then a scan that stalls", "T5 Q0000000 W300 S001106 F5",
+         {{MsgResult::Yes, asked.arg(QStringLiteral("5,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 500},
+        {"a card typed by hand with no Enter", "T" + card + " F5", {{MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
+        {"a minus", "T-5 F5", {{MsgResult::Ok, "Girilen tutar \"-5\" sıfırdan küçük."}}, 0},
+        {"a second comma", "T5,5,5 F5", {{MsgResult::Ok, noAmount("5,5,5")}}, 0},
+        {"a point for the comma", "T2.5 F5", {{MsgResult::Ok, noAmount("2.5")}}, 0},
+        {"three decimals", "T0,001 F5", {{MsgResult::Ok, noAmount("0,001")}}, 0},
+        {"letters", "Tabc F5", {{MsgResult::Ok, noAmount("abc")}}, 0},
+        {"twenty 9s pasted: as many as the box holds", "Paste99999999999999999999 F5", {{MsgResult::Ok, noAmount("999999999999")}}, 0},
+        {"zero", "T0 F5", {{MsgResult::Ok, zero}}, 0},
+        {"nothing", "Bksp F5", {{MsgResult::Ok, zero}}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        restart();
+        dialogs.clear();
+        permissions[4] = true;
+        sql(QStringLiteral("UPDATE uye SET borcu = 700 WHERE id = ?"), {ali});
+        connectCirculationWindows();
+        for (const Box& b : row.boxes) dialogs.expectMessage(b.answer);
+        setModalRunner([&](QDialog& d) {
+            if (!qobject_cast<frmTahsilat*>(&d)) return;
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QCoreApplication::processEvents(); // the amount box takes the focus with its text selected
+            quint64 at = 1000;
+            auto send = [&at](int code, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent e(type, code, mods, text);
+                    e.setTimestamp(at);
+                    QApplication::sendEvent(QApplication::focusWidget(), &e);
+                }
+            };
+            auto character = [&send](QChar c) {
+                const int code = c.isDigit() ? int(Qt::Key_0) + c.digitValue()
+                                 : c.isLetter() ? int(Qt::Key_A) + (c.toLatin1() - 'a')
+                                 : c == QLatin1Char(',') ? int(Qt::Key_Comma)
+                                 : c == QLatin1Char('.') ? int(Qt::Key_Period) : int(Qt::Key_Minus);
+                send(code, QString(c));
+            };
+            for (const QString& key : row.keys.split(QLatin1Char(' '))) {
+                if (key == QLatin1String("F5")) send(Qt::Key_F5, {});
+                else if (key == QLatin1String("Tab")) send(Qt::Key_Tab, QStringLiteral("\t"));
+                else if (key == QLatin1String("Bksp")) send(Qt::Key_Backspace, QStringLiteral("\b"));
+                else if (key.startsWith(QLatin1String("Paste"))) {
+                    QApplication::clipboard()->setText(key.mid(5));
+                    send(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+                } else if (key.startsWith(QLatin1Char('W'))) {
+                    at += key.mid(1).toULongLong();
+                    continue;
+                } else if (key.startsWith(QLatin1Char('T'))) {
+                    for (const QChar c : key.mid(1)) { at += 150; character(c); }
+                } else {
+                    for (const QChar c : key.mid(1)) { at += 15; character(c); }
+                    if (key.startsWith(QLatin1Char('Q'))) continue; // the scan goes on
+                    at += 15;
+                    send(Qt::Key_Return, QStringLiteral("\r"));
+                }
+                at += 400; // the librarian's next move
+            }
+            d.hide();
+        });
+        windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
+                                  .set(QStringLiteral("kno"), ali)
+                                  .call(QStringLiteral("kayityukle"), QVariant()));
+        setModalRunner(nullptr);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(), row.written);
+        EXPECT_EQ(debt(ali), 700 - row.written);
+        ASSERT_EQ(dialogs.messages().size(), row.boxes.size());
+        for (size_t i = 0; i < row.boxes.size(); ++i)
+            EXPECT_TRUE(dialogs.messages()[i].text.contains(row.boxes[i].text)) << dialogs.messages()[i].text.toStdString();
+        if (row.boxes.size() > 1 && row.boxes[1].text == over) {
+            EXPECT_EQ(dialogs.messages()[1].defaultButton, 1) << "Hayır first";
+        }
+    }
+}
+
 // A scanner never types money. The window is opened as the desk opens it after a late
 // return of 3,00 TL, and keys go to whatever has the focus: "S" is the next pupil's card
 // (a run of digits ended by Enter), "T…" text the librarian types, "Tab" and "F5" keys.
@@ -230,18 +338,17 @@ TEST_F(CollectionTest, OpenedFromTheDeskWithTheMemberAndFromTheMainWindowEmpty)
 TEST_F(CollectionTest, AScanNeverTypesMoney)
 {
     const QString card = QStringLiteral("0000000001106");
-    const QString refused = QStringLiteral("Girilen tutar geçerli bir para tutarı değil. Lütfen tutarı kontrol ediniz.");
     struct Case {
         const char* name;
         const char* keys;
-        qint64 written; // kuruş; 0: nothing written and the amount refused
+        qint64 written; // kuruş
     } cases[] = {
         {"a card over the proposed amount", "S F5", 300},
         {"a typed partial amount", "T1,5 F5", 150},
         // Digits typed and a card straight after them are one run: the amount before both.
         {"a card straight after typed digits", "T2 S F5", 300},
         {"a card into the note", "Tab S F5", 300},
-        {"a card whose Enter did not come", "TC F5", 0},
+        {"a card whose Enter did not come", "TC F5", 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,12 +371,8 @@ TEST_F(CollectionTest, AScanNeverTypesMoney)
             }
             d.hide();
         });
-        if (c.written) {
-            dialogs.expectMessage(MsgResult::Yes);
-            dialogs.expectMessage(MsgResult::Ok);
-        } else {
-            dialogs.expectMessage(MsgResult::Ok);
-        }
+        dialogs.expectMessage(MsgResult::Yes);
+        dialogs.expectMessage(MsgResult::Ok);
         windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
                                   .set(QStringLiteral("kno"), ali)
                                   .call(QStringLiteral("kayityukle"), QVariant()));
@@ -277,10 +380,6 @@ TEST_F(CollectionTest, AScanNeverTypesMoney)
         EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(), c.written);
         EXPECT_EQ(debt(ali), 300 - c.written);
         ASSERT_FALSE(dialogs.messages().empty());
-        if (!c.written) {
-            EXPECT_EQ(dialogs.lastMessage().text, refused);
-            continue;
-        }
         EXPECT_TRUE(dialogs.messages()[0].text.contains(Money::fromKurus(c.written).format()))
             << dialogs.messages()[0].text.toStdString();
         EXPECT_EQ(scalar(QStringLiteral("SELECT bilgi FROM kasa")).toString(),
