@@ -13,7 +13,6 @@
 #include "shared/TextRules.h"
 #include <QAction>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,13 +47,6 @@ QString plainAmount(Money m)
     }
     return (k < 0 ? QStringLiteral("-") : QString()) + s;
 }
-
-// A scanner sends its keys a few milliseconds apart, a person well over 50 ms apart, and no
-// person keeps that pace for four keys. The scanner's Enter may trail its last key a little
-// (a keyboard driver, a busy machine); it is still the scan's own Enter.
-constexpr qint64 kScanKeyMs = 50;
-constexpr int kScanMinKeys = 4;
-constexpr qint64 kScanEnterMs = 500;
 
 // The most whole lira one collection or refund may hold: seven digits.
 constexpr int kAmountDigits = 7;
@@ -170,7 +162,7 @@ void frmTahsilat::done(int r)
 void frmTahsilat::temizle()
 {
     kno = 0;
-    m_run.active = false;
+    m_scan.interrupt();
     for (QLabel* l : {lblAdi, lblSoyadi, lblSinif, lblNumara, lblBorc}) l->clear();
     txtTahsil->clear();
     imgFoto->clear();
@@ -190,7 +182,7 @@ void frmTahsilat::kayityukle()
         return;
     }
     m.moveFirst();
-    m_run.active = false;
+    m_scan.interrupt();
     lblAdi->setText(m.text(QStringLiteral("ad")).trimmed());
     lblSoyadi->setText(m.text(QStringLiteral("soyadi")).trimmed());
     lblNumara->setText(m.text(QStringLiteral("numara")).trimmed());
@@ -316,25 +308,17 @@ bool frmTahsilat::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
-qint64 frmTahsilat::gapMs(const KeyMoment& before, const KeyMoment& now)
-{
-    if (before.stamp && now.stamp && now.stamp >= before.stamp) return qint64(now.stamp - before.stamp);
-    return now.received - before.received;
-}
-
 bool frmTahsilat::scanGuard(const QKeyEvent* k)
 {
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    const KeyMoment now{k->timestamp(), clock.elapsed()};
-    const bool chord = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        const bool scan = m_run.active && !chord && m_run.keys >= kScanMinKeys && gapMs(m_run.last, now) <= kScanEnterMs;
-        m_run.active = false;
-        if (!scan) return false; // typed by hand: the Enter does what it always does
+    switch (m_scan.feed(*k)) {
+    case ScanRun::Step::Started:
+        m_run.amount = txtTahsil->text();
+        m_run.amountCursor = txtTahsil->cursorPosition();
+        m_run.amountSelStart = txtTahsil->selectionStart();
+        m_run.amountSelLength = int(txtTahsil->selectedText().size());
+        m_run.note = txtAciklama->toPlainText();
+        return false;
+    case ScanRun::Step::ScanEnter:
         txtTahsil->setText(m_run.amount);
         if (m_run.amountSelStart >= 0) txtTahsil->setSelection(m_run.amountSelStart, m_run.amountSelLength);
         else txtTahsil->setCursorPosition(m_run.amountCursor);
@@ -343,31 +327,9 @@ bool frmTahsilat::scanGuard(const QKeyEvent* k)
             txtAciklama->moveCursor(QTextCursor::End);
         }
         return true; // the scan's Enter answers nothing either
+    default:
+        return false; // typed by hand: the key does what it always does
     }
-    switch (k->key()) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
-        return false; // a modifier alone neither starts nor ends a run
-    default: break;
-    }
-    const QString text = k->text();
-    if (chord || k->isAutoRepeat() || text.isEmpty() || !text.at(0).isPrint()) {
-        m_run.active = false; // a function key, an arrow, Tab, a held key: what was typed stays
-        return false;
-    }
-    // A key that comes slowly is typed by hand; a scan can only start with it.
-    if (m_run.active && gapMs(m_run.last, now) <= kScanKeyMs) {
-        ++m_run.keys;
-    } else {
-        m_run.active = true;
-        m_run.keys = 1;
-        m_run.amount = txtTahsil->text();
-        m_run.amountCursor = txtTahsil->cursorPosition();
-        m_run.amountSelStart = txtTahsil->selectionStart();
-        m_run.amountSelLength = int(txtTahsil->selectedText().size());
-        m_run.note = txtAciklama->toPlainText();
-    }
-    m_run.last = now;
-    return false;
 }
 
 bool frmTahsilat::eventFilter(QObject* watched, QEvent* event)

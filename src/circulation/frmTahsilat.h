@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
+#include "circulation/ScanRun.h"
 #include "shared/FinderTarget.h"
 #include "shared/Money.h"
 
@@ -57,22 +58,13 @@ protected:
 
 private:
     void collect();
-    // A scanner's keys: a run of at least four characters that follow each other quickly,
-    // ended by an Enter. The run goes on typing as any keys do; its Enter puts the amount
-    // and the note back as they were before its first key. Keys typed by hand come slowly
-    // and stay, and so does what an Enter after them leaves.
+    // A scanner's keys: a run of characters that ScanRun calls a scan, ended by its Enter.
+    // The run goes on typing as any keys do; its Enter puts the amount and the note back
+    // as they were before its first key. Keys typed by hand come slowly and stay, and so
+    // does what an Enter after them leaves.
     bool scanGuard(const QKeyEvent* key);
-    // When a key came: the platform's time stamp (ms) when it gives one, and always the
-    // time the window received it (ms on a steady clock).
-    struct KeyMoment {
-        quint64 stamp = 0;
-        qint64 received = 0;
-    };
-    static qint64 gapMs(const KeyMoment& before, const KeyMoment& now);
+    ScanRun m_scan;
     struct BeforeRun {
-        bool active = false;
-        int keys = 0;   // the run's characters so far
-        KeyMoment last; // the run's latest key
         QString amount, note;
         int amountCursor = 0, amountSelStart = -1, amountSelLength = 0;
     } m_run;
