@@ -291,6 +291,7 @@ void DeskFlow::startScan(const DeskEvent& e, DeskStep& st)
         return;
     }
     m_s.scanTab = tab;
+    m_s.scanFromOther = elsewhere;
     m_s.armed[size_t(tab)] = false;
     st.effects << boxEffect(DeskEffect::TypeInto, tab == 0 ? DeskBox::Book : DeskBox::Member1, e.text);
 }
@@ -309,6 +310,7 @@ DeskStep DeskFlow::handle(const DeskEvent& e)
     case DeskEvent::Number: onNumber(e, st); break;
     case DeskEvent::Edited: m_s.armed[size_t(tabOf(e.focus))] = false; break;
     case DeskEvent::RowChosen:
+        m_s.afterRefusal = {};
         if (e.list == 0 && titleShown() && e.row >= 0 && e.row < m_s.title.copies.size()) chooseCopy(e.row, st);
         else if (e.list == 1 && m_s.member1.id && e.row >= 0 && e.row < m_s.member1.loans.size()) chooseLoan(e.row, st);
         break;
@@ -389,31 +391,89 @@ QString DeskFlow::whichText(const DeskNames& n)
            n.person.number + QLatin1Char(' ') + n.person.name + kCrLf + QStringLiteral("Hangisini okuttunuz?");
 }
 
+// A number ended in a box, or a scan over a confirm key, a list or another control: the
+// desk's table says which reading the tab's phase takes for what the number names there.
 void DeskFlow::onNumber(const DeskEvent& e, DeskStep& st)
 {
     const DeskNames& n = e.names;
+    const int tab = e.box == DeskBox::Member1 ? 1 : 0;
+    const DeskPlace place = e.scan ? (m_s.scanFromOther ? DeskPlace::Other : DeskPlace::ConfirmOrList)
+                            : e.box == DeskBox::Book ? DeskPlace::BookBox
+                                                     : DeskPlace::MemberBox;
     m_s.scanTab = -1;
-    if (n.tooLong) {
+    m_s.scanFromOther = false;
+    // Enter on an empty member box of the lending tab: its look-up key is disabled.
+    if (e.box == DeskBox::Member0 && e.fromEnter && !n.tooLong && n.text.trimmed().isEmpty()) return;
+    const DeskRow* row = desk_table::find(tab, phase(tab), place, named(tab, n));
+    const DeskReading reading = row ? row->reading : DeskReading::Ignore;
+    // A number taken as a record ends the moment after a refusal; one asked about, refused for
+    // its length or not taken leaves it.
+    if (reading == DeskReading::Book || reading == DeskReading::Member || reading == DeskReading::Loan ||
+        reading == DeskReading::NotFound)
+        m_s.afterRefusal[size_t(tab)] = false;
+    switch (reading) {
+    case DeskReading::TooLong:
         // Nothing is looked up; the number stays in its box, selected, for the next one.
         st.effects << textEffect(DeskEffect::Say, tooLongText(n.text, e.box, e.scan));
-        const int tab = e.box == DeskBox::Member1 ? 1 : 0;
         m_s.armed[size_t(tab)] = false;
         st.focus = e.box == DeskBox::Member0 ? DeskFocus::MemberBox0 : boxFocus(tab);
-        return;
-    }
-    if (e.scan) {
-        scanned(e.box == DeskBox::Book ? 0 : 1, n, st);
-        return;
-    }
-    switch (e.box) {
-    case DeskBox::Book: bookNumber(n, st); break;
-    case DeskBox::Member0:
-        // Enter on an empty member box: its look-up key is disabled.
-        if (e.fromEnter && n.text.trimmed().isEmpty()) return;
-        memberOnTab0(n, st);
         break;
-    case DeskBox::Member1: memberBox1(n, st); break;
+    case DeskReading::Book:
+        if (place == DeskPlace::BookBox) bookNumber(n, st);
+        else asBook(tab, n, st);
+        break;
+    case DeskReading::Member:
+        if (tab == 0 && e.box == DeskBox::Book) st.effects << boxEffect(DeskEffect::SetText, DeskBox::Book);
+        if (tab == 0) memberOnTab0(n, st);
+        else memberOnTab1(n, st);
+        break;
+    case DeskReading::Loan: takeHisLoan(hisLoanRow(n), st); break;
+    case DeskReading::Ask: ask(tab, n, st); break;
+    case DeskReading::NotFound: notFound(tab, n, st); break;
+    case DeskReading::Ignore: break;
     }
+}
+
+DeskPhase DeskFlow::phase(int tab) const
+{
+    const size_t t = size_t(tab);
+    if (m_s.question && m_s.question->tab == tab) return DeskPhase::Asking;
+    if (m_s.running[t]) return DeskPhase::Running;
+    // What is armed stays the tab's phase while a scan begun over its confirm key goes on.
+    const Armed armed = m_s.pending[t].kind;
+    if (tab == 0) {
+        if (!titleShown()) return DeskPhase::Empty;
+        if (armed == Armed::Lend) return DeskPhase::LendArmed;
+        if (armed == Armed::Return) return DeskPhase::ReturnArmed;
+        if (m_s.afterRefusal[t]) return DeskPhase::AfterRefusal;
+        if (m_s.copyRow < 0 && outCount() > 1) return DeskPhase::SeveralOut;
+        if (copyWaiting()) return DeskPhase::CopyWaiting;
+        return DeskPhase::ShownNothingArmed;
+    }
+    if (!m_s.member1.id) return DeskPhase::Empty;
+    if (armed != Armed::Nothing) return DeskPhase::LoanArmed;
+    if (m_s.afterRefusal[t]) return DeskPhase::AfterRefusal;
+    return m_s.member1.loans.isEmpty() ? DeskPhase::NoLoans : DeskPhase::LoansListed;
+}
+
+DeskNamed DeskFlow::named(int tab, const DeskNames& n) const
+{
+    if (n.tooLong) return DeskNamed::TooLong;
+    if (n.newCard) return n.member == Found::None ? DeskNamed::Nothing : DeskNamed::NewCard;
+    const bool book = n.book != Found::None, member = n.member != Found::None;
+    if (tab == 1 && hisLoanRow(n) >= 0) return member ? DeskNamed::HisLoanBoth : DeskNamed::HisLoan;
+    if (book && member) {
+        // The hint asks for a pupil's card: a member who holds one of the copies.
+        if (tab == 0 && phase(0) == DeskPhase::SeveralOut && n.member == Found::One)
+            for (const DeskCopy& c : m_s.title.copies)
+                if (c.out && c.holderId == n.person.id) return DeskNamed::HisCopy;
+        const bool out = std::any_of(n.title.copies.begin(), n.title.copies.end(),
+                                     [](const DeskCopy& c) { return c.out && c.holderId; });
+        return out ? DeskNamed::BothOut : DeskNamed::Both;
+    }
+    if (book) return DeskNamed::Book;
+    if (member) return DeskNamed::Member;
+    return DeskNamed::Nothing;
 }
 
 // A look-up that found no single record says so. Nothing found resets the tab shown; a
@@ -507,23 +567,6 @@ void DeskFlow::toReturnDesk(const DeskNames& n, DeskStep& st)
     memberOnTab1(n, st);
 }
 
-// A number in the member box of the return tab while a member is shown there: the book
-// among his loans that it names is the book he brings. When it names a member as well, the
-// desk does not guess which one was meant.
-void DeskFlow::memberBox1(const DeskNames& n, DeskStep& st)
-{
-    const int row = hisLoanRow(n);
-    if (row < 0) {
-        memberOnTab1(n, st);
-    } else if (n.member != Found::None) {
-        m_s.question = DeskState::Question{1, n};
-        m_s.armed[1] = false;
-        st.effects << textEffect(DeskEffect::AskWhich, whichText(n));
-    } else {
-        takeHisLoan(row, st);
-    }
-}
-
 int DeskFlow::hisLoanRow(const DeskNames& n) const
 {
     if (!m_s.member1.id || n.book != Found::One) return -1;
@@ -552,30 +595,21 @@ void DeskFlow::memberOnTab1(const DeskNames& n, DeskStep& st)
     st.focus = focusFor(1);
 }
 
-// A number scanned on a confirm key or a list. On the return tab a book among the shown
-// member's loans is the book he brings. Elsewhere the desk expects nothing: a number that
-// names one kind of record is that record, one that names both is asked about.
-void DeskFlow::scanned(int tab, const DeskNames& n, DeskStep& st)
+// Which is meant: nothing is armed on the tab until the answer comes.
+void DeskFlow::ask(int tab, const DeskNames& n, DeskStep& st)
 {
-    if (const int row = tab == 1 ? hisLoanRow(n) : -1; row >= 0) {
-        takeHisLoan(row, st);
-        return;
-    }
-    const bool book = n.book != Found::None, member = n.member != Found::None;
-    if (book && member) {
-        m_s.question = DeskState::Question{tab, n};
-        m_s.armed[size_t(tab)] = false;
-        st.effects << textEffect(DeskEffect::AskWhich, whichText(n));
-    } else if (book) {
-        asBook(tab, n, st);
-    } else if (member) {
-        asMember(tab, n, st);
-    } else {
-        // The tab's own look-up says so.
-        st.effects << textEffect(DeskEffect::Say, tab == 0 ? QStringLiteral("Kitap Bulunamadı") : QStringLiteral("Üye Kaydı Bulunamadı"));
-        resetTab(tab, st);
-        st.focus = focusFor(tab);
-    }
+    m_s.question = DeskState::Question{tab, n};
+    m_s.armed[size_t(tab)] = false;
+    st.effects << textEffect(DeskEffect::AskWhich, whichText(n));
+}
+
+// A scan that names nothing: the tab's own look-up says so.
+void DeskFlow::notFound(int tab, const DeskNames& n, DeskStep& st)
+{
+    st.effects << textEffect(DeskEffect::Say, tab == 0 && !n.newCard ? QStringLiteral("Kitap Bulunamadı")
+                                                                    : QStringLiteral("Üye Kaydı Bulunamadı"));
+    resetTab(tab, st);
+    st.focus = focusFor(tab);
 }
 
 void DeskFlow::asBook(int tab, const DeskNames& n, DeskStep& st)
@@ -606,14 +640,18 @@ void DeskFlow::onAnswer(const DeskEvent& e, DeskStep& st)
     if (!m_s.question) return;
     const DeskState::Question q = *m_s.question;
     m_s.question.reset();
+    const size_t t = size_t(q.tab);
+    if (e.answer != DeskAnswer::Cancel) m_s.afterRefusal[t] = false;
     switch (e.answer) {
     case DeskAnswer::Book: asBook(q.tab, q.names, st); break;
     case DeskAnswer::Member: asMember(q.tab, q.names, st); break;
     case DeskAnswer::Cancel:
-        // Nothing decided, and nothing left for the next Enter to take as one or the other:
-        // the number leaves its box.
+        // The tab is as it was before the number, and nothing is left for the next Enter to
+        // take as one or the other: the number leaves its box. The keyboard goes where a card
+        // is still a card: the member box of the tab.
+        m_s.armed[t] = m_s.pending[t].kind != Armed::Nothing;
         st.effects << boxEffect(DeskEffect::SetText, q.tab == 0 ? DeskBox::Book : DeskBox::Member1);
-        st.focus = boxFocus(q.tab);
+        st.focus = q.tab == 0 ? DeskFocus::MemberBox0 : DeskFocus::MemberBox1;
         break;
     }
 }
@@ -703,6 +741,7 @@ void DeskFlow::chooseLoan(int row, DeskStep& st)
 void DeskFlow::resetTab(int tab, DeskStep& st)
 {
     drop(tab);
+    m_s.afterRefusal[size_t(tab)] = false;
     if (tab == 0) {
         m_s.title = DeskTitle();
         m_s.copyRow = -1;
@@ -772,6 +811,7 @@ void DeskFlow::confirm(int tab, DeskStep& st)
     run.memberId = p.memberId;
     // Until its outcome comes back nothing else is armed on the tab.
     m_s.armed[size_t(tab)] = false;
+    m_s.running[size_t(tab)] = true;
     st.effects << run;
 }
 
@@ -779,6 +819,7 @@ void DeskFlow::extend(int tab, DeskStep& st)
 {
     if (!extendAvailable(tab)) return;
     DeskEffect run = tabEffect(DeskEffect::RunExtend, tab);
+    m_s.running[size_t(tab)] = true;
     if (tab == 0) {
         run.copyId = m_s.title.copies[m_s.copyRow].copyId;
         run.loanId = m_s.title.copies[m_s.copyRow].loanId;
@@ -820,10 +861,13 @@ void DeskFlow::onOutcome(const DeskEvent& e, DeskStep& st)
 {
     const int tab = e.tab == 1 ? 1 : 0;
     const DeskPending done = m_s.pending[size_t(tab)];
+    if (e.action != DeskAction::Edit) m_s.running[size_t(tab)] = false;
     switch (e.action) {
     case DeskAction::Lend:
     case DeskAction::Return:
         decide(tab);
+        // A refusal, a Hayır or a question left: the next pupil may be holding out a card.
+        m_s.afterRefusal[size_t(tab)] = !e.done;
         if (!e.done) break;
         settled(done);
         if (tab == 1 && e.action == DeskAction::Return && m_s.member1.loans.size() > 1) {
@@ -910,6 +954,7 @@ void DeskFlow::onReloaded(const DeskEvent& e, DeskStep& st)
         else if (before.kind != Armed::Nothing) m_s.armed[size_t(tab)] = wasArmed;
         break;
     case DeskState::Reload::AfterReturn:
+    case DeskState::Reload::Refresh: // taken apart above
     case DeskState::Reload::None: break;
     }
     st.focus = focusFor(tab);
@@ -936,10 +981,8 @@ void DeskFlow::refreshed(const DeskNames& n, DeskStep& st)
         for (int r = 0; r < n.person.loans.size(); ++r)
             if (chosen && n.person.loans[r].loanId == chosen) row = r;
         chooseLoan(row, st);
-        if (row >= 0) {
-            m_s.armed[1] = wasArmed && before == m_s.pending[1];
-            m_s.loanByDesk = byDesk;
-        }
+        if (row >= 0 && wasArmed && before == m_s.pending[1]) m_s.loanByDesk = byDesk;
+        else decide(1); // the row stays chosen; Enter acts only on what was armed
     }
     if (m_s.tab == 1) st.focus = focusFor(1);
 }

@@ -5,6 +5,7 @@
 #include <Qt>
 #include <array>
 #include <optional>
+#include "circulation/DeskTable.h"
 
 namespace vk {
 
@@ -227,7 +228,11 @@ struct DeskState {
     // (the last look-up or row choice made it and nothing was typed since).
     std::array<DeskPending, 2> pending;
     std::array<bool, 2> armed{};
+    // Per tab: right after a refusal, a Hayır or an abandoned loan; a write under way.
+    std::array<bool, 2> afterRefusal{};
+    std::array<bool, 2> running{};
     int scanTab = -1; // a scan begun on a confirm key or a list goes on in that tab's box
+    bool scanFromOther = false; // ... begun on a control the desk does not know
     struct Question {
         int tab = 0;
         DeskNames names;
@@ -253,6 +258,9 @@ public:
     // that waits for its borrower, the list when several copies are out or a member's loans
     // are listed with none armed, else its box.
     DeskFocus focusFor(int tab) const;
+    // The phase a tab is in, and what a number names there; the desk's table takes both.
+    DeskPhase phase(int tab) const;
+    DeskNamed named(int tab, const DeskNames& n) const;
 
     static const QString kHint;
     static constexpr int kNoticesKept = 4;
@@ -303,12 +311,12 @@ private:
     // What a number means where it was entered.
     void bookNumber(const DeskNames& n, DeskStep& st);
     void memberOnTab0(const DeskNames& n, DeskStep& st);
-    void memberBox1(const DeskNames& n, DeskStep& st);
     int hisLoanRow(const DeskNames& n) const;
     void takeHisLoan(int row, DeskStep& st);
     void memberOnTab1(const DeskNames& n, DeskStep& st);
     void toReturnDesk(const DeskNames& n, DeskStep& st);
-    void scanned(int tab, const DeskNames& n, DeskStep& st);
+    void ask(int tab, const DeskNames& n, DeskStep& st);
+    void notFound(int tab, const DeskNames& n, DeskStep& st);
     void asBook(int tab, const DeskNames& n, DeskStep& st);
     void asMember(int tab, const DeskNames& n, DeskStep& st);
     bool refused(Found found, int tab, bool book, DeskStep& st);

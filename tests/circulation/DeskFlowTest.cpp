@@ -33,7 +33,7 @@ const DeskMember deniz{6, QStringLiteral("6"), QStringLiteral("Deniz Ak"), {loan
 const DeskMember kerem{9, QStringLiteral("9"), QStringLiteral("Kerem Aksoy"), {loan(1001, 101, prens)}};
 const DeskMember selin{12, QStringLiteral("12"), QStringLiteral("Selin Kaya"), {}};
 
-DeskNames names(const char* text) { return {QString::fromLatin1(text), false, Found::None, {}, Found::None, {}}; }
+DeskNames names(const char* text) { return {QString::fromLatin1(text), false, false, Found::None, {}, Found::None, {}}; }
 DeskNames book(const DeskTitle& t, const char* text = "b")
 {
     DeskNames n = names(text);
@@ -194,8 +194,9 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"answered Kitap: that title, and the return not made is named", "asked on a return",
          DeskEvent::answered(DeskAnswer::Book), L{"DropMember", "ShowTitle t12", "ChooseCopy -1"}, "-", "-", F::List0,
          "Geri alınmadı: (0000000000010) Küçük Prens – Kerem Aksoy"},
-        {"answered İptal: nothing armed, the number leaves its box", "asked on a return",
-         DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Book \"\""}, "-", "-", F::BookBox},
+        {"answered İptal: the return armed before, the number leaves its box, the keyboard where a card is a card",
+         "asked on a return", DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Book \"\""}, "return l1001", "-",
+         F::MemberBox0},
         // Tab 0, copy 1 in and copy 2 out: the holder's card arms her own copy's return.
         {"her card after the title arms her return, not a lend", "copy 1 in, copy 2 out", memberBox0(member(ayse)),
          L{"ChooseCopy 1", "ShowMember 0 m3 c112"}, "return l1102", "-", F::Confirm0},
@@ -237,8 +238,8 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"answered Üye: that member, and his return not made is named", "asked in his box",
          DeskEvent::answered(DeskAnswer::Member), L{"ShowMember 1 m12", "ChooseLoan -1"}, "-", "-", F::MemberBox1,
          "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
-        {"answered İptal: nothing armed, the number leaves the box", "asked in his box",
-         DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Member1 \"\""}, "-", "-", F::MemberBox1},
+        {"answered İptal: his loan armed before, the number leaves the box", "asked in his box",
+         DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Member1 \"\""}, "-", "return l1201", F::MemberBox1},
         {"a number of a book not his and a member is asked about", "member with loans", scan1(both(prens, kerem)),
          L{"AskWhich"}, "-", "-", F::None},
         {"the next pupil's card names the return not made", "member with loans", scan1(member(selin)),
