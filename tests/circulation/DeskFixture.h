@@ -106,6 +106,7 @@ protected:
                 QKeyEvent e(type, code, Qt::NoModifier, enter ? QStringLiteral("\r") : QString(c));
                 e.setTimestamp(clock);
                 QWidget* w = QApplication::focusWidget();
+                if (type == QEvent::KeyRelease && !w) break; // the key closed its window
                 ASSERT_NE(w, nullptr);
                 QApplication::sendEvent(w, &e);
             }

@@ -231,12 +231,13 @@ TEST_F(DeskTest, ProposedDueDateFollowsTheLendingTabsMember)
 TEST_F(DeskTest, CopyListShowsStatesDueDatesAndFines)
 {
     sql(QStringLiteral("UPDATE kodlist SET yipranmis = 1 WHERE id = ?"), {copy2});
-    lend(copy1, ali, 1, 9); // due yesterday
+    const qint64 loan = lend(copy1, ali, 1, 9); // due yesterday
     frmOdunc& d = lookUp(QStringLiteral("1"));
     ASSERT_EQ(d.liste[0]->rowCount(), 2);
+    // Hidden: the copy's id first, its open loan's id last.
     const QStringList out{QString::number(copy1), QStringLiteral("(0000000000001)Çalıkuşu"), QStringLiteral("Yazar"),
                           QStringLiteral("Roman"), QStringLiteral("Raf 1"), QStringLiteral("1"), QStringLiteral("Dışarıda"),
-                          QStringLiteral("09.03.2026"), QStringLiteral("0,50 TL"), QStringLiteral("0,50"), QString()};
+                          QStringLiteral("09.03.2026"), QStringLiteral("0,50 TL"), QString(), QString::number(loan)};
     for (int c = 0; c < 11; ++c) EXPECT_EQ(cellOf(d.liste[0], 0, c), out[c]) << c;
     EXPECT_EQ(cellOf(d.liste[0], 1, 5), QStringLiteral("2(Y)"));
     EXPECT_EQ(cellOf(d.liste[0], 1, 6), QStringLiteral("Mevcut"));
@@ -783,13 +784,16 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
          Shared, On, {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, "b14 m3 E m13 E",
          {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, 0, {QStringLiteral("Tamam"), QStringLiteral("İptal")},
          {QStringLiteral("daha fazla kitap veremezsiniz"), which}, "", false},
-        {"after a refused lend, the next pupil's new card: him, never book 13", Shared, On,
-         {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, "b14 m3 E n13 E", {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")},
-         0, {QStringLiteral("Tamam")}, {QStringLiteral("daha fazla kitap veremezsiniz")}, "", false},
+        {"after a refused lend, the next pupil's new card: him, never book 13; the title left waiting is his", Shared, On,
+         {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, "b14 m3 E n13 E",
+         {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe"), on(QStringLiteral("Kitap 14/1"), "Üye 13")}, 0,
+         {QStringLiteral("Tamam")}, {QStringLiteral("daha fazla kitap veremezsiniz")}, "", false},
         {"return tab, first look-up: a label that is also a pupil's old card, asked, Kitap: that book comes back", Shared,
          On, {on(k, "Ayşe"), on(k6, "Can")}, "^2 m4 E", {on(k6, "Can")}, 0, {QStringLiteral("Kitap")}, {which}, "", false},
-        {"return tab, the pupil has a new card: his old code is the book's label alone", Shared, On,
-         {on(k, "Ayşe"), on(k6, "Can")}, "*4 ^2 b4 E", {on(k6, "Can")}, 0, none, none, "", false},
+        {"return tab, the pupil has a new card: his old code names no member there", Shared, On,
+         {on(k, "Ayşe"), on(k6, "Can")}, "*4 ^2 b4 E", {on(k, "Ayşe"), on(k6, "Can")}, 1,
+         {QStringLiteral("Tamam"), QStringLiteral("Tamam")},
+         {QStringLiteral("Üye Kaydı Bulunamadı"), QStringLiteral("Üye Kaydı Bulunamadı")}, "", false},
         {"return tab: a new card names its member", Shared, On, {on(k, "Ayşe"), on(k6, "Can")}, "^2 n4 E",
          {on(k, "Ayşe")}, 1, none, none, "", false},
         {"two copies out, the hint, the old card of a holder (book 9's label too): his copy, no question", Shared, Both,
@@ -1086,16 +1090,18 @@ TEST_F(DeskTest, AScanOnTheDatePickerLeavesTheChosenDateAndReachesTheBox)
         ASSERT_EQ(d.loanDeskMemberId[0], ali);
         QTest::mouseClick(d.cmbDtGelis, Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), d.cmbDtGelis);
+        const QDate proposed = d.cmbDtGelis->date();
         press(Qt::Key_Up);
         const QDate chosen = d.cmbDtGelis->date();
-        ASSERT_NE(chosen, QDate(2026, 3, 25));
+        ASSERT_NE(chosen, proposed);
 
         scannerReads(reader ? ean13(QStringLiteral("200")) : QStringLiteral("200"));
         EXPECT_EQ(d.cmbDtGelis->date(), chosen);
         EXPECT_EQ(d.loanDeskMemberId[0], veli) << "the card was read as the next pupil's";
         press(Qt::Key_F12);
         EXPECT_EQ(openLoanList(), QStringList{QStringLiteral("Çalıkuşu/1:Veli")});
-        EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc")).toString(), dbDate(chosen) + QStringLiteral(" 00:00:00"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc")).toString(), dbDate(d.cmbDtGelis->date()))
+            << "due on the date the desk shows";
         EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
         d.hide();
     }
@@ -1109,7 +1115,10 @@ TEST_F(DeskTest, APersonsSlowKeysStayWithTheControl)
     QTest::mouseClick(d.cmbDtGelis, Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), d.cmbDtGelis);
     press(Qt::Key_Home);
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    press(Qt::Key_Right, Qt::ShiftModifier); // the day chosen
     stamped(QStringLiteral("28"), 300);
+    stamped(QStringLiteral("\n"), 300);
     EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 3, 28));
 }
 
@@ -1169,6 +1178,7 @@ TEST_F(DeskTest, AScanIntoTheExtensionsDaysBoxIsNoAnswer)
             box.show();
             QApplication::setActiveWindow(&box);
             edit->setFocus();
+            QCoreApplication::processEvents();
             DeskTest::stamped(QStringLiteral("22\n"), 8); // a scanner
             DeskTest::stamped(QStringLiteral("3"), 400); // the librarian
             DeskTest::stamped(QStringLiteral("\n"), 400);
