@@ -1157,6 +1157,22 @@ TEST_F(DeskTest, TheNextScanAfterAClickOnAnyControlIsNotLost)
     }
 }
 
+// F9 brings the keyboard back to the box from a control the desk's flow does not know.
+TEST_F(DeskTest, F9BringsTheKeyboardBackFromAnyControl)
+{
+    frmOdunc& d = shownDesk();
+    scannerReads(QStringLiteral("1")); // a copy waits for its borrower
+    QTest::mouseClick(d.cmbDtGelis, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), d.cmbDtGelis);
+    press(Qt::Key_F9);
+    EXPECT_EQ(QApplication::focusWidget(), d.txtNumara[0]);
+    QTest::mouseClick(d.chkBarkodKitap, Qt::LeftButton);
+    QTest::mouseClick(d.chkBarkodKitap, Qt::LeftButton);
+    press(Qt::Key_2, Qt::ControlModifier);
+    press(Qt::Key_F9);
+    EXPECT_EQ(QApplication::focusWidget(), d.txtNumara[1]);
+}
+
 // The extension's days box: a pupil's card read at scanner speed while it is open is no
 // answer ("22⏎" is not 22 days); what the librarian then types is.
 TEST_F(DeskTest, AScanIntoTheExtensionsDaysBoxIsNoAnswer)
