@@ -136,6 +136,58 @@ QString LoanDesk::memberNumber(qint64 memberId)
     return m_db.scalar(QStringLiteral("SELECT numara FROM uye WHERE id = ?"), {memberId}).toString();
 }
 
+LoanDesk::LoanRecord LoanDesk::loanById(qint64 loanId)
+{
+    LoanRecord l;
+    ResultSet rs = m_db.query(QStringLiteral(
+                                  "SELECT odunc.geldi AS geldi, odunc.gelecek AS gelecek, odunc.kodlistId AS kodlistId, "
+                                  "odunc.uyeId AS uyeId, kitap.barkod AS barkod, kitap.adi AS adi, uye.ad AS ad, "
+                                  "uye.soyadi AS soyadi, uye.profilId AS profilId, uye.vip AS vip "
+                                  "FROM odunc INNER JOIN kodlist ON kodlist.id = odunc.kodlistId "
+                                  "INNER JOIN kitap ON kitap.id = kodlist.kitapId INNER JOIN uye ON uye.id = odunc.uyeId "
+                                  "WHERE odunc.id = ?"),
+                              {loanId});
+    if (!rs.isOpen()) {
+        m_error = m_db.lastError();
+        l.state = LoanRecord::Failed;
+        return l;
+    }
+    rs.moveFirst();
+    if (rs.count() == 0) return l;
+    l.state = rs.flag(QStringLiteral("geldi")) ? LoanRecord::Closed : LoanRecord::Open;
+    l.copyId = rs.integer(QStringLiteral("kodlistId"));
+    l.memberId = rs.integer(QStringLiteral("uyeId"));
+    l.due = parseDbDate(rs.value(QStringLiteral("gelecek")));
+    l.barcode = rs.text(QStringLiteral("barkod")).trimmed();
+    l.title = rs.text(QStringLiteral("adi"));
+    l.member = QString(rs.text(QStringLiteral("ad")).trimmed() + QLatin1Char(' ') + rs.text(QStringLiteral("soyadi")).trimmed())
+                   .trimmed();
+    l.profileId = rs.integer(QStringLiteral("profilId"));
+    l.vip = rs.flag(QStringLiteral("vip"));
+    return l;
+}
+
+QString LoanDesk::closedLoanText(const LoanRecord& loan)
+{
+    return QStringLiteral("(%1) %2 – %3: bu kitap daha önce geri alınmış, işlem yapılmadı.")
+        .arg(loan.barcode, loan.title, loan.member);
+}
+
+LoanDesk::CopyTitle LoanDesk::titleOfCopy(qint64 copyId)
+{
+    CopyTitle t;
+    ResultSet rs = m_db.query(QStringLiteral("SELECT kitap.vip AS vip, kitap.fotokopi AS fotokopi, kitap.sabit AS sabit "
+                                             "FROM kodlist INNER JOIN kitap ON kitap.id = kodlist.kitapId WHERE kodlist.id = ?"),
+                              {copyId});
+    rs.moveFirst();
+    if (!rs.isOpen() || rs.count() == 0) return t;
+    t.found = true;
+    t.vipOnly = rs.flag(QStringLiteral("vip"));
+    t.noPhotocopy = rs.flag(QStringLiteral("fotokopi"));
+    t.notForLoan = rs.flag(QStringLiteral("sabit"));
+    return t;
+}
+
 LoanDesk::MemberRule LoanDesk::memberRule(bool unlimited, const QDate& ends, bool vip, Money runningFines,
                                           bool blockingOn, Money limit, const QDate& today)
 {

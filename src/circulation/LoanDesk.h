@@ -60,6 +60,31 @@ public:
     QString titleBarcode(qint64 titleId);
     QString memberNumber(qint64 memberId);
 
+    // A loan as the desk is about to write it, read by its id: whether it is still open,
+    // and what names it (its book and member) when it is not.
+    struct LoanRecord {
+        enum State { Open, Closed, Missing, Failed } state = Missing;
+        qint64 copyId = 0;
+        qint64 memberId = 0;
+        QDate due;
+        QString barcode;
+        QString title;
+        QString member; // first name and surname
+        qint64 profileId = 0;
+        bool vip = false;
+    };
+    LoanRecord loanById(qint64 loanId);
+    // The refusal of a loan closed elsewhere, naming its book and member.
+    static QString closedLoanText(const LoanRecord& loan);
+    // The title's lending flags of a copy (kitap.vip, fotokopi, sabit), read by the copy's id.
+    struct CopyTitle {
+        bool found = false;
+        bool vipOnly = false;
+        bool noPhotocopy = false;
+        bool notForLoan = false;
+    };
+    CopyTitle titleOfCopy(qint64 copyId);
+
     // --- The member rules of a lookup.
     enum class MemberRule { None, Expired, DebtBlocked };
     // Expired: not unlimited and the end date lies before today. Otherwise blocked by

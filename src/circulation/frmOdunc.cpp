@@ -1,9 +1,11 @@
 #include "circulation/frmOdunc.h"
 #include "catalogue/CatalogueWindows.h"
 #include "catalogue/frmKitapKayit.h"
+#include "circulation/DeskRules.h"
 #include "circulation/LendingChecks.h"
 #include "circulation/LoanDesk.h"
 #include "circulation/MemberPhoto.h"
+#include "circulation/ScanRun.h"
 #include "main/frmAra.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -18,6 +20,8 @@
 #include "shared/Session.h"
 #include "shared/WindowServices.h"
 #include "shared/ToolIcons.h"
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +33,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -42,10 +48,60 @@
 namespace vk {
 
 namespace {
+QVariant controlValue(QWidget* w);
+} // namespace
+
+// The keys of the control that has the focus, fed to a scan-run detector. The desk's
+// numbers are short as well as long ("200", "22"): a run of at least two quick keys whose
+// Enter follows it in time is a scanner's.
+struct ScanCatch {
+    static constexpr int kMinKeys = 2;
+    ScanRun scanner;
+    QPointer<QWidget> control; // where the run began
+    QVariant value;            // what it held before the run's first key
+    QString text;              // the run's characters
+    ScanRun::Moment last;
+
+    // True at the Enter of a scanner's run typed into `w`.
+    bool enterOfScan(QWidget* w, const QKeyEvent* key)
+    {
+        const ScanRun::Moment at = ScanRun::Moment::now(key->timestamp());
+        const int keys = scanner.keys();
+        switch (scanner.feed(*key, at)) {
+        case ScanRun::Step::Ignored: return false;
+        case ScanRun::Step::Broken: control = nullptr; return false;
+        case ScanRun::Step::Started:
+            control = w;
+            value = controlValue(w);
+            text = key->text();
+            last = at;
+            return false;
+        case ScanRun::Step::Continued:
+            if (control != w) { // the focus moved: the run goes on from here
+                control = w;
+                value = controlValue(w);
+                text.clear();
+            }
+            text += key->text();
+            last = at;
+            return false;
+        case ScanRun::Step::Enter:
+            if (keys < kMinKeys || ScanRun::gapMs(last, at) > ScanRun::kEnterGapMs) {
+                control = nullptr;
+                return false;
+            }
+            break;
+        case ScanRun::Step::ScanEnter: break;
+        }
+        return control == w;
+    }
+};
+
+namespace {
 
 constexpr int kTwip = 15; // twips to a pixel at 96 dpi
 constexpr int kRowValueRole = Qt::UserRole + 1; // 0 the copy is out, 1 it is in
-constexpr int kIdRole = Qt::UserRole;           // ids and the fine in kuruş
+constexpr int kIdRole = Qt::UserRole;           // ids
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kLendCaption = QStringLiteral("Ödünç Verme İşlemini Tamamla [F12]");
@@ -89,32 +145,47 @@ QToolBar* oneButtonBar(const QString& text, const QString& key, QAction** action
     return bar;
 }
 
-// An answer to the extension question read as a date: day, month and year with ".",
-// "/" or "-" between them (a two-digit year is in this century), or day and month of
-// the current year.
-QDate readExtensionDate(const QString& answer)
+// What a control holds that a scanner's keys could change.
+QVariant controlValue(QWidget* w)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(\\d{1,2})\\s*([./-])\\s*(\\d{1,2})(?:\\s*\\2\\s*(\\d{2}|\\d{4}))?\\s*$"));
-    const QRegularExpressionMatch m = re.match(answer);
-    if (!m.hasMatch()) return {};
-    int year = Clock::today().year();
-    if (m.capturedLength(4) == 4) year = m.captured(4).toInt();
-    else if (m.capturedLength(4) == 2) year = 2000 + m.captured(4).toInt();
-    return QDate(year, m.captured(3).toInt(), m.captured(1).toInt());
+    if (auto* d = qobject_cast<QDateTimeEdit*>(w)) return d->dateTime();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) return b->isChecked();
+    if (auto* v = qobject_cast<QAbstractItemView*>(w)) return QVariant::fromValue(QPersistentModelIndex(v->currentIndex()));
+    return {};
 }
 
-// An answer read as a whole number of days; nothing for other text.
-std::optional<qint64> readDays(const QString& answer)
+void restoreControl(QWidget* w, const QVariant& value)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?\\d{1,6}\\s*$"));
-    if (!re.match(answer).hasMatch()) return std::nullopt;
-    return answer.trimmed().toLongLong();
+    if (!w || !value.isValid()) return;
+    if (auto* d = qobject_cast<QDateTimeEdit*>(w)) d->setDateTime(value.toDateTime());
+    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(value.toString());
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(value.toBool());
+    else if (auto* v = qobject_cast<QAbstractItemView*>(w)) v->setCurrentIndex(value.value<QPersistentModelIndex>());
 }
+
+// The extension's box is a box of its own window: while it is open, a scanner's run into it
+// is put back and its Enter answers nothing, so a pupil's card is never a number of days.
+class DaysBoxGuard : public QObject {
+public:
+    explicit DaysBoxGuard(ScanCatch& scan) : m_scan(scan) { qApp->installEventFilter(this); }
+    ~DaysBoxGuard() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!m_scan.enterOfScan(w, static_cast<QKeyEvent*>(event))) return false;
+        restoreControl(w, m_scan.value);
+        return true;
+    }
+
+private:
+    ScanCatch& m_scan;
+};
 
 } // namespace
 
-frmOdunc::frmOdunc(QWidget* parent) : QDialog(parent)
+frmOdunc::frmOdunc(QWidget* parent) : QDialog(parent), m_scan(std::make_unique<ScanCatch>())
 {
     setObjectName(QStringLiteral("frmOdunc"));
     setWindowTitle(QStringLiteral("Kitap Alış-Veriş"));
@@ -547,11 +618,13 @@ void frmOdunc::carryOut(const DeskEffect& e)
         break;
     }
     case DeskEffect::AskWhich: askWhich(e.text); break;
-    case DeskEffect::RunLend: send(DeskEvent::outcome(DeskAction::Lend, 0, lend())); break;
-    case DeskEffect::RunReturn: send(DeskEvent::outcome(DeskAction::Return, e.tab, takeBack(e.tab))); break;
+    case DeskEffect::RunLend: send(DeskEvent::outcome(DeskAction::Lend, 0, lend(e.copyId, e.memberId))); break;
+    case DeskEffect::RunReturn:
+        send(DeskEvent::outcome(DeskAction::Return, e.tab, takeBack(e.copyId, e.loanId, e.memberId)));
+        break;
     case DeskEffect::RunExtend: {
         m_extended = false;
-        askExtension(e.tab);
+        askExtension(e.tab, e.copyId, e.loanId);
         if (!m_extended) send(DeskEvent::outcome(DeskAction::Extend, e.tab, false));
         break;
     }
@@ -674,13 +747,23 @@ DeskNames frmOdunc::resolve(const QString& text, const QString& copyNo)
         return Found::None;
     };
     LoanDesk desk(*appDb());
-    ResultSet rows;
     QString stored;
-    n.book = found(desk.titleCopies(bookBarcodeLookups(text, chkBarkodKitap->isChecked()), copyNo, rows, &stored));
-    if (n.book != Found::None && n.book != Found::Failed) n.title = titleOf(rows, stored, copyNo);
+    // The member first: a card of the members' range names its member and no book. The old
+    // 13-digit form of a member given such a card names only a book now.
     ResultSet m;
     n.member = found(desk.memberByNumber(memberNumberLookups(text, chkBarkodUye->isChecked()), m, &stored));
-    if (n.member != Found::None && n.member != Found::Failed) n.person = memberOf(m.integer(QStringLiteral("id")));
+    if (n.member != Found::Many && n.member != Found::Failed) {
+        const std::optional<qint64> named = memberNamedBy(*appDb(), text, chkBarkodUye->isChecked());
+        n.member = !named ? Found::Failed : *named ? Found::One : Found::None;
+        if (n.member == Found::One) n.person = memberOf(*named);
+    }
+    if (n.member == Found::One && isMemberRangeCode(text)) {
+        n.newCard = true;
+        return n;
+    }
+    ResultSet rows;
+    n.book = found(desk.titleCopies(bookBarcodeLookups(text, chkBarkodKitap->isChecked()), copyNo, rows, &stored));
+    if (n.book != Found::None && n.book != Found::Failed) n.title = titleOf(rows, stored, copyNo);
     return n;
 }
 
@@ -867,7 +950,8 @@ void frmOdunc::chooseCopy(int row)
     showFine(0);
 }
 
-// The fine label of a tab: the chosen row's fine, none for an exempt VIP member.
+// The fine label of a tab: what a return of the chosen row's loan would charge today
+// (the fine rule of the return itself), none for an exempt VIP member.
 void frmOdunc::showFine(int index)
 {
     QTableWidget* t = liste[size_t(index)];
@@ -877,12 +961,14 @@ void frmOdunc::showFine(int index)
         lblGecikme[size_t(index)]->clear();
         return;
     }
-    if (!(loanDeskMemberVip[size_t(index)] && liveSettings().chkVip[0])) {
+    const qint64 loanId = cellData(t, row, 10, kIdRole).toLongLong();
+    const LoanDesk::LoanRecord loan = loanId ? LoanDesk(*appDb()).loanById(loanId) : LoanDesk::LoanRecord{};
+    if (loan.state != LoanDesk::LoanRecord::Open || !liveSettings().chkGecikme) {
         lblGecikme[size_t(index)]->setText(cellText(t, row, 8));
-        fineAmount[size_t(index)] = Money::fromKurus(cellData(t, row, 9, kIdRole).toLongLong());
-    } else {
-        lblGecikme[size_t(index)]->setText(Money().format());
+        return;
     }
+    fineAmount[size_t(index)] = fineOf(loan);
+    lblGecikme[size_t(index)]->setText(fineAmount[size_t(index)].format());
 }
 
 void frmOdunc::yukle()
@@ -1054,11 +1140,11 @@ void frmOdunc::listeYukle(int listNo, ResultSet& rows)
         auto* idItem = cell(rows.text(QStringLiteral("kodlistId")));
         idItem->setData(kIdRole, rows.integer(QStringLiteral("kodlistId")));
         t->setItem(r, 0, idItem);
-        if (listNo == 1) {
-            auto* loanItem = cell(rows.text(QStringLiteral("oduncId")));
-            loanItem->setData(kIdRole, rows.integer(QStringLiteral("oduncId")));
-            t->setItem(r, 10, loanItem);
-        }
+        // The open loan of the row: the member's loan, or the copy's holder's.
+        const QString loanColumn = listNo == 0 ? QStringLiteral("holderLoanId") : QStringLiteral("oduncId");
+        auto* loanItem = cell(rows.text(loanColumn));
+        loanItem->setData(kIdRole, rows.integer(loanColumn));
+        t->setItem(r, 10, loanItem);
         // A row without a due date shows the general loan period from today; listing writes nothing.
         QDate due = parseDbDate(rows.value(QStringLiteral("gelecek")));
         if (!due.isValid()) due = today.addDays(generalDays);
@@ -1074,7 +1160,6 @@ void frmOdunc::listeYukle(int listNo, ResultSet& rows)
         const bool out = rows.flag(QStringLiteral("odunc"));
         t->setItem(r, 6, cell(out ? QStringLiteral("Dışarıda") : QStringLiteral("Mevcut")));
         t->setItem(r, 7, cell(out ? displayDate(due) : QStringLiteral("-")));
-        Money fine;
         if (!out || !finesOn) {
             t->setItem(r, 8, cell(QStringLiteral("Uygulanmayacak")));
         } else {
@@ -1084,12 +1169,8 @@ void frmOdunc::listeYukle(int listNo, ResultSet& rows)
                 qint64 asked = profile;
                 it = feeOfProfile.emplace(profile, lateFeePerDay(asked)).first;
             }
-            fine = lateFine(due, today, it->second);
-            t->setItem(r, 8, cell(fine.format()));
+            t->setItem(r, 8, cell(returnFine({due, today, it->second, finesOn}).format()));
         }
-        auto* fineItem = cell(fine.kurus() == 0 ? QStringLiteral("0") : fine.formatNumber());
-        fineItem->setData(kIdRole, fine.kurus());
-        t->setItem(r, 9, fineItem);
         idItem->setData(kRowValueRole, out ? 0 : 1);
     }
     --m_filling;
@@ -1157,33 +1238,43 @@ void frmOdunc::btnDuzenle_Click(int index) { send(DeskEvent::pressed(DeskButton:
 
 void frmOdunc::btnOnayla_Click(int index) { send(DeskEvent::pressed(DeskButton::Confirm, index)); }
 
-// Lends the tab's copy to the tab's member after the chain of checks; true when written.
-bool frmOdunc::lend()
+// Lends the copy the desk armed to the member it armed, after the chain of checks; true
+// when written. What the checks read of the member and the title is read by those ids.
+bool frmOdunc::lend(qint64 copyId, qint64 memberId)
 {
     const LiveSettings& s = liveSettings();
+    LoanDesk desk(*appDb());
+    ResultSet m = desk.memberById(memberId);
+    const LoanDesk::CopyTitle book = desk.titleOfCopy(copyId);
+    if (m.count() == 0 || !book.found) {
+        showErrorCode(QStringLiteral("Onay001"));
+        return false;
+    }
+    qint64 profile = m.integer(QStringLiteral("profilId"));
+    const bool vip = m.flag(QStringLiteral("vip"));
+    // The look-up's rules closed the membership for this opening even where that write failed.
+    const bool closedByRule =
+        LoanDesk::memberRule(m.flag(QStringLiteral("suresiz")), parseDbDate(m.value(QStringLiteral("bitis"))), vip,
+                             overdueFine(memberId, profile), s.chkBloke, blockLimit(), Clock::today()) !=
+        LoanDesk::MemberRule::None;
     LendingCase c;
     c.mayLend = hasPermission(3);
     c.mayEditMembers = hasPermission(1);
-    c.memberInactive = loanDeskMemberInactive[0];
-    c.memberBlocked = loanDeskMemberBlocked[0];
-    c.memberVip = loanDeskMemberVip[0];
-    c.notForLoan = loanDeskBookNotForLoan;
-    c.noPhotocopy = loanDeskBookNoPhotocopy;
-    c.vipOnly = loanDeskBookVipOnly;
+    c.memberInactive = !m.flag(QStringLiteral("aktif")) || closedByRule;
+    c.memberBlocked = m.flag(QStringLiteral("bloke"));
+    c.memberVip = vip;
+    c.notForLoan = book.notForLoan;
+    c.noPhotocopy = book.noPhotocopy;
+    c.vipOnly = book.vipOnly;
     c.chkOduncVerilmez = s.chkOduncVerilmez;
     c.vipNoLimit = s.chkVip[1];
     c.generalLimitText = s.txtAyar[8];
     std::optional<int> held;
-    c.openLoans = [this, &held] {
-        if (!held) held = kitap_sayisi(loanDeskMemberId[0]);
+    c.openLoans = [this, &held, memberId] {
+        if (!held) held = kitap_sayisi(memberId);
         return *held;
     };
-    c.profileLimit = [this] {
-        qint64 profile = loanDeskMemberProfileId[0];
-        const int limit = maxBooksPerMember(profile);
-        loanDeskMemberProfileId[0] = profile;
-        return limit;
-    };
+    c.profileLimit = [&profile] { return maxBooksPerMember(profile); };
     c.lent = cmbDtVerilis->date();
     c.due = cmbDtGelis->date();
 
@@ -1200,8 +1291,7 @@ bool frmOdunc::lend()
         return false;
     }
 
-    LoanDesk desk(*appDb());
-    switch (desk.lend({loanDeskCopyId[0], loanDeskMemberId[0], c.lent, c.due, currentUserLabel})) {
+    switch (desk.lend({copyId, memberId, c.lent, c.due, currentUserLabel})) {
     case DeskResult::Done: return true;
     case DeskResult::NotFound: showErrorCode(QStringLiteral("Onay001")); return false;
     case DeskResult::Failed: showErrorCode(QStringLiteral("Onay002")); return false;
@@ -1209,49 +1299,71 @@ bool frmOdunc::lend()
     return false;
 }
 
-// Takes the tab's copy back, with the fine question; true when written.
-bool frmOdunc::takeBack(int index)
+// The loan the desk armed, read again before it is written: a loan closed elsewhere
+// (on the other tab, another window or computer) is refused naming its book and member.
+std::optional<LoanDesk::LoanRecord> frmOdunc::openLoan(qint64 loanId, const QString& errorCode)
+{
+    const LoanDesk::LoanRecord loan = LoanDesk(*appDb()).loanById(loanId);
+    switch (loan.state) {
+    case LoanDesk::LoanRecord::Open: return loan;
+    case LoanDesk::LoanRecord::Closed: msgBox(LoanDesk::closedLoanText(loan), MsgIcon::Exclamation); break;
+    case LoanDesk::LoanRecord::Missing:
+    case LoanDesk::LoanRecord::Failed: showErrorCode(errorCode); break;
+    }
+    return std::nullopt;
+}
+
+// The fine the loan charges if it comes back today.
+Money frmOdunc::fineOf(const LoanDesk::LoanRecord& loan) const
+{
+    qint64 profile = loan.profileId;
+    return returnFine({loan.due, Clock::today(), lateFeePerDay(profile), liveSettings().chkGecikme, loan.vip,
+                       liveSettings().chkVip[0]});
+}
+
+// Takes back the loan the desk armed, with the fine question; true when written.
+bool frmOdunc::takeBack(qint64 copyId, qint64 loanId, qint64 memberId)
 {
     if (!hasPermission(2)) {
         msgBox(QStringLiteral("Kitap geri alma yetkiniz bulunmamaktadır. Lütfen Kütüphane Yöneticinizle görüşünüz"),
                MsgIcon::Exclamation);
         return false;
     }
-    const size_t i = size_t(index);
-    const Money fine = fineAmount[i];
-    bool collectNow = false;
-    if (fine > Money()) {
-        const QString owed = QStringLiteral("Üyeden ") + lblGecikme[i]->text() +
-                             QStringLiteral(" gecikme bedeli tahsil edilmesi gerekiyor.") + kCrLf;
-        if (hasPermission(4)) {
-            const MsgResult answer =
-                msgBox(owed + QStringLiteral("Tahsilatı  Şimdi Yapmak ve Kitabı Almak için EVET butonuna,") + kCrLf +
-                           QStringLiteral("Tahsilatı Yapmadan Kitabı almak için HAYIR butonuna,") + kCrLf +
-                           QStringLiteral("İşlemi iptal etmek için İPTAL butonuna basınız.") + kCrLf +
-                           QStringLiteral("Uyarı:Lütfen kitabı almadan  EVET veya HAYIR butonlarına basmayınız."),
-                       MsgIcon::Question, MsgButtons::YesNoCancel, QStringLiteral("Tahsilat"));
-            if (answer != MsgResult::Yes && answer != MsgResult::No) return false;
-            collectNow = answer == MsgResult::Yes;
-        } else {
-            // A librarian who may not collect is offered only the return; the fine
-            // goes into the member's debt for a colleague to collect.
-            const MsgResult answer =
-                msgBox(owed + QStringLiteral("Tahsilat yetkiniz bulunmadığı için gecikme bedeli üyenin borcuna eklenecek.") +
-                           kCrLf + QStringLiteral("Kitabı almak için TAMAM butonuna,") + kCrLf +
-                           QStringLiteral("İşlemi iptal etmek için İPTAL butonuna basınız.") + kCrLf +
-                           QStringLiteral("Uyarı:Lütfen kitabı almadan  TAMAM butonuna basmayınız."),
-                       MsgIcon::Question, MsgButtons::OkCancel, QStringLiteral("Tahsilat"));
-            if (answer != MsgResult::Ok) return false;
-        }
+    const std::optional<LoanDesk::LoanRecord> loan = openLoan(loanId, QStringLiteral("Onay001"));
+    if (!loan) return false;
+    if (loan->copyId != copyId || loan->memberId != memberId) {
+        showErrorCode(QStringLiteral("Onay001"));
+        return false;
     }
-    const qint64 memberId = loanDeskMemberId[i];
+    const Money fine = fineOf(*loan);
+    const FineQuestion q = fineQuestion(fine, hasPermission(4));
+    MsgResult answer = MsgResult::Ok;
+    const QString owed = QStringLiteral("Üyeden ") + fine.format() +
+                         QStringLiteral(" gecikme bedeli tahsil edilmesi gerekiyor.") + kCrLf;
+    if (q == FineQuestion::CollectOrNot) {
+        answer = msgBox(owed + QStringLiteral("Tahsilatı  Şimdi Yapmak ve Kitabı Almak için EVET butonuna,") + kCrLf +
+                            QStringLiteral("Tahsilatı Yapmadan Kitabı almak için HAYIR butonuna,") + kCrLf +
+                            QStringLiteral("İşlemi iptal etmek için İPTAL butonuna basınız.") + kCrLf +
+                            QStringLiteral("Uyarı:Lütfen kitabı almadan  EVET veya HAYIR butonlarına basmayınız."),
+                        MsgIcon::Question, MsgButtons::YesNoCancel, QStringLiteral("Tahsilat"));
+    } else if (q == FineQuestion::RecordOnly) {
+        // A librarian who may not collect is offered only the return; the fine goes into
+        // the member's debt for a colleague to collect.
+        answer = msgBox(owed + QStringLiteral("Tahsilat yetkiniz bulunmadığı için gecikme bedeli üyenin borcuna eklenecek.") +
+                            kCrLf + QStringLiteral("Kitabı almak için TAMAM butonuna,") + kCrLf +
+                            QStringLiteral("İşlemi iptal etmek için İPTAL butonuna basınız.") + kCrLf +
+                            QStringLiteral("Uyarı:Lütfen kitabı almadan  TAMAM butonuna basmayınız."),
+                        MsgIcon::Question, MsgButtons::OkCancel, QStringLiteral("Tahsilat"));
+    }
+    const ReturnDecision decision = afterFineAnswer(q, answer);
+    if (!decision.takeBack) return false;
     LoanDesk desk(*appDb());
-    switch (desk.takeBack({loanDeskCopyId[i], loanDeskLoanId[i], memberId, fine, Clock::today(), currentUserLabel})) {
+    switch (desk.takeBack({copyId, loanId, memberId, fine, Clock::today(), currentUserLabel})) {
     case DeskResult::Done: break;
-    case DeskResult::NotFound: showErrorCode(QStringLiteral("Onay001")); return false;
+    case DeskResult::NotFound: openLoan(loanId, QStringLiteral("Onay001")); return false; // closed meanwhile: named
     case DeskResult::Failed: showErrorCode(QStringLiteral("Onay002")); return false;
     }
-    if (collectNow)
+    if (decision.collectNow)
         windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
                                   .set(QStringLiteral("kno"), memberId)
                                   .call(QStringLiteral("kayityukle"), QVariant()));
@@ -1262,8 +1374,9 @@ bool frmOdunc::takeBack(int index)
 
 void frmOdunc::btnSureUzat_Click(int index) { send(DeskEvent::pressed(DeskButton::Extend, index)); }
 
-// Asks for the days or the new date and stores it (sureuzat); true when asked through.
-bool frmOdunc::askExtension(int index)
+// Asks for the days or the new date of the loan the desk armed and stores it (sureuzat);
+// true when asked through.
+bool frmOdunc::askExtension(int index, qint64 copyId, qint64 loanId)
 {
     // Moving a due date is part of taking books back.
     if (!hasPermission(2)) {
@@ -1271,62 +1384,76 @@ bool frmOdunc::askExtension(int index)
                MsgIcon::Exclamation);
         return false;
     }
-    QTableWidget* t = liste[size_t(index)];
-    const int row = t->currentRow();
-    if (row < 0) return false;
-    const QDate current = parseDisplayDate(cellText(t, row, 7));
-    if (!current.isValid()) return false;
-    const QDate today = Clock::today();
-    if (liveSettings().chkGecikme && current < today) {
+    const std::optional<LoanDesk::LoanRecord> loan = openLoan(loanId, QStringLiteral("SureUzat001"));
+    if (!loan) return false;
+    if (loan->copyId != copyId) {
+        showErrorCode(QStringLiteral("SureUzat001"));
+        return false;
+    }
+    const QDate current = loan->due;
+    switch (extensionGate(current, Clock::today(), liveSettings().chkGecikme)) {
+    case ExtensionGate::Ask: break;
+    case ExtensionGate::NoDueDate: return false;
+    case ExtensionGate::LateWithFines:
         msgBox(QStringLiteral("Kitabın geri getirme süresi dolduğu ve gecikme bedeli tahsili gerektiği için süre "
                               "uzatılamaz. Lütfen kitabı geri alma işlemi uygulayınız"),
                MsgIcon::Critical);
         return false;
     }
-    const std::optional<QString> answer = dialogs().input(
-        QStringLiteral("Kaç gün uzatacağınızı rakamla veya (gg/aa/yyyy) olarak geri getirilecek yeni tarihi giriniz"),
-        QStringLiteral("Süre Uzat"), QString(), this);
-    if (!answer || answer->isEmpty()) return false;
+    const std::optional<QString> typed = askDays();
+    if (!typed) return false;
     const QString title = QStringLiteral("Süre Uzat");
-    const QDate asDate = readExtensionDate(*answer);
-    if (asDate.isValid()) {
-        if (asDate > current) {
-            if (msgBox(QString::number(current.daysTo(asDate)) +
-                           QStringLiteral(" gün süre ile geri getirme tarihi ertelenecek.Devam Etmek İstiyormununuz"),
-                       MsgIcon::Question, MsgButtons::YesNo, title) == MsgResult::Yes) {
-                sureuzat(asDate, index);
-                return true;
-            }
-        } else {
-            msgBox(QStringLiteral("Girdiğiniz tarih, geri getireceği tarihten daha önceki bir tarih veya aynı tarih. "
-                                  "Lütfen Yeniden giriş yapınız"),
-                   MsgIcon::Exclamation);
-        }
-        return false;
-    }
-    const std::optional<qint64> days = readDays(*answer);
-    if (days && *days > 0) {
-        const QDate due = current.addDays(*days);
-        if (msgBox(QStringLiteral("yeni iade tarihi ") + displayDate(due) +
+    const ExtensionAnswer a = readExtension(*typed, current, Clock::today());
+    m_extendCopy = copyId;
+    m_extendLoan = loanId;
+    switch (a.kind) {
+    case ExtensionAnswer::Nothing: return false;
+    case ExtensionAnswer::Date:
+        if (msgBox(QString::number(a.days) +
+                       QStringLiteral(" gün süre ile geri getirme tarihi ertelenecek.Devam Etmek İstiyormununuz"),
+                   MsgIcon::Question, MsgButtons::YesNo, title) != MsgResult::Yes)
+            return false;
+        sureuzat(a.newDue, index);
+        return true;
+    case ExtensionAnswer::Days:
+        if (msgBox(QStringLiteral("yeni iade tarihi ") + displayDate(a.newDue) +
                        QStringLiteral(" olarak değiştirilecek.Devam Etmek İstiyormununuz"),
-                   MsgIcon::Question, MsgButtons::YesNo, title) == MsgResult::Yes) {
-            sureuzat(due, index);
-            return true;
-        }
+                   MsgIcon::Question, MsgButtons::YesNo, title) != MsgResult::Yes)
+            return false;
+        sureuzat(a.newDue, index);
+        return true;
+    case ExtensionAnswer::NotLater:
+        msgBox(QStringLiteral("Girdiğiniz tarih, geri getireceği tarihten daha önceki bir tarih veya aynı tarih. "
+                              "Lütfen Yeniden giriş yapınız"),
+               MsgIcon::Exclamation);
+        return false;
+    case ExtensionAnswer::Invalid:
+        msgBox(QStringLiteral("Lütfen geçerli bir tarih veya süre giriniz"), MsgIcon::Exclamation);
         return false;
     }
-    msgBox(QStringLiteral("Lütfen geçerli bir tarih veya süre giriniz"), MsgIcon::Exclamation);
     return false;
 }
 
-// Stores the new due date of the tab's chosen loan; the desk then shows the tab again.
+// The extension's box. A scanner's run into it (a pupil's card read while it is open) is
+// no answer: its keys are put back and its Enter answers nothing.
+std::optional<QString> frmOdunc::askDays()
+{
+    ScanCatch scan;
+    DaysBoxGuard guard(scan);
+    return dialogs().input(
+        QStringLiteral("Kaç gün uzatacağınızı rakamla veya (gg/aa/yyyy) olarak geri getirilecek yeni tarihi giriniz"),
+        QStringLiteral("Süre Uzat"), QString(), this);
+}
+
+// Stores the new due date of the loan the desk armed for the extension on this tab; the
+// desk then shows the tab again.
 void frmOdunc::sureuzat(const QDate& yenisure, int index)
 {
     if (index != 0 && index != 1) return;
     LoanDesk desk(*appDb());
-    switch (desk.extend(loanDeskCopyId[size_t(index)], loanDeskLoanId[size_t(index)], yenisure)) {
+    switch (desk.extend(m_extendCopy, m_extendLoan, yenisure)) {
     case DeskResult::Done: break;
-    case DeskResult::NotFound: showErrorCode(QStringLiteral("SureUzat001")); return;
+    case DeskResult::NotFound: openLoan(m_extendLoan, QStringLiteral("SureUzat001")); return;
     case DeskResult::Failed: showErrorCode(QStringLiteral("SureUzat002")); return;
     }
     m_extended = true;
@@ -1340,12 +1467,36 @@ bool frmOdunc::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
     return send(DeskEvent::keyPress(key, modifiers, QString(), focusOf(QApplication::focusWidget()))).taken;
 }
 
+// The Enter of a scanner's run on a control the flow does not know: the control gets back
+// what it held, and the run is sent on as keys of a scanner's run there, which the flow
+// puts into the tab's box and reads as a scan.
+bool frmOdunc::scanOnControl(QWidget* w, const QKeyEvent* key)
+{
+    if (!m_scan->enterOfScan(w, key)) return false;
+    const DeskFocus at = focusOf(w);
+    if (at != DeskFocus::Other && at != DeskFocus::List2) return false;
+    const QString text = m_scan->text;
+    ++m_filling;
+    restoreControl(w, m_scan->value);
+    --m_filling;
+    m_scan->control = nullptr;
+    if (text.isEmpty()) return true;
+    send(DeskEvent::keyPress(0, Qt::NoModifier, text.left(1), at, true));
+    QWidget* now = QApplication::focusWidget();
+    if (now == w) return true; // nothing took it: dropped, as the control keeps its value
+    if (auto* box = qobject_cast<QLineEdit*>(now)) box->insert(text.mid(1));
+    send(DeskEvent::keyPress(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), focusOf(now), true));
+    return true;
+}
+
 bool frmOdunc::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
         if (!m_loaded || !qobject_cast<QWidget*>(watched)) break;
         auto* ke = static_cast<QKeyEvent*>(event);
+        // Each key once, where it was sent (a key a control ignores comes by its parents too).
+        if (watched == QApplication::focusWidget() && scanOnControl(static_cast<QWidget*>(watched), ke)) return true;
         if (send(DeskEvent::keyPress(ke->key(), ke->modifiers(), ke->text(), focusOf(watched))).taken) return true;
         break;
     }

@@ -2,12 +2,14 @@
 #include <QDialog>
 #include <QImage>
 #include <array>
+#include <memory>
 #include "circulation/DeskFlow.h"
 #include "circulation/LoanDesk.h"
 #include "shared/FinderTarget.h"
 #include "shared/Money.h"
 
 class QAction;
+class QKeyEvent;
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
@@ -21,6 +23,7 @@ class QToolBar;
 namespace vk {
 
 class ResultSet;
+struct ScanCatch;
 
 // The loan desk "Kitap Alış-Veriş": copies are lent on the first tab (book first,
 // then the member) and taken back on either tab; the second tab is a member-centred
@@ -161,19 +164,31 @@ private:
     void chooseLoan(int row);
     void resetTab(int t);
     void showFine(int index);
-    bool lend();
-    bool takeBack(int index);
-    bool askExtension(int index);
+    bool lend(qint64 copyId, qint64 memberId);
+    bool takeBack(qint64 copyId, qint64 loanId, qint64 memberId);
+    bool askExtension(int index, qint64 copyId, qint64 loanId);
+    std::optional<QString> askDays();
+    std::optional<LoanDesk::LoanRecord> openLoan(qint64 loanId, const QString& errorCode);
+    Money fineOf(const LoanDesk::LoanRecord& loan) const;
     void proposeDueDate(int t);
     void showPhoto(int t, qint64 memberId);
     void setModeControls(bool returnMode);
     void fillMemberCard(int t, const ResultSet& m, Money runningFine, bool active);
 
+    // A scanner's run on a control the desk's flow does not know (a date, a name, an option
+    // box, a tool bar, the member's books list): the control gets back what it held before
+    // the run's first key, and the run goes into the tab's box as a scan.
+    bool scanOnControl(QWidget* w, const QKeyEvent* key);
+
     DeskFlow m_flow;
+    std::unique_ptr<ScanCatch> m_scan;
     bool m_loaded = false;
     int m_filling = 0;
     // sureuzat stored a new due date during the extension being asked.
     bool m_extended = false;
+    // The copy and loan of the extension being asked, as the desk armed them.
+    qint64 m_extendCopy = 0;
+    qint64 m_extendLoan = 0;
 };
 
 } // namespace vk

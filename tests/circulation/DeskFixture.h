@@ -1,6 +1,7 @@
 #pragma once
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +93,28 @@ protected:
         }
         press(Qt::Key_Return);
     }
+    // Keys stamped as the platform stamps them (ms), each to whatever has the focus, `gap`
+    // ms after the one before: a scanner's come a few ms apart, a person's slowly. "\n" is Enter.
+    static void stamped(const QString& keys, quint64 gap)
+    {
+        static quint64 clock = 1000000; // runs on across tests, as a platform's does
+        for (const QChar c : keys) {
+            clock += gap;
+            const bool enter = c == QLatin1Char('\n');
+            const int code = enter ? int(Qt::Key_Return) : c.isDigit() ? int(Qt::Key_0) + c.digitValue() : int(c.toUpper().unicode());
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent e(type, code, Qt::NoModifier, enter ? QStringLiteral("\r") : QString(c));
+                e.setTimestamp(clock);
+                QWidget* w = QApplication::focusWidget();
+                if (type == QEvent::KeyRelease && !w) break; // the key closed its window
+                ASSERT_NE(w, nullptr);
+                QApplication::sendEvent(w, &e);
+            }
+        }
+        clock += 2000; // whatever comes next is another run
+    }
+    static void scannerReads(const QString& symbol) { stamped(symbol + QLatin1Char('\n'), 8); }
+
     // The open loans as "title/copy:member", in order.
     QStringList openLoanList()
     {

@@ -278,6 +278,36 @@ TEST_F(DeskTest, ExtensionWhoseSecondWriteFailsChangesNothing)
     EXPECT_EQ(snapshot(), before);
 }
 
+// The desk reads the loan it armed by its id before writing: open with what the fine
+// needs, or closed (taken back elsewhere) with what names it, or missing.
+TEST_F(DeskTest, ALoanIsReadByItsIdAndAClosedOneIsNamed)
+{
+    sql(QStringLiteral("UPDATE uye SET vip = 1 WHERE id = ?"), {veli});
+    const qint64 open = lend(copy1, veli, 2, 16);
+    const qint64 closed = lend(copy2, ali, 1, 5);
+    takeBack(closed, 8);
+    LoanDesk desk(*appDb());
+
+    const LoanDesk::LoanRecord o = desk.loanById(open);
+    EXPECT_EQ(o.state, LoanDesk::LoanRecord::Open);
+    EXPECT_EQ(o.copyId, copy1);
+    EXPECT_EQ(o.memberId, veli);
+    EXPECT_EQ(o.due, QDate(2026, 3, 16));
+    EXPECT_TRUE(o.vip);
+
+    const LoanDesk::LoanRecord c = desk.loanById(closed);
+    EXPECT_EQ(c.state, LoanDesk::LoanRecord::Closed);
+    EXPECT_EQ(LoanDesk::closedLoanText(c),
+              QStringLiteral("(0000000000001) Çalıkuşu – Ali Yılmaz: bu kitap daha önce geri alınmış, işlem yapılmadı."));
+    // Its return is refused whatever it is asked, and nothing changes.
+    const QString before = snapshot();
+    EXPECT_EQ(desk.takeBack({copy2, closed, ali, Money(), Clock::today(), currentUserLabel}), DeskResult::NotFound);
+    EXPECT_EQ(desk.extend(copy2, closed, QDate(2026, 4, 1)), DeskResult::NotFound);
+    EXPECT_EQ(snapshot(), before);
+
+    EXPECT_EQ(desk.loanById(closed + 100).state, LoanDesk::LoanRecord::Missing);
+}
+
 } // namespace
 } // namespace vk::test
 

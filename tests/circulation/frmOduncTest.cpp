@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -230,12 +231,13 @@ TEST_F(DeskTest, ProposedDueDateFollowsTheLendingTabsMember)
 TEST_F(DeskTest, CopyListShowsStatesDueDatesAndFines)
 {
     sql(QStringLiteral("UPDATE kodlist SET yipranmis = 1 WHERE id = ?"), {copy2});
-    lend(copy1, ali, 1, 9); // due yesterday
+    const qint64 loan = lend(copy1, ali, 1, 9); // due yesterday
     frmOdunc& d = lookUp(QStringLiteral("1"));
     ASSERT_EQ(d.liste[0]->rowCount(), 2);
+    // Hidden: the copy's id first, its open loan's id last.
     const QStringList out{QString::number(copy1), QStringLiteral("(0000000000001)Çalıkuşu"), QStringLiteral("Yazar"),
                           QStringLiteral("Roman"), QStringLiteral("Raf 1"), QStringLiteral("1"), QStringLiteral("Dışarıda"),
-                          QStringLiteral("09.03.2026"), QStringLiteral("0,50 TL"), QStringLiteral("0,50"), QString()};
+                          QStringLiteral("09.03.2026"), QStringLiteral("0,50 TL"), QString(), QString::number(loan)};
     for (int c = 0; c < 11; ++c) EXPECT_EQ(cellOf(d.liste[0], 0, c), out[c]) << c;
     EXPECT_EQ(cellOf(d.liste[0], 1, 5), QStringLiteral("2(Y)"));
     EXPECT_EQ(cellOf(d.liste[0], 1, 6), QStringLiteral("Mevcut"));
@@ -674,6 +676,7 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
     const QString y = QStringLiteral("Yaban/1"), s = QStringLiteral("Sinekli Bakkal/1"), k = QStringLiteral("Kuyucaklı Yusuf/1");
     const QString p1 = QStringLiteral("Küçük Prens/1"), p2 = QStringLiteral("Küçük Prens/2");
     const QString r = QStringLiteral("Kırmızı Başlıklı Kız/1"), e7 = QStringLiteral("Saatleri Ayarlama Enstitüsü/1");
+    const QString k6 = QStringLiteral("Kitap 6/1"), k9 = QStringLiteral("Kitap 9/1"), k13 = QStringLiteral("Kitap 13/1");
     auto on = [](const QString& copy, const char* who) -> QString { return copy + QLatin1Char(':') + QString::fromUtf8(who); };
     const QString which = QStringLiteral("hem bir kitabın hem bir üyenin numarası");
     const QStringList none;
@@ -773,6 +776,30 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
          {QStringLiteral("\"00000000077715\" üye numarası 13 karakterden uzun")}, "", false},
         {"a book number longer than 13 characters", Shared, Off, {on(y, "Ali")}, "t12345678901234 b2 E", {}, 0,
          {QStringLiteral("Tamam")}, {QStringLiteral("\"12345678901234\" kitap numarası 13 karakterden uzun")}, "", false},
+
+        // Cards of both forms: "nN" is member N's card of the members' range (he has been
+        // given one), "*N" says member N has one while the librarian scans something else.
+        {"after a refused lend, the next pupil's old card (book 13's label too): asked, İptal; Enter closes nothing",
+         Shared, On, {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, "b14 m3 E m13 E",
+         {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, 0, {QStringLiteral("Tamam"), QStringLiteral("İptal")},
+         {QStringLiteral("daha fazla kitap veremezsiniz"), which}, "", false},
+        {"after a refused lend, the next pupil's new card: him, never book 13; the title left waiting is his", Shared, On,
+         {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, "b14 m3 E n13 E",
+         {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe"), on(QStringLiteral("Kitap 14/1"), "Üye 13")}, 0,
+         {QStringLiteral("Tamam")}, {QStringLiteral("daha fazla kitap veremezsiniz")}, "", false},
+        {"return tab, first look-up: a label that is also a pupil's old card, asked, Kitap: that book comes back", Shared,
+         On, {on(k, "Ayşe"), on(k6, "Can")}, "^2 m4 E", {on(k6, "Can")}, 0, {QStringLiteral("Kitap")}, {which}, "", false},
+        {"return tab, the pupil has a new card: his old code names no member there", Shared, On,
+         {on(k, "Ayşe"), on(k6, "Can")}, "*4 ^2 b4 E", {on(k, "Ayşe"), on(k6, "Can")}, 1,
+         {QStringLiteral("Tamam"), QStringLiteral("Tamam")},
+         {QStringLiteral("Üye Kaydı Bulunamadı"), QStringLiteral("Üye Kaydı Bulunamadı")}, "", false},
+        {"return tab: a new card names its member", Shared, On, {on(k, "Ayşe"), on(k6, "Can")}, "^2 n4 E",
+         {on(k, "Ayşe")}, 1, none, none, "", false},
+        {"two copies out, the hint, the old card of a holder (book 9's label too): his copy, no question", Shared, Both,
+         {on(p1, "Ayşe"), on(p2, "Kerem"), on(k9, "Deniz")}, "b10 m9 E", {on(p1, "Ayşe"), on(k9, "Deniz")}, 0, none, none,
+         "", false},
+        {"two copies out, the new card of a holder: his copy", Shared, On, {on(p1, "Ayşe"), on(p2, "Kerem"), on(k9, "Deniz")},
+         "b10 n9 E", {on(p1, "Ayşe"), on(k9, "Deniz")}, 0, none, none, "", false},
     };
     for (const Row& row : rows) {
         for (const bool reader : {true, false}) {
@@ -808,6 +835,10 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
                 for (int n : {6, 8, 9, 11, 13, 14}) addTitle(QStringLiteral("Kitap %1").arg(n), n);
             }
             sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
+            // Members given a card of the members' range.
+            for (const QString& key : QString::fromLatin1(row.keys).split(QLatin1Char(' ')))
+                if (key.startsWith(QLatin1Char('n')) || key.startsWith(QLatin1Char('*')))
+                    sql(QStringLiteral("UPDATE uye SET yenikart = 1 WHERE numara = ?"), {key.mid(1)});
             for (const QString& l : row.before) {
                 const bool late = l.endsWith(QLatin1Char('!'));
                 const QString who = l.section(QLatin1Char(':'), 1).remove(QLatin1Char('!'));
@@ -829,6 +860,8 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
                 else if (key == QLatin1String("D")) press(Qt::Key_Down);
                 else if (key == QLatin1String("U")) press(Qt::Key_Up);
                 else if (key == QLatin1String("F10")) press(Qt::Key_F10);
+                else if (key.startsWith(QLatin1Char('*'))) continue;
+                else if (key.startsWith(QLatin1Char('n'))) scan(memberRangeCode(n).value_or(QString()));
                 else if (key.startsWith(QLatin1Char('t'))) scan(n);
                 else if (!reader) scan(n);
                 else if (key.startsWith(QLatin1Char('b'))) scan(ean13(n.rightJustified(12, QLatin1Char('0'))));
@@ -1038,6 +1071,212 @@ TEST_F(DeskTest, LateReturnWithoutCashPermissionOnlyRecordsTheFine)
     EXPECT_EQ(openLoans(ali), 0);
     EXPECT_EQ(debt(ali), 200);
     EXPECT_EQ(windowServices().last(QStringLiteral("frmTahsilat")), nullptr);
+}
+
+// A scanner never types into a control of the desk: the due date raised by hand stays as
+// she chose it when the next pupil's card arrives at scanner speed in the date picker, and
+// the card goes into the tab's box as a scan. Both options: a 13-digit card and a typed "200".
+TEST_F(DeskTest, AScanOnTheDatePickerLeavesTheChosenDateAndReachesTheBox)
+{
+    for (const bool reader : {true, false}) {
+        SCOPED_TRACE(reader ? "reader options on" : "reader options off");
+        restart();
+        liveSettings().chkBarkodKitap = reader;
+        liveSettings().chkBarkodUye = reader;
+        frmOdunc& d = shownDesk();
+        scannerReads(reader ? ean13(QStringLiteral("000000000001")) : QStringLiteral("1"));
+        scannerReads(reader ? ean13(QStringLiteral("100")) : QStringLiteral("100"));
+        ASSERT_EQ(d.loanDeskMemberId[0], ali);
+        QTest::mouseClick(d.cmbDtGelis, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), d.cmbDtGelis);
+        const QDate proposed = d.cmbDtGelis->date();
+        press(Qt::Key_Up);
+        const QDate chosen = d.cmbDtGelis->date();
+        ASSERT_NE(chosen, proposed);
+
+        scannerReads(reader ? ean13(QStringLiteral("200")) : QStringLiteral("200"));
+        EXPECT_EQ(d.cmbDtGelis->date(), chosen);
+        EXPECT_EQ(d.loanDeskMemberId[0], veli) << "the card was read as the next pupil's";
+        press(Qt::Key_F12);
+        EXPECT_EQ(openLoanList(), QStringList{QStringLiteral("Çalıkuşu/1:Veli")});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc")).toString(), dbDate(d.cmbDtGelis->date()))
+            << "due on the date the desk shows";
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+        d.hide();
+    }
+}
+
+// A person's keys, slow, stay with the control she is using: the date she types is the date.
+TEST_F(DeskTest, APersonsSlowKeysStayWithTheControl)
+{
+    frmOdunc& d = shownDesk();
+    scannerReads(QStringLiteral("1"));
+    QTest::mouseClick(d.cmbDtGelis, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), d.cmbDtGelis);
+    press(Qt::Key_Home);
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    press(Qt::Key_Right, Qt::ShiftModifier); // the day chosen
+    stamped(QStringLiteral("28"), 300);
+    stamped(QStringLiteral("\n"), 300);
+    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 3, 28));
+}
+
+// After a click on a control the desk's flow does not know (the member's name, a reader
+// option box, the member's books list), the next scan still reaches the tab's box.
+TEST_F(DeskTest, TheNextScanAfterAClickOnAnyControlIsNotLost)
+{
+    lend(copy2, ali, 5, 25);
+    const qint64 other = copy(title(QStringLiteral("Yaban"), false, QStringLiteral("0000000000002")), QStringLiteral("1"));
+    const struct {
+        const char* name;
+        std::function<QWidget*(frmOdunc&)> control;
+        int clicks;
+    } cases[] = {
+        {"the member's name", [](frmOdunc& d) -> QWidget* { return d.grdUye[0]->viewport(); }, 1},
+        {"the book reader option, ticked and unticked", [](frmOdunc& d) -> QWidget* { return d.chkBarkodKitap; }, 2},
+        {"the member reader option, ticked and unticked", [](frmOdunc& d) -> QWidget* { return d.chkBarkodUye; }, 2},
+        {"the member's books list", [](frmOdunc& d) -> QWidget* { return d.liste[2]->viewport(); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmOdunc& d = shownDesk();
+        scannerReads(QStringLiteral("1"));
+        scannerReads(QStringLiteral("100")); // Ali, who holds copy 2: his books can be shown
+        QTest::mouseClick(d.grdUye[0]->viewport(), Qt::LeftButton, {}, QPoint(20, 30));
+        QWidget* w = c.control(d);
+        for (int i = 0; i < c.clicks; ++i) QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_NE(QApplication::focusWidget(), d.txtBarkod);
+        scannerReads(QStringLiteral("0000000000002"));
+        EXPECT_EQ(d.loanDeskBookId, scalar(QStringLiteral("SELECT kitapId FROM kodlist WHERE id = ?"), {other}).toLongLong())
+            << "the book's label found its title";
+        EXPECT_EQ(d.chkBarkodKitap->isChecked(), false);
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+        dialogs.clear();
+        d.hide();
+    }
+}
+
+// F9 brings the keyboard back to the box from a control the desk's flow does not know.
+TEST_F(DeskTest, F9BringsTheKeyboardBackFromAnyControl)
+{
+    frmOdunc& d = shownDesk();
+    scannerReads(QStringLiteral("1")); // a copy waits for its borrower
+    QTest::mouseClick(d.cmbDtGelis, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), d.cmbDtGelis);
+    press(Qt::Key_F9);
+    EXPECT_EQ(QApplication::focusWidget(), d.txtNumara[0]);
+    QTest::mouseClick(d.chkBarkodKitap, Qt::LeftButton);
+    QTest::mouseClick(d.chkBarkodKitap, Qt::LeftButton);
+    press(Qt::Key_2, Qt::ControlModifier);
+    press(Qt::Key_F9);
+    EXPECT_EQ(QApplication::focusWidget(), d.txtNumara[1]);
+}
+
+// The extension's days box: a pupil's card read at scanner speed while it is open is no
+// answer ("22⏎" is not 22 days); what the librarian then types is.
+TEST_F(DeskTest, AScanIntoTheExtensionsDaysBoxIsNoAnswer)
+{
+    liveSettings().chkSureUzat = true;
+    lend(copy1, ali, 5, 25);
+    // The days box as a window of its own, given keys as they come.
+    class KeyedDaysBox final : public Dialogs {
+    public:
+        explicit KeyedDaysBox(TestDialogs& recorded) : m_recorded(recorded) {}
+        MsgResult message(const MessageRequest& r, QWidget* p) override { return m_recorded.message(r, p); }
+        QString file(const FileRequest& r, QWidget* p) override { return m_recorded.file(r, p); }
+        bool print(QPrinter* printer, QWidget* p) override { return m_recorded.print(printer, p); }
+        std::optional<QString> input(const QString&, const QString&, const QString&, QWidget*) override
+        {
+            QDialog box;
+            auto* edit = new QLineEdit(&box);
+            QObject::connect(edit, &QLineEdit::returnPressed, &box, &QDialog::accept);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            edit->setFocus();
+            QCoreApplication::processEvents();
+            DeskTest::stamped(QStringLiteral("22\n"), 8); // a scanner
+            DeskTest::stamped(QStringLiteral("3"), 400); // the librarian
+            DeskTest::stamped(QStringLiteral("\n"), 400);
+            typed = edit->text();
+            return box.result() == QDialog::Accepted ? std::optional<QString>(edit->text()) : std::nullopt;
+        }
+        QString typed;
+
+    private:
+        TestDialogs& m_recorded;
+    } box(dialogs);
+    frmOdunc& d = shownDesk();
+    press(Qt::Key_2, Qt::ControlModifier);
+    scannerReads(QStringLiteral("100"));
+    ASSERT_TRUE(d.btnSureUzat[1]->isEnabled());
+    setDialogs(&box);
+    dialogs.expectMessage(MsgResult::Yes);
+    press(Qt::Key_F10);
+    setDialogs(&dialogs);
+    EXPECT_EQ(box.typed, QStringLiteral("3"));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("28.03.2026"))) << dialogs.messages()[0].text.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE kodlistId = ?"), {copy1}).toString(), day(28));
+}
+
+// The return tab shows what the database holds: a loan of its member closed on the lending
+// tab, or at another computer while the tab is shown, is never written again, and Enter or
+// F10 on it never ends in the error box: the desk names it, or shows the member anew.
+TEST_F(DeskTest, ALoanClosedElsewhereIsRefusedByNameOnTheReturnTab)
+{
+    const struct {
+        const char* name;
+        bool onLendingTab; // else at another computer
+        Qt::Key key;
+    } cases[] = {
+        {"closed on the lending tab, Enter", true, Qt::Key_Return},
+        {"closed on the lending tab, F10", true, Qt::Key_F10},
+        {"closed at another computer, Enter", false, Qt::Key_Return},
+        {"closed at another computer, F10", false, Qt::Key_F10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        dialogs.clear();
+        liveSettings().chkBarkodKitap = liveSettings().chkBarkodUye = true;
+        liveSettings().chkSureUzat = true;
+        const qint64 yaban = copy(title(QStringLiteral("Yaban"), false, QStringLiteral("0000000000002")), QStringLiteral("1"));
+        const qint64 closed = lend(yaban, ali, 5, 25);
+        lend(copy1, ali, 6, 26);
+        frmOdunc& d = shownDesk();
+        press(Qt::Key_2, Qt::ControlModifier);
+        scannerReads(ean13(QStringLiteral("100")));
+        ASSERT_EQ(d.liste[1]->rowCount(), 2);
+        if (c.onLendingTab) {
+            press(Qt::Key_1, Qt::ControlModifier);
+            scannerReads(ean13(QStringLiteral("000000000002")));
+            press(Qt::Key_Return);
+            press(Qt::Key_2, Qt::ControlModifier);
+        } else {
+            takeBack(closed, 10);
+        }
+        ASSERT_EQ(openLoanList(), QStringList{QStringLiteral("Çalıkuşu/1:Ali")});
+        const size_t before = dialogs.messages().size();
+        // Either the tab shows him anew (nothing of the closed loan left to act on), or the
+        // loan is refused by name; never the error box, never another loan written.
+        dialogs.expectMessage(MsgResult::Ok);
+        press(c.key);
+        const bool named = dialogs.pending() == 0;
+        if (named) {
+            ASSERT_EQ(dialogs.messages().size(), before + 1);
+            EXPECT_EQ(dialogs.lastMessage().text,
+                      QStringLiteral("(0000000000002) Yaban – Ali Yılmaz: bu kitap daha önce geri alınmış, işlem yapılmadı."));
+        } else {
+            dialogs.clear();
+            EXPECT_EQ(d.liste[1]->rowCount(), 1) << "the member is shown as the database holds him";
+        }
+        for (const MessageRequest& m : dialogs.messages()) EXPECT_FALSE(m.text.contains(QStringLiteral("Hata Kodu")));
+        EXPECT_EQ(openLoanList(), QStringList{QStringLiteral("Çalıkuşu/1:Ali")});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM odunc WHERE geldi = 1")).toInt(), 1);
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE id = ?"), {closed}).isNull());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM kasa")).toInt(), 0);
+        d.hide();
+    }
 }
 
 } // namespace
