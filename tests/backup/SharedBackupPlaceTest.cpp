@@ -112,7 +112,10 @@ TEST_F(SharedBackupPlaceTest, NothingAnotherLoginLeavesInTheBackupFolderHangsSto
          [&](auto& t) {
              t.pipe(keptName + QStringLiteral(".zip"));
              t.danglingLink(keptName);
-             for (int n = 2; n <= 300; ++n) t.danglingLink(keptName + QStringLiteral(" (%1)").arg(n));
+             for (int n = 2; n <= 300; ++n) {
+                 t.danglingLink(keptName + QStringLiteral(" (%1)").arg(n));
+                 t.danglingLink(keptName + QStringLiteral(" (%1).zip").arg(n));
+             }
          },
          keptName + QStringLiteral(".zip"), true, false, true, false, true, false},
         {"another login's file under the name of the archive the restore request names",
@@ -186,6 +189,13 @@ TEST_F(SharedBackupPlaceTest, NothingAnotherLoginLeavesInTheBackupFolderHangsSto
                 backupService().showRestoreWindow();
                 restore.made = form<frmYedek>().Label7->text().startsWith(QStringLiteral("Geri Yükleme Tamamlandı"));
             }
+        }
+        if (restore.made) {
+            // The replaced data is kept in a folder the restore made, owner-only.
+            const QFileInfo kept(form<frmYedek>().Label7->toolTip().section(QStringLiteral(": "), 1));
+            EXPECT_TRUE(kept.isFile()) << kept.filePath().toStdString();
+            EXPECT_NE(kept.absolutePath(), shared);
+            EXPECT_EQ(QFileInfo(kept.absolutePath()).permissions() & 0x0077, 0);
         }
         restore.box = lastBox(shown);
         expectEnded(row, "restore", restore, row.restored, row.restoreTold);
