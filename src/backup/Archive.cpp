@@ -225,9 +225,11 @@ QString mostEntriesOfABackup(int most)
     return QStringLiteral("bu programın bir yedeği en çok %1 kayıt tutar").arg(QLocale(QLocale::Turkish).toString(most));
 }
 
+QString foldedName(const QString& name) { return name.normalized(QString::NormalizationForm_C).toCaseFolded(); }
+
 bool ZipWriter::addFile(const QString& file, const QString& entryName, Packing packing, ArchiveError* error)
 {
-    const QString folded = entryName.toCaseFolded();
+    const QString folded = foldedName(entryName);
     if (m_folded.contains(folded)) {
         setError(error, int(0x800407D1), "CGZip::AddFile", QStringLiteral("File is already in Zip List"));
         return false;
@@ -314,13 +316,36 @@ bool ZipReader::open(const QString& archivePath, ArchiveError* error, int maxEnt
 {
     m_path = archivePath;
     m_label = QStringLiteral("arşivde");
-    m_file = archivePath;
     m_base = 0;
-    m_bytes = QFileInfo(archivePath).size();
+    OpenRefusal refusal;
+    m_file = openForReading(archivePath, {false, true}, &refusal);
+    if (!m_file) {
+        setError(error, refusal.error ? refusal.error : ZIP_ER_OPEN, "CGUnZipFiles::Unzip", refusal.message());
+        if (error) error->unsafe = refusal.kind != OpenRefusal::Missing && refusal.kind != OpenRefusal::Unreadable;
+        return false;
+    }
+    m_bytes = m_file->size();
     if (!entriesWithin(maxEntries, error) || !entriesApart(error)) return false;
+    // libzip reads a descriptor of its own, so that the two never share a read position:
+    // the same name opened again, taken only when it is still the very file checked.
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(archivePath).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    struct stat checked {}, reopened {};
+    if (fd < 0 || ::fstat(m_file->handle(), &checked) != 0 || ::fstat(fd, &reopened) != 0 ||
+        checked.st_dev != reopened.st_dev || checked.st_ino != reopened.st_ino ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int err = fd < 0 ? errno : EBUSY;
+        if (fd >= 0) ::close(fd);
+        setError(error, err, "CGUnZipFiles::Unzip",
+                 QStringLiteral("\"%1\" dosyası okunurken değiştirildi ya da okunamadı.").arg(archivePath));
+        return false;
+    }
     int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t* za = zip_fdopen(fd, ZIP_CHECKCONS, &code);
     if (!za) {
+        ::close(fd);
         zip_error_t e;
         zip_error_init_with_code(&e, code);
         setError(error, code, "CGUnZipFiles::Unzip", zipErrorText(&e));
@@ -378,11 +403,10 @@ bool ZipReader::entriesWithin(int maxEntries, ArchiveError* error) const
     // that an archive of a hundred thousand entries is refused at once. What cannot be
     // read here is left to the full reading, which refuses it.
     const int most = maxEntries >= 0 ? std::min(maxEntries, archiveLimits().entries) : archiveLimits().entries;
-    QFile file(m_file);
     Directory directory;
     QString unreadable;
-    if (m_bytes < 0 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
-        !findDirectory(file, m_base, m_bytes, &directory, &unreadable) || directory.count <= quint64(most))
+    if (m_bytes < 0 || !m_file || !findDirectory(*m_file, m_base, m_bytes, &directory, &unreadable) ||
+        directory.count <= quint64(most))
         return true;
     setError(error, ZIP_ER_INCONS, "CGUnZipFiles::Unzip",
              QStringLiteral("%1 %2 kayıt var; %3.")
@@ -398,11 +422,9 @@ bool ZipReader::entriesApart(ArchiveError* error)
     // from the directory and the local headers before the full reading, so that two
     // entries at one local header are named as such. What cannot be read here is
     // refused by the full reading.
-    QFile file(m_file);
     std::vector<PackedRange> ranges;
     m_layoutWhy.clear();
-    if (m_bytes < 0 || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
-        !packedRanges(file, m_base, m_bytes, &ranges, &m_layoutWhy)) {
+    if (m_bytes < 0 || !m_file || !packedRanges(*m_file, m_base, m_bytes, &ranges, &m_layoutWhy)) {
         if (m_layoutWhy.isEmpty()) m_layoutWhy = QStringLiteral("arşiv baştan sona okunamadı.");
         return true;
     }
@@ -471,8 +493,15 @@ bool ZipReader::checkEntries(ArchiveError* error)
             const mode_t mode = mode_t(attributes >> 16);
             if ((mode & S_IFMT) != 0 && !S_ISREG(mode)) return refuse(QStringLiteral("Dosya olmayan kayıt: ") + name, name);
         }
-        if (seen.contains(name.toLower())) return refuse(QStringLiteral("İki kez yer alan kayıt: ") + name, name);
-        seen.insert(name.toLower());
+        // One name to a restore whatever its letter case or Unicode form (NFC or NFD).
+        const QString folded = foldedName(name);
+        if (seen.contains(folded)) return refuse(QStringLiteral("İki kez yer alan kayıt: ") + name, name);
+        seen.insert(folded);
+        // Sizes are unsigned 64-bit numbers: one past the limit (up to 2^64 - 1) is refused
+        // before it is taken as a signed one.
+        if (((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(limits.entryBytes)) ||
+            ((st.valid & ZIP_STAT_COMP_SIZE) && st.comp_size > zip_uint64_t(limits.totalBytes)))
+            return refuse(QStringLiteral("İzin verilenden büyük kayıt: ") + name, name);
         const qint64 size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
         const qint64 packed = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : size;
         total += size;
@@ -607,6 +636,60 @@ bool ZipReader::extract(const QString& name, const QString& target, ArchiveError
     ::close(fd);
     if (!ok) ::unlink(targetName.constData());
     return ok;
+}
+
+bool ZipReader::inflatesAsDeclared(ArchiveError* error, const std::function<void(double)>& progress)
+{
+    const char* source = "CGUnZipFiles::Unzip";
+    auto* za = static_cast<zip_t*>(m_zip);
+    if (!za) {
+        setError(error, ZIP_ER_INTERNAL, source, QStringLiteral("Arşiv açık değil"));
+        return false;
+    }
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    qint64 done = 0;
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        const QString& name = m_names[i];
+        const qint64 declared = m_sizes[size_t(i)];
+        const auto refuse = [&](const QString& why) {
+            setError(error, ZIP_ER_INCONS, source, why);
+            if (error) {
+                error->unsafe = true;
+                error->entry = name;
+            }
+            return false;
+        };
+        zip_file_t* zf = zip_fopen(za, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+        if (!zf) {
+            setError(error, zip_error_code_zip(zip_get_error(za)), source, name + QStringLiteral(": ") + zipErrorText(zip_get_error(za)));
+            return false;
+        }
+        qint64 inflated = 0;
+        bool ok = true;
+        QString why;
+        for (;;) {
+            const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
+            if (n < 0) {
+                ok = false;
+                why = name + QStringLiteral(" okunamadı: ") + zipErrorText(zip_file_get_error(zf));
+                break;
+            }
+            if (n == 0) break;
+            inflated += n;
+            if (declared < 0 || inflated > declared) {
+                ok = false;
+                why = QStringLiteral("%1 kaydı kendi bildirdiği boydan (%2 bayt) büyük açılıyor.").arg(name).arg(std::max<qint64>(declared, 0));
+                break;
+            }
+            if (progress && m_declaredTotal > 0) progress(double(done + inflated) / double(m_declaredTotal));
+        }
+        zip_fclose(zf);
+        if (ok && inflated != declared)
+            return refuse(QStringLiteral("%1 kaydı kendi bildirdiği boydan (%2 bayt) küçük açılıyor.").arg(name).arg(declared));
+        if (!ok) return refuse(why);
+        done += inflated;
+    }
+    return true;
 }
 
 } // namespace vk

@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QFile;
 
 namespace vk {
 
@@ -69,7 +72,9 @@ ArchiveLimits& archiveLimits(); // tests lower them
 // <most> kayıt tutar".
 QString mostEntriesOfABackup(int most);
 
-// Reads one archive whose entries are all plain files with bare names. Opening
+// Reads one archive whose entries are all plain files with bare names. The archive is
+// opened without waiting and must be a regular file of this login, not a link (a refusal
+// names the file); every check reads that one open file. Opening
 // refuses an archive that is not a zip, is damaged, holds a directory, a symlink,
 // a name with a folder part, an absolute name, "..", a control character or the
 // same name twice, holds more entries than `maxEntries` (-1: the limit for any archive),
@@ -97,6 +102,9 @@ public:
     // than that is ever written. A partly written file is removed on failure.
     // `limit` >= 0 caps this entry further.
     bool extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit = -1);
+    // Inflates every entry without writing anything: each must inflate to exactly the
+    // size it declares, with its checksum. `progress` hears the share done (0..1).
+    bool inflatesAsDeclared(ArchiveError* error, const std::function<void(double)>& progress = {});
 
 private:
     bool entriesWithin(int maxEntries, ArchiveError* error) const;
@@ -106,7 +114,7 @@ private:
     void* m_zip = nullptr;
     QString m_path;
     QString m_label;    // how refusals place a count in this archive ("arşivde", or in one inside another)
-    QString m_file;     // the file on disk that holds the archive's bytes
+    std::shared_ptr<QFile> m_file; // the open file that holds the archive's bytes (shared with a nested reader)
     qint64 m_base = 0;  // where in that file the archive begins
     std::vector<qint64> m_dataOffsets; // each entry's packed data, from the archive's start
     std::vector<qint64> m_packedSizes; // and its packed size, as the directory gives them
@@ -131,6 +139,10 @@ public:
 private:
     unsigned m_previous;
 };
+
+// The form under which two entry names are one name: letter case and the Unicode
+// form (composed or decomposed) set aside.
+QString foldedName(const QString& name);
 
 // True for a name that is a single plain file name (no folder part, not "." or
 // "..", no control character, no drive letter).

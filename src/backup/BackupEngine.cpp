@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/SqlFunctions.h"
 #include "platform/SafeFile.h"
@@ -38,6 +39,56 @@ namespace vk::BackupEngine {
 namespace {
 
 const QString kSqliteMagic = QStringLiteral("SQLite format 3");
+
+// Every file a backup folder holds (its archives and its index) is read only when it
+// is a regular file of this login and no link: another login may make entries in a
+// shared backup folder.
+const OpenRules kBackupPlace{false, true};
+
+// What went wrong with the index files of the backup folders while one backup ran
+// (Turkish, each naming its file); told once the backup is over.
+QStringList& indexTroubles()
+{
+    static QStringList troubles;
+    return troubles;
+}
+
+// Sets one value of a backup folder's index. Why it could not be (Turkish, naming the
+// file), or empty.
+QString writeIndexValue(const QString& folder, const QString& section, const QString& key, const QString& value)
+{
+    const QString index = QDir(folder).filePath(QLatin1String(BackupEngine::indexFileName));
+    OpenRefusal refusal;
+    WriteFailure failure;
+    if (IniFile::write(section, key, value, index, kBackupPlace, &refusal, &failure)) return QString();
+    if (refusal.refused()) return refusal.message();
+    return QStringLiteral("\"%1\" yazılamadı: %2.").arg(index, failure.reason());
+}
+
+// True, after one box that names the file (and its owner), when something other than an
+// earlier archive of this login lies under `archive`'s name: a pipe, a link, a folder,
+// another login's file. Such an entry is never written over.
+bool tellArchiveNameTaken(const QString& archive)
+{
+    OpenRefusal inTheWay;
+    openForReading(archive, kBackupPlace, &inTheWay);
+    if (!inTheWay.refused() || inTheWay.kind == OpenRefusal::Missing) return false;
+    msgBox(QStringLiteral("Yedekleme yapılamadı: yedeğin adında bu programın yerine yazamayacağı bir dosya var.\r\n") +
+               inTheWay.message() +
+               QStringLiteral("\r\n\r\nÖnceki yedekleriniz olduğu gibi duruyor. Bu dosyayı kaldırınız ya da başka bir yedek "
+                              "adı veya kendinize ait bir yedek klasörü seçiniz."),
+           MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+    return true;
+}
+
+// True for a folder only this login can make entries in: its own, not a link, and
+// writable by no one else.
+bool privateFolder(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 022) == 0;
+}
 
 QString stamp(const QDateTime& when)
 {
@@ -204,12 +255,12 @@ QStringList plainFiles(const QString& folder)
 }
 
 // How many entries `names` make in an archive: names that differ only in letter case
-// are packed once.
+// or Unicode form are packed once.
 QSet<QString> foldedNames(const QStringList& names)
 {
     QSet<QString> folded;
     folded.reserve(names.size());
-    for (const QString& n : names) folded.insert(n.toCaseFolded());
+    for (const QString& n : names) folded.insert(foldedName(n));
     return folded;
 }
 
@@ -250,17 +301,30 @@ using Report = std::function<void(const QString& step, int percent)>;
 // their own (built in `work`) and the data folder's INI and text files into `archive`.
 // Only the live database's files travel: never a compaction's or a restore's leftovers.
 // `report` hears how far it is (on the thread that packs); `verify` reads the archive
-// written before it takes its place.
+// written before it takes its place. A file whose name an archive cannot hold beside
+// another's (the same name in another letter case or Unicode form) is left out and
+// named in `leftOut`, as "<left out>\n<the one packed>".
 bool packArchive(const QString& archive, const QString& database, const QString& work, ArchiveError* error,
                  ZipWriter::Packing databasePacking = ZipWriter::Packing::Deflate, const Report& report = reportProgress,
-                 const ZipWriter::Verify& verify = {})
+                 const ZipWriter::Verify& verify = {}, QStringList* leftOut = nullptr)
 {
     const QString photoArchive = QDir(work).filePath(QLatin1String(photoArchiveName));
+    QStringList twins;
+    // Adds `name` of `folder`, or notes it as left out for the file packed under its name.
+    const auto add = [&twins](ZipWriter& writer, QHash<QString, QString>& packed, const QString& folder,
+                              const QString& name, ZipWriter::Packing packing) {
+        const QString path = QDir(folder).filePath(name);
+        if (writer.addFile(path, name, packing, nullptr)) {
+            packed.insert(foldedName(name), path);
+            return;
+        }
+        if (packed.contains(foldedName(name))) twins << path + QLatin1Char('\n') + packed.value(foldedName(name));
+    };
     {
         // Stored: photos are compressed already.
         ZipWriter photos(photoArchive);
-        for (const QString& f : plainFiles(Paths::fotoDir()))
-            photos.addFile(QDir(Paths::fotoDir()).filePath(f), f, ZipWriter::Packing::Store, nullptr);
+        QHash<QString, QString> packed;
+        for (const QString& f : plainFiles(Paths::fotoDir())) add(photos, packed, Paths::fotoDir(), f, ZipWriter::Packing::Store);
         if (photos.fileCount() == 0) {
             // An empty archive still marks the backup as one with its photo folder.
             QFile empty(photoArchive);
@@ -274,22 +338,25 @@ bool packArchive(const QString& archive, const QString& database, const QString&
         }
     }
     ZipWriter data(archive);
+    QHash<QString, QString> packed;
     data.addFile(database, databaseName(), databasePacking, nullptr);
     data.addFile(photoArchive, QLatin1String(photoArchiveName), ZipWriter::Packing::Store, nullptr);
-    for (const QString& f : packedDataFiles())
-        data.addFile(QDir(Paths::dataDir()).filePath(f), f, ZipWriter::Packing::Deflate, nullptr);
+    for (const QString& f : packedDataFiles()) add(data, packed, Paths::dataDir(), f, ZipWriter::Packing::Deflate);
     const bool ok = data.write(error, [&report](double p) { report(QStringLiteral("Yedek dosyası yazılıyor"), int(p * 100)); }, verify);
     QFile::remove(photoArchive);
+    if (leftOut) *leftOut = twins;
     return ok;
 }
 
-// The section of an archive in its folder's "BackUp.ini": when it was made and what it holds.
-void writeIndexEntry(const QString& folder, const QString& section, const QDateTime& when, const QString& description)
+// The section of an archive in its folder's "BackUp.ini": when it was made and what it
+// holds. Why it could not be written (Turkish, naming the file), or empty.
+QString writeIndexEntry(const QString& folder, const QString& section, const QDateTime& when, const QString& description)
 {
-    const QString index = QDir(folder).filePath(QLatin1String(indexFileName));
-    writeIni(section, QStringLiteral("Tarih"),
-             when.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + when.toString(QStringLiteral("HH:mm:ss")), index);
-    writeIni(section, QStringLiteral("Description"), description, index);
+    QString why = writeIndexValue(folder, section, QStringLiteral("Tarih"),
+                                  when.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
+                                      when.toString(QStringLiteral("HH:mm:ss")));
+    if (why.isEmpty()) why = writeIndexValue(folder, section, QStringLiteral("Description"), description);
+    return why;
 }
 
 // Makes every WAL content part of the database file and closes it, so that the file
@@ -480,6 +547,15 @@ int& lockWaitMs()
 
 QString keptDataName(const QDateTime& when) { return QStringLiteral("Geri Yükleme Öncesi ") + stamp(when); }
 
+QString readIndex(const QString& folder, const QString& section, const QString& key, QString* refusal)
+{
+    OpenRefusal refused;
+    const QString value =
+        IniFile::read(section, key, QDir(folder).filePath(QLatin1String(indexFileName)), kBackupPlace, &refused);
+    if (refusal) *refusal = refused.kind == OpenRefusal::Missing ? QString() : refused.message();
+    return value;
+}
+
 QString keptDataFolder()
 {
     const QString configured = regReadString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("Path")).trimmed();
@@ -516,7 +592,10 @@ struct RestoredNames {
 // What a restore checks of an archive before it writes anything; `unpacked` takes what
 // its entries and the photos inside declare, `restored` what it would write. The backup
 // reads what it wrote through these same checks.
-bool checkContents(const QString& path, ArchiveFault* fault, qint64* unpacked, RestoredNames* restored = nullptr)
+// With `inflate`, every entry is inflated too (nothing written) and must come to the size
+// it declares: a size that lies is refused when the archive is picked, not after the restart.
+bool checkContents(const QString& path, ArchiveFault* fault, qint64* unpacked, RestoredNames* restored = nullptr,
+                   bool inflate = false)
 {
     const auto refused = [&](const QString& why, bool unsafe, const QString& entry = QString(), bool inPhotos = false) {
         *fault = ArchiveFault{why, unsafe, entry, inPhotos};
@@ -574,7 +653,12 @@ bool checkContents(const QString& path, ArchiveFault* fault, qint64* unpacked, R
             if (restored) restored->photos << name;
         }
         photosTotal = photos.declaredTotal();
+        if (inflate && !photos.inflatesAsDeclared(&error))
+            return refused(error.description, error.unsafe, error.entry, error.unsafe);
     }
+    if (inflate &&
+        !reader.inflatesAsDeclared(&error, [](double p) { reportProgress(QStringLiteral("Yedek denetleniyor"), int(p * 100)); }))
+        return refused(error.description, error.unsafe, error.entry);
     *unpacked = reader.declaredTotal() + photosTotal;
     return true;
 }
@@ -611,17 +695,20 @@ void tellUnrestorable(const ArchiveFault& fault)
     msgBox(text, MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
 }
 
-// A folder of this backup's own for its snapshot, made owner-only under a fresh name in
-// the data folder, where no other login can make or name anything first. Empty, with the
-// cause in `why`, when it cannot be made.
-QString makeStagingFolder(QString* why)
+// A folder of this backup's own, made owner-only under a fresh name in `folder`, where no
+// other login can make or name anything inside it. Empty, with the cause in `why`, when it
+// cannot be made.
+QString makeStagingFolderIn(const QString& folder, QString* why)
 {
-    QByteArray name = QFile::encodeName(QDir(Paths::dataDir()).filePath(QLatin1String(stagingPrefix) +
-                                                                         QString::number(::getpid()) + QStringLiteral("-XXXXXX")));
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(QLatin1String(stagingPrefix) + QString::number(::getpid()) +
+                                                              QStringLiteral("-XXXXXX")));
     if (::mkdtemp(name.data())) return QFile::decodeName(name);
     *why = folderErrorText(errno);
     return QString();
 }
+
+// The backup's snapshot is staged in one in the data folder.
+QString makeStagingFolder(QString* why) { return makeStagingFolderIn(Paths::dataDir(), why); }
 
 // Where an earlier version staged its snapshots, under the shared temporary folder.
 QString earlierStagingFolder()
@@ -651,6 +738,35 @@ QString makeNewFolder(const QString& path, QString* why)
     if (::mkdtemp(unforeseen.data())) return QFile::decodeName(unforeseen);
     *why = folderErrorText(errno);
     return QString();
+}
+
+// One box for a backup made without some of the library's files: each left out names the
+// file of the same name it gave way to.
+void tellLeftOut(const BackupOutcome& outcome)
+{
+    QString text = QStringLiteral("Yedek yazıldı, ancak aşağıdaki dosyalar yedeğe alınamadı:\r\n") +
+                   QDir::toNativeSeparators(outcome.archive) + QStringLiteral("\r\n");
+    for (const QString& pair : outcome.leftOut) {
+        const QString left = pair.section(QLatin1Char('\n'), 0, 0), packed = pair.section(QLatin1Char('\n'), 1);
+        text += QStringLiteral("\r\nYedeğe alınmayan dosya: ") + QDir::toNativeSeparators(left) +
+                QStringLiteral("\r\nAdı yalnızca büyük/küçük harf ya da harf biçimiyle şu dosyadan ayrılıyor: ") +
+                QDir::toNativeSeparators(packed) + QStringLiteral("\r\n");
+    }
+    text += QStringLiteral("\r\nBir yedek aynı adı iki kez tutamaz. Bu dosyalardan birinin adını değiştirip yedeklemeyi "
+                           "yeniden yapınız.");
+    msgBox(text, MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+}
+
+// One box for a backup whose archive stands but whose folder's index could not take its
+// entry (another login's file, a pipe or a link under its name in a shared folder).
+void tellIndexTroubles(const QString& archive)
+{
+    msgBox(QStringLiteral("Yedek yazıldı:\r\n") + QDir::toNativeSeparators(archive) +
+               QStringLiteral("\r\n\r\nAncak yedek klasörünün dizin dosyasına kaydı yazılamadı:\r\n") +
+               indexTroubles().join(QStringLiteral("\r\n")) +
+               QStringLiteral("\r\n\r\nYedeğin tarihi ve açıklaması geri yükleme listesinde görünmeyecek. Bu dosyayı "
+                              "kaldırınız ya da kendinize ait bir yedek klasörü seçiniz."),
+           MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
 }
 
 // One box for a backup whose archive a restore would refuse for the count of its
@@ -694,12 +810,13 @@ QString restoredOverLimit(const RestoredNames& restored, const QStringList& phot
 }
 } // namespace
 
-bool checkArchive(const QString& path, QString* why)
+namespace {
+bool checkArchiveAt(const QString& path, QString* why, bool inflate)
 {
     ArchiveFault fault;
     qint64 unpacked = 0;
     RestoredNames restored;
-    if (!checkContents(path, &fault, &unpacked, &restored)) {
+    if (!checkContents(path, &fault, &unpacked, &restored, inflate)) {
         *why = fault.unsafe ? QStringLiteral("Seçtiğiniz yedek güvenli değil: ") + fault.why : fault.why;
         return false;
     }
@@ -728,6 +845,29 @@ bool checkArchive(const QString& path, QString* why)
     }
     return true;
 }
+
+// Copies the open file `from` into the new file `to` (owner-only, never over anything).
+bool copyOpenFile(QFile& from, const QString& to)
+{
+    WriteFailure failure;
+    auto target = createNewFile(to, &failure);
+    if (!target) return false;
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    bool ok = from.seek(0);
+    while (ok) {
+        const qint64 n = from.read(buffer.data(), buffer.size());
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        ok = target->write(buffer.constData(), n) == n;
+    }
+    ok = ok && target->flush() && ::fsync(target->handle()) == 0;
+    target->close();
+    if (!ok) QFile::remove(to);
+    return ok;
+}
+} // namespace
+
+bool checkArchive(const QString& path, QString* why) { return checkArchiveAt(path, why, true); }
 
 void removeLeftovers()
 {
@@ -766,6 +906,26 @@ void removeLeftovers()
             if (!sub.isSymLink()) all << sub.absoluteFilePath();
     }
     all.removeDuplicates();
+    const auto ownEntry = [](const QFileInfo& fi) { return !fi.isSymLink() && fi.ownerId() == ::geteuid(); };
+    // A backup writes its archive in a folder of its own in the target folder
+    // (".yedek-<process id>-..."), and makes a dated or maintenance folder (a restore, a
+    // folder for the data it keeps) that holds nothing until then: what a backup cut
+    // short left of them goes.
+    for (const QString& f : all)
+        for (const QFileInfo& fi : QDir(f).entryInfoList({QLatin1String(stagingPrefix) + QLatin1Char('*')},
+                                                         QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (ownEntry(fi) && ownerEnded(fi.fileName().mid(int(strlen(stagingPrefix)))))
+                QDir(fi.absoluteFilePath()).removeRecursively();
+    for (const QString& f : folders) {
+        if (!QFileInfo(f).isDir()) continue;
+        const QFileInfoList made = QDir(f).entryInfoList({QStringLiteral("Velmora Kütüphane Yedek*"),
+                                                          QStringLiteral("Velmora Kütüphane Bakım Öncesi Yedek_*"),
+                                                          QStringLiteral("Geri Yükleme Öncesi *")},
+                                                         QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QFileInfo& fi : made)
+            if (ownEntry(fi) && QDir(fi.absoluteFilePath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                QDir().rmdir(fi.absoluteFilePath());
+    }
     // A partial archive names the process writing it (".<archive>.<process id>-<n>.part").
     static const QRegularExpression partOwner(QStringLiteral("\\.([0-9]+)-[0-9]+\\.part"));
     for (const QString& f : all)
@@ -806,9 +966,11 @@ QString backupFolder()
         createBackupFolder();
     const QString folder = regReadString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("Path")).trimmed();
     // A configured folder that has gone is neither made nor replaced: the backup fails.
-    if (QFileInfo(folder).isDir())
-        writeIni(Clock::today().toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("Path"), folder,
-                 QDir(folder).filePath(QLatin1String(indexFileName)));
+    if (QFileInfo(folder).isDir()) {
+        const QString why = writeIndexValue(folder, Clock::today().toString(QStringLiteral("dd.MM.yyyy")),
+                                            QStringLiteral("Path"), folder);
+        if (!why.isEmpty() && !indexTroubles().contains(why)) indexTroubles() << why;
+    }
     return folder;
 }
 
@@ -874,12 +1036,32 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
 
     // The snapshot is staged in a folder of this backup's own in the data folder.
     const QStringList written{folder, Paths::dataDir()};
+    QString pendingFolder;
     const auto failed = [&] {
+        if (!pendingFolder.isEmpty()) QDir(pendingFolder).removeRecursively();
         // A folder made for this backup alone is not left behind empty.
         if (maintenance) QDir().rmdir(folder);
         return outcome;
     };
     QString why;
+    // The archive is written in a folder of this backup's own inside the target folder,
+    // made owner-only under a fresh name: nothing another login leaves in a shared backup
+    // folder stands in its way until it takes the archive's name.
+    // Told before anything is written, and again before the archive takes its name.
+    if (tellArchiveNameTaken(QDir(folder).filePath(name.trimmed() + QStringLiteral(".zip")))) {
+        outcome.told = true;
+        return failed();
+    }
+    pendingFolder = makeStagingFolderIn(folder, &why);
+    if (pendingFolder.isEmpty()) {
+        outcome.told = tellFullDisk({folder});
+        if (!outcome.told)
+            msgBox(QStringLiteral("Yedekleme yapılamadı: yedek klasöründe çalışma klasörü oluşturulamadı.\r\n") +
+                       QDir::toNativeSeparators(folder) + QStringLiteral("\r\n") + why,
+                   MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+        outcome.told = true;
+        return failed();
+    }
     const QString work = makeStagingFolder(&why);
     if (work.isEmpty()) {
         outcome.told = tellFullDisk(written);
@@ -908,7 +1090,7 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     // takes the place of an archive: it is written beside it under a name that says it
     // is damaged.
     reportProgress(QStringLiteral("Yedek denetleniyor"), 0);
-    const QString pending = QDir(folder).filePath(QStringLiteral(".%1.zip.%2-0.partial").arg(name.trimmed()).arg(::getpid()));
+    const QString pending = QDir(pendingFolder).filePath(name.trimmed() + QStringLiteral(".zip"));
     const QString photoWork = QDir(work).filePath(QStringLiteral("p"));
     QDir(work).mkdir(QStringLiteral("p"));
     ArchiveError error;
@@ -926,7 +1108,8 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     bool packed = false;
     {
         FilesAside packing([&](const Report& report) {
-            return packArchive(pending, snapshot, photoWork, &error, ZipWriter::Packing::Deflate, report, restorable);
+            return packArchive(pending, snapshot, photoWork, &error, ZipWriter::Packing::Deflate, report, restorable,
+                               &outcome.leftOut);
         });
         outcome.check = Compaction::checkCopy(snapshot);
         packed = packing.finish(QStringLiteral("Yedek dosyası yazılıyor"));
@@ -938,13 +1121,20 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     // restores like any other.
     if (packed && maintenance && outcome.check.health == Compaction::Health::IndexDamaged && rebuildIndexes(snapshot)) {
         sound = true;
-        packed = packArchive(pending, snapshot, photoWork, &error, ZipWriter::Packing::Deflate, reportProgress, restorable);
+        packed = packArchive(pending, snapshot, photoWork, &error, ZipWriter::Packing::Deflate, reportProgress, restorable,
+                             &outcome.leftOut);
     }
     const QDateTime now = Clock::now();
     const QString section = sound ? name.trimmed() : name.trimmed() + QStringLiteral(" Hasarlı ") + stamp(now);
     const QString archive = QDir(folder).filePath(section + QStringLiteral(".zip"));
-    const bool placed = packed && (sound || onDamage == DamagedData::ArchiveAndTell) &&
-                        ::rename(QFile::encodeName(pending).constData(), QFile::encodeName(archive).constData()) == 0;
+    // The archive's name is taken only from an earlier archive of this login: anything
+    // else under it (a pipe, a link, another login's file) stays, and is named.
+    const bool wanted = packed && (sound || onDamage == DamagedData::ArchiveAndTell);
+    if (wanted && tellArchiveNameTaken(archive)) {
+        outcome.told = true;
+        return failed();
+    }
+    const bool placed = wanted && ::rename(QFile::encodeName(pending).constData(), QFile::encodeName(archive).constData()) == 0;
     if (!placed) {
         const int err = errno;
         QFile::remove(pending);
@@ -957,18 +1147,28 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
             outcome.told = true;
             return failed();
         }
-        if (packed) error = ArchiveError{err, QStringLiteral("CGZipFiles::MakeZipFile"), QString::fromLocal8Bit(strerror(err))};
         outcome.told = tellFullDisk(written);
+        if (!outcome.told && packed) {
+            // The archive was whole; only its name could not be taken.
+            msgBox(QStringLiteral("Yedekleme yapılamadı: yazılan yedek kendi adıyla yerine konamadı.\r\n") +
+                       QDir::toNativeSeparators(archive) + QStringLiteral("\r\nNedeni: ") + folderErrorText(err) +
+                       QStringLiteral("\r\n\r\nÖnceki yedekleriniz olduğu gibi duruyor."),
+                   MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+            outcome.told = true;
+        }
         if (!outcome.told) showZipError(error);
         return failed();
     }
+    QDir(pendingFolder).removeRecursively();
     syncFolder(folder);
     // The index entry only once its archive is in place: a failed backup never dates
     // the archive of the same name as new.
-    writeIndexEntry(folder, section, now,
-             !sound        ? QString::fromUtf8(damagedDescription)
-             : maintenance ? QStringLiteral("Veritabanı bakım öncesi yedeği")
-                           : (automatic ? QStringLiteral("Otomatik olarak yedeklendi") : QStringLiteral("Elle yedekleme yapıldı")));
+    const QString indexWhy =
+        writeIndexEntry(folder, section, now,
+                        !sound        ? QString::fromUtf8(damagedDescription)
+                        : maintenance ? QStringLiteral("Veritabanı bakım öncesi yedeği")
+                                      : (automatic ? QStringLiteral("Otomatik olarak yedeklendi") : QStringLiteral("Elle yedekleme yapıldı")));
+    if (!indexWhy.isEmpty() && !indexTroubles().contains(indexWhy)) indexTroubles() << indexWhy;
     outcome.archive = archive;
     outcome.made = sound;
     outcome.damaged = !sound;
@@ -983,6 +1183,7 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
     static bool running = false;
     if (running) return {};
     running = true;
+    indexTroubles().clear();
     const auto done = qScopeGuard([] { running = false; });
     createPhotoFolder();
     // Counted before anything is written: a library with more files than a restore takes
@@ -1037,16 +1238,21 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
     } else if (!outcome.made && !outcome.told) {
         showFailureBox();
     }
+    if (outcome.made && !outcome.leftOut.isEmpty()) tellLeftOut(outcome);
+    if ((outcome.made || outcome.damaged) && !indexTroubles().isEmpty()) tellIndexTroubles(outcome.archive);
+    indexTroubles().clear();
     return outcome;
 }
 
-bool fileDigest(const QString& path, qint64* size, QString* sha256)
+bool fileDigest(const QString& path, qint64* size, QString* sha256, QString* refusal)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    OpenRefusal refused;
+    const std::unique_ptr<QFile> f = openForReading(path, kBackupPlace, &refused);
+    if (refusal) *refusal = refused.kind == OpenRefusal::Missing ? QString() : refused.message();
+    if (!f) return false;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f)) return false;
-    if (size) *size = f.size();
+    if (!hash.addData(f.get())) return false;
+    if (size) *size = f->size();
     if (sha256) *sha256 = QString::fromLatin1(hash.result().toHex());
     return true;
 }
@@ -1082,10 +1288,17 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
         return out;
     };
     const QString archivePath = QDir::cleanPath(QDir(folder).filePath(file));
-    if (!QFileInfo(archivePath).isFile()) return fail(QStringLiteral("Yedek dosyası bulunamadı: ") + archivePath);
+    // Opened without waiting and read through the one open file: a pipe, a link or
+    // another login's file under the archive's name is refused by name.
+    OpenRefusal refusal;
+    const std::unique_ptr<QFile> source = openForReading(archivePath, kBackupPlace, &refusal);
+    if (!source)
+        return fail(refusal.kind == OpenRefusal::Missing ? QStringLiteral("Yedek dosyası bulunamadı: ") + archivePath
+                                                         : refusal.message());
     // Nothing of an archive that fails what can be checked without writing is copied.
+    // (Its sizes were inflated and checked when it was picked.)
     QString why;
-    if (!checkArchive(archivePath, &why)) return fail(why);
+    if (!checkArchiveAt(archivePath, &why, false)) return fail(why);
 
     // The restore runs before anything has opened the database; a connection of this
     // process would keep the old file alive under the new one.
@@ -1094,7 +1307,8 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     QTemporaryDir staging(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-XXXXXX")));
     if (!staging.isValid()) return fail(QStringLiteral("Geçici klasör oluşturulamadı."));
     const QString stagedArchive = staging.filePath(QStringLiteral("archive.zip"));
-    if (!QFile::copy(archivePath, stagedArchive)) return fail(QStringLiteral("Yedek dosyası okunamadı."));
+    if (!copyOpenFile(*source, stagedArchive))
+        return fail(QStringLiteral("Yedek dosyası okunamadı: ") + QDir::toNativeSeparators(archivePath));
     if (expectedSize >= 0) {
         qint64 size = -1;
         QString sha;
@@ -1102,7 +1316,7 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
             return fail(QStringLiteral("Yedek dosyası geri yükleme istendikten sonra değişmiş."));
     }
 
-    if (!checkArchive(stagedArchive, &why)) return fail(why);
+    if (!checkArchiveAt(stagedArchive, &why, false)) return fail(why);
     ZipReader reader;
     ArchiveError error;
     // Says whether an archive was refused for what it holds or could not be read.
@@ -1126,11 +1340,17 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     // written over.
     ArchiveError keepError, stageError;
     QString keepFolder, keepName, refusedWhat;
+    QString keptFolderHere; // the folder this run made for the kept archive
     QStringList dataFiles, photos;
     bool keptMade = true;
     const auto dropKept = qScopeGuard([&] {
         // Nothing was replaced: the copy this run kept of it goes.
-        if (!keptHere.isEmpty() && !out.restored) QFile::remove(keptHere);
+        if (keptHere.isEmpty() || out.restored) return;
+        QFile::remove(keptHere);
+        if (!keptFolderHere.isEmpty()) {
+            QFile::remove(QDir(keptFolderHere).filePath(QLatin1String(indexFileName)));
+            QDir().rmdir(keptFolderHere);
+        }
     });
     const auto stage = [&] {
         return stageFilesAndPhotos(stagedArchive, staging.path(), fresh, freshFoto, &dataFiles, &photos, &stageError,
@@ -1150,7 +1370,20 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
             keepFolder = keptDataFolder();
             const QString base = keepAs.trimmed().isEmpty() ? keptDataName(Clock::now()) : keepAs.trimmed();
             keepName = base;
-            for (int n = 2; QFileInfo::exists(QDir(keepFolder).filePath(keepName + QStringLiteral(".zip"))); ++n)
+            if (!privateFolder(keepFolder)) {
+                // Other logins can make entries in this folder: the kept archive and its
+                // index go into a folder this run makes, owner-only and under a new name.
+                QString whyNot;
+                const QString wanted = QDir(keepFolder).filePath(base);
+                keptFolderHere = makeNewFolder(wanted, &whyNot);
+                if (keptFolderHere.isEmpty())
+                    return fail(QStringLiteral("Mevcut verileriniz saklanamadığı için geri yükleme yapılmadı: ") +
+                                QDir::toNativeSeparators(wanted) + QStringLiteral(" klasörü oluşturulamadı (") + whyNot +
+                                QStringLiteral(")."));
+                keepFolder = keptFolderHere;
+            }
+            // Whatever lies under a name takes it, a dangling link too.
+            for (int n = 2; nameTaken(QDir(keepFolder).filePath(keepName + QStringLiteral(".zip"))); ++n)
                 keepName = base + QStringLiteral(" (%1)").arg(n);
             out.kept = keptHere = QDir(keepFolder).filePath(keepName + QStringLiteral(".zip"));
             keepWork = staging.filePath(QStringLiteral("keep"));

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include "backup/Compaction.h"
 #include "shared/Progress.h"
@@ -15,6 +16,9 @@ struct BackupOutcome {
     bool told = false; // the cause was told (or is left to the caller): no further box
     bool checked = false;       // the snapshot was checked (it was made) ...
     Compaction::HealthCheck check; // ... and this is what its check found
+    // Files the archive could not hold beside another of the same name in another letter
+    // case or Unicode form: "<left out>\n<the one packed>" each.
+    QStringList leftOut;
 };
 
 // What a backup does with a snapshot whose table data fails its check.
@@ -79,11 +83,11 @@ QString keptDataName(const QDateTime& when);
 // program folder when that is missing.
 QString keptDataFolder();
 
-// What can be checked of an archive without writing anything: it is a zip whose
-// entries are plain files within the limits, it holds a database of this program
-// whose first bytes are a SQLite header that agrees with the entry's declared size,
-// and its declared sizes fit in the free space of the data folder. False with the
-// real reason for the librarian in `why`.
+// What can be checked of an archive without writing anything: it is a regular file of
+// this login, a zip whose entries are plain files within the limits and inflate to the
+// sizes they declare, it holds a database of this program whose first bytes are a SQLite
+// header that agrees with the entry's declared size, and its declared sizes fit in the
+// free space of the data folder. False with the real reason for the librarian in `why`.
 bool checkArchive(const QString& path, QString* why);
 
 // What a restore run for a restart request leaves in the request about its swap, so
@@ -133,8 +137,13 @@ using vk::reportWhileRunning;
 // How long a backup waits for a database another process holds locked.
 int& lockWaitMs();
 
-// Hex SHA-256 and size of a file; false when it cannot be read.
-bool fileDigest(const QString& path, qint64* size, QString* sha256);
+// Hex SHA-256 and size of an archive, read without waiting; false when it cannot be read
+// or is no regular file of this login (or a link), with the reason naming it in `refusal`.
+bool fileDigest(const QString& path, qint64* size, QString* sha256, QString* refusal = nullptr);
+
+// A value of a backup folder's index, read only when the index is a regular file of
+// this login (no link, never waited on); `refusal` names the file when it is not.
+QString readIndex(const QString& folder, const QString& section, const QString& key, QString* refusal = nullptr);
 
 // Test seam: called at each step of a restore's swap with the step's name; true
 // stops the restore there at once, as if the program had been killed.

@@ -14,11 +14,11 @@ QString openKey() { return registryRoot + QStringLiteral("\\Open"); }
 const QString kWord = QStringLiteral("BackUp");
 } // namespace
 
-bool write(const QString& folder, const QString& file, const QString& keepAs)
+bool write(const QString& folder, const QString& file, const QString& keepAs, QString* why)
 {
     qint64 size = -1;
     QString sha;
-    if (!BackupEngine::fileDigest(QDir(folder).filePath(file), &size, &sha)) return false;
+    if (!BackupEngine::fileDigest(QDir(folder).filePath(file), &size, &sha, why)) return false;
     writeRestartRequest(kWord);
     regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpPath"), folder);
     regWriteString(RegRoot::CurrentUser, openKey(), QStringLiteral("BackUpFile"), file);
@@ -67,10 +67,14 @@ bool verify(QString* why)
     }
     const Pending p = read();
     qint64 size = -1;
-    QString sha;
-    if (p.size < 0 || p.sha256.isEmpty() || !BackupEngine::fileDigest(QDir(p.folder).filePath(p.file), &size, &sha) ||
-        size != p.size || sha != p.sha256) {
+    QString sha, refused;
+    if (p.size < 0 || p.sha256.isEmpty() ||
+        !BackupEngine::fileDigest(QDir(p.folder).filePath(p.file), &size, &sha, &refused) || size != p.size ||
+        sha != p.sha256) {
         *why = QStringLiteral("Geri yüklenecek yedek dosyası bulunamadı ya da istek yapıldıktan sonra değişmiş.");
+        // A file under the archive's name that is not one to read (a pipe, a link, another
+        // login's) is named.
+        if (!refused.isEmpty()) *why += QStringLiteral("\r\n") + refused;
         return false;
     }
     return true;

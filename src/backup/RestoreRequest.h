@@ -18,8 +18,9 @@ struct Pending {
     BackupEngine::SwapRecord swap; // what a run of this request cut short had done
 };
 
-// Writes the request for `file` of `folder`; false when the archive cannot be read.
-bool write(const QString& folder, const QString& file, const QString& keepAs = QString());
+// Writes the request for `file` of `folder`; false when the archive cannot be read
+// (`why` names it when it is no regular file of this login).
+bool write(const QString& folder, const QString& file, const QString& keepAs = QString(), QString* why = nullptr);
 Pending read();
 // Notes in the request what its restore has done (see BackupEngine::restoreBackup).
 void recordSwap(const BackupEngine::SwapRecord& swap);

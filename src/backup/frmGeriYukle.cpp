@@ -26,7 +26,8 @@ const QString kTitle = QStringLiteral("Yedekten Geri Yükleme");
 enum Column { File, Date, Description, Folder };
 
 // The folders whose archives are offered: the configured backup folder with its
-// dated folders, the default "Yedekler", the program folder with its maintenance folders.
+// dated folders, the default "Yedekler", the program folder with its maintenance folders,
+// and the folders a restore made for the data it kept.
 QStringList archiveFolders()
 {
     QStringList roots;
@@ -39,7 +40,8 @@ QStringList archiveFolders()
         if (!QFileInfo(root).isDir()) continue;
         folders << root;
         const QStringList subs = QDir(root).entryList(
-            {QStringLiteral("Velmora Kütüphane Yedek*"), QStringLiteral("Velmora Kütüphane Bakım Öncesi Yedek_*")},
+            {QStringLiteral("Velmora Kütüphane Yedek*"), QStringLiteral("Velmora Kütüphane Bakım Öncesi Yedek_*"),
+             QStringLiteral("Geri Yükleme Öncesi *")},
             QDir::Dirs | QDir::NoDotAndDotDot);
         for (const QString& sub : subs) folders << QDir(root).filePath(sub);
     }
@@ -118,11 +120,11 @@ void frmGeriYukle::Form_Load()
 void frmGeriYukle::addArchive(const QString& path, bool select)
 {
     const QFileInfo fi(path);
-    const QString index = QDir(fi.absolutePath()).filePath(QLatin1String(BackupEngine::indexFileName));
     const QString section = fi.completeBaseName().trimmed();
-    const QDateTime when = QDateTime::fromString(readIni(section, QStringLiteral("Tarih"), index).trimmed(),
-                                                 QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    QString description = readIni(section, QStringLiteral("Description"), index);
+    const QDateTime when =
+        QDateTime::fromString(BackupEngine::readIndex(fi.absolutePath(), section, QStringLiteral("Tarih")).trimmed(),
+                              QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    QString description = BackupEngine::readIndex(fi.absolutePath(), section, QStringLiteral("Description"));
     if (!when.isValid()) description = QStringLiteral("Dosya bilgisine ulaşılamadı");
     const QDateTime shownDate = when.isValid() ? when : fi.lastModified();
     auto* item = new QTreeWidgetItem(lstYedek);

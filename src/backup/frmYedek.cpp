@@ -375,18 +375,20 @@ void frmYedek::File1_Click()
     const QString file = selectedArchive();
     if (file.isEmpty()) return;
     const QString section = file.left(file.size() - 4).trimmed();
-    const QString index = QDir(m_folder).filePath(QLatin1String(BackupEngine::indexFileName));
-    const QDateTime when = QDateTime::fromString(readIni(section, QStringLiteral("Tarih"), index).trimmed(),
-                                                 QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    QString refused;
+    const QDateTime when = QDateTime::fromString(
+        BackupEngine::readIndex(m_folder, section, QStringLiteral("Tarih"), &refused).trimmed(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     if (!when.isValid()) {
         lblYdkTarih->clear();
         lblYdkSaat->clear();
-        lblYdkInfo->setText(QStringLiteral("Dosya bilgisine ulaşılamadı"));
+        // An index this program may not read (another login's, a pipe) is named.
+        lblYdkInfo->setText(refused.isEmpty() ? QStringLiteral("Dosya bilgisine ulaşılamadı")
+                                              : QStringLiteral("Dosya bilgisine ulaşılamadı: ") + refused);
         return;
     }
     lblYdkTarih->setText(when.toString(QStringLiteral("dd.MM.yyyy")));
     lblYdkSaat->setText(when.toString(QStringLiteral("HH:mm:ss")));
-    lblYdkInfo->setText(readIni(section, QStringLiteral("Description"), index));
+    lblYdkInfo->setText(BackupEngine::readIndex(m_folder, section, QStringLiteral("Description")));
 }
 
 void frmYedek::gun_Change()
@@ -488,8 +490,7 @@ void frmYedek::geriYukle()
         return;
     }
     const QString section = file.left(file.size() - 4).trimmed();
-    if (readIni(section, QStringLiteral("Description"), QDir(m_folder).filePath(QLatin1String(BackupEngine::indexFileName)))
-            .isEmpty() &&
+    if (BackupEngine::readIndex(m_folder, section, QStringLiteral("Description")).isEmpty() &&
         msgBox(QStringLiteral("Seçtiğiniz dosya geri yükleme bilgisi içermiyor. Devam etmek istiyormusunuz?"), MsgIcon::None,
                MsgButtons::YesNo, title, 0, this) != MsgResult::Yes)
         return;
@@ -498,8 +499,10 @@ void frmYedek::geriYukle()
                    keptDataNotice(keepAs),
                MsgIcon::Question, MsgButtons::YesNo, title, 0, this) != MsgResult::Yes)
         return;
-    if (!RestoreRequest::write(m_folder, file, keepAs)) {
-        msgBox(QStringLiteral("Yedek dosyası okunamadı. Geri yükleme yapılmadı."), MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
+    if (!RestoreRequest::write(m_folder, file, keepAs, &why)) {
+        msgBox(QStringLiteral("Yedek dosyası okunamadı. Geri yükleme yapılmadı.") +
+                   (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
+               MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
         return;
     }
     benicalistir();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <cerrno>
 
 namespace vk {
 
@@ -20,18 +21,32 @@ QString decodeText(const QByteArray& bytes)
 
 namespace {
 
-QStringList readLines(const QString& file, bool* exists)
+// Links are followed and any owner is taken, unless the caller holds the file to rules of its own.
+const OpenRules kAnywhere{true, false};
+
+// The file's lines; empty when there is no file. False with `refusal` filled when a
+// file lies there that the rules refuse (a pipe, a folder, a link, another login's).
+bool readLines(const QString& file, const OpenRules& rules, QStringList* out, OpenRefusal* refusal = nullptr)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (exists) *exists = false;
-        return {};
+    out->clear();
+    QByteArray bytes;
+    OpenRefusal r;
+    if (!readWholeFile(file, &bytes, IniFile::maxBytes, rules, &r)) {
+        if (refusal) *refusal = r;
+        return r.kind == OpenRefusal::Missing;
     }
-    if (exists) *exists = true;
-    QString text = decodeText(f.readAll());
+    if (refusal) *refusal = OpenRefusal();
+    QString text = decodeText(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    *out = text.split(QLatin1Char('\n'));
+    if (!out->isEmpty() && out->last().isEmpty()) out->removeLast();
+    return true;
+}
+
+QStringList readLines(const QString& file)
+{
+    QStringList lines;
+    readLines(file, kAnywhere, &lines);
     return lines;
 }
 
@@ -71,9 +86,10 @@ bool writeLines(const QString& file, const QStringList& lines, WriteFailure* fai
 
 } // namespace
 
-QString IniFile::read(const QString& section, const QString& key, const QString& file)
+namespace {
+
+QString valueOf(const QStringList& lines, const QString& section, const QString& key)
 {
-    const QStringList lines = readLines(file, nullptr);
     bool inSection = false;
     for (const QString& line : lines) {
         QString name;
@@ -87,26 +103,10 @@ QString IniFile::read(const QString& section, const QString& key, const QString&
     return {};
 }
 
-QStringList IniFile::keys(const QString& section, const QString& file)
+// `lines` with `key` of `section` set to `value`: the key keeps its written name, a new
+// key goes at the end of its section, a new section at the end of the file.
+void setValue(QStringList& lines, const QString& section, const QString& key, const QString& value)
 {
-    QStringList out;
-    bool inSection = false;
-    for (const QString& line : readLines(file, nullptr)) {
-        QString name;
-        if (isSection(line, &name)) {
-            inSection = same(name, section);
-            continue;
-        }
-        QString k;
-        if (inSection && keyOf(line, &k, nullptr)) out << k;
-    }
-    return out;
-}
-
-bool IniFile::write(const QString& section, const QString& key, const QString& value, const QString& file,
-                    WriteFailure* failure)
-{
-    QStringList lines = readLines(file, nullptr);
     QString cleanValue = value;
     cleanValue.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString newLine = key + QLatin1Char('=') + cleanValue;
@@ -124,8 +124,8 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         QString k;
         if (keyOf(lines[i], &k, nullptr)) {
             if (same(k, key)) {
-                lines[i] = k + QLatin1Char('=') + cleanValue; // the key keeps its written name
-                return writeLines(file, lines, failure);
+                lines[i] = k + QLatin1Char('=') + cleanValue;
+                return;
             }
         }
         if (!lines[i].trimmed().isEmpty()) lastInSection = i;
@@ -136,12 +136,66 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     } else {
         lines.insert(lastInSection + 1, newLine);
     }
+}
+
+} // namespace
+
+QString IniFile::read(const QString& section, const QString& key, const QString& file)
+{
+    return valueOf(readLines(file), section, key);
+}
+
+QString IniFile::read(const QString& section, const QString& key, const QString& file, const OpenRules& rules,
+                      OpenRefusal* refusal)
+{
+    QStringList lines;
+    readLines(file, rules, &lines, refusal);
+    return valueOf(lines, section, key);
+}
+
+QStringList IniFile::keys(const QString& section, const QString& file)
+{
+    QStringList out;
+    bool inSection = false;
+    for (const QString& line : readLines(file)) {
+        QString name;
+        if (isSection(line, &name)) {
+            inSection = same(name, section);
+            continue;
+        }
+        QString k;
+        if (inSection && keyOf(line, &k, nullptr)) out << k;
+    }
+    return out;
+}
+
+bool IniFile::write(const QString& section, const QString& key, const QString& value, const QString& file,
+                    WriteFailure* failure)
+{
+    QStringList lines;
+    OpenRefusal refused;
+    readLines(file, kAnywhere, &lines, &refused);
+    // A file that is there but cannot be read whole is not replaced by one key.
+    if (refused.kind == OpenRefusal::TooLarge || refused.kind == OpenRefusal::Unreadable) {
+        if (failure) *failure = {refused.kind == OpenRefusal::TooLarge ? EFBIG : refused.error, file};
+        return false;
+    }
+    setValue(lines, section, key, value);
+    return writeLines(file, lines, failure);
+}
+
+bool IniFile::write(const QString& section, const QString& key, const QString& value, const QString& file,
+                    const OpenRules& rules, OpenRefusal* refusal, WriteFailure* failure)
+{
+    QStringList lines;
+    if (!readLines(file, rules, &lines, refusal)) return false;
+    setValue(lines, section, key, value);
     return writeLines(file, lines, failure);
 }
 
 bool IniFile::removeKey(const QString& section, const QString& key, const QString& file)
 {
-    QStringList lines = readLines(file, nullptr);
+    QStringList lines = readLines(file);
     bool inSection = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString name;

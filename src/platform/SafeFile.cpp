@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -176,6 +178,185 @@ bool writeFileWhole(const QString& path, const QByteArray& bytes, WriteFailure* 
         return fail(failure, f.error, info.absoluteFilePath());
     }
     return true;
+}
+
+QString loginName(unsigned uid)
+{
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid_t(uid), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+QString OpenRefusal::message() const
+{
+    const QString name = QStringLiteral("\"%1\"").arg(path);
+    switch (kind) {
+    case None:
+        return {};
+    case Missing:
+        return QStringLiteral("%1 dosyası bulunamadı.").arg(name);
+    case Link:
+        return QStringLiteral("%1 bir dosya değil, başka bir yere bağlantı; açılmadı.").arg(name);
+    case NotRegular:
+        return QStringLiteral("%1 sıradan bir dosya değil (bir klasör, boru ya da aygıt); açılmadı.").arg(name);
+    case OtherOwner:
+        return QStringLiteral("%1 dosyası başka bir kullanıcıya (%2) ait; açılmadı.").arg(name, owner);
+    case TooLarge:
+        return QStringLiteral("%1 dosyası beklenenden büyük (%2 bayt, en çok %3 bayt); okunmadı.")
+            .arg(name)
+            .arg(size)
+            .arg(limit);
+    case Unreadable:
+        if (error == EACCES || error == EPERM)
+            return QStringLiteral("%1 dosyası okunamadı: okuma izni yok.").arg(name);
+        return QStringLiteral("%1 dosyası okunamadı: %2.").arg(name, QString::fromLocal8Bit(::strerror(error)));
+    }
+    return {};
+}
+
+namespace {
+
+bool refuse(OpenRefusal* refusal, OpenRefusal r)
+{
+    if (refusal) *refusal = std::move(r);
+    return false;
+}
+
+// Opens `path` for reading and checks the descriptor; -1 with `refusal` filled when refused.
+int openChecked(const QString& path, const OpenRules& rules, OpenRefusal* refusal, struct stat* st)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (rules.followLinks ? 0 : O_NOFOLLOW));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int e = errno;
+        OpenRefusal r;
+        r.path = path;
+        r.error = e;
+        if (e == ENOENT) {
+            // A link whose target is gone still takes the name.
+            struct stat lst {};
+            r.kind = ::lstat(name.constData(), &lst) == 0 && S_ISLNK(lst.st_mode) ? OpenRefusal::Link : OpenRefusal::Missing;
+        } else if (e == ELOOP && !rules.followLinks) {
+            r.kind = OpenRefusal::Link;
+        } else if (e == ENXIO || e == ENODEV || e == EWOULDBLOCK) {
+            r.kind = OpenRefusal::NotRegular; // a socket or a device that does not open for reading
+        } else {
+            r.kind = OpenRefusal::Unreadable;
+        }
+        refuse(refusal, r);
+        return -1;
+    }
+    OpenRefusal r;
+    r.path = path;
+    if (::fstat(fd, st) != 0) {
+        r.kind = OpenRefusal::Unreadable;
+        r.error = errno;
+    } else if (!S_ISREG(st->st_mode)) {
+        r.kind = OpenRefusal::NotRegular;
+    } else if (rules.ownOnly && st->st_uid != ::geteuid()) {
+        r.kind = OpenRefusal::OtherOwner;
+        r.owner = loginName(st->st_uid);
+    } else {
+        // A regular file: reads from here on may wait on the disk as usual.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+            r.kind = OpenRefusal::Unreadable;
+            r.error = errno;
+        }
+    }
+    if (r.refused()) {
+        ::close(fd);
+        refuse(refusal, r);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+std::unique_ptr<QFile> openForReading(const QString& path, const OpenRules& rules, OpenRefusal* refusal)
+{
+    struct stat st {};
+    const int fd = openChecked(path, rules, refusal, &st);
+    if (fd < 0) return nullptr;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        refuse(refusal, {OpenRefusal::Unreadable, EIO, path, {}, 0, 0});
+        return nullptr;
+    }
+    if (refusal) *refusal = OpenRefusal();
+    return file;
+}
+
+bool readWholeFile(const QString& path, QByteArray* bytes, qint64 maxBytes, const OpenRules& rules,
+                   OpenRefusal* refusal)
+{
+    struct stat st {};
+    const int fd = openChecked(path, rules, refusal, &st);
+    if (fd < 0) return false;
+    if (qint64(st.st_size) > maxBytes) {
+        ::close(fd);
+        return refuse(refusal, {OpenRefusal::TooLarge, 0, path, {}, qint64(st.st_size), maxBytes});
+    }
+    QByteArray out;
+    out.reserve(qsizetype(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return refuse(refusal, {OpenRefusal::Unreadable, e, path, {}, 0, 0});
+        }
+        if (n == 0) break;
+        // The file may have grown since fstat.
+        if (out.size() + n > maxBytes) {
+            ::close(fd);
+            return refuse(refusal, {OpenRefusal::TooLarge, 0, path, {}, out.size() + n, maxBytes});
+        }
+        out.append(buffer, n);
+    }
+    ::close(fd);
+    if (bytes) *bytes = std::move(out);
+    if (refusal) *refusal = OpenRefusal();
+    return true;
+}
+
+bool nameTaken(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) return true;
+    // Anything but "no such entry" (no permission to look) counts as taken: never
+    // offer a name that cannot be proved free.
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
+std::unique_ptr<QFile> createNewFile(const QString& path, WriteFailure* failure)
+{
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        fail(failure, errno, path);
+        return nullptr;
+    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(QFile::encodeName(path).constData());
+        fail(failure, EIO, path);
+        return nullptr;
+    }
+    return file;
 }
 
 } // namespace vk

@@ -146,7 +146,8 @@ TEST_F(BackupEngineTest, FaultyArchivesAreRefusedAndLeaveTheLiveDataAsItWas)
     };
     const std::vector<Case> cases = {
         {"no database", {{QStringLiteral("ek1.ini"), "x"}}, {}},
-        {"not a zip", {}, QByteArray("PK\x03\x04 kesik ve bozuk", 22)},
+        // The size of an end record, so that a reader goes past its length check.
+        {"not a zip", {}, QByteArray("PK\x03\x04 kesik ve bozuk") + QByteArray(3, '\0')},
         {"damaged database", {{QStringLiteral("vivovorizuviriru.db"), damaged}}, {}},
         {"dot-dot entry", {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("../ek1.ini"), "x"}}, {}},
         {"absolute entry", {{QStringLiteral("vivovorizuviriru.db"), snapshot}, {QStringLiteral("/tmp/ek1.ini"), "x"}}, {}},
@@ -272,12 +273,14 @@ TEST_F(BackupEngineTest, AReadOnlyFolderKeepsThePreviousArchive)
     const QString archive = backUp();
     const QByteArray previous = readFile(archive);
     if (!setReadOnly(backupDir, true)) GTEST_SKIP() << "this file system cannot make a folder read-only";
-    dialogs.expectMessage(MsgResult::Ok); // "Hata Kodu:ZipFile:..."
-    dialogs.expectMessage(MsgResult::Ok); // the engine's failure box
+    // One box that names the folder and the cause, before anything is written.
+    dialogs.expectMessage(MsgResult::Ok);
     const bool made = BackupEngine::runBackup(backupDir, false, QStringLiteral("Yedek"), false).made;
     setReadOnly(backupDir, false);
     EXPECT_FALSE(made);
     EXPECT_EQ(readFile(archive), previous);
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(backupDir)) << dialogs.lastMessage().text.toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("yazma izniniz yok"))) << dialogs.lastMessage().text.toStdString();
 }
 
 TEST_F(BackupEngineTest, FirstExitBackupMakesTheDefaultFolderAndItsIndex)

@@ -224,3 +224,84 @@ inline QByteArray makeOverlappingPhotos(int n, qint64 bytes, int randomBytes, qi
 }
 
 } // namespace vk::test
+
+namespace vk::test {
+
+// An archive whose entries give their sizes in ZIP64 fields, each declaring `declared`
+// inflated bytes (when it is >= 0 for that entry) whatever its data inflates to.
+struct Zip64Entry {
+    QString name;
+    QByteArray bytes;
+    qint64 declared = -1;      // -1: the true size
+    quint64 declaredRaw = 0;   // when set, this exact value (2^64 - 1 for one)
+};
+
+inline bool makeZip64(const QString& path, const std::vector<Zip64Entry>& entries)
+{
+    const auto le = [](QByteArray& out, quint64 v, int width) {
+        for (int i = 0; i < width; ++i) out.append(char((v >> (8 * i)) & 0xff));
+    };
+    QByteArray zip, directory;
+    for (const Zip64Entry& e : entries) {
+        // Raw deflate of the bytes.
+        z_stream z{};
+        deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        QByteArray packed(int(deflateBound(&z, uLong(e.bytes.size()))), '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(e.bytes.constData()));
+        z.avail_in = uInt(e.bytes.size());
+        z.next_out = reinterpret_cast<Bytef*>(packed.data());
+        z.avail_out = uInt(packed.size());
+        deflate(&z, Z_FINISH);
+        packed.truncate(qsizetype(z.total_out));
+        deflateEnd(&z);
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(e.bytes.constData()), uInt(e.bytes.size())));
+        const quint64 size = e.declaredRaw ? e.declaredRaw : quint64(e.declared >= 0 ? e.declared : e.bytes.size());
+        const QByteArray name = e.name.toUtf8();
+        QByteArray extra;
+        le(extra, 1, 2);
+        le(extra, 16, 2);
+        le(extra, size, 8);
+        le(extra, quint64(packed.size()), 8);
+        const quint64 offset = quint64(zip.size());
+        QByteArray local("PK\x03\x04", 4);
+        le(local, 45, 2);
+        le(local, 0x0800, 2);
+        le(local, 8, 2);
+        le(local, 0, 4);
+        le(local, crc, 4);
+        le(local, 0xffffffffu, 4);
+        le(local, 0xffffffffu, 4);
+        le(local, quint64(name.size()), 2);
+        le(local, quint64(extra.size()), 2);
+        zip += local + name + extra + packed;
+        QByteArray central("PK\x01\x02", 4);
+        le(central, (3 << 8) | 45, 2);
+        le(central, 45, 2);
+        le(central, 0x0800, 2);
+        le(central, 8, 2);
+        le(central, 0, 4);
+        le(central, crc, 4);
+        le(central, 0xffffffffu, 4);
+        le(central, 0xffffffffu, 4);
+        le(central, quint64(name.size()), 2);
+        le(central, quint64(extra.size()), 2);
+        le(central, 0, 2); // comment
+        le(central, 0, 2); // disk
+        le(central, 0, 2); // internal attributes
+        le(central, quint64(S_IFREG | 0644) << 16, 4);
+        le(central, offset, 4);
+        directory += central + name + extra;
+    }
+    QByteArray end("PK\x05\x06", 4);
+    le(end, 0, 2);
+    le(end, 0, 2);
+    le(end, entries.size(), 2);
+    le(end, entries.size(), 2);
+    le(end, quint64(directory.size()), 4);
+    le(end, quint64(zip.size()), 4);
+    le(end, 0, 2);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(zip + directory + end) == zip.size() + directory.size() + end.size();
+}
+
+} // namespace vk::test
