@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
