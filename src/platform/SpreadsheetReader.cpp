@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
+#include <fcntl.h>
 #include <unistd.h>
 #include "platform/SafeFile.h"
 
@@ -35,8 +36,6 @@ QString sizeText(qint64 bytes)
 
 // The reasons a workbook is refused for. Each names the limit it crossed.
 QString damaged() { return tr("Çalışma kitabı bozuk ya da okunamıyor."); }
-
-
 QString tooLarge(qint64 bytes)
 {
     return tr("Çalışma kitabı okunamayacak kadar büyük: bir bölümü açıldığında %1 sınırını aşıyor.").arg(sizeText(bytes));
@@ -1069,7 +1068,7 @@ std::unique_ptr<WorkbookReader> WorkbookReader::open(const QString& path, const 
             *error = damaged();
             return nullptr;
         }
-        const int fd = ::dup(file.handle());
+        const int fd = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
         FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
         if (!stream && fd >= 0) ::close(fd);
         zip_error_t zerror;
