@@ -272,7 +272,12 @@ void frmTopluUyeFoto::duzelt()
     }
     const PhotoResult r = storeMemberPhotos(copies, photoStager);
     if (!r.ok) {
-        showErrorCode(QStringLiteral("UyeFotoIMG001"));
+        // A file that could not be taken in (changed or replaced since the scan) is named.
+        if (r.error.isEmpty() || r.refused) showErrorCode(QStringLiteral("UyeFotoIMG001"));
+        else
+            msgBox(QStringLiteral("Hata Kodu:UyeFotoIMG001\r\n\r\n") + r.error +
+                       QStringLiteral("\r\n\r\nHiçbir üyenin fotoğrafı değiştirilmedi."),
+                   MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Hata"), 0, this);
         return;
     }
     msgBox(QStringLiteral("Değişiklikler Tamamlandı. Lütfen Listenizi Kontrol Ediniz") + QStringLiteral("\n") +

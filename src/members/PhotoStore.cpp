@@ -4,12 +4,17 @@
 #include "platform/SafeFile.h"
 #include "shared/Numbers.h"
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QThread>
 #include <algorithm>
+#include <memory>
+#include <thread>
 
 namespace vk {
 
@@ -61,29 +66,105 @@ bool mayBeProgressiveJpeg(QIODevice* device)
     return true;
 }
 
-bool saveWhole(const QString& path, const QByteArray& bytes)
+// Counts the scans of the JPEG whose head is already in `device`, up to `cap` + 1:
+// the marker segments are stepped over by their lengths (an EXIF thumbnail with scans
+// of its own is not counted), the coded data after each scan header is passed byte by
+// byte, and the count ends with the picture (a second picture appended after it, as
+// some phones do, is not decoded). The device is left where it was.
+int jpegScans(QIODevice* device, int cap)
 {
-    if (!Paths::ensureDir(Paths::fotoDir())) return false;
-    return writeFileWhole(path, bytes);
+    const qint64 start = device->pos();
+    int scans = 0;
+    QByteArray buffer;
+    qsizetype at = 0;
+    bool ended = false;
+    const auto byte = [&]() -> int {
+        if (at >= buffer.size()) {
+            if (ended) return -1;
+            buffer = device->read(256 * 1024);
+            at = 0;
+            if (buffer.isEmpty()) {
+                ended = true;
+                return -1;
+            }
+        }
+        return uchar(buffer[at++]);
+    };
+    const auto skip = [&](qint64 n) {
+        while (n > 0) {
+            if (at >= buffer.size()) {
+                if (byte() < 0) return false;
+                --n;
+                continue;
+            }
+            const qint64 here = std::min<qint64>(n, buffer.size() - at);
+            at += here;
+            n -= here;
+        }
+        return true;
+    };
+    if (byte() != 0xFF || byte() != 0xD8) {
+        device->seek(start);
+        return 0;
+    }
+    bool inScan = false;
+    for (;;) {
+        int c = byte();
+        if (c < 0) break;
+        if (c != 0xFF) {
+            if (inScan) continue; // coded data
+            break;                // not a marker where one must be: the decoder will say
+        }
+        do c = byte();
+        while (c == 0xFF);       // fill bytes
+        if (c < 0) break;
+        if (inScan && (c == 0x00 || (c >= 0xD0 && c <= 0xD7))) continue; // a stuffed byte, a restart
+        inScan = false;
+        if (c == 0xD9) break; // the end of the picture
+        if (c == 0x01 || (c >= 0xD0 && c <= 0xD7)) continue; // markers without a length
+        const int hi = byte(), lo = byte();
+        if (hi < 0 || lo < 0) break;
+        const int length = (hi << 8) | lo;
+        if (length < 2 || !skip(length - 2)) break;
+        if (c == 0xDA) {
+            if (++scans > cap) break;
+            inScan = true;
+        }
+    }
+    device->seek(start);
+    return scans;
 }
 
-} // namespace
-
-int PhotoStore::clampQuality(int quality) { return std::clamp(quality, 1, 100); }
-
-PhotoIntake PhotoStore::readPicture(const QString& path)
+PhotoIntake readPictureHere(const QString& path)
 {
     PhotoIntake in;
     const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        in.error = name + QStringLiteral(" açılamadı");
+    // Opened without waiting and read through the one opening: whatever lies under the
+    // name (a pipe, a socket, a link to one) is refused by name, never waited on.
+    OpenRules rules;
+    rules.followLinks = true; // a link the librarian picked to a picture is the picture
+    OpenRefusal refusal;
+    const std::unique_ptr<QFile> opened = openForReading(path, rules, &refusal);
+    if (!opened) {
+        in.error = refusal.kind == OpenRefusal::Missing || refusal.kind == OpenRefusal::Unreadable
+                       ? name + QStringLiteral(" açılamadı")
+                       : refusal.message();
         return in;
     }
-    const qint64 limit = mayBeProgressiveJpeg(&file) ? maxProgressivePixels : maxPixels;
+    QFile& file = *opened;
+    if (jpegScans(&file, PhotoStore::maxJpegScans) > PhotoStore::maxJpegScans) {
+        in.error = name + QStringLiteral(" resim olarak okunamadı: %1'den fazla tarama içeriyor (hiçbir fotoğraf "
+                                         "makinesi ya da resim programı bu kadar çok tarama yazmaz)")
+                              .arg(PhotoStore::maxJpegScans);
+        return in;
+    }
+    const qint64 limit = mayBeProgressiveJpeg(&file) ? PhotoStore::maxProgressivePixels : PhotoStore::maxPixels;
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     reader.setAllocationLimit(kDecodeLimitMb);
+    // A phone stores a photo as its sensor lay and notes how to turn it: it comes in
+    // upright. The bounds below are square, so the turn changes nothing of them.
+    reader.setAutoTransform(true);
     // The header tells the size: a picture too large is refused before any decode,
     // and a large one is read scaled (a JPEG decodes straight at the smaller size).
     const QSize size = reader.size();
@@ -99,8 +180,36 @@ PhotoIntake PhotoStore::readPicture(const QString& path)
                        : name + QStringLiteral(" resim olarak okunamadı");
         return in;
     }
-    in.image = fitted(image);
+    in.image = PhotoStore::fitted(image);
     return in;
+}
+
+bool saveWhole(const QString& path, const QByteArray& bytes)
+{
+    if (!Paths::ensureDir(Paths::fotoDir())) return false;
+    return writeFileWhole(path, bytes);
+}
+
+} // namespace
+
+int PhotoStore::clampQuality(int quality) { return std::clamp(quality, 1, 100); }
+
+PhotoIntake PhotoStore::readPicture(const QString& path)
+{
+    // A picture may take a while to decode: never on the window thread, which goes on
+    // painting (but takes no keys or clicks) until the picture is read.
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        PhotoIntake in;
+        QEventLoop loop;
+        std::thread worker([&] {
+            in = readPictureHere(path);
+            QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        });
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        worker.join();
+        return in;
+    }
+    return readPictureHere(path);
 }
 
 QImage PhotoStore::fitted(const QImage& image)

@@ -40,8 +40,18 @@ public:
     static constexpr qint64 maxPixels = qint64(64) << 20;
     static constexpr qint64 maxProgressivePixels = maxPixels / 2;
 
+    // The most scans a JPEG may hold. Every scan is a pass of the decoder over the
+    // whole picture; the progressive scripts of the usual encoders write at most a
+    // few tens (libjpeg 10, with grey 6), so a hundred leaves room for any camera or
+    // editor while a file that repeats a scan thousands of times is refused unread.
+    static constexpr int maxJpegScans = 100;
+
     // Reads the picture file `path` (its format judged by its content) within the
-    // bounds above, scaled down to fit photoBounds with its aspect kept.
+    // bounds above, turned upright as its EXIF orientation says and scaled down to
+    // fit photoBounds with its aspect kept. Only a plain file is read, opened without
+    // waiting (a pipe or a socket under the name is refused, naming the file). The
+    // decode runs on a worker thread; called on the window thread, it waits for it
+    // with the events pumped (no keys or clicks taken meanwhile).
     static PhotoIntake readPicture(const QString& path);
     // `image` scaled down, aspect kept, to fit photoBounds; a smaller one as it is.
     static QImage fitted(const QImage& image);

@@ -11,7 +11,12 @@
 #include <zip.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <vector>
+#include <fcntl.h>
+#include <unistd.h>
+#include "platform/SafeFile.h"
 
 namespace vk {
 
@@ -862,11 +867,10 @@ public:
     }
 
     // The quick look: false with the reason when the full read would cross a limit.
-    static bool weigh(const QString& path, const Limits& limits, QString* error)
+    static bool weigh(QFile& file, const Limits& limits, QString* error)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = tr("Dosya açılamadı: %1").arg(file.errorString());
+        if (!file.seek(0)) {
+            *error = damaged();
             return false;
         }
         const QByteArray stream = workbookStream(file.readAll());
@@ -1045,20 +1049,36 @@ std::unique_ptr<WorkbookReader> WorkbookReader::open(const QString& path, const 
 {
     QString ignored;
     if (!error) error = &ignored;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = tr("Dosya açılamadı: %1").arg(file.errorString());
+    // The chosen file is opened once, without waiting (a pipe or a socket under the
+    // name is refused by name), and every later read goes through that one opening.
+    OpenRules rules;
+    rules.followLinks = true; // a link the person picked to a workbook is the workbook
+    OpenRefusal refusal;
+    const std::unique_ptr<QFile> opened = openForReading(path, rules, &refusal);
+    if (!opened) {
+        *error = refusal.message();
         return nullptr;
     }
+    QFile& file = *opened;
     const QByteArray head = file.read(8);
     const qint64 size = file.size();
-    file.close();
-    const QByteArray local = QFile::encodeName(path);
 
     if (head.startsWith("PK")) {
-        int code = 0;
-        zip_t* z = zip_open(local.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        if (!file.seek(0)) {
+            *error = damaged();
+            return nullptr;
+        }
+        const int fd = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+        FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+        if (!stream && fd >= 0) ::close(fd);
+        zip_error_t zerror;
+        zip_error_init(&zerror);
+        zip_source_t* source = stream ? zip_source_filep_create(stream, 0, -1, &zerror) : nullptr;
+        if (!source && stream) ::fclose(stream);
+        zip_t* z = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerror) : nullptr;
+        zip_error_fini(&zerror);
         if (!z) {
+            if (source) zip_source_free(source);
             *error = damaged();
             return nullptr;
         }
@@ -1072,13 +1092,16 @@ std::unique_ptr<WorkbookReader> WorkbookReader::open(const QString& path, const 
                          .arg(sizeText(limits.maxXlsBytes));
             return nullptr;
         }
-        if (!XlsReader::weigh(path, limits, error)) return nullptr;
+        if (!XlsReader::weigh(file, limits, error)) return nullptr;
         if (progress && !progress(0)) {
             *error = workbookReadStoppedText();
             return nullptr;
         }
+        // The library reads by name: the name of this very opening, which stays the
+        // file checked above whatever is laid under the chosen name meanwhile.
+        const QByteArray opened = "/proc/self/fd/" + QByteArray::number(file.handle());
         const void* handle = nullptr;
-        const int rc = freexl_open(local.constData(), &handle);
+        const int rc = freexl_open(opened.constData(), &handle);
         if (rc != FREEXL_OK) {
             if (handle) freexl_close(handle);
             *error = tr("Çalışma kitabı bozuk, parola ile korunuyor ya da okunamıyor.");

@@ -1,13 +1,20 @@
 #include "preview/PageOutput.h"
+#include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QTextStream>
 #include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "preview/Report.h"
+#include "shared/Stores.h"
 
 namespace vk {
 
@@ -19,6 +26,63 @@ QPageSize pageSizeOf(const QSizeF& paperTwips)
 }
 
 QString html(const QString& s) { return s.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>")); }
+
+// The folder's path with its links resolved (the folder itself when it does not exist).
+QString realFolder(const QString& folder)
+{
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return real.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : real;
+}
+
+bool inside(const QString& folder, const QString& base)
+{
+    if (base.isEmpty()) return false;
+    const QString b = realFolder(base);
+    return folder == b || folder.startsWith(b + QLatin1Char('/'));
+}
+
+// The bytes of the report in the format its file name asks for; false when a page fails.
+bool reportBytes(const Report& report, const QString& caption, const QString& suffix, const PageProgress& progress,
+                 QByteArray* bytes)
+{
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm") || suffix == QLatin1String("txt")) {
+        const bool asHtml = suffix != QLatin1String("txt");
+        QString out;
+        if (asHtml)
+            out += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + html(caption) +
+                   QStringLiteral("</title>\n<style>table{border-collapse:collapse;margin-bottom:2em}"
+                                  "td{padding:1px 8px;font:9pt Arial,sans-serif;vertical-align:top}</style></head><body>\n");
+        for (int p = 0; p < report.pageCount(); ++p) {
+            if (asHtml) {
+                out += QStringLiteral("<table class=\"page\">\n");
+                for (const auto& row : report.pageRows(p)) {
+                    out += QStringLiteral("<tr>");
+                    for (const auto& cell : row) out += QStringLiteral("<td>") + html(cell.text) + QStringLiteral("</td>");
+                    out += QStringLiteral("</tr>\n");
+                }
+                out += QStringLiteral("</table>\n");
+            } else {
+                if (p > 0) out += QLatin1Char('\n');
+                out += report.pageLines(p).join(QLatin1Char('\n')) + QLatin1Char('\n');
+            }
+            if (progress && !progress(p)) return false;
+        }
+        if (asHtml) out += QStringLiteral("</body></html>\n");
+        *bytes = out.toUtf8();
+        return true;
+    }
+    QBuffer buffer(bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) return false;
+    QPdfWriter writer(&buffer);
+    writer.setTitle(caption);
+    writer.setCreator(QStringLiteral("Velmora Kütüphane"));
+    writer.setResolution(600);
+    const QSizeF paper = report.paperSizeTwips();
+    writer.setPageLayout(QPageLayout(pageSizeOf(paper.width() > paper.height() ? paper.transposed() : paper),
+                                     paper.width() > paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    return renderPages(writer, report, 0, report.pageCount() - 1, progress);
+}
 } // namespace
 
 bool renderPages(QPagedPaintDevice& device, const PageSource& pages, int first, int last, const PageProgress& progress)
@@ -80,48 +144,58 @@ void setPrinterPaper(QPrinter& printer, const QSizeF& paperTwips)
 
 bool saveReport(const Report& report, const QString& caption, const QString& path, const PageProgress& progress)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // A saved report holds the library's records: owner-only, as every export.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
-    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm") || suffix == QLatin1String("txt")) {
-        const bool asHtml = suffix != QLatin1String("txt");
-        QString out;
-        if (asHtml)
-            out += QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + html(caption) +
-                   QStringLiteral("</title>\n<style>table{border-collapse:collapse;margin-bottom:2em}"
-                                  "td{padding:1px 8px;font:9pt Arial,sans-serif;vertical-align:top}</style></head><body>\n");
-        for (int p = 0; p < report.pageCount(); ++p) {
-            if (asHtml) {
-                out += QStringLiteral("<table class=\"page\">\n");
-                for (const auto& row : report.pageRows(p)) {
-                    out += QStringLiteral("<tr>");
-                    for (const auto& cell : row) out += QStringLiteral("<td>") + html(cell.text) + QStringLiteral("</td>");
-                    out += QStringLiteral("</tr>\n");
-                }
-                out += QStringLiteral("</table>\n");
-            } else {
-                if (p > 0) out += QLatin1Char('\n');
-                out += report.pageLines(p).join(QLatin1Char('\n')) + QLatin1Char('\n');
-            }
-            if (progress && !progress(p)) return false;
-        }
-        if (asHtml) out += QStringLiteral("</body></html>\n");
-        const QByteArray bytes = out.toUtf8();
-        if (file.write(bytes) != bytes.size()) return false;
-        return file.commit();
+    const QFileInfo info(path);
+    QByteArray bytes;
+    if (!reportBytes(report, caption, info.suffix().toLower(), progress, &bytes)) return false;
+    // A new owner-only file (never an existing one, nor a link's target), renamed over
+    // the name once it is whole.
+    const QString temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+                         QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16) +
+                         QStringLiteral(".tmp");
+    if (!writeNewFile(temp, bytes)) return false;
+    if (!renameSynced(temp, info.absoluteFilePath())) {
+        ::unlink(QFile::encodeName(temp).constData());
+        return false;
     }
-    QPdfWriter writer(&file);
-    writer.setTitle(caption);
-    writer.setCreator(QStringLiteral("Velmora Kütüphane"));
-    writer.setResolution(600);
-    const QSizeF paper = report.paperSizeTwips();
-    writer.setPageLayout(QPageLayout(pageSizeOf(paper.width() > paper.height() ? paper.transposed() : paper),
-                                     paper.width() > paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
-    if (!renderPages(writer, report, 0, report.pageCount() - 1, progress)) return false;
-    return file.commit();
+    return true;
+}
+
+QString reportTargetRefusal(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
+    const QString folder = realFolder(info.absolutePath());
+    const QString target = folder + QLatin1Char('/') + info.fileName();
+    // The program's own places: its folder (data, photos, maintenance backups), the
+    // settings folder and the configured backup folder.
+    const QString backups = regReadString(RegRoot::CurrentUser, settingsKey(QStringLiteral("Yedekleme")),
+                                          QStringLiteral("Path")).trimmed();
+    const QString configFolder = QFileInfo(Paths::configFile()).absolutePath();
+    const bool ownPlace = inside(folder, Paths::appRoot()) || inside(folder, configFolder) ||
+                          (!backups.isEmpty() && inside(folder, backups)) ||
+                          target == realFolder(Paths::configFile()) ||
+                          QFileInfo(QDir(folder).filePath(QStringLiteral("BackUp.ini"))).exists() ||
+                          QFileInfo(QDir(folder).filePath(QStringLiteral("BackUp.ini"))).isSymLink();
+    if (ownPlace)
+        return QStringLiteral("%1\n\nBu dosya programın kendi dosyalarının ya da yedeklerin bulunduğu bir yerde; "
+                              "rapor buraya kaydedilemez. Lütfen başka bir klasör seçiniz.")
+            .arg(shown);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("%1\n\nBu ad başka bir dosyayı gösteren bir bağlantı; rapor bu adla kaydedilemez. "
+                              "Lütfen başka bir ad seçiniz.")
+            .arg(shown);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("%1\n\nBu ad bir klasöre ya da özel bir girişe ait; rapor bu adla kaydedilemez. Lütfen başka bir ad seçiniz.")
+            .arg(shown);
+    static const QStringList kept{QStringLiteral("zip"), QStringLiteral("db"), QStringLiteral("conf"),
+                                  QStringLiteral("ini")};
+    if (kept.contains(info.suffix().toLower()))
+        return QStringLiteral("%1\n\nBu dosya bir yedek, veritabanı ya da ayar dosyası; rapor onun yerine "
+                              "kaydedilemez. Lütfen başka bir ad seçiniz.")
+            .arg(shown);
+    return {};
 }
 
 } // namespace vk

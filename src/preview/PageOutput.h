@@ -33,7 +33,17 @@ QList<int> printOrder(const QPrinter& printer, int pageCount);
 void setPrinterPaper(QPrinter& printer, const QSizeF& paperTwips);
 
 // Saves a report as PDF, HTML or plain text (chosen by the file's extension: .pdf,
-// .html/.htm, .txt); the file appears whole or not at all. False on a write error.
+// .html/.htm, .txt); the file appears whole or not at all. It is written as a new file
+// beside the name and then renamed over it, so what lies under the name (a link
+// included) is replaced itself and nothing it points to is written. False on a
+// write error.
 bool saveReport(const Report& report, const QString& caption, const QString& path, const PageProgress& progress = {});
+
+// Why `path` may not take a saved report, in Turkish and naming it; empty when it may.
+// Refused: the program's own places (the program folder, the settings folder, the
+// backup folders and everything in them, a folder holding a backup index), anything
+// under the name that is not a plain file (a link, a folder, a pipe), and an existing
+// archive, database or settings file.
+QString reportTargetRefusal(const QString& path);
 
 } // namespace vk

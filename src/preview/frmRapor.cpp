@@ -387,6 +387,13 @@ void frmRapor::savePages()
     QString path = dialogs().file(fr, this);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    // The program's own files and places, and a name another login may have laid a
+    // link under, never take a report.
+    const QString refusal = reportTargetRefusal(path);
+    if (!refusal.isEmpty()) {
+        msgBox(refusal, MsgIcon::Exclamation);
+        return;
+    }
     m_busy = true;
     const int count = m_report->pageCount();
     const bool ok = saveReport(*m_report, lblRapor->text(), path, [this, count](int i) {

@@ -5,6 +5,9 @@
 #include "platform/Paths.h"
 #include "shared/Forms.h"
 #include "shared/Numbers.h"
+#include "support/SpecialFiles.h"
+#include "support/Watchdog.h"
+#include <QFileInfo>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -151,6 +154,38 @@ TEST_F(frmTopluUyeFotoTest, AFailureBeforeTheLastPhotoIsStagedChangesNoPhoto)
     EXPECT_FALSE(QFile::exists(memberPhotoPath(b)));
     EXPECT_FALSE(QFile::exists(memberPhotoPath(c)));
     EXPECT_EQ(QDir(Paths::fotoDir()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList()) << "staged files left";
+}
+
+// Between the scan and the apply another login swaps a found picture for a pipe, a
+// socket or a link to a pipe: the apply never waits on it, names the file, and no
+// member's photo changes.
+TEST_F(frmTopluUyeFotoTest, APictureSwappedForAPipeAfterTheScanIsRefusedByName)
+{
+    const qint64 a = member("1", "5-A"), b = member("2", "5-A");
+    const QByteArray old = picture("PNG", Qt::black);
+    storeOld(a, old);
+    for (test::SpecialFile kind : {test::SpecialFile::Pipe, test::SpecialFile::Socket, test::SpecialFile::LinkToPipe}) {
+        SCOPED_TRACE(test::specialFileName(kind));
+        const QString swapped = file("2.jpg", picture("JPG", Qt::white));
+        file("1.jpg", picture("JPG", Qt::white));
+        auto& w = open({"1", "2"}, {0});
+        w.fototara();
+        ASSERT_EQ(QFileInfo(w.photoCell(1)).fileName(), "2.jpg");
+        ASSERT_TRUE(QFile::remove(swapped));
+        ASSERT_TRUE(test::makeSpecialFile(kind, swapped));
+        dialogs.expectMessage(MsgResult::Yes);
+        dialogs.expectMessage(MsgResult::Ok);
+        {
+            test::Watchdog guard(std::string("applying with ") + test::specialFileName(kind) + " in place of a picture");
+            w.duzelt();
+        }
+        EXPECT_TRUE(dialogs.lastMessage().text.contains(swapped)) << dialogs.lastMessage().text.toStdString();
+        EXPECT_EQ(stored(a), old);
+        EXPECT_FALSE(QFile::exists(memberPhotoPath(b)));
+        w.close();
+        QFile::remove(swapped);
+        QFile::remove(swapped + ".boru");
+    }
 }
 
 TEST_F(frmTopluUyeFotoTest, ChecksHandChoiceAndUntickedRows)

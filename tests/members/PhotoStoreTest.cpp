@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace vk::test {
 namespace {
@@ -79,6 +80,13 @@ TEST_F(PhotoStoreTest, PicturesAreTakenInScaledOrRefusedWithTheirReason)
     ASSERT_GT(sof, 0);
     for (int at : {5, 7}) progressive[sof + at] = char(6000 >> 8), progressive[sof + at + 1] = char(6000 & 0xff);
 
+    // A progressive JPEG as an encoder writes it (a few scans), and the same picture
+    // with its last scan repeated 3000 times: each scan is another pass of the decoder.
+    const QByteArray fewScans = encoded(noise({64, 64}), "jpeg", 90, -1, true);
+    const qsizetype lastScan = fewScans.lastIndexOf("\xFF\xDA"), end = fewScans.lastIndexOf("\xFF\xD9");
+    ASSERT_GT(lastScan, 0);
+    const QByteArray manyScans = fewScans.left(end) + fewScans.mid(lastScan, end - lastScan).repeated(3000) + "\xFF\xD9";
+
     struct Case {
         const char* name;
         QByteArray bytes; // none: the file is missing
@@ -94,6 +102,10 @@ TEST_F(PhotoStoreTest, PicturesAreTakenInScaledOrRefusedWithTheirReason)
         {"yok.jpg", QByteArray(), {}, "yok.jpg açılamadı"},
         {"dev.png", pngClaiming(20000, 20000), {},
          "dev.png çok büyük bir resim (20000 × 20000 nokta); en çok 64 milyon noktalık bir resim alınabilir"},
+        {"taramali.jpg", fewScans, {64, 64}, ""},
+        {"tekrar.jpg", manyScans, {},
+         "tekrar.jpg resim olarak okunamadı: 100'den fazla tarama içeriyor (hiçbir fotoğraf makinesi ya da resim "
+         "programı bu kadar çok tarama yazmaz)"},
         {"ilerlemeli.jpg", progressive, {},
          "ilerlemeli.jpg çok büyük bir resim (6000 × 6000 nokta); en çok 32 milyon noktalık bir resim alınabilir"},
     };
@@ -112,6 +124,50 @@ TEST_F(PhotoStoreTest, PicturesAreTakenInScaledOrRefusedWithTheirReason)
     const QImage stored = PhotoStore::read(3);
     EXPECT_GT(QColor(stored.pixel(30, 40)).lightness(), 245);
     EXPECT_FALSE(PhotoStore::write(3, QImage()));
+}
+
+// A phone keeps a photo as its sensor lay and notes the turn in EXIF: the photo comes
+// in, and is stored, upright.
+TEST_F(PhotoStoreTest, APhotoIsTurnedUprightAsItsExifOrientationSays)
+{
+    // Stored landscape, red on the left; orientation 6: turn a quarter clockwise to show.
+    QImage sideways(40, 20, QImage::Format_RGB32);
+    sideways.fill(Qt::blue);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) sideways.setPixel(x, y, qRgb(255, 0, 0));
+    const QByteArray jpeg = pictures::encoded(sideways, "jpeg", 95);
+    const QByteArray exif("\xFF\xE1\x00\x22"                         // APP1, 34 bytes
+                          "Exif\x00\x00"                                // its name
+                          "MM\x00\x2A\x00\x00\x00\x08"                   // big-endian TIFF head, IFD at 8
+                          "\x00\x01"                                    // one entry:
+                          "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00" // Orientation, SHORT, 6
+                          "\x00\x00\x00\x00",                           // no next IFD
+                          36);
+    const QString path = root() + QStringLiteral("/telefon.jpg");
+    ASSERT_TRUE(pictures::writeFile(path, jpeg.left(2) + exif + jpeg.mid(2)));
+
+    const PhotoIntake in = PhotoStore::readPicture(path);
+    ASSERT_TRUE(in.ok()) << in.error.toStdString();
+    EXPECT_EQ(in.image.size(), QSize(20, 40));
+    EXPECT_GT(QColor(in.image.pixel(10, 5)).red(), 200);   // the left side is the top
+    EXPECT_GT(QColor(in.image.pixel(10, 34)).blue(), 200);
+    ASSERT_TRUE(PhotoStore::write(6, in.image));
+    const QImage stored = PhotoStore::read(6);
+    EXPECT_EQ(stored.size(), QSize(20, 40));
+    EXPECT_GT(QColor(stored.pixel(10, 5)).red(), 200);
+}
+
+// A picture is decoded on a worker thread: read from the window thread, the window
+// goes on with its events (a timer due now fires before the reading returns).
+TEST_F(PhotoStoreTest, TheWindowThreadGoesOnWithItsEventsWhileAPictureIsRead)
+{
+    const QString path = root() + QStringLiteral("/buyuk.jpg");
+    ASSERT_TRUE(pictures::writeFile(path, pictures::encoded(pictures::noise({2000, 1500}), "jpeg")));
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    const PhotoIntake in = PhotoStore::readPicture(path);
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(in.image.size(), QSize(800, 600));
 }
 
 // The photo of the worst picture there is, noise at the highest quality, stays far

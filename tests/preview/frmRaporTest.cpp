@@ -14,7 +14,12 @@
 #include "PreviewFixture.h"
 #include "preview/PreviewWindows.h"
 #include "preview/frmRapor.h"
+#include "platform/Paths.h"
 #include "shared/Session.h"
+#include "shared/Stores.h"
+#include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 namespace vk::test {
 namespace {
@@ -218,6 +223,104 @@ TEST_F(frmRaporTest, SaveWritesPdfHtmlOrText)
     for (const char* name : {"/liste.pdf", "/liste.html", "/liste.txt"})
         EXPECT_EQ(QFile::permissions(root() + name) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                   QFile::Permissions()) << name;
+}
+
+// "Raporu Kaydet" never writes over what the program keeps, nor through a name another
+// login laid in a shared folder: each such target is refused by name and stays as it was.
+TEST_F(frmRaporTest, SaveRefusesTheProgramsOwnFilesAndLinksByName)
+{
+    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const auto content = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    // A backup folder of the librarian's choosing, outside the program folder.
+    const QString backups = root() + "/usb/Yedekler";
+    QDir().mkpath(backups);
+    regWriteString(RegRoot::CurrentUser, settingsKey("Yedekleme"), "Path", backups); // writes the settings file
+    ASSERT_TRUE(QFileInfo(Paths::configFile()).isFile());
+    const QString docs = root() + "/docs";
+    const QString mine = root() + "/private/notlar.txt"; // what a planted link points to
+    writeFile(mine, "kütüphanecinin dosyası");
+    QDir().mkpath(docs);
+    QFile::link(mine, docs + "/rapor.pdf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(docs + "/boru.pdf").constData(), 0600), 0);
+    QDir().mkpath(root() + "/elsewhere");
+    writeFile(root() + "/elsewhere/BackUp.ini", "[x]\n"); // a folder that receives backups
+
+    struct Row {
+        const char* what;
+        QString target;  // the name chosen in the save dialog
+        QString watched; // the file that must stay as it was
+    };
+    const std::vector<Row> rows{
+        {"the settings file", Paths::configFile(), Paths::configFile()},
+        {"beside the settings file", QFileInfo(Paths::configFile()).absolutePath() + "/rapor.pdf", Paths::configFile()},
+        {"an archive in the backup folder", backups + "/VivovorIzuviriruYedek.zip", backups + "/VivovorIzuviriruYedek.zip"},
+        {"a new name in the backup folder", backups + "/rapor.pdf", backups + "/VivovorIzuviriruYedek.zip"},
+        {"the program folder's own backups", Paths::appRoot() + "/Yedekler/rapor.pdf", Paths::databaseFile()},
+        {"the database", Paths::databaseFile(), Paths::databaseFile()},
+        {"a folder holding a backup index", root() + "/elsewhere/rapor.pdf", root() + "/elsewhere/BackUp.ini"},
+        {"an archive elsewhere", docs + "/eski.zip", docs + "/eski.zip"},
+        {"a database elsewhere", docs + "/kopya.db", docs + "/kopya.db"},
+        {"a settings file elsewhere", docs + "/ayar.ini", docs + "/ayar.ini"},
+        {"a link laid as rapor.pdf", docs + "/rapor.pdf", mine},
+        {"a pipe", docs + "/boru.pdf", mine},
+    };
+    writeFile(backups + "/VivovorIzuviriruYedek.zip", "PK\x03\x04 yedek");
+    writeFile(docs + "/eski.zip", "PK\x03\x04 eski");
+    writeFile(docs + "/kopya.db", "SQLite format 3");
+    writeFile(docs + "/ayar.ini", "[a]\nb=c\n");
+
+    printPreview().showReport(bookList(2));
+    frmRapor* w = openPreview();
+    ASSERT_TRUE(w);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QByteArray before = content(r.watched);
+        dialogs.expectFile(r.target);
+        dialogs.expectMessage(MsgResult::Ok);
+        w->bar_ButtonClick("kaydet");
+        EXPECT_TRUE(dialogs.lastMessage().text.contains(QDir::toNativeSeparators(r.target)))
+            << dialogs.lastMessage().text.toStdString();
+        EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(content(r.watched), before);
+    }
+    EXPECT_TRUE(QFileInfo(docs + "/rapor.pdf").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(backups + "/rapor.pdf"));
+
+    // A report of the librarian's own in the documents folder is replaced as asked.
+    writeFile(docs + "/liste.pdf", "eski rapor");
+    dialogs.expectFile(docs + "/liste.pdf");
+    w->bar_ButtonClick("kaydet");
+    EXPECT_TRUE(content(docs + "/liste.pdf").startsWith("%PDF"));
+}
+
+// A link laid under the name after the dialog's check is replaced itself: the file it
+// points to is never written.
+TEST_F(frmRaporTest, ASavedReportReplacesALinkNotItsTarget)
+{
+    const QString mine = root() + "/notlar.txt";
+    {
+        QFile f(mine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kütüphanecinin dosyası");
+    }
+    const QString link = root() + "/rapor.txt";
+    ASSERT_TRUE(QFile::link(mine, link));
+    auto report = buildReport(bookList(2));
+    ASSERT_TRUE(report && report->paginate(Report::a4(report->layout().orientation)));
+    ASSERT_TRUE(saveReport(*report, "Kitap Listesi", link));
+    QFile f(mine);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("kütüphanecinin dosyası"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(link).size() > 0);
 }
 
 TEST_F(frmRaporTest, PrintHonoursThePagesAndCopiesAskedForOnThePaperOfTheReport)
