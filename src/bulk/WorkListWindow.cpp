@@ -315,12 +315,13 @@ void WorkListWindow::addByKey(const QStringList& forms)
             if (!forms.isEmpty() && cell(r, m_layout.keyColumn).trimmed().compare(forms.first(), Qt::CaseInsensitive) == 0) {
                 cikar(r);
                 setWarning(false);
+                keepKeyChosen();
                 return;
             }
         // Not found: the number stays for the librarian to see, chosen whole, so that
         // the next scan or number takes its place instead of running on after it.
         setWarning(true);
-        txtKey->selectAll();
+        keepKeyChosen();
         return;
     }
     setWarning(false);
@@ -329,6 +330,7 @@ void WorkListWindow::addByKey(const QStringList& forms)
     for (int r = 0; r < dataRows(); ++r)
         if (rowId(r) == id) { // the same record under another spelling of its key
             cikar(r);
+            keepKeyChosen();
             return;
         }
     const int row = appendRow();
@@ -337,6 +339,15 @@ void WorkListWindow::addByKey(const QStringList& forms)
     txtKey->clear();
     liste->setCurrentCell(row, m_layout.checkColumn);
     sec();
+}
+
+void WorkListWindow::keepKeyChosen()
+{
+    // The number that took a row out (or found nothing) stays for the librarian to see,
+    // chosen whole, so that the next scan or number takes its place instead of running on
+    // after it.
+    txtKey->setFocus();
+    txtKey->selectAll();
 }
 
 void WorkListWindow::listeYenile(const QList<qint64>& ids)

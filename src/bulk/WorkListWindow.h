@@ -113,6 +113,8 @@ private:
     void addByKey(const QStringList& forms);
     // Refuses by name, with a message, a key longer than any number; true when refused.
     bool refusedAsTooLong(const QString& eklenecek);
+    // Leaves the key in its box chosen whole, with the focus, for the next number to replace.
+    void keepKeyChosen();
     int appendRow();
     void setWarning(bool on);
     QVBoxLayout* m_fieldsBox = nullptr;
