@@ -59,6 +59,8 @@ void veritabaniGuncelleme(const QString& prmtr)
         step({{"uye", "profilId"}}, {"ALTER TABLE uye ADD COLUMN profilId INTEGER NOT NULL DEFAULT 0"});
     } else if (prmtr == QLatin1String("cinsiyet")) {
         step({{"uye", "bayan"}}, {"ALTER TABLE uye ADD COLUMN bayan INTEGER NOT NULL DEFAULT 0"});
+    } else if (prmtr == QLatin1String("yenikart")) {
+        step({{"uye", "yenikart"}}, {"ALTER TABLE uye ADD COLUMN yenikart INTEGER NOT NULL DEFAULT 0"});
     }
 }
 

@@ -8,7 +8,8 @@ namespace vk {
 // missing, runs its statements one by one, ignoring a statement that fails (a
 // column that already exists). Nothing is shown. No version number is kept:
 // the columns and tables present are the schema's state.
-// Step names: "isaret", "ISBN", "profilId", "cinsiyet"; any other name does nothing.
+// Step names: "isaret", "ISBN", "profilId", "cinsiyet", "yenikart" (which members were given a
+// card of the member range); any other name does nothing.
 void veritabaniGuncelleme(const QString& prmtr);
 
 // The account table's edit-trail columns (adi2, username2, silen, silinme), for a

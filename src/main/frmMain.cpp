@@ -743,7 +743,8 @@ bool frmMain::Form_Load()
     // A missing, damaged or unreadable database is reported, never replaced unasked.
     if (!appDb() && !openLibraryDatabase()) return false;
     yukle();
-    for (const char* stepName : {"isaret", "ISBN", "profilId", "cinsiyet"}) veritabaniGuncelleme(QLatin1String(stepName));
+    for (const char* stepName : {"isaret", "ISBN", "profilId", "cinsiyet", "yenikart"})
+        veritabaniGuncelleme(QLatin1String(stepName));
     accountTrailUpgrade();
 
     if (ticked(chkUpdate)) {

@@ -34,6 +34,15 @@ bool isScan(const QString& t)
     return t.size() < 12 || isValidEan13(t.rightJustified(13, QLatin1Char('0')));
 }
 
+// The old card code of a member number, as a scanner reads it: 13 digits ending in their check
+// digit (12 when the scanner drops the leading zero), outside the member range. It is also a
+// book's label, so it names only a member who has never been given a card of the range.
+bool isOldCardForm(const QString& t)
+{
+    return allDigits(t) && (t.size() == 12 || t.size() == 13) && isValidEan13(t.rightJustified(13, QLatin1Char('0'))) &&
+           !isMemberRangeCode(t);
+}
+
 QString quoted(const QString& number) { return QLatin1Char('"') + number + QLatin1Char('"'); }
 
 // True when the number a text begins with (leading zeros dropped) is written in more than
@@ -108,6 +117,8 @@ QString automaticBookNumber(qint64 next, bool readerOption)
 std::optional<QString> memberCardNumber(const QString& typed, bool readerOption)
 {
     QString t = typed.trimmed();
+    // A card of the member range carries its number under either option.
+    if (isMemberRangeCode(t)) return memberOfRangeCode(t);
     if (!readerOption) return t;
     // A card's code has 13 digits and its last is dropped as the check digit: a longer text
     // would have to be cut to name anybody, and a last digit that is no check digit lost.
@@ -129,6 +140,8 @@ bool isReaderMemberNumber(const QString& stored)
 
 QStringList memberNumberLookups(const QString& typed, bool readerOption)
 {
+    // A card of the member range is looked up by the number it carries alone.
+    if (const std::optional<QString> carried = memberOfRangeCode(typed)) return {*carried};
     QStringList forms{typed.trimmed()};
     if (readerOption) {
         const std::optional<QString> stored = memberCardNumber(typed, true);
@@ -151,10 +164,26 @@ QString memberNumberSwitched(const QString& text, bool readerOption)
     return number && ean13(*number) == t ? *number : text;
 }
 
-std::optional<QString> memberBarcodeSymbol(const QString& stored)
+std::optional<QString> memberBarcodeSymbol(const QString& stored) { return memberRangeCode(stored); }
+
+bool isMemberRangeCode(const QString& typed)
 {
-    if (isReaderMemberNumber(stored)) return ean13(stored);
-    return std::nullopt;
+    const QString t = typed.trimmed();
+    return t.size() == 13 && t.at(0) == QLatin1Char('2') && isValidEan13(t);
+}
+
+std::optional<QString> memberOfRangeCode(const QString& typed)
+{
+    if (!isMemberRangeCode(typed)) return std::nullopt;
+    const QString number = withoutLeadingZeros(typed.trimmed().mid(1, 11));
+    if (number.size() > kLongestMemberNumber) return std::nullopt; // no member number is that long
+    return number;
+}
+
+std::optional<QString> memberRangeCode(const QString& stored)
+{
+    if (!isReaderMemberNumber(stored)) return std::nullopt;
+    return ean13(QLatin1Char('2') + stored.rightJustified(11, QLatin1Char('0')));
 }
 
 std::optional<QString> firstHeldForm(const QStringList& forms, const NumberHeld& held)
@@ -218,6 +247,42 @@ std::optional<qint64> memberHolder(Database& db, const QStringList& forms, qint6
     return firstHolder(forms, [&](const QString& f) { return memberHolder(db, f, exceptId); });
 }
 
+namespace {
+struct MemberNamed {
+    QString form; // the look-up form the member holds
+    qint64 id = 0;
+};
+
+// The first look-up form of a typed or scanned member number that a member holds, by
+// memberNamedBy's rule: the old card code does not name a member given a card of the range.
+std::optional<MemberNamed> memberFormNamed(Database& db, const QString& typed, bool readerOption, qint64 exceptId)
+{
+    const bool oldForm = isOldCardForm(typed.trimmed());
+    for (const QString& form : memberNumberLookups(typed, readerOption)) {
+        const ResultSet rs = db.query(
+            QStringLiteral("SELECT id, yenikart FROM uye WHERE silindi=0 AND numara=? AND id<>? ORDER BY id LIMIT 1"),
+            {form, exceptId});
+        if (!rs.isOpen()) return std::nullopt;
+        if (rs.count() == 0) continue;
+        if (oldForm && rs.at(0, 1).toLongLong() != 0) continue; // that code is only a book's label now
+        return MemberNamed{form, rs.at(0, 0).toLongLong()};
+    }
+    return MemberNamed{};
+}
+} // namespace
+
+std::optional<qint64> memberNamedBy(Database& db, const QString& typed, bool readerOption, qint64 exceptId)
+{
+    const std::optional<MemberNamed> named = memberFormNamed(db, typed, readerOption, exceptId);
+    if (!named) return std::nullopt;
+    return named->id;
+}
+
+bool markNewCard(Database& db, qint64 memberId)
+{
+    return db.exec(QStringLiteral("UPDATE uye SET yenikart=1 WHERE id=?"), {memberId});
+}
+
 bool bookNumberHeld(const QString& stored)
 {
     Database* db = appDb();
@@ -237,7 +302,11 @@ std::optional<QString> findBookNumber(const QString& typed, bool readerOption)
 
 std::optional<QString> findMemberNumber(const QString& typed, bool readerOption)
 {
-    return firstHeldForm(memberNumberLookups(typed, readerOption), memberNumberHeld);
+    Database* db = appDb();
+    if (!db) return std::nullopt;
+    const std::optional<MemberNamed> named = memberFormNamed(*db, typed, readerOption, 0);
+    if (!named || !named->id) return std::nullopt;
+    return named->form;
 }
 
 QString bookNumberNamed(const QString& typed, bool readerOption)
@@ -250,6 +319,9 @@ std::optional<QString> memberNumberNamed(const QString& typed, bool readerOption
     if (std::optional<QString> held = findMemberNumber(typed, readerOption)) return held;
     const std::optional<QString> number = memberCardNumber(typed, readerOption);
     if (!number || !canBeMemberNumber(*number)) return std::nullopt;
+    // A member holds it and yet the text did not name him: it is the old card code of a member
+    // given a card of the range, which is only a book's label now.
+    if (memberNumberHeld(*number)) return std::nullopt;
     return number;
 }
 
@@ -292,6 +364,8 @@ std::optional<QString> printedBookCode(const QString& stored, bool readerOption,
 
 std::optional<QString> printedMemberCode(const QString& stored, bool readerOption, const NumberHeld& isHeld)
 {
+    // A number in reader form is printed in the member range, which names it alone.
+    if (std::optional<QString> code = memberRangeCode(stored)) return code;
     if (!allDigits(stored)) return std::nullopt;
     const QString code = ean13(stored);
     return scansBack(stored, code, memberNumberLookups(code, readerOption), isHeld);

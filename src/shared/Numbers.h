@@ -76,9 +76,22 @@ QString memberLookupText(const QString& stored, bool readerOption);
 // off, only a whole card code becomes its number again. Any other text stays, so that
 // switching never changes the number.
 QString memberNumberSwitched(const QString& text, bool readerOption);
-// The EAN-13 that a label, card or export row of a member carries: `ean13` of the
-// stored number when it is in reader form, nothing otherwise.
+// The EAN-13 that a label, card or export row of a member carries: the range code of the
+// stored number (memberRangeCode) when it is in reader form, under either option; nothing
+// otherwise.
 std::optional<QString> memberBarcodeSymbol(const QString& stored);
+
+// Member cards and member labels printed from now on carry a code from a range no book label takes
+// (EAN-13 restricted-circulation range): "2", the member number in 11 digits, its check digit.
+bool isMemberRangeCode(const QString& typed);                 // 13 digits (blanks trimmed), first '2', valid check digit
+std::optional<QString> memberOfRangeCode(const QString& typed); // the member number it carries (no leading zeros), or nothing
+std::optional<QString> memberRangeCode(const QString& stored);  // the code for a stored number in reader form (isReaderMemberNumber), else nothing
+// The member a typed or scanned number names, by its look-up forms in order: a range code names its member under
+// either option; a member who has been given a card of the new range (uye.yenikart=1) is NOT named by the old
+// 13-digit form of his number (that code is only a book's label). 0 when none, nothing when the database failed.
+std::optional<qint64> memberNamedBy(Database& db, const QString& typed, bool readerOption, qint64 exceptId = 0);
+// Records that a member has been given a card or label of the new range (one UPDATE; true on success).
+bool markNewCard(Database& db, qint64 memberId);
 
 // Which record holds a stored number: the id of the book (the member) that is not deleted
 // and holds exactly this form, as its column compares text (letter case aside), other than

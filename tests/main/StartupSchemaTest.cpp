@@ -51,7 +51,7 @@ protected:
 
     void runSteps()
     {
-        for (const char* s : {"isaret", "ISBN", "profilId", "cinsiyet"}) veritabaniGuncelleme(QLatin1String(s));
+        for (const char* s : {"isaret", "ISBN", "profilId", "cinsiyet", "yenikart"}) veritabaniGuncelleme(QLatin1String(s));
         accountTrailUpgrade();
     }
 };
@@ -59,7 +59,7 @@ protected:
 TEST_F(SchemaUpgradeTest, AnOldDatabaseGetsEveryMissingColumnAndTableWithItsRows)
 {
     openOlder({QStringLiteral("kitap.isaretli"), QStringLiteral("kitap.isbn"), QStringLiteral("uye.isaretli"),
-               QStringLiteral("uye.profilId"), QStringLiteral("uye.bayan"), QStringLiteral("uyeprofil"),
+               QStringLiteral("uye.profilId"), QStringLiteral("uye.bayan"), QStringLiteral("uye.yenikart"), QStringLiteral("uyeprofil"),
                QStringLiteral("tbuser.adi2"), QStringLiteral("tbuser.username2"), QStringLiteral("tbuser.silen"),
                QStringLiteral("tbuser.silinme")});
     ASSERT_FALSE(appDb()->hasTable(QStringLiteral("uyeprofil")));
