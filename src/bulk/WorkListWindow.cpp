@@ -266,8 +266,10 @@ void WorkListWindow::listeyeEkle(const QString& eklenecek)
         return;
     }
     if (refusedAsTooLong(eklenecek)) return;
-    // The number as typed, then as the member-number rule stores it under the window's reader option.
-    addByKey(memberNumberLookups(eklenecek, chkBarkod->isChecked()));
+    // The member the number names by the one member-number rule under the window's reader
+    // option (a card of the member range names its member under either option).
+    addByKey(memberNumberLookups(eklenecek, chkBarkod->isChecked()),
+             memberNamedBy(*appDb(), eklenecek, chkBarkod->isChecked()));
 }
 
 void WorkListWindow::listeyeEkle(const QString& eklenecek, bool bulformu)
@@ -285,7 +287,7 @@ void WorkListWindow::listeyeEkle(const QString& eklenecek, bool bulformu)
     const QStringList forms = bulformu ? QStringList{eklenecek.trimmed()}
                                        : bookBarcodeLookups(eklenecek, chkBarkod->isChecked());
     txtKey->setText(forms.first());
-    addByKey(forms);
+    addByKey(forms, bookHolder(*appDb(), forms));
 }
 
 bool WorkListWindow::refusedAsTooLong(const QString& eklenecek)
@@ -301,12 +303,11 @@ bool WorkListWindow::refusedAsTooLong(const QString& eklenecek)
     return true;
 }
 
-void WorkListWindow::addByKey(const QStringList& forms)
+void WorkListWindow::addByKey(const QStringList& forms, std::optional<qint64> named)
 {
     const bool books = m_layout.kind == Kind::Books;
-    // The first form that names a record wins.
     Database* db = appDb();
-    const qint64 holder = (books ? bookHolder(*db, forms) : memberHolder(*db, forms)).value_or(0);
+    const qint64 holder = named.value_or(0);
     ResultSet rs;
     if (holder) rs = db->query(books ? bookListSql(QStringLiteral("id=?")) : memberListSql(QStringLiteral("id=?")), {holder});
     if (rs.count() == 0) {

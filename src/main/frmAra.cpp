@@ -437,10 +437,10 @@ std::optional<int> frmAra::rowHoldingTheNumber()
 {
     const QString text = txtAra->text().trimmed();
     if ((frmTip != 1 && frmTip != 2) || cmbOlcut->currentIndex() != 0 || text.isEmpty()) return std::nullopt;
-    // The record that holds the number by the one look-up rule of every number box.
+    // The record the number names by the one look-up rule of every number box.
     const std::optional<qint64> holder =
         frmTip == 1 ? bookHolder(*appDb(), bookBarcodeLookups(text, liveSettings().chkBarkodKitap))
-                    : memberHolder(*appDb(), memberNumberLookups(text, liveSettings().chkBarkodUye));
+                    : memberNamedBy(*appDb(), text, liveSettings().chkBarkodUye);
     if (!holder) return kNoAnswer;
     for (int row = 0; row < listCount(); ++row)
         if (adoAra->value(row, QStringLiteral("id")).toLongLong() == *holder) return row;
