@@ -266,8 +266,10 @@ void WorkListWindow::listeyeEkle(const QString& eklenecek)
         return;
     }
     if (refusedAsTooLong(eklenecek)) return;
-    // The number as typed, then as the member-number rule stores it under the window's reader option.
-    addByKey(memberNumberLookups(eklenecek, chkBarkod->isChecked()));
+    // The member the number names by the one member-number rule under the window's reader
+    // option (a card of the member range names its member under either option).
+    addByKey(memberNumberLookups(eklenecek, chkBarkod->isChecked()),
+             memberNamedBy(*appDb(), eklenecek, chkBarkod->isChecked()));
 }
 
 void WorkListWindow::listeyeEkle(const QString& eklenecek, bool bulformu)
@@ -285,7 +287,7 @@ void WorkListWindow::listeyeEkle(const QString& eklenecek, bool bulformu)
     const QStringList forms = bulformu ? QStringList{eklenecek.trimmed()}
                                        : bookBarcodeLookups(eklenecek, chkBarkod->isChecked());
     txtKey->setText(forms.first());
-    addByKey(forms);
+    addByKey(forms, bookHolder(*appDb(), forms));
 }
 
 bool WorkListWindow::refusedAsTooLong(const QString& eklenecek)
@@ -301,13 +303,11 @@ bool WorkListWindow::refusedAsTooLong(const QString& eklenecek)
     return true;
 }
 
-void WorkListWindow::addByKey(const QStringList& forms)
+void WorkListWindow::addByKey(const QStringList& forms, std::optional<qint64> named)
 {
     const bool books = m_layout.kind == Kind::Books;
-    // The first form that names a record wins.
     Database* db = appDb();
-    const qint64 holder =
-        books ? bookHolder(*db, forms).value_or(0) : memberNamedByForms(*db, forms).value_or(MemberNamed{}).id;
+    const qint64 holder = named.value_or(0);
     ResultSet rs;
     if (holder) rs = db->query(books ? bookListSql(QStringLiteral("id=?")) : memberListSql(QStringLiteral("id=?")), {holder});
     if (rs.count() == 0) {
@@ -316,12 +316,13 @@ void WorkListWindow::addByKey(const QStringList& forms)
             if (!forms.isEmpty() && cell(r, m_layout.keyColumn).trimmed().compare(forms.first(), Qt::CaseInsensitive) == 0) {
                 cikar(r);
                 setWarning(false);
+                keepKeyChosen();
                 return;
             }
         // Not found: the number stays for the librarian to see, chosen whole, so that
         // the next scan or number takes its place instead of running on after it.
         setWarning(true);
-        txtKey->selectAll();
+        keepKeyChosen();
         return;
     }
     setWarning(false);
@@ -330,6 +331,7 @@ void WorkListWindow::addByKey(const QStringList& forms)
     for (int r = 0; r < dataRows(); ++r)
         if (rowId(r) == id) { // the same record under another spelling of its key
             cikar(r);
+            keepKeyChosen();
             return;
         }
     const int row = appendRow();
@@ -338,6 +340,15 @@ void WorkListWindow::addByKey(const QStringList& forms)
     txtKey->clear();
     liste->setCurrentCell(row, m_layout.checkColumn);
     sec();
+}
+
+void WorkListWindow::keepKeyChosen()
+{
+    // The number that took a row out (or found nothing) stays for the librarian to see,
+    // chosen whole, so that the next scan or number takes its place instead of running on
+    // after it.
+    txtKey->setFocus();
+    txtKey->selectAll();
 }
 
 void WorkListWindow::listeYenile(const QList<qint64>& ids)

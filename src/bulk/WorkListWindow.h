@@ -1,6 +1,7 @@
 #pragma once
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include "bulk/BulkUi.h"
 #include "shared/FinderTarget.h"
 
@@ -109,10 +110,13 @@ protected:
     Layout m_layout;
 
 private:
-    // Adds (or, when listed, takes out) the record of the first of the stored forms of a typed key that names one.
-    void addByKey(const QStringList& forms);
+    // Adds (or, when listed, takes out) the record `named` by a typed key (0 or nothing: none);
+    // `forms` are the key's stored forms, the first of which takes out a listed row of that key.
+    void addByKey(const QStringList& forms, std::optional<qint64> named);
     // Refuses by name, with a message, a key longer than any number; true when refused.
     bool refusedAsTooLong(const QString& eklenecek);
+    // Leaves the key in its box chosen whole, with the focus, for the next number to replace.
+    void keepKeyChosen();
     int appendRow();
     void setWarning(bool on);
     QVBoxLayout* m_fieldsBox = nullptr;

@@ -232,6 +232,16 @@ void HistoryWindow::closeEvent(QCloseEvent* event)
 
 void HistoryWindow::btnGoster_Click()
 {
+    showHistory();
+    // Found or not, the number stays in its box chosen whole, so that the next scan or
+    // typed number takes its place instead of running on after it. A listing the period
+    // or the sort started by itself leaves the focus where the librarian is working.
+    if (!m_listingByItself) txtAra->setFocus();
+    txtAra->selectAll();
+}
+
+void HistoryWindow::showHistory()
+{
     hatakapat();
     if (trimBlanks(txtAra->text()).isEmpty()) {
         hataac(m_kind.emptyNumber);
@@ -272,7 +282,9 @@ void HistoryWindow::layoutHistoryGrid(const ResultSet& rs)
 void HistoryWindow::listIfAuto()
 {
     if (m_quiet || !isLoaded || !chkotoList->isChecked()) return;
+    m_listingByItself = true;
     btnGoster_Click();
+    m_listingByItself = false;
 }
 
 void HistoryWindow::periodChanged()

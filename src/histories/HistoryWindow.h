@@ -135,6 +135,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Looks the number in the box up and lists its history.
+    void showHistory();
     void layoutHistoryGrid(const ResultSet& rs);
     void listIfAuto();
     void periodChanged();
@@ -143,6 +145,7 @@ private:
 
     bool m_loaded = false;
     bool m_quiet = false;
+    bool m_listingByItself = false; // automatic listing after a change of period or sort
     int m_lastHeader = -1;
 };
 

@@ -62,8 +62,8 @@ QString BookImport::failureTextOf(int code)
     case NameEmpty: return QStringLiteral("Kitap Adı Alanı boş olduğu için kaydedilemedi");
     case BarcodeNotANumber: return QStringLiteral("Barkod Alanı yalnızca rakamlardan oluşmadığı için kaydedilemedi");
     case BarcodeCheckDigit:
-        return QStringLiteral("Barkod Alanındaki 13 haneli kodun son hanesi geçerli bir EAN-13 kontrol hanesi olmadığı için "
-                              "kaydedilemedi");
+        return QStringLiteral("Barkod okuyucu kutusu işaretli olduğu için Barkod Alanı kitabın etiketinden okutulmuş bir "
+                              "barkod olarak okundu ve son hanesi barkodun kontrol hanesi olmadığı için kaydedilemedi");
     case BarcodeTooLong: return QStringLiteral("Barkod Alanı 13 haneden uzun olduğu için kaydedilemedi");
     case DatabaseFailure: return QStringLiteral("Veritabanı kaydı kabul etmediği için kaydedilemedi");
     default: return {};
@@ -84,6 +84,15 @@ QString numberOfCell(const QString& cell)
 }
 } // namespace
 
+QString BookImport::readAsScannedLabel(const QString& number)
+{
+    return QLatin1Char('"') + number +
+           QStringLiteral("\" numarası, \"Kitap İşlemlerimde Barkod Okuyucu Kullanıyorum\" kutusu işaretli olduğu için "
+                          "kitabın etiketinden okutulmuş bir barkod olarak okundu ve son hanesi barkodun kontrol hanesi "
+                          "değil. Listedeki numaralar kitapların etiketinden okutulmadıysa kutunun işaretini kaldırıp "
+                          "aktarmayı yeniden başlatınız.");
+}
+
 QString BookImport::storedBarcode(const QString& cell, bool readerOption, int* code, QString* reason)
 {
     const QString digits = numberOfCell(cell);
@@ -98,7 +107,12 @@ QString BookImport::storedBarcode(const QString& cell, bool readerOption, int* c
         *code = number.refusal == NumberRefusal::CheckDigit ? BarcodeCheckDigit
                 : number.refusal == NumberRefusal::TooLong  ? BarcodeTooLong
                                                             : BarcodeEmpty;
-    if (reason) *reason = number.reason;
+    if (reason) {
+        // Only the reader box reads a number as a scanned label: a sheet of ordinary numbers
+        // fails row by row under it, so each row says what to change instead of asking to
+        // check a number that is right.
+        *reason = number.refusal == NumberRefusal::CheckDigit ? readAsScannedLabel(digits) : number.reason;
+    }
     return {};
 }
 

@@ -46,6 +46,9 @@ public:
     // and the Turkish reason, naming the number, in `reason`.
     static QString storedBarcode(const QString& cell, bool readerOption, int* code = nullptr,
                                  QString* reason = nullptr);
+    // Why a number was refused for its last digit: the reader box read it as a scanned
+    // label, and unticking the box takes such numbers as they are.
+    static QString readAsScannedLabel(const QString& number);
 
     QList<ImportField> fields() const override { return fieldTable(); }
     QString failureText(int code) const override { return failureTextOf(code); }

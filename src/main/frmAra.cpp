@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/TurkishText.h"
@@ -38,6 +40,12 @@ constexpr int kGridWidth = 9135;
 const QString kMemberColumns = QStringLiteral(
     "select id,numara,ad,soyadi,numara2,ad2,soyadi2,sinif,suresiz,bitis,borcu,vip,"
     "aktif,bloke,fotograf,silindi,silen,silinme,olusturan,kayittar,isaretli from uye where ");
+
+// A scanner sends its keys a few milliseconds apart, a person well over 50 ms apart, and no
+// person keeps that pace for four keys; the scanner's Enter may trail its last key a little.
+constexpr qint64 kScanKeyMs = 50;
+constexpr int kScanMinKeys = 4;
+constexpr qint64 kScanEnterMs = 500;
 
 // A begins-with condition on one column: the typed text is matched literally.
 QString beginsWith(const QString& column) { return column + QStringLiteral(" LIKE ? ESCAPE '\\'"); }
@@ -188,6 +196,8 @@ void frmAra::prepare(FinderTarget* who, quint8 kind, quint8 target, bool deleteM
 void frmAra::Form_Load()
 {
     m_open = true;
+    m_run.active = false;
+    m_scanEnter = false;
     {
         const QSignalBlocker b1(cmbOlcut), b2(txtAra), b3(chkGizle);
         cmbOlcut->clear();
@@ -420,8 +430,22 @@ int frmAra::currentRow() const
 // ---------------------------------------------------------------------------------
 // Hand-back
 
-void frmAra::btnTamam_Click() { handBack(); }
-void frmAra::gridListe_DblClick() { handBack(); }
+void frmAra::btnTamam_Click() { handBack(false); }
+void frmAra::gridListe_DblClick() { handBack(false); }
+
+std::optional<int> frmAra::rowHoldingTheNumber()
+{
+    const QString text = txtAra->text().trimmed();
+    if ((frmTip != 1 && frmTip != 2) || cmbOlcut->currentIndex() != 0 || text.isEmpty()) return std::nullopt;
+    // The record the number names by the one look-up rule of every number box.
+    const std::optional<qint64> holder =
+        frmTip == 1 ? bookHolder(*appDb(), bookBarcodeLookups(text, liveSettings().chkBarkodKitap))
+                    : memberNamedBy(*appDb(), text, liveSettings().chkBarkodUye);
+    if (!holder) return kNoAnswer;
+    for (int row = 0; row < listCount(); ++row)
+        if (adoAra->value(row, QStringLiteral("id")).toLongLong() == *holder) return row;
+    return kNotListed;
+}
 
 bool frmAra::quantityAccepted(bool honourChkMiktar)
 {
@@ -432,7 +456,7 @@ bool frmAra::quantityAccepted(bool honourChkMiktar)
     return false;
 }
 
-void frmAra::handBack()
+void frmAra::handBack(bool scanned)
 {
     if (listCount() == 0) {
         msgBox(QStringLiteral("Listede Kayıt Yok"), MsgIcon::Critical, MsgButtons::Ok, appTitle(), 0, this);
@@ -441,7 +465,30 @@ void frmAra::handBack()
         txtAra->selectAll();
         return;
     }
-    const int row = currentRow();
+    int row = currentRow();
+    // A number searched for lists every number it begins, and Enter typed by hand takes the
+    // first of them; a scanned number's Enter takes only the record that holds the number
+    // itself, the one every other number box finds by it, or nothing.
+    if (const std::optional<int> held = scanned ? rowHoldingTheNumber() : std::nullopt) {
+        if (*held == kNoAnswer) {
+            showErrorCode(QStringLiteral("AraBul01"));
+            return;
+        }
+        if (*held == kNotListed) {
+            msgBox(QLatin1Char('"') + txtAra->text().trimmed() + QLatin1Char('"') +
+                       (frmTip == 1 ? QStringLiteral(" numaralı kitap bulunamadı. Listedeki kitaplardan birini almak için onun "
+                                                     "satırını seçip [F10] Tamam'a basınız.")
+                                    : QStringLiteral(" numaralı üye bulunamadı. Listedeki üyelerden birini almak için onun "
+                                                     "satırını seçip [F10] Tamam'a basınız.")),
+                   MsgIcon::Exclamation, MsgButtons::Ok, appTitle(), 0, this);
+            // The number stays chosen whole: the next scan takes its place.
+            txtAra->setFocus();
+            txtAra->selectAll();
+            return;
+        }
+        row = *held;
+        gridListe->setCurrentIndex(adoAra->index(row, qMax(0, gridListe->currentIndex().column())));
+    }
     const qint64 id = adoAra->value(row, QStringLiteral("id")).toLongLong();
     const QString barkod = frmTip == 1 ? adoAra->value(row, QStringLiteral("barkod")).toString() : QString();
     const QString numara = frmTip == 2 ? adoAra->value(row, QStringLiteral("numara")).toString() : QString();
@@ -718,6 +765,10 @@ bool frmAra::Form_KeyDown(int key)
             focused->click();
             return true;
         }
+        if (std::exchange(m_scanEnter, false)) {
+            if (shownInMode(btnTamam)) handBack(true);
+            return true;
+        }
         [[fallthrough]];
     case Qt::Key_F10:
         if (shownInMode(btnTamam)) btnTamam_Click();
@@ -736,10 +787,50 @@ bool frmAra::Form_KeyDown(int key)
     }
 }
 
+void frmAra::watchForScan(const QKeyEvent* k)
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    const KeyMoment now{k->timestamp(), clock.elapsed()};
+    const auto gapMs = [&now](const KeyMoment& before) {
+        if (before.stamp && now.stamp && now.stamp >= before.stamp) return qint64(now.stamp - before.stamp);
+        return now.received - before.received;
+    };
+    const bool chord = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    m_scanEnter = false;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        m_scanEnter = m_run.active && !chord && m_run.keys >= kScanMinKeys && gapMs(m_run.last) <= kScanEnterMs;
+        m_run.active = false;
+        return;
+    }
+    switch (k->key()) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+        return; // a modifier alone neither starts nor ends a run
+    default: break;
+    }
+    const QString text = k->text();
+    if (chord || k->isAutoRepeat() || text.isEmpty() || !text.at(0).isPrint()) {
+        m_run.active = false; // an arrow, a function key, Backspace, a held key: no scan
+        return;
+    }
+    // A key that comes slowly is typed by hand; a scan can only start with it.
+    if (m_run.active && gapMs(m_run.last) <= kScanKeyMs) {
+        ++m_run.keys;
+    } else {
+        m_run.active = true;
+        m_run.keys = 1;
+    }
+    m_run.last = now;
+}
+
 bool frmAra::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == txtAra) watchForScan(key);
         if (Form_KeyDown(key->key())) return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -2,11 +2,13 @@
 #include <QDialog>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 #include "shared/FinderTarget.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -102,7 +104,17 @@ private:
     void bindList();
     void layoutFinderGrid();
     bool searchCondition(const QString& text, QString& condition, QVariantList& params) const;
-    void handBack();
+    // Hands the current row back; a scanned number's Enter hands back only the record that
+    // holds the number (`scanned`).
+    void handBack(bool scanned);
+    // Under a number criterion, the row of the record that holds the number searched for
+    // exactly: kNotListed when no listed record does, kNoAnswer when the database could not
+    // answer; nothing when the search is no number search.
+    static constexpr int kNotListed = -1, kNoAnswer = -2;
+    std::optional<int> rowHoldingTheNumber();
+    // Follows the keys typed into the search box: a run of keys at a scanner's pace whose
+    // Enter follows at once is a scan (m_scanEnter for that Enter).
+    void watchForScan(const QKeyEvent* key);
     bool quantityAccepted(bool honourChkMiktar);
     void deleteBookRecord(qint64 id);
     void deleteMemberRecord(qint64 id);
@@ -118,6 +130,16 @@ private:
     QString m_filter;       // search condition in force, empty for none
     QVariantList m_filterParams;
     bool m_open = false;
+    struct KeyMoment {
+        quint64 stamp = 0;   // the key's own time stamp, when the platform gives one
+        qint64 received = 0; // when it arrived
+    };
+    struct {
+        bool active = false;
+        int keys = 0;
+        KeyMoment last;
+    } m_run;                 // the keys of the search box that may be a scan
+    bool m_scanEnter = false; // the Enter being handled ends a scan
 };
 
 } // namespace vk

@@ -7,6 +7,7 @@
 #include "main/frmAra.h"
 #include "shared/Forms.h"
 #include "shared/Stores.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -142,6 +143,36 @@ TEST_F(BulkWindowsTest, APrintedCodeFindsItsBookUnderEitherOption)
         }
         EXPECT_EQ(w.dataRows(), 0);
     }
+}
+
+// Scan after scan: a scan that takes its row out leaves its number chosen whole, so the
+// next scan takes its place and finds its own book (never "00000000000020000000", refused
+// as longer than any number). A title deleted meanwhile is taken out by its number alike.
+TEST_F(BulkWindowsTest, TheScanAfterOneThatTakesARowOutFindsItsOwnBook)
+{
+    book("0000000000002");
+    const qint64 three = book("0000000000003");
+    auto& w = form<frmTopluKitap>();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    const auto scan = [](const QString& code) {
+        QTest::keyClicks(QApplication::focusWidget(), code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    scan("0000000000002");
+    scan("0000000000003");
+    ASSERT_EQ(w.dataRows(), 2);
+    sql("UPDATE kitap SET silindi=1 WHERE barkod='0000000000002'");
+    scan("0000000000002"); // deleted meanwhile: out by its number
+    EXPECT_EQ(w.dataRows(), 1);
+    EXPECT_EQ(w.txtKey->selectedText(), "0000000000002");
+    scan("0000000000003"); // listed: out again
+    EXPECT_EQ(w.dataRows(), 0);
+    EXPECT_EQ(w.txtKey->selectedText(), "0000000000003");
+    scan("0000000000003");
+    ASSERT_EQ(w.dataRows(), 1);
+    EXPECT_EQ(w.rowId(0), three);
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(BulkWindowsTest, BookApplyWritesTheTickedTitlesInOneStep)

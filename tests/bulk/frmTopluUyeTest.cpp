@@ -97,6 +97,8 @@ TEST_F(frmTopluUyeTest, TheNumberAfterOneNotFoundTakesItsPlace)
     typeInFocus("0000000000772"); // member 77's card: no member 77
     typeInFocus("0000000000079"); // Can's card
     EXPECT_EQ(numbers(w), QStringList{}) << "Can's card toggles him out again";
+    typeInFocus("7"); // takes the place of the card that took him out
+    EXPECT_EQ(numbers(w), QStringList{"7+"});
 }
 
 TEST_F(frmTopluUyeTest, RowsShowTheMemberAndTicksFollowTheKeys)

@@ -123,6 +123,40 @@ TEST_F(BookImportTest, BarcodeNormalisation)
     }
 }
 
+// A school's list of its own 13-digit numbers imported with the reader box ticked: the box
+// reads each number as a scanned label, so nearly every row fails for its last digit (and
+// one in ten is stored as another number). Each refusal says the box read it so and that
+// unticking it takes the numbers as they are; unticked, the same sheet goes in whole.
+TEST_F(BookImportTest, OrdinaryNumbersRefusedUnderTheReaderBoxNameTheBox)
+{
+    QList<QStringList> rows = {header};
+    for (int n = 401; n <= 406; ++n) rows << book(QStringLiteral("1000000000%1").arg(n), QStringLiteral("Kitap %1").arg(n));
+    auto sheet = sheetOf(dir, rows);
+    ASSERT_TRUE(sheet);
+    BookImport::Options o = options();
+    o.readerOption = true;
+    BookImport ticked(*appDb(), o);
+    const ImportOutcome refused = runImport(*appDb(), *sheet, layout(), ticked, true);
+    ASSERT_EQ(refused.failed.size(), 5); // 1000000000405 happens to end in its check digit
+    for (const FailedImportRow& f : refused.failed) {
+        const QString number = rows.value(f.sheetRow - 1).value(0);
+        SCOPED_TRACE(number.toStdString());
+        EXPECT_EQ(f.code, BookImport::BarcodeCheckDigit);
+        EXPECT_TRUE(f.reason.startsWith(u'"' + number + u'"')) << f.reason.toStdString();
+        EXPECT_TRUE(f.reason.contains(QStringLiteral("\"Kitap İşlemlerimde Barkod Okuyucu Kullanıyorum\" kutusu işaretli")));
+        EXPECT_TRUE(f.reason.contains(QStringLiteral("okutulmuş bir barkod olarak okundu")));
+        EXPECT_TRUE(f.reason.contains(QStringLiteral("kutunun işaretini kaldırıp")));
+    }
+    EXPECT_TRUE(BookImport::failureTextOf(BookImport::BarcodeCheckDigit).startsWith(QStringLiteral("Barkod okuyucu kutusu")));
+
+    o.readerOption = false;
+    BookImport unticked(*appDb(), o);
+    const ImportOutcome done = runImport(*appDb(), *sheet, layout(), unticked, false);
+    EXPECT_TRUE(done.failed.isEmpty());
+    EXPECT_EQ(scalar("SELECT group_concat(barkod, ',') FROM (SELECT barkod FROM kitap ORDER BY id)").toString(),
+              QStringLiteral("1000000000401,1000000000402,1000000000403,1000000000404,1000000000405,1000000000406"));
+}
+
 // An overwrite by number keeps the title's copies and the counter; by name it gives the
 // title the row's number; "add again" adds one more title of the same name.
 TEST_F(BookImportTest, OverwritesKeepCopiesAndAddAgainAddsATitle)

@@ -190,7 +190,9 @@ TEST_F(NumberStoringTest, BookEntryAndImportStoreOneFormOrRefuseNamingTheNumber)
             ASSERT_EQ(out.failed.size(), 1);
             EXPECT_EQ(out.failed[0].code, c.refusal);
             EXPECT_TRUE(out.failed[0].reason.contains(u'"' + typed + u'"'));
-            EXPECT_EQ(out.failed[0].reason, said.value(0)); // the same reason as book entry's
+            // The same reason as book entry's; for a last digit, the import names its reader box,
+            // which reads every number of the sheet as a scanned label.
+            EXPECT_EQ(out.failed[0].reason, c.refusal == checkDigit ? BookImport::readAsScannedLabel(typed) : said.value(0));
         }
         sql(QStringLiteral("delete from kodlist"));
         sql(QStringLiteral("delete from kitap"));

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QTest>
 #include "main/frmAraTest.h"
 #include <functional>
@@ -522,3 +523,55 @@ TEST_F(FinderProtocolTest, SendingTheBasket)
 }
 
 } // namespace
+
+// A scanned number's Enter hands back only the record that holds the number, as every other
+// number box finds it: "0123" names no one, though 0123456789 begins with it. The number stays
+// chosen whole and the next scan takes its place. Typed by hand, Enter still takes the first
+// row listed.
+TEST_F(FinderProtocolTest, AScansEnterHandsBackOnlyTheRecordHoldingTheNumber)
+{
+    member("0123456789", "Ali", "Kaya");
+    const struct {
+        quint8 kind, target;
+        const char* whole;
+        FinderBox box;
+        const char* refusal;
+    } cases[] = {
+        {2, 5, "0123456789", FinderBox::txtAra, "\"0123\" numaralı üye bulunamadı."},
+        {1, 3, "0123456789012", FinderBox::txtAra, "\"0123\" numaralı kitap bulunamadı."},
+    };
+    const auto keys = [](const QString& text, int delayMs = -1) {
+        QTest::keyClicks(QApplication::focusWidget(), text, Qt::NoModifier, delayMs);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        opener = FakeOpener();
+        dialogs.clear();
+        frmAra& f = prepare(c.kind, c.target);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        dialogs.expectMessage(MsgResult::Ok);
+        keys("0123");
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QString::fromUtf8(c.refusal))) << dialogs.lastMessage().text.toStdString();
+        EXPECT_TRUE(opener.calls.isEmpty());
+        EXPECT_TRUE(f.isOpen());
+        EXPECT_EQ(f.txtAra->selectedText(), "0123");
+
+        keys(QString::fromLatin1(c.whole));
+        EXPECT_EQ(opener.boxes.value(c.box), QString::fromLatin1(c.whole));
+        EXPECT_EQ(opener.calls, QStringList{"btnGoster_Click"});
+        EXPECT_FALSE(f.isOpen());
+
+        // Typed by hand, slower than any scanner: the first row listed, as always.
+        opener = FakeOpener();
+        frmAra& again = prepare(c.kind, c.target);
+        again.show();
+        QApplication::setActiveWindow(&again);
+        keys("0123", 80);
+        EXPECT_EQ(opener.boxes.value(c.box), QString::fromLatin1(c.whole));
+        EXPECT_FALSE(again.isOpen());
+        again.hide();
+    }
+}
