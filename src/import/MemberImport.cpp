@@ -124,6 +124,13 @@ int MemberImport::importRow(const QStringList& cells, QString* error)
         if (cells.value(Class).trimmed().size() > 10) return ClassTooLong;
         if (!existing && !end.isValid()) return NotADate;
     }
+    // An end date that names no day ("31.02.2026", "00.00.0000", "yarın") is a mistake in
+    // the sheet, not a membership without end: the row is listed, never stored without it.
+    const QString endCell = cells.value(End).trimmed();
+    if (!end.isValid() && !endCell.isEmpty()) {
+        *error = QStringLiteral("Üyelik bitişi \"%1\" bir gün, ay ve yıl olarak okunamadı.").arg(endCell);
+        return NotADate;
+    }
 
     const QString ad = text(cells.value(Name), 30);
     const QString soyadi = text(cells.value(Surname), 30);
