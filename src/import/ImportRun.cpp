@@ -31,7 +31,13 @@ QString cutForShow(const QString& text, int letters)
     return t.left(letters).trimmed() + QChar(0x2026);
 }
 
-int keptLetters(int size) { return size > 0 ? size : size == SizeOwn ? kOtherCellLetters : 20; }
+int keptLetters(int size)
+{
+    // A number of up to 20 digits (longer than any the program stores) is kept whole, so a
+    // number refused as too long is listed as it was read.
+    if (size == SizeOwn) return kOtherCellLetters;
+    return std::max(size, 20);
+}
 
 QStringList importCells(const WorkbookReader& reader, const ImportLayout& layout, int sheetRow)
 {

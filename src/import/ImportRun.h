@@ -86,7 +86,8 @@ constexpr int kReasonLetters = 1000;
 // The text trimmed and, when longer than `letters`, cut to them with "…" after, so
 // that whoever reads it sees that the cell held more.
 QString cutForShow(const QString& text, int letters);
-// How many letters of a cell of a field of `size` (an ImportSize or a text length) are kept.
+// How many letters of a cell of a field of `size` (an ImportSize or a text length) are kept:
+// the field's size, never fewer than 20, and kOtherCellLetters for a field of its own.
 int keptLetters(int size);
 
 struct ImportOutcome {

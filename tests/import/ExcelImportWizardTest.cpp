@@ -114,10 +114,10 @@ TEST_F(ExcelImportWizardTest, ARunOfLongFailingRowsStaysBounded)
     EXPECT_EQ(out.failedNotListed, 2);
     const FailedImportRow& first = out.failed.first();
     EXPECT_EQ(first.code, MemberImport::NumberTooLong);
-    const QString numberCut = QString(10, u'7') + u'…';
+    const QString numberCut = QString(20, u'7') + u'…'; // numbers to 20 digits are listed whole
     EXPECT_EQ(first.cells.value(0), numberCut);
     EXPECT_EQ(first.cells.value(1), QString(30, u'Ş') + u'…');
-    EXPECT_EQ(first.cells.value(4), QString(10, u'Ş') + u'…');
+    EXPECT_EQ(first.cells.value(4), QString(20, u'Ş') + u'…');
     EXPECT_EQ(first.cells.value(5), QString(255, u'Ş') + u'…') << "a field of its own keeps 255 letters";
     EXPECT_TRUE(first.reason.contains(numberCut)) << first.reason.toStdString();
     EXPECT_LT(first.reason.size(), 300);

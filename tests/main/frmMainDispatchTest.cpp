@@ -172,6 +172,7 @@ TEST_F(frmMainDispatchTest, PanelBarcodeFrameAndTabsByKeyboard)
 // today, however often it is run and whatever end the picker showed before.
 TEST_F(frmMainDispatchTest, AFreshWorkPeriodRunsTwelveMonthsFromToday)
 {
+    login({QStringLiteral("admin"), -2});
     ASSERT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ayarlar")).toInt(), 0);
     const QDate days[][2] = {{QDate(2026, 3, 10), QDate(2027, 3, 10)},
                              {QDate(2026, 12, 18), QDate(2027, 12, 18)},

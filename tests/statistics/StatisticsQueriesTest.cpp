@@ -145,26 +145,26 @@ TEST_F(StatisticsQueriesTest, BlankFieldsAreNoValues)
     sql(QStringLiteral("DELETE FROM kodlist"));
     sql(QStringLiteral("DELETE FROM kitap"));
     const QVariant blanks[] = {QString(""), QString(""), QString("  "), QString(""), QVariant()};
+    QList<qint64> titles;
     for (int i = 0; i < 5; ++i)
-        sql(QStringLiteral("INSERT INTO kitap (barkod, adi, turu, yazari, yayinevi, dolap, adet) VALUES (?,?,?,?,?,?,1)"),
-            {QString::number(i + 1), QStringLiteral("Kitap %1").arg(i + 1), blanks[i], blanks[i], blanks[i], blanks[i]});
+        titles << insert(QStringLiteral("INSERT INTO kitap (barkod, adi, turu, yazari, yayinevi, dolap, adet) VALUES (?,?,?,?,?,?,1)"),
+                         {QString::number(i + 1), QStringLiteral("Kitap %1").arg(i + 1), blanks[i], blanks[i], blanks[i], blanks[i]});
     StatisticsQueries q(*appDb());
-    const auto lend = [&](int title) {
+    const auto lend = [&](qint64 title) {
         const qint64 copy = scalar(QStringLiteral("SELECT max(id) FROM kodlist")).toLongLong() + 1;
         sql(QStringLiteral("INSERT INTO kodlist (id, kitapId, kodnum) VALUES (?, ?, ?)"), {copy, title, copy});
         sql(QStringLiteral("INSERT INTO odunc (kodlistId, uyeId, verilis, geldi, alinma)"
                            " VALUES (?, 1, '2026-04-01 00:00:00', 1, '2026-04-02 00:00:00')"),
             {copy});
     };
-    for (int title = 1; title <= 5; ++title) lend(title);
+    for (qint64 title : titles) lend(title);
     const StatPeriod april = StatPeriod::between(QDate(2026, 4, 1), QDate(2026, 4, 30));
     QStringList v = q.summaryValues(april, {});
     for (int r = 2; r <= 5; ++r) EXPECT_EQ(v[r], QStringLiteral("0 adet")) << r;
     for (int r = 16; r <= 18; ++r) EXPECT_EQ(v[r], QStringLiteral("Kitap Okunmamış")) << r;
 
-    sql(QStringLiteral("INSERT INTO kitap (id, barkod, adi, turu, yazari, yayinevi, dolap, adet)"
-                       " VALUES (6, '6', 'Çalıkuşu', 'Roman', 'Reşat Nuri', 'İnkılap', 'A1', 1)"));
-    lend(6);
+    lend(insert(QStringLiteral("INSERT INTO kitap (barkod, adi, turu, yazari, yayinevi, dolap, adet)"
+                               " VALUES ('6', 'Çalıkuşu', 'Roman', 'Reşat Nuri', 'İnkılap', 'A1', 1)")));
     v = q.summaryValues(april, {});
     for (int r = 2; r <= 5; ++r) EXPECT_EQ(v[r], QStringLiteral("1 adet")) << r;
     EXPECT_EQ(v[16], QStringLiteral("Roman(1 adet)"));
