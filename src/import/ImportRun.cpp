@@ -82,6 +82,7 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
             if (reason.size() > letters) reason.replace(cell.trimmed(), cut);
         }
         f.reason = reason.size() > kReasonLetters ? cutForShow(reason, kReasonLetters) : reason;
+        f.reason.squeeze(); // a reason cut in place keeps no room for the text it quoted
         out.failed.append(std::move(f));
     };
     // A test run keeps every write of its rows inside this transaction and undoes them all.

@@ -121,6 +121,7 @@ TEST_F(ExcelImportWizardTest, ARunOfLongFailingRowsStaysBounded)
     EXPECT_EQ(first.cells.value(5), QString(255, u'Ş') + u'…') << "a field of its own keeps 255 letters";
     EXPECT_TRUE(first.reason.contains(numberCut)) << first.reason.toStdString();
     EXPECT_LT(first.reason.size(), 300);
+    EXPECT_LT(first.reason.capacity(), 1000) << "the reason holds no room for the whole cell";
 
     // The grid: two title rows, the listed rows, then the line that counts the rest.
     ASSERT_EQ(w.liste[0]->rowCount(), kFailedRowsListed + 3);
