@@ -7,6 +7,13 @@
 // read in a child process of its own (this program with --read-workbook), which opens
 // the workbook and its first sheet as the wizard does and reports its time and its peak
 // resident memory (VmHWM). The case "bos" reads nothing: the child's bare baseline.
+//
+// A whole run of a hostile workbook (BM_ImportSharedTexts): 99 999 rows whose cells all
+// point to 975 shared texts of 32 767 digits each (about 1.1 MB packed), imported through
+// the wizard in a child process (--import-workbook) from opening the workbook to the end
+// report. Every row fails; the child reports the time of the run, its rows a second, the
+// peak resident memory (getrusage) after the reading and at the end, the failed rows
+// listed and the window's width.
 #include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -17,12 +24,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <zip.h>
+#include <sys/resource.h>
 #include <cstdio>
 #include "catalogue/TitleStore.h"
 #include "import/BookImport.h"
 #include "import/MemberImport.h"
 #include "import/frmExcelKitapAl.h"
 #include "import/frmExcelUyeAl.h"
+#include <QProgressBar>
+#include <QTableWidget>
 #include "platform/Paths.h"
 #include "platform/Spreadsheet.h"
 #include "platform/SpreadsheetReader.h"
@@ -354,10 +364,118 @@ BENCHMARK_CAPTURE(BM_ReadWorkbook, satir_1000000, "satir-1000000.xlsx", [](const
 BENCHMARK_CAPTURE(BM_ReadWorkbook, xls_alan_65536x256, "xls-alan-65536x256.xls", wideXlsWorkbook)
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------- a whole run of shared texts
+
+constexpr int kSharedTextRows = 99999;
+constexpr int kSharedTexts = 975;
+constexpr int kSharedTextLetters = 32767;
+
+// A title row, then 99 999 rows of 15 cells, each cell one of 975 shared texts of
+// 32 767 digits (a number too long for any field, which every field holds).
+QString sharedTextRunWorkbook(const QString& path)
+{
+    QByteArray sst = kSstHead;
+    sst.reserve(qsizetype(kSharedTexts) * (kSharedTextLetters + 20) + 200);
+    for (int i = 0; i < kSharedTexts; ++i) {
+        QByteArray text = QByteArray::number(i + 1);
+        text += QByteArray(kSharedTextLetters - text.size(), char('0' + i % 10));
+        sst += "<si><t>" + text + "</t></si>";
+    }
+    sst += "</sst>";
+    QByteArray sheet = kSheetHead;
+    sheet.reserve(qsizetype(kSharedTextRows + 1) * 15 * 24 + 200);
+    for (int r = 1; r <= kSharedTextRows + 1; ++r) {
+        sheet += "<row r=\"" + QByteArray::number(r) + "\">";
+        for (int c = 0; c < 15; ++c)
+            sheet += "<c t=\"s\"><v>" + QByteArray::number((r * 15 + c) % kSharedTexts) + "</v></c>";
+        sheet += "</row>";
+    }
+    sheet += kSheetTail;
+    writeWorkbook(path, sheet, sst);
+    return path;
+}
+
+qint64 maxRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss; // kB on Linux
+}
+
+// The child: opens `path` in the book ("kitap") or member ("uye") wizard, walks to the last
+// step, runs the import and prints "<read ms> <run ms> <peak kB after reading> <peak kB>
+// <rows read> <accepted> <failed> <failed listed> <failed list rows> <window width>".
+template <class Wizard> int importWorkbookChild(const QString& path)
+{
+    FreshLibrary library;
+    Wizard& w = form<Wizard>();
+    w.show();
+    QElapsedTimer timer;
+    timer.start();
+    w.lblPath->setText(path);
+    w.kitapYukle();
+    const qint64 readMs = timer.elapsed();
+    const qint64 readPeak = maxRssKb();
+    w.btnAdim_Click(0);
+    w.btnAdim_Click(1);
+    w.chkOnay->setChecked(true);
+    w.chkOnay_Click();
+    w.btnAdim_Click(2);
+    QApplication::processEvents();
+    timer.restart();
+    w.cmdBarBul_ButtonClick(1, QStringLiteral("baslat"));
+    QApplication::processEvents();
+    const qint64 runMs = timer.elapsed();
+    const ImportOutcome& out = w.lastOutcome();
+    std::printf("%lld %lld %lld %lld %lld %lld %lld %lld %d %d\n", static_cast<long long>(readMs),
+                static_cast<long long>(runMs), static_cast<long long>(readPeak), static_cast<long long>(maxRssKb()),
+                static_cast<long long>(out.counts.read), static_cast<long long>(out.counts.accepted),
+                static_cast<long long>(out.counts.failed), static_cast<long long>(out.failed.size()),
+                w.liste[0]->rowCount(), w.width());
+    return 0;
+}
+
+void BM_ImportSharedTexts(benchmark::State& state, const char* wizard)
+{
+    const QString path = QDir(workbookDir()).filePath(QStringLiteral("ortak-metin-99999-satir.xlsx"));
+    if (!QFileInfo::exists(path)) sharedTextRunWorkbook(path);
+    state.counters["file_KB"] = double(QFileInfo(path).size()) / 1024.0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--import-workbook"), QString::fromLatin1(wizard), path});
+        child.waitForFinished(-1);
+        const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+        if (out.size() < 10) {
+            state.SkipWithError("the child reported nothing");
+            return;
+        }
+        const double runS = out[1].toDouble() / 1000.0;
+        state.SetIterationTime(runS);
+        state.counters["read_ms"] = out[0].toDouble();
+        state.counters["peak_after_read_MB"] = out[2].toDouble() / 1024.0;
+        state.counters["peak_MB"] = out[3].toDouble() / 1024.0;
+        state.counters["rows"] = out[4].toDouble();
+        state.counters["rows_per_s"] = runS > 0 ? out[4].toDouble() / runS : 0;
+        state.counters["failed"] = out[6].toDouble();
+        state.counters["listed"] = out[7].toDouble();
+        state.counters["window_px"] = out[9].toDouble();
+    }
+}
+BENCHMARK_CAPTURE(BM_ImportSharedTexts, kitap, "kitap")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportSharedTexts, uye, "uye")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "--read-workbook") == 0) return readWorkbookChild(argv[2]);
+    if (argc == 4 && qstrcmp(argv[1], "--import-workbook") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        const QString path = QString::fromLocal8Bit(argv[3]);
+        return qstrcmp(argv[2], "uye") == 0 ? importWorkbookChild<frmExcelUyeAl>(path)
+                                            : importWorkbookChild<frmExcelKitapAl>(path);
+    }
     return vk::bench::runBenchmarks<QApplication>(argc, argv);
 }

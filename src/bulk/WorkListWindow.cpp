@@ -112,12 +112,17 @@ WorkListWindow::WorkListWindow(Layout layout, QWidget* parent)
     liste->setSelectionBehavior(QAbstractItemView::SelectRows);
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste->verticalHeader()->setDefaultSectionSize(20);
-    // Every caption is shown whole, and the key column shows the longest number whole, in
-    // the grid's fonts.
+    // Every caption is shown whole, the key column shows the longest number whole, and a
+    // column of fixed texts shows each of them whole ("Verilemez" and "Verilebilir" never
+    // both read "Verile…"), in the grid's fonts.
     const QString longestKey = books ? typical::bookNumber : QString(kLongestMemberNumber, QLatin1Char('0'));
-    for (int c = 0; c < m_layout.widths.size(); ++c)
-        liste->setColumnWidth(c, std::max(1, fitColumnWidth(liste, m_layout.widths[c], m_layout.headers.value(c),
-                                                            c == m_layout.keyColumn ? longestKey : QString())));
+    for (int c = 0; c < m_layout.widths.size(); ++c) {
+        QStringList values = m_layout.values.value(c);
+        if (c == m_layout.keyColumn) values << longestKey;
+        int width = fitColumnWidth(liste, m_layout.widths[c], m_layout.headers.value(c));
+        for (const QString& v : values) width = std::max(width, fitColumnWidth(liste, m_layout.widths[c], QString(), v));
+        liste->setColumnWidth(c, std::max(1, width));
+    }
     liste->setColumnHidden(0, true);
     liste->setMinimumHeight(220);
     connect(liste, &QTableWidget::cellPressed, this, [this](int, int column) {

@@ -32,6 +32,7 @@ public:
         QString helpPage;
         QStringList headers;    // grid columns; column 0 holds the record id and is hidden
         QList<int> widths;      // twips
+        QList<QStringList> values; // per column, the fixed texts its cells show (dates by a typical one)
         int keyColumn = 1;      // "Numarası" / "Barkod"
         int checkColumn = 1;    // "Seç"
         bool tickInAnyColumn = false;

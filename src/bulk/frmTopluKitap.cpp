@@ -33,6 +33,8 @@ WorkListWindow::Layout bookLayout()
                             QStringLiteral("Ödünç"),
                             QStringLiteral("Vip")};
     l.widths = {15, 500, 1600, 3100, 1800, 1500, 1800, 1600, 900, 900, 500};
+    const QStringList canLend{QStringLiteral("Verilemez"), QStringLiteral("Verilebilir")};
+    l.values = {{}, {}, {}, {}, {}, {}, {}, {}, canLend, canLend, {QStringLiteral("Evet"), QStringLiteral("Hayır")}};
     l.keyColumn = 2;
     l.checkColumn = 1;
     l.tickInAnyColumn = true;

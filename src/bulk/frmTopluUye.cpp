@@ -14,6 +14,7 @@
 #include "shared/Db.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
+#include "shared/WindowFit.h"
 
 namespace vk {
 
@@ -29,6 +30,9 @@ WorkListWindow::Layout memberLayout()
                             QStringLiteral("Sınıfı"), QStringLiteral("Üyelik Bitiş"), QStringLiteral("Süresiz Üye"),
                             QStringLiteral("VIP Üye"), QStringLiteral("Durumu")};
     l.widths = {15, 500, 1000, 1800, 1800, 800, 1500, 1000, 1200, 1000, 1000};
+    const QStringList yesNo{QStringLiteral("Evet"), QStringLiteral("Hayır")};
+    l.values = {{}, {}, {}, {}, {}, {QStringLiteral("Erkek"), QStringLiteral("Bayan")}, {},
+                {QStringLiteral("Süresiz Üye"), typical::date}, yesNo, yesNo, {QStringLiteral("Aktif"), QStringLiteral("Kapalı")}};
     l.keyColumn = 2;
     l.checkColumn = 1;
     l.bar = workListBar();

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -265,6 +266,8 @@ void ExcelImportWizard::build()
         il->addWidget(new QLabel(captions[i]), i, 0);
         lblBilgi[size_t(i)] = new QLabel(QStringLiteral(":"));
         lblBilgi[size_t(i)]->setTextFormat(Qt::PlainText);
+        // A long text read from a sheet never widens the window past the screen.
+        lblBilgi[size_t(i)]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         il->addWidget(lblBilgi[size_t(i)], i, 1);
     }
     lblOkunuyor = new QLabel(QStringLiteral("Kayıtlar Okunuyor Lütfen Bekleyiniz"));
@@ -687,22 +690,37 @@ void ExcelImportWizard::excelOku()
     show(m_outcome.counts);
     m_running = false;
 
-    // The failed rows, each with the cells as the sheet holds them.
-    const ImportLayout l = layout();
-    grid(0, qMax(1, int(m_outcome.failed.size())));
-    for (int k = 0; k < m_outcome.failed.size(); ++k) {
+    // The failed rows, each with the cells as the sheet holds them (cut to their fields),
+    // and a last line that counts the failed rows past the list.
+    const qsizetype listed = m_outcome.failed.size();
+    const bool more = m_outcome.failedNotListed > 0;
+    grid(0, qMax(1, int(listed) + (more ? 1 : 0)));
+    for (int k = 0; k < listed; ++k) {
         const FailedImportRow& f = m_outcome.failed[k];
         QTableWidgetItem* number = liste[0]->item(k + 2, 0);
         number->setData(Qt::UserRole, f.code);
         number->setData(Qt::UserRole + 1, f.reason);
-        for (int n = 0; n < l.columns.size(); ++n) {
-            auto* item = new QTableWidgetItem(failedCellText(n, m_reader->cell(f.sheetRow, l.columns[n])));
+        for (int n = 0; n < f.cells.size(); ++n) {
+            auto* item = new QTableWidgetItem(failedCellText(n, f.cells[n]));
             item->setForeground(kFailedText);
             liste[0]->setItem(k + 2, n + 1, item);
         }
     }
-    // The key of a failed row is shown whole (a 13-digit code is not cut).
-    if (!m_outcome.failed.isEmpty()) liste[0]->resizeColumnToContents(1);
+    if (more) {
+        const int row = int(listed) + 2;
+        delete liste[0]->takeItem(row, 0);
+        auto* item = new QTableWidgetItem(
+            QStringLiteral("… ve %1 satır daha").arg(QLocale(QLocale::Turkish).toString(m_outcome.failedNotListed)));
+        item->setForeground(kFailedText);
+        liste[0]->setItem(row, 1, item);
+    }
+    // The key of a failed row is shown whole (a 13-digit code is not cut); the line
+    // that counts the rest does not widen it.
+    if (!m_outcome.failed.isEmpty()) {
+        QTableWidgetItem* rest = more ? liste[0]->takeItem(int(listed) + 2, 1) : nullptr;
+        liste[0]->resizeColumnToContents(1);
+        if (rest) liste[0]->setItem(int(listed) + 2, 1, rest);
+    }
     if (!m_outcome.ok)
         critical(this, QStringLiteral("Aktarma başlatılamadı: %1").arg(m_outcome.error), QStringLiteral("Hata"));
 
@@ -728,6 +746,8 @@ void ExcelImportWizard::liste_DblClick(int index)
     if (index != 0) return;
     const int row = qMax(2, liste[0]->currentRow());
     QTableWidgetItem* number = liste[0]->item(row, 0);
+    // The line that counts the rows past the list is no row of the sheet.
+    if (!number && liste[0]->item(row, 1)) return;
     const int code = number ? number->data(Qt::UserRole).toInt() : 0;
     QString text = m_importer ? m_importer->failureText(code) : makeImporter()->failureText(code);
     const QString reason = number ? number->data(Qt::UserRole + 1).toString() : QString();

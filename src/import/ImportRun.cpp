@@ -24,6 +24,21 @@ QString cutAndCase(const QString& cell, int size, int caseMode)
     return applyTextCase(text, caseMode);
 }
 
+QString cutForShow(const QString& text, int letters)
+{
+    const QString t = text.trimmed();
+    if (t.size() <= letters) return t;
+    return t.left(letters).trimmed() + QChar(0x2026);
+}
+
+int keptLetters(int size)
+{
+    // A number of up to 20 digits (longer than any the program stores) is kept whole, so a
+    // number refused as too long is listed as it was read.
+    if (size == SizeOwn) return kOtherCellLetters;
+    return std::max(size, 20);
+}
+
 QStringList importCells(const WorkbookReader& reader, const ImportLayout& layout, int sheetRow)
 {
     QStringList cells;
@@ -45,6 +60,31 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
                         bool testRun, const std::function<bool(const ImportProgress&)>& tick, int tickMs)
 {
     ImportOutcome out;
+    const QList<ImportField> fields = importer.fields();
+    // A failed row is kept with its cells cut to their fields; a reason that quotes a cell
+    // quotes it cut the same way.
+    const auto keepFailed = [&](int row, int code, QString reason, const QStringList& cells, bool bounded = true) {
+        if (bounded && out.failed.size() >= kFailedRowsListed) {
+            ++out.failedNotListed;
+            return;
+        }
+        FailedImportRow f{row, code, {}, {}};
+        f.cells.reserve(cells.size());
+        for (int n = 0; n < cells.size(); ++n) {
+            const QString& cell = cells[n];
+            const int letters = keptLetters(fields.value(n).size);
+            if (cell.size() <= letters) {
+                f.cells << cell;
+                continue;
+            }
+            const QString cut = cutForShow(cell, letters);
+            f.cells << cut;
+            if (reason.size() > letters) reason.replace(cell.trimmed(), cut);
+        }
+        f.reason = reason.size() > kReasonLetters ? cutForShow(reason, kReasonLetters) : reason;
+        f.reason.squeeze(); // a reason cut in place keeps no room for the text it quoted
+        out.failed.append(std::move(f));
+    };
     // A test run keeps every write of its rows inside this transaction and undoes them all.
     std::optional<Transaction> trial;
     if (testRun) {
@@ -78,9 +118,13 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
             const QString reason = db.lastError();
             out.counts.accepted -= batchRows.size();
             out.counts.failed += batchRows.size();
-            for (int r : batchRows) out.failed.append({r, DatabaseFailure, reason});
+            // They are listed in sheet order among the rows that failed with them; those past
+            // the list's end are counted with the rest.
+            for (int r : batchRows) keepFailed(r, DatabaseFailure, reason, importCells(reader, layout, r), false);
             std::stable_sort(out.failed.begin(), out.failed.end(),
                              [](const FailedImportRow& a, const FailedImportRow& b) { return a.sheetRow < b.sheetRow; });
+            while (out.failed.size() > kFailedRowsListed) out.failed.removeLast();
+            out.failedNotListed = out.counts.failed - out.failed.size();
         }
         batch.reset();
         batchRows.clear();
@@ -93,8 +137,8 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
         const QStringList cells = importCells(reader, layout, row);
         if (isEmptyRow(reader, row, cells)) break;
         ++out.counts.read;
-        out.counts.key = importer.keyText(cells);
-        out.counts.name = importer.nameText(cells);
+        out.counts.key = cutForShow(importer.keyText(cells), kStatusLetters);
+        out.counts.name = cutForShow(importer.nameText(cells), kStatusLetters);
 
         if (!batch) {
             batch.emplace(db);
@@ -120,7 +164,7 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
             if (batch) batchRows << row;
         } else {
             ++out.counts.failed;
-            out.failed.append({row, code, reason});
+            keepFailed(row, code, reason, cells);
         }
         if (tickMs <= 0 || sinceTick.elapsed() >= tickMs) {
             commitBatch();

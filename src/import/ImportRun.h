@@ -69,12 +69,31 @@ struct ImportProgress {
 struct FailedImportRow {
     int sheetRow = 0;
     int code = 0;
-    QString reason; // the database's reason, for DatabaseFailure
+    QString reason;    // why, in words, when the importer or the database gave more than the code
+    QStringList cells; // the row's cells in field order, each cut to what its field can show
 };
+
+// A run keeps the cells of at most this many failed rows; the failed rows past them are
+// only counted, so a sheet whose every row fails costs no more than this list.
+constexpr int kFailedRowsListed = 10000;
+// The status panel's key and name texts are cut to this many letters.
+constexpr int kStatusLetters = 60;
+// A cell of a field without a text size of its own is kept to this many letters.
+constexpr int kOtherCellLetters = 255;
+// The reason kept for a failed row is cut to this many letters.
+constexpr int kReasonLetters = 1000;
+
+// The text trimmed and, when longer than `letters`, cut to them with "…" after, so
+// that whoever reads it sees that the cell held more.
+QString cutForShow(const QString& text, int letters);
+// How many letters of a cell of a field of `size` (an ImportSize or a text length) are kept:
+// the field's size, never fewer than 20, and kOtherCellLetters for a field of its own.
+int keptLetters(int size);
 
 struct ImportOutcome {
     ImportProgress counts;
-    QList<FailedImportRow> failed;
+    QList<FailedImportRow> failed; // the first kFailedRowsListed failed rows, in sheet order
+    qint64 failedNotListed = 0;    // the failed rows past them
     bool stopped = false; // the librarian stopped the run
     bool ok = true;       // false when the run itself could not be carried out
     QString error;
@@ -89,7 +108,9 @@ struct ImportOutcome {
 // when 0), then `tick` is called; returning false stops the run before the next row.
 // A test run does everything an import does inside one outer transaction that is
 // rolled back at the end, so it predicts the import exactly (duplicates among its own
-// rows included) and leaves the database as it was.
+// rows included) and leaves the database as it was. What the run holds for a row is cut
+// to the size of its fields, whatever the sheet's cells hold: the status texts to
+// kStatusLetters, a failed row's cells to keptLetters and its reason to kReasonLetters.
 ImportOutcome runImport(Database& db, const WorkbookReader& reader, const ImportLayout& layout, RowImporter& importer,
                         bool testRun, const std::function<bool(const ImportProgress&)>& tick = {}, int tickMs = 0);
 

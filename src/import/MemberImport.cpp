@@ -118,12 +118,22 @@ int MemberImport::importRow(const QStringList& cells, QString* error)
     if (existing && !m_options.overwrite) return NumberTaken;
 
     const QDate end = importDate(cells.value(End));
+    // An end date that names no day ("31.02.2026", "00.00.0000", "yarın") is a mistake in
+    // the sheet, not a membership without end: the row is listed with the cell, never stored
+    // without it.
+    const QString endCell = cells.value(End).trimmed();
+    const bool endNamesNoDay = !end.isValid() && !endCell.isEmpty();
+    const auto notADate = [&] {
+        if (endNamesNoDay) *error = QStringLiteral("Üyelik bitişi \"%1\" bir gün, ay ve yıl olarak okunamadı.").arg(endCell);
+        return NotADate;
+    };
     if (m_options.refuseTooLong) {
         if (cells.value(Name).trimmed().size() > 30) return NameTooLong;
         if (cells.value(Surname).trimmed().size() > 30) return SurnameTooLong;
         if (cells.value(Class).trimmed().size() > 10) return ClassTooLong;
-        if (!existing && !end.isValid()) return NotADate;
+        if (!existing && !end.isValid()) return notADate();
     }
+    if (endNamesNoDay) return notADate();
 
     const QString ad = text(cells.value(Name), 30);
     const QString soyadi = text(cells.value(Surname), 30);

@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -165,8 +166,13 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
     // Windows opened beside the main window show it again when they close; a window
     // that opens another beside itself hides the main window once that has opened.
-    windowServices().setMainWindowShower([this] { show(); });
-    windowServices().setMainWindowHider([this] { hide(); });
+    // They ask for it by a guarded pointer: once this window is gone a late call does nothing.
+    windowServices().setMainWindowShower([self = QPointer<frmMain>(this)] {
+        if (self) self->show();
+    });
+    windowServices().setMainWindowHider([self = QPointer<frmMain>(this)] {
+        if (self) self->hide();
+    });
     // Key preview: the main window sees each key before the control with the focus.
     qApp->installEventFilter(this);
 
@@ -671,10 +677,9 @@ void frmMain::presetWorkPeriod()
 {
     const QDate start = Clock::today();
     chkDtDonem[10]->setDate(start);
-    // A fresh database keeps no period: the end lies a year after the start.
-    QDate end = chkDtDonem[11]->date().addMonths(12);
-    if (end <= start) end = start.addMonths(12);
-    chkDtDonem[11]->setDate(end);
+    // A fresh database keeps no period: it runs twelve months from today (whatever end the
+    // picker showed before, so a second call never moves it further on).
+    chkDtDonem[11]->setDate(start.addMonths(12));
 }
 
 void frmMain::saveSettings() { toolAyarKaydet_ButtonClick(QStringLiteral("kaydet")); }

@@ -88,7 +88,12 @@ void showHelp(const QString& pageKey)
 {
     const QString address = helpAddress(pageKey);
     QUrl url(address, QUrl::TolerantMode);
-    shell().openUrl(url);
+    if (shell().openUrl(url)) return;
+    // No browser took the page: the librarian is told where the help is, to open it elsewhere.
+    msgBox(QStringLiteral("Yardım sayfası açılamadı: bu bilgisayarda sayfayı açacak bir internet tarayıcısı "
+                          "bulunamadı.\r\n\r\nYardım sayfasının adresi:\r\n") +
+               address,
+           MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Yardım"));
 }
 
 void startUpdater()

@@ -15,7 +15,8 @@ struct WriteFailure;
 // Other causes are not told here.
 void showWriteFailure(const WriteFailure& failure);
 
-// Opens the help page of `pageKey` on the maker's web site in the default browser.
+// Opens the help page of `pageKey` on the maker's web site in the default browser; when
+// no browser opens it, a box names the page's address.
 void showHelp(const QString& pageKey);
 QString helpAddress(const QString& pageKey);
 

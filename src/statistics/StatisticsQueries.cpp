@@ -128,9 +128,10 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
         adetInto(1, books.at(0, 0).toLongLong());
         int row = 2;
         for (const char* column : {"turu", "yazari", "yayinevi", "dolap"})
-            // Exact texts first, then those that the Turkish collation takes as one.
+            // Exact texts first, then those that the Turkish collation takes as one. A field
+            // left blank (Null, or the empty text book entry stores) names no value.
             adetInto(row++, count(db, QStringLiteral("SELECT count(*) FROM (SELECT v FROM (SELECT %1 AS v FROM kitap WHERE silindi=0"
-                                                     " AND %1 IS NOT NULL GROUP BY %1 COLLATE BINARY) GROUP BY v)")
+                                                     " AND trim(%1) <> '' GROUP BY %1 COLLATE BINARY) GROUP BY v)")
                                           .arg(QLatin1String(column))));
     };
     // Rows 6 to 14: the members, the loans returned in the period and those still out.
@@ -166,10 +167,11 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
     };
     auto byColumn = [&](Database& db, const char* column, const QString& suffix) {
         const QString c = QLatin1String(column);
-        // Exact texts first, then the texts that the Turkish collation takes as one.
+        // Exact texts first, then the texts that the Turkish collation takes as one; the
+        // titles with the field left blank lead no row under an empty name.
         return mostRead(db, QStringLiteral("sum(n) AS n"),
-                        QStringLiteral("(SELECT ") + c + QStringLiteral(" AS v, sum(n) AS n FROM stat_titles WHERE ") + c +
-                            QStringLiteral(" IS NOT NULL GROUP BY ") + c + QStringLiteral(" COLLATE BINARY)"),
+                        QStringLiteral("(SELECT ") + c + QStringLiteral(" AS v, sum(n) AS n FROM stat_titles WHERE trim(") + c +
+                            QStringLiteral(") <> '' GROUP BY ") + c + QStringLiteral(" COLLATE BINARY)"),
                         QStringLiteral("v"), QStringLiteral("v"), QString(), {}, suffix);
     };
     auto mostReadTitles = [&](Database& db) {

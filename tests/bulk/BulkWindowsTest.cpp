@@ -3,6 +3,7 @@
 #include "bulk/frmTopluKitap.h"
 #include "shared/Ean13.h"
 #include "bulk/frmTopluRaf.h"
+#include "bulk/frmTopluUye.h"
 #include "bulk/frmTopluUyeGrp.h"
 #include "main/frmAra.h"
 #include "shared/Forms.h"
@@ -112,6 +113,37 @@ TEST_F(BulkWindowsTest, BookListNormalisesCodesAndToggles)
     const QPoint adi = w.liste->visualRect(w.liste->model()->index(0, 3)).center();
     QTest::mouseClick(w.liste->viewport(), Qt::LeftButton, {}, adi); // any column toggles the tick
     EXPECT_FALSE(w.isTicked(0));
+}
+
+// Each text a column of fixed texts shows fits the column whole, in the grid's font: the
+// book window's "Verilemez" and "Verilebilir", the member window's "Süresiz Üye" and dates.
+TEST_F(BulkWindowsTest, FixedTextsShowWholeInTheirColumns)
+{
+    const auto fits = [](WorkListWindow& w, const QList<int>& columns) {
+        for (int r = 0; r < w.dataRows(); ++r)
+            for (int c : columns) {
+                const QModelIndex cell = w.liste->model()->index(r, c);
+                EXPECT_GE(w.liste->columnWidth(c), w.liste->sizeHintForIndex(cell).width())
+                    << "row " << r << " column " << c << ": " << w.cell(r, c).toStdString();
+            }
+    };
+    sql(QStringLiteral("UPDATE kitap SET fotokopi=1, vip=1 WHERE id=?"), {book("1")});
+    book("2");
+    auto& books = form<frmTopluKitap>();
+    books.show();
+    for (const QString& n : {QStringLiteral("1"), QStringLiteral("2")}) books.listeyeEkle(n, true);
+    ASSERT_EQ(books.dataRows(), 2);
+    ASSERT_EQ(books.cell(0, 8) + books.cell(1, 8), QStringLiteral("VerilemezVerilebilir"));
+    fits(books, {8, 9, 10});
+
+    insert(QStringLiteral("INSERT INTO uye(numara, ad, soyadi, bitis, suresiz, aktif, bayan) "
+                          "VALUES('5', 'Ayşe', 'Işık', '2026-12-30 00:00:00', 1, 0, 1)"));
+    member("6", "10-B");
+    auto& members = form<frmTopluUye>();
+    members.show();
+    for (const QString& n : {QStringLiteral("5"), QStringLiteral("6")}) members.listeyeEkle(n);
+    ASSERT_EQ(members.dataRows(), 2);
+    fits(members, {5, 7, 8, 9, 10});
 }
 
 // A printed code, scanned into the box, finds its book whether the book was stored in

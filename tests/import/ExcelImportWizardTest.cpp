@@ -14,7 +14,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -92,6 +93,47 @@ TEST_F(ExcelImportWizardTest, TestRunThenImportFromTheKeyboard)
     EXPECT_EQ(back.text(QStringLiteral("A1")), QStringLiteral("Numarası"));
     EXPECT_EQ(back.text(QStringLiteral("A2")), QStringLiteral("7"));
     EXPECT_EQ(back.text(QStringLiteral("B2")), QStringLiteral("İkinci"));
+}
+
+// A sheet whose every row fails on texts far past its fields: the run keeps each failed
+// row cut to its fields (marked "…"), its reason quoting the number cut the same way, lists
+// failed rows up to its bound and counts the rest on one line, and the status texts are cut
+// and never widen the window.
+TEST_F(ExcelImportWizardTest, ARunOfLongFailingRowsStaysBounded)
+{
+    const QString number = QString(5000, u'7'), name = QString(5000, u'Ş');
+    QList<QStringList> rows = {header};
+    for (int r = 0; r < kFailedRowsListed + 2; ++r) rows << QStringList{number, name, name, name, name, name};
+    frmExcelUyeAl& w = openOn(rows);
+    const int width = w.width();
+    QTest::keyClick(&w, Qt::Key_F5);
+
+    const ImportOutcome& out = w.lastOutcome();
+    EXPECT_EQ(out.counts.failed, kFailedRowsListed + 2);
+    ASSERT_EQ(out.failed.size(), kFailedRowsListed);
+    EXPECT_EQ(out.failedNotListed, 2);
+    const FailedImportRow& first = out.failed.first();
+    EXPECT_EQ(first.code, MemberImport::NumberTooLong);
+    const QString numberCut = QString(20, u'7') + u'…'; // numbers to 20 digits are listed whole
+    EXPECT_EQ(first.cells.value(0), numberCut);
+    EXPECT_EQ(first.cells.value(1), QString(30, u'Ş') + u'…');
+    EXPECT_EQ(first.cells.value(4), QString(20, u'Ş') + u'…');
+    EXPECT_EQ(first.cells.value(5), QString(255, u'Ş') + u'…') << "a field of its own keeps 255 letters";
+    EXPECT_TRUE(first.reason.contains(numberCut)) << first.reason.toStdString();
+    EXPECT_LT(first.reason.size(), 300);
+    EXPECT_LT(first.reason.capacity(), 1000) << "the reason holds no room for the whole cell";
+
+    // The grid: two title rows, the listed rows, then the line that counts the rest.
+    ASSERT_EQ(w.liste[0]->rowCount(), kFailedRowsListed + 3);
+    const int last = kFailedRowsListed + 2;
+    EXPECT_EQ(w.liste[0]->item(last - 1, 1)->text(), numberCut);
+    EXPECT_EQ(w.liste[0]->item(last, 1)->text(), QStringLiteral("… ve 2 satır daha"));
+    EXPECT_FALSE(w.liste[0]->item(last, 0));
+    EXPECT_LT(w.liste[0]->columnWidth(1), 300) << "the key column fits the cut keys";
+
+    EXPECT_EQ(w.lblBilgi[3]->text(), QStringLiteral(":") + QString(kStatusLetters, u'7') + u'…');
+    EXPECT_EQ(w.lblBilgi[4]->text(), QStringLiteral(":") + QString(kStatusLetters, u'Ş') + u'…');
+    EXPECT_LE(w.width(), width) << "the status texts do not widen the window";
 }
 
 // Runs start only from the last step; a mapping with two fields on one column is refused.
@@ -229,28 +271,30 @@ TEST_F(ExcelImportWizardTest, AWorkbookIsReadWhileTheWindowAnswers)
     frmExcelUyeAl& w = form<frmExcelUyeAl>();
     w.show();
     QList<int> shown;
-    bool pressed = false, wasReading = false;
-    QElapsedTimer clock;
-    qint64 pressedAt = 0;
+    bool pressed = false, wasReading = false, movedOn = false;
     QMetaObject::Connection watch = QObject::connect(w.pbarOku, &QProgressBar::valueChanged, [&](int percent) {
         shown << percent;
         if (pressed || percent <= 0 || percent >= 100) return;
         pressed = true;
-        pressedAt = clock.elapsed();
         wasReading = w.reading() && w.pbarOku->isVisible();
         QTest::keyClick(focused(&w), Qt::Key_F1);
         QTest::keyClick(focused(&w), Qt::Key_F3);
         QTest::keyClick(focused(&w), Qt::Key_F12);
+        // While this thread runs no reading code, the reading goes on: the bar's next steps
+        // come to it from the reading thread. (The bound only ends a reading that never moves.)
+        QDeadlineTimer bound(60000);
+        while (!movedOn && !bound.hasExpired()) {
+            QCoreApplication::sendPostedEvents(w.pbarOku, QEvent::MetaCall);
+            movedOn = w.pbarOku->value() > percent;
+            if (!movedOn) QThread::msleep(1);
+        }
     });
     dialogs.expectFile(path);
-    clock.start();
     QTest::keyClick(focused(&w), Qt::Key_F3);
-    const qint64 readFor = clock.elapsed();
     QObject::disconnect(watch);
 
     EXPECT_TRUE(pressed && wasReading);
-    // Read on the window's thread, every step of the bar (and every key) would wait for the end.
-    EXPECT_LT(pressedAt * 2, readFor) << "the bar moves and keys act while the workbook is read";
+    EXPECT_TRUE(movedOn) << "the workbook is read off the window's thread";
     EXPECT_EQ(shell.urls.size(), 1) << "help opens while the workbook is read";
     EXPECT_EQ(dialogs.fileRequests().size(), 1u) << "a second F3 opens no second dialog";
     EXPECT_GT(std::set<int>(shown.begin(), shown.end()).size(), 3u) << "the bar moves";

@@ -118,6 +118,35 @@ TEST_F(MemberImportTest, ANumberTooLongIsRefusedNeverCut)
     }
 }
 
+// An end date that names no day fails its row with the reason, whether or not the long
+// fields are refused and whether the member is new or overwritten; an empty one does not.
+TEST_F(MemberImportTest, AnEndDateThatIsNoDayIsListedNotStoredAsNoEnd)
+{
+    sql("INSERT INTO uye (numara, ad, soyadi, bitis) VALUES ('9', 'Eski', 'Üye', '2026-06-30 00:00:00')");
+    const struct { const char* number; const char* end; int code; } cases[] = {
+        {"1", "31.02.2026", MemberImport::NotADate}, {"2", "00.00.0000", MemberImport::NotADate},
+        {"3", "yarın", MemberImport::NotADate},      {"9", "31.02.2026", MemberImport::NotADate},
+        {"4", "", RowImporter::Accepted},            {"5", "28.02.2026", RowImporter::Accepted},
+    };
+    for (bool refuseTooLong : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.number, QString::fromUtf8(c.end)).arg(refuseTooLong).toStdString());
+            MemberImport::Options o = options();
+            o.refuseTooLong = refuseTooLong;
+            o.overwrite = true;
+            Transaction undo(*appDb());
+            MemberImport run(*appDb(), o);
+            QString error;
+            const int expected = refuseTooLong && qstrcmp(c.number, "4") == 0 ? int(MemberImport::NotADate) : c.code;
+            EXPECT_EQ(run.importRow({QString::fromLatin1(c.number), "Yeni", "Üye", "", "", QString::fromUtf8(c.end)}, &error),
+                      expected);
+            if (expected == MemberImport::NotADate && *c.end) EXPECT_TRUE(error.contains(QString::fromUtf8(c.end)));
+            EXPECT_EQ(scalar("SELECT count(*) FROM uye WHERE ad='Yeni'").toInt(), expected == RowImporter::Accepted ? 1 : 0);
+            EXPECT_EQ(scalar("SELECT bitis FROM uye WHERE numara='9'").toString(), QStringLiteral("2026-06-30 00:00:00"));
+            undo.rollback();
+        }
+}
+
 // Only a two-digit year takes the century rule; a four-digit year is taken as written.
 TEST(ImportDateTest, FourDigitYearsAsWritten)
 {

@@ -7,6 +7,7 @@
 #include "main/Startup.h"
 #include "platform/SettingsStore.h"
 #include "shared/Md5.h"
+#include "shared/Messages.h"
 #include "shared/Session.h"
 #include "shared/Stores.h"
 #include "support/LibraryTest.h"
@@ -290,6 +291,29 @@ TEST_F(MainCommandsTest, DigitsChooseTabsAndBShowsTheBarcodeFrame)
     commands.Form_KeyDown(51, 0);    // digits do nothing on the open panel
     EXPECT_EQ(host.mainTab, 6);
     EXPECT_FALSE(host.keyHandled);
+}
+
+// F1 where no browser opens the page: a box says where the help is, by its address.
+TEST_F(MainCommandsTest, HelpWithoutABrowserNamesTheHelpAddress)
+{
+    struct NoBrowser final : Shell {
+        bool openUrl(const QUrl&) override { return false; }
+        bool openFile(const QString&) override { return false; }
+        bool startDetached(const QString&, const QStringList&) override { return false; }
+        void restartSelf() override {}
+        void powerOff() override {}
+        void quit(int) override {}
+    } noBrowser;
+    setShell(&noBrowser);
+    login({QStringLiteral("admin"), -2});
+    dialogs.expectMessage(MsgResult::Ok);
+    commands.Form_KeyDown(112, 0);
+    setShell(&shell);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const MessageRequest& box = dialogs.messages().front();
+    EXPECT_EQ(box.title, QStringLiteral("Yardım"));
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Yardım sayfası açılamadı"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith(helpAddress(QStringLiteral("frmMain")))) << box.text.toStdString();
 }
 
 TEST_F(MainCommandsTest, HelpSaveAndPanelPages)

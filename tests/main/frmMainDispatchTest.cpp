@@ -25,6 +25,7 @@
 #include "main/TodayLists.h"
 #include "main/frmMain.h"
 #include "main/frmUser.h"
+#include "platform/Clock.h"
 #include "preview/PreviewWindows.h"
 #include "preview/Report.h"
 #include "preview/frmRapor.h"
@@ -165,6 +166,23 @@ TEST_F(frmMainDispatchTest, PanelBarcodeFrameAndTabsByKeyboard)
     EXPECT_GT(m->chkDtDonem[11]->date(), m->chkDtDonem[10]->date());
     m->todayLists->toolform_ButtonClick(0, QStringLiteral("kapat"));
     EXPECT_EQ(m->tab1Top(), frmMain::tab1ParkedTop);
+}
+
+// On a fresh database the settings command proposes a work period of twelve months from
+// today, however often it is run and whatever end the picker showed before.
+TEST_F(frmMainDispatchTest, AFreshWorkPeriodRunsTwelveMonthsFromToday)
+{
+    login({QStringLiteral("admin"), -2});
+    ASSERT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ayarlar")).toInt(), 0);
+    const QDate days[][2] = {{QDate(2026, 3, 10), QDate(2027, 3, 10)},
+                             {QDate(2026, 12, 18), QDate(2027, 12, 18)},
+                             {QDate(2026, 12, 18), QDate(2027, 12, 18)}};
+    for (const auto& d : days) {
+        Clock::setFixed(QDateTime(d[0], QTime(9, 0)));
+        m->runCommand(QStringLiteral("ayar"));
+        EXPECT_EQ(m->chkDtDonem[10]->date(), d[0]);
+        EXPECT_EQ(m->chkDtDonem[11]->date(), d[1]) << d[0].toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST_F(frmMainDispatchTest, TheQuickSearchBoxTakesDigitsAndHandsTheNumberOver)

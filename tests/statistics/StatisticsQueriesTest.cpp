@@ -25,7 +25,7 @@ TEST_F(StatisticsQueriesTest, SummaryRowsEqualIndependentCountsForTwoPeriods)
             copies += books.at(r, 0).toLongLong();
             ++titles;
             for (auto [set, c] : {std::pair{&types, 1}, {&authors, 2}, {&publishers, 3}, {&shelves, 4}})
-                if (!books.at(r, c).isNull()) set->insert(books.at(r, c).toString());
+                if (!books.at(r, c).toString().trimmed().isEmpty()) set->insert(books.at(r, c).toString());
         }
         EXPECT_EQ(v[0], adet(copies));
         EXPECT_EQ(v[1], adet(titles));
@@ -134,6 +134,42 @@ TEST_F(StatisticsQueriesTest, TypeFilterNarrowsOnlyMemberAndClassRows)
     EXPECT_EQ(story[20], QStringLiteral("9-A(1 adet)"));
     // A type typed with quotes is a value, never part of the statement.
     EXPECT_EQ(q.summaryValues(jan, {QStringLiteral("x') OR 1=1 --")})[19], QStringLiteral("Kitap Okunmamış"));
+}
+
+// A type, author, publisher or shelf left blank (book entry stores the empty text; a
+// blank-only or Null one alike) is no value: five titles with none count no type and lead
+// no most-read row under an empty name, even read more often than a title that has one.
+TEST_F(StatisticsQueriesTest, BlankFieldsAreNoValues)
+{
+    sql(QStringLiteral("DELETE FROM odunc"));
+    sql(QStringLiteral("DELETE FROM kodlist"));
+    sql(QStringLiteral("DELETE FROM kitap"));
+    const QVariant blanks[] = {QString(""), QString(""), QString("  "), QString(""), QVariant()};
+    QList<qint64> titles;
+    for (int i = 0; i < 5; ++i)
+        titles << insert(QStringLiteral("INSERT INTO kitap (barkod, adi, turu, yazari, yayinevi, dolap, adet) VALUES (?,?,?,?,?,?,1)"),
+                         {QString::number(i + 1), QStringLiteral("Kitap %1").arg(i + 1), blanks[i], blanks[i], blanks[i], blanks[i]});
+    StatisticsQueries q(*appDb());
+    const auto lend = [&](qint64 title) {
+        const qint64 copy = scalar(QStringLiteral("SELECT max(id) FROM kodlist")).toLongLong() + 1;
+        sql(QStringLiteral("INSERT INTO kodlist (id, kitapId, kodnum) VALUES (?, ?, ?)"), {copy, title, copy});
+        sql(QStringLiteral("INSERT INTO odunc (kodlistId, uyeId, verilis, geldi, alinma)"
+                           " VALUES (?, 1, '2026-04-01 00:00:00', 1, '2026-04-02 00:00:00')"),
+            {copy});
+    };
+    for (qint64 title : titles) lend(title);
+    const StatPeriod april = StatPeriod::between(QDate(2026, 4, 1), QDate(2026, 4, 30));
+    QStringList v = q.summaryValues(april, {});
+    for (int r = 2; r <= 5; ++r) EXPECT_EQ(v[r], QStringLiteral("0 adet")) << r;
+    for (int r = 16; r <= 18; ++r) EXPECT_EQ(v[r], QStringLiteral("Kitap Okunmamış")) << r;
+
+    lend(insert(QStringLiteral("INSERT INTO kitap (barkod, adi, turu, yazari, yayinevi, dolap, adet)"
+                               " VALUES ('6', 'Çalıkuşu', 'Roman', 'Reşat Nuri', 'İnkılap', 'A1', 1)")));
+    v = q.summaryValues(april, {});
+    for (int r = 2; r <= 5; ++r) EXPECT_EQ(v[r], QStringLiteral("1 adet")) << r;
+    EXPECT_EQ(v[16], QStringLiteral("Roman(1 adet)"));
+    EXPECT_EQ(v[17], QStringLiteral("Reşat Nuri(1 defa)"));
+    EXPECT_EQ(v[18], QStringLiteral("İnkılap(1 defa)"));
 }
 
 TEST_F(StatisticsQueriesTest, EmptyLibraryShowsZerosAndNothingRead)
