@@ -58,6 +58,9 @@ const std::vector<DeskRow> kRows{
     // The tab's first look-up and the one right after a refusal arm his first loan: a book
     // that is out and a member would write different things.
     {1, ph({P::Empty, P::AfterRefusal}), pl({Pl::MemberBox}), nm({N::BothOut}), R::Ask},
+    // A number that names only a book (a label, or the old card of a pupil given a new one)
+    // is the book the pupil brings: it is shown on the lending tab, its return armed when out.
+    {1, kAll, pl({Pl::MemberBox}), nm({N::Book}), R::Book},
     {1, kAll, pl({Pl::MemberBox}), kOrdinary, R::Member},
     {1, kAll, kScan, nm({N::Book}), R::Book},
     {1, kAll, kScan, nm({N::Member}), R::Member},

@@ -268,7 +268,9 @@ TEST_F(NumberStoringTest, MemberEntryAndImportStoreOneFormOrRefuseNamingTheNumbe
         {"1234567890", false, "1234567890", 0},   {"000123", false, "000123", 0},
         {"1234567890", true, "1234567890", 0},    {"0012345678905", true, "1234567890", 0},
         {"000123", true, "123", 0},               {"12345678901", true, nullptr, MemberImport::NumberTooLong},
-        {"2012345678903", true, nullptr, MemberImport::NumberTooLong},
+        {"3012345678902", true, nullptr, MemberImport::NumberTooLong},
+        // A card of the members' range carries its number, with the option or without.
+        {"2012345678903", true, "1234567890", 0},
         {"0012345678901", true, nullptr, MemberImport::NumberCheckDigit},
         {"12-a", true, nullptr, MemberImport::NumberNotANumber},
     };
