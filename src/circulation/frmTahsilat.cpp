@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace vk {
 
@@ -359,14 +360,13 @@ bool frmTahsilat::scanGuard(const QKeyEvent* k)
         return false;
     case ScanRun::Step::Enter:
     case ScanRun::Step::ScanEnter: {
-        const bool dropped = m_digits.dropped;
-        m_digits = {};
+        const DigitRun digits = std::exchange(m_digits, {});
         if (step == ScanRun::Step::ScanEnter) {
             // Back to before the scan, or before the dropped code when that began earlier.
-            putBack(dropped && m_digits.beforeKey < m_runKey ? m_digits.before : m_run);
+            putBack(digits.dropped && digits.beforeKey < m_runKey ? digits.before : m_run);
             return true; // the scan's Enter answers nothing either
         }
-        return dropped; // the Enter of a dropped code is the code's own
+        return digits.dropped; // the Enter of a dropped code is the code's own
     }
     case ScanRun::Step::Started:
         keep(m_run);

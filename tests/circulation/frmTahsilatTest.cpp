@@ -229,7 +229,7 @@ TEST_F(CollectionTest, WhatReachesTheAmountBoxIsBookedOnlyAsAnAmountTheLibrarian
 {
     const QString card = QStringLiteral("0000000001106");
     const QString zero = QStringLiteral("Tahsilat tutarı sıfır girilemez.");
-    auto noAmount = [](const char* text) {
+    auto noAmount = [](const char* text) -> QString {
         return QStringLiteral("Girilen tutar \"") + QString::fromUtf8(text) + QStringLiteral("\" geçerli bir para tutarı değil.");
     };
     const QString asked = QStringLiteral("Tahsil Edilecek Tutar: %1\r\nÜyenin Borcu: 7,00 TL\r\n");
