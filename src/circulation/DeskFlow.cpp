@@ -907,7 +907,9 @@ void DeskFlow::onReloaded(const DeskEvent& e, DeskStep& st)
 {
     const DeskState::Reload why = m_s.reloading[size_t(e.box)];
     m_s.reloading[size_t(e.box)] = DeskState::Reload::None;
-    if (why == DeskState::Reload::Refresh) {
+    // A record shown again that the flow did not ask for (the window refreshing what it
+    // shows) arms nothing new: it only keeps what was chosen and is still there.
+    if (why == DeskState::Reload::Refresh || (why == DeskState::Reload::None && e.box == DeskBox::Member1)) {
         refreshed(e.names, st);
         return;
     }

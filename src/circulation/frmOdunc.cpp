@@ -718,6 +718,10 @@ void frmOdunc::focusOn(DeskFocus target)
     case DeskFocus::None:
     case DeskFocus::Other: return;
     }
+    // The lending tab's member box is shut while a copy that is out is shown: a card is still
+    // a card over its confirm key or its list (a scan there is read and asked about), never
+    // in the book box, which takes a book.
+    if (w == txtNumara[0] && !w->isEnabled()) w = btnOnayla[0]->isEnabled() ? static_cast<QWidget*>(btnOnayla[0]) : liste[0];
     // A list that gets the focus chooses no row by itself: the desk chooses rows.
     ++m_filling;
     w->setFocus();

@@ -326,8 +326,11 @@ TEST_F(DeskTest, ANumberWhoseTitleHasNoCopyToShowNamesNoOtherTitle)
     insert(QStringLiteral("INSERT INTO kodlist (kitapId, kodnum) VALUES (?, '3')"), {seventyNine});
     LoanDesk desk(*appDb());
     const struct { const char* scanned; bool reader; const char* copy; Match match; const char* names; } cases[] = {
-        {"0000000000079", false, "1", Match::None, "0000000000079"}, // book 79's copy 1 is lost
-        {"0000000000079", false, "3", Match::One, "0000000000079"},
+        {"79", false, "1", Match::None, "0000000000079"}, // book 79's copy 1 is lost
+        {"79", false, "3", Match::One, "0000000000079"},
+        // A whole code is read first as the label it is: book 7's, under either option.
+        {"0000000000079", false, "1", Match::One, "0000000000007"},
+        {"0000000000079", false, "3", Match::None, "0000000000007"},
         {"0000000000079", true, "1", Match::One, "0000000000007"},   // book 7's label under the option
         {"0000000000079", true, "3", Match::None, "0000000000007"},  // book 7 has no copy 3
     };

@@ -344,7 +344,13 @@ protected:
                 EXPECT_EQ(row.code, BookImport::BarcodeNotANumber);
             } else if (entry < 0) {
                 EXPECT_TRUE(row.code == BookImport::BarcodeCheckDigit || row.code == BookImport::BarcodeTooLong);
-                EXPECT_EQ(row.reason, reason);
+                if (row.code == BookImport::BarcodeCheckDigit) {
+                    // The import names the number and says the reader box read it as a scanned label.
+                    EXPECT_TRUE(row.reason.startsWith(u'"' + l.text.trimmed() + u'"')) << row.reason.toStdString();
+                    EXPECT_TRUE(row.reason.contains(QStringLiteral("Barkod Okuyucu Kullanıyorum"))) << row.reason.toStdString();
+                } else {
+                    EXPECT_EQ(row.reason, reason);
+                }
             } else {
                 EXPECT_EQ(row.code, entry > 0 ? int(BookImport::BarcodeTaken) : RowImporter::Accepted);
             }
