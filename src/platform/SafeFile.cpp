@@ -190,6 +190,14 @@ QString loginName(unsigned uid)
     return QString::number(uid);
 }
 
+namespace {
+// The owner of an entry that is not this login's, as a refusal names it.
+QString ownedBy(const QString& owner)
+{
+    return owner.isEmpty() ? QString() : QStringLiteral(" Başka bir kullanıcıya (%1) ait.").arg(owner);
+}
+} // namespace
+
 QString OpenRefusal::message() const
 {
     const QString name = QStringLiteral("\"%1\"").arg(path);
@@ -199,9 +207,10 @@ QString OpenRefusal::message() const
     case Missing:
         return QStringLiteral("%1 dosyası bulunamadı.").arg(name);
     case Link:
-        return QStringLiteral("%1 bir dosya değil, başka bir yere bağlantı; açılmadı.").arg(name);
+        return QStringLiteral("%1 bir dosya değil, başka bir yere bağlantı; açılmadı.").arg(name) + ownedBy(owner);
     case NotRegular:
-        return QStringLiteral("%1 sıradan bir dosya değil (bir klasör, boru ya da aygıt); açılmadı.").arg(name);
+        return QStringLiteral("%1 sıradan bir dosya değil (bir klasör, boru ya da aygıt); açılmadı.").arg(name) +
+               ownedBy(owner);
     case OtherOwner:
         return QStringLiteral("%1 dosyası başka bir kullanıcıya (%2) ait; açılmadı.").arg(name, owner);
     case TooLarge:
@@ -249,6 +258,11 @@ int openChecked(const QString& path, const OpenRules& rules, OpenRefusal* refusa
         } else {
             r.kind = OpenRefusal::Unreadable;
         }
+        // What another login left in a shared place is named with its owner.
+        struct stat lst {};
+        if ((r.kind == OpenRefusal::Link || r.kind == OpenRefusal::NotRegular) && ::lstat(name.constData(), &lst) == 0 &&
+            lst.st_uid != ::geteuid())
+            r.owner = loginName(lst.st_uid);
         refuse(refusal, r);
         return -1;
     }
@@ -259,6 +273,7 @@ int openChecked(const QString& path, const OpenRules& rules, OpenRefusal* refusa
         r.error = errno;
     } else if (!S_ISREG(st->st_mode)) {
         r.kind = OpenRefusal::NotRegular;
+        if (st->st_uid != ::geteuid()) r.owner = loginName(st->st_uid);
     } else if (rules.ownOnly && st->st_uid != ::geteuid()) {
         r.kind = OpenRefusal::OtherOwner;
         r.owner = loginName(st->st_uid);

@@ -48,6 +48,11 @@ TEST(SafeFile, OpensOnlyRegularFilesOfTheRightOwnerAndNeverWaits)
     const QString other = place.file("other.txt", "başkasının");
     ASSERT_EQ(::chown(QFile::encodeName(other).constData(), 54321, 54321), 0);
     QDir(place.dir.path()).mkdir("folder");
+    // What another login leaves in a shared place: a pipe and a link of his.
+    const QString othersPipe = place.pipe("others.fifo");
+    ASSERT_EQ(::chown(QFile::encodeName(othersPipe).constData(), 54321, 54321), 0);
+    const QString othersLink = place.link("others.lnk", plain);
+    ASSERT_EQ(::lchown(QFile::encodeName(othersLink).constData(), 54321, 54321), 0);
 
     const std::map<std::string, QString> paths = {
         {"plain", plain},
@@ -56,6 +61,8 @@ TEST(SafeFile, OpensOnlyRegularFilesOfTheRightOwnerAndNeverWaits)
         {"link to a file", place.link("link.txt", plain)},
         {"folder", place.path("folder")},
         {"other owner", other},
+        {"other's pipe", othersPipe},
+        {"other's link", othersLink},
         {"missing", place.path("missing.txt")},
     };
     const Case cases[] = {
@@ -69,6 +76,8 @@ TEST(SafeFile, OpensOnlyRegularFilesOfTheRightOwnerAndNeverWaits)
         {"folder", {}, OpenRefusal::NotRegular},
         {"other owner", {}, OpenRefusal::None},
         {"other owner", {false, true}, OpenRefusal::OtherOwner},
+        {"other's pipe", {}, OpenRefusal::NotRegular},
+        {"other's link", {}, OpenRefusal::Link},
         {"missing", {}, OpenRefusal::Missing},
     };
     for (const Case& c : cases) {
@@ -90,7 +99,7 @@ TEST(SafeFile, OpensOnlyRegularFilesOfTheRightOwnerAndNeverWaits)
         } else {
             // Every refusal names the file, and another login's file names its owner.
             EXPECT_TRUE(refusal.message().contains(path)) << refusal.message().toStdString();
-            if (c.expected == OpenRefusal::OtherOwner) {
+            if (c.expected == OpenRefusal::OtherOwner || std::string(c.what).rfind("other's", 0) == 0) {
                 EXPECT_TRUE(refusal.message().contains("54321"));
             }
         }
