@@ -239,7 +239,17 @@ void frmTahsilat::collect()
     }
     const QString typed = txtTahsil->text().trimmed();
     const std::optional<Money> amount = Money::parse(typed);
-    if (typed.isEmpty() || (amount && *amount == Money() && couldBeAmount(typed))) {
+    const bool zero = typed.isEmpty() || (amount && *amount == Money() && couldBeAmount(typed));
+    if (zero && !m_droppedDigits.isEmpty()) {
+        // The box is empty because a run of digits too long for any amount was dropped.
+        const QString shown = m_droppedDigits.size() > 24 ? m_droppedDigits.left(24) + QChar(0x2026) : m_droppedDigits;
+        msgBox(QStringLiteral("Girilen \"") + shown +
+                   QStringLiteral("\" bir para tutarı olamayacak kadar uzun olduğu için tutar kutusuna alınmadı. "
+                                  "Lütfen tahsil edilecek tutarı yazınız."),
+               MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
+        return;
+    }
+    if (zero) {
         msgBox(QStringLiteral("Tahsilat tutarı sıfır girilemez."), MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
         return;
     }
@@ -381,11 +391,16 @@ bool frmTahsilat::scanGuard(const QKeyEvent* k)
         m_digits = {};
         return false;
     }
-    if (m_digits.dropped) return true;
+    if (m_digits.dropped) {
+        m_droppedDigits += c;
+        return true;
+    }
     if (m_digits.count++ == 0) {
         keep(m_digits.before);
         m_digits.beforeKey = key;
+        m_droppedDigits.clear();
     }
+    m_digits.text += c;
     // The first quick keys among the digits: what was typed by hand before them stays.
     if (step == ScanRun::Step::Continued && !m_digits.quick) {
         m_digits.quick = true;
@@ -397,6 +412,7 @@ bool frmTahsilat::scanGuard(const QKeyEvent* k)
     if (m_digits.count <= kAmountLength) return false;
     putBack(m_digits.before);
     m_digits.dropped = true;
+    m_droppedDigits = m_digits.text;
     return true;
 }
 

@@ -82,7 +82,11 @@ private:
         bool dropped = false;
         BeforeRun before;
         qint64 beforeKey = 0;
+        QString text; // the run's digits
     } m_digits;
+    // The digits of the last run dropped, until another run of digits begins: an amount box
+    // left empty by it is refused naming them, not taken for a zero.
+    QString m_droppedDigits;
     bool m_loaded = false;
     Money m_debt;
     bool m_active = false;

@@ -263,6 +263,8 @@ TEST_F(CollectionTest, WhatReachesTheAmountBoxIsBookedOnlyAsAnAmountTheLibrarian
         {"three decimals", "T0,001 F5", {{MsgResult::Ok, noAmount("0,001")}}, 0},
         {"letters", "Tabc F5", {{MsgResult::Ok, noAmount("abc")}}, 0},
         {"twenty 9s pasted: as many as the box holds", "Paste99999999999999999999 F5", {{MsgResult::Ok, noAmount("999999999999")}}, 0},
+        {"twenty 9s typed into the emptied box: named, not taken for zero", "Bksp T99999999999999999999 F5",
+         {{MsgResult::Ok, "\"99999999999999999999\" bir para tutarı olamayacak kadar uzun"}}, 0},
         {"zero", "T0 F5", {{MsgResult::Ok, zero}}, 0},
         {"nothing", "Bksp F5", {{MsgResult::Ok, zero}}, 0},
     };
