@@ -407,6 +407,7 @@ void DeskFlow::onNumber(const DeskEvent& e, DeskStep& st)
     if (e.box == DeskBox::Member0 && e.fromEnter && !n.tooLong && n.text.trimmed().isEmpty()) return;
     const DeskRow* row = desk_table::find(tab, phase(tab), place, named(tab, n));
     const DeskReading reading = row ? row->reading : DeskReading::Ignore;
+    const bool afterRefusal = m_s.afterRefusal[size_t(tab)];
     // A number taken as a record ends the moment after a refusal; one asked about, refused for
     // its length or not taken leaves it.
     if (reading == DeskReading::Book || reading == DeskReading::Member || reading == DeskReading::Loan ||
@@ -425,6 +426,9 @@ void DeskFlow::onNumber(const DeskEvent& e, DeskStep& st)
         break;
     case DeskReading::Member:
         if (tab == 0 && e.box == DeskBox::Book) st.effects << boxEffect(DeskEffect::SetText, DeskBox::Book);
+        // Right after a refusal the card is the next pupil's: the title left on the desk was
+        // the refused pupil's, and is never lent to him.
+        if (tab == 0 && afterRefusal && n.member == Found::One) resetTab(0, st);
         if (tab == 0) memberOnTab0(n, st);
         else memberOnTab1(n, st);
         break;
@@ -642,10 +646,14 @@ void DeskFlow::onAnswer(const DeskEvent& e, DeskStep& st)
     const DeskState::Question q = *m_s.question;
     m_s.question.reset();
     const size_t t = size_t(q.tab);
+    const bool afterRefusal = m_s.afterRefusal[t];
     if (e.answer != DeskAnswer::Cancel) m_s.afterRefusal[t] = false;
     switch (e.answer) {
     case DeskAnswer::Book: asBook(q.tab, q.names, st); break;
-    case DeskAnswer::Member: asMember(q.tab, q.names, st); break;
+    case DeskAnswer::Member:
+        if (q.tab == 0 && afterRefusal && q.names.member == Found::One) resetTab(0, st); // the next pupil's card
+        asMember(q.tab, q.names, st);
+        break;
     case DeskAnswer::Cancel:
         // The tab is as it was before the number, and nothing is left for the next Enter to
         // take as one or the other: the number leaves its box. The keyboard goes where a card

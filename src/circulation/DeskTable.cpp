@@ -38,10 +38,12 @@ const std::vector<DeskRow> kRows{
     {0, ph({P::AfterRefusal}), pl({Pl::BookBox}), nm({N::BothOut}), R::Ask},
     // The book box takes a book.
     {0, kAll, pl({Pl::BookBox}), kOrdinary, R::Book},
-    // The member box names the borrower of a copy that is in; elsewhere a member taken there
-    // may go to the return tab's first look-up, which arms his first loan, while the book
+    // The member box names the borrower of a copy that is in; elsewhere (and right after a
+    // refusal, when the title left on the desk was the refused pupil's) a member taken there
+    // goes to the return tab's first look-up, which arms his first loan, while the book
     // reading would arm the book's return.
-    {0, ph({P::Empty, P::ReturnArmed, P::SeveralOut, P::ShownNothingArmed}), pl({Pl::MemberBox}), nm({N::BothOut}), R::Ask},
+    {0, ph({P::Empty, P::ReturnArmed, P::SeveralOut, P::ShownNothingArmed, P::AfterRefusal}), pl({Pl::MemberBox}),
+     nm({N::BothOut}), R::Ask},
     // The member box takes a member.
     {0, kAll, pl({Pl::MemberBox}), kOrdinary, R::Member},
     // A scan over a confirm key, a list or another control: the desk expects neither.

@@ -145,6 +145,7 @@ constexpr std::uint32_t kReady0 = ~bitsOf({Ph::Asking, Ph::Running});
 // Phases where a title with no copy in for a new borrower is shown.
 constexpr std::uint32_t kNoCopyIn = bitsOf({Ph::ReturnArmed, Ph::SeveralOut, Ph::ShownNothingArmed});
 constexpr std::uint32_t kCopyIn = bitsOf({Ph::CopyWaiting, Ph::LendArmed, Ph::AfterRefusal});
+constexpr std::uint32_t kLendable = bitsOf({Ph::CopyWaiting, Ph::LendArmed});
 constexpr std::uint32_t kBurak = bitsOf({Ph::LoansListed, Ph::LoanArmed, Ph::AfterRefusal});
 
 const char* const kSame = "same";
@@ -172,10 +173,12 @@ const Expect kExpect[] = {
     // The lending tab.
     // A member (a new card wherever it lands): a copy in is lent to her; with none in for
     // her she goes to the return tab (Selin has no loans).
-    {0, kCopyIn, kAll, nm({N::NewCard}), "lend c11 m12", 0, Ph::LendArmed, ""},
-    {0, kCopyIn, pl({Pl::MemberBox}), nm({N::Member, N::Both}), "lend c11 m12", 0, Ph::LendArmed, ""},
-    {0, kCopyIn, pl({Pl::MemberBox}), nm({N::BothOut}), "lend c11 m12", 0, Ph::LendArmed, ""},
-    {0, kCopyIn, kScan, nm({N::Member}), "lend c11 m12", 0, Ph::LendArmed, ""},
+    // Right after a refusal the title left on the desk is the refused pupil's: the next
+    // pupil's card is his own turn, never a lend of that title.
+    {0, kLendable, kAll, nm({N::NewCard}), "lend c11 m12", 0, Ph::LendArmed, ""},
+    {0, kLendable, pl({Pl::MemberBox}), nm({N::Member, N::Both}), "lend c11 m12", 0, Ph::LendArmed, ""},
+    {0, kLendable, pl({Pl::MemberBox}), nm({N::BothOut}), "lend c11 m12", 0, Ph::LendArmed, ""},
+    {0, kLendable, kScan, nm({N::Member}), "lend c11 m12", 0, Ph::LendArmed, ""},
     {0, kAll, kAll, nm({N::NewCard}), "-", 1, Ph::NoLoans, ""},
     {0, kAll, pl({Pl::MemberBox}), nm({N::Member, N::Both}), "-", 1, Ph::NoLoans, ""},
     {0, kAll, kScan, nm({N::Member}), "-", 1, Ph::NoLoans, ""},
@@ -187,7 +190,7 @@ const Expect kExpect[] = {
     {0, kAll, pl({Pl::BookBox}), nm({N::BothOut}), "return l201", 0, Ph::ReturnArmed, ""},
     {0, kAll, pl({Pl::BookBox}), nm({N::Member, N::Nothing}), "-", 0, Ph::Empty, "Kitap Bulunamadı"},
     // A member box where a member would go to the return tab and the book is out: asked.
-    {0, ph({Ph::Empty}) | kNoCopyIn, pl({Pl::MemberBox}), nm({N::BothOut}), "-", 0, Ph::Asking, kAsk},
+    {0, ph({Ph::Empty, Ph::AfterRefusal}) | kNoCopyIn, pl({Pl::MemberBox}), nm({N::BothOut}), "-", 0, Ph::Asking, kAsk},
     {0, ph({Ph::Empty}), pl({Pl::MemberBox}), nm({N::Book, N::Nothing}), "-", 1, Ph::Empty, "Üye Kaydı Bulunamadı"},
     {0, kAll, pl({Pl::MemberBox}), nm({N::Book, N::Nothing}), "-", 0, Ph::Empty, "Üye Kaydı Bulunamadı"},
     // A scan where the desk expects neither.

@@ -142,7 +142,9 @@ TEST_F(DeskTest, ExpiryAndDebtRulesCloseTheMembership)
         EXPECT_EQ(scalar(QStringLiteral("SELECT aktif FROM uye WHERE id = ?"), {ali}).toInt(), c.closed ? 0 : 1);
         EXPECT_EQ(d.loanDeskMemberInactive[0], c.closed);
         EXPECT_EQ(!d.lblUyeUyari->isHidden(), c.closed);
-        if (c.closed) EXPECT_EQ(d.lblUyeUyari->property("tag").toString(), QString::fromUtf8(c.tag));
+        if (c.closed) {
+            EXPECT_EQ(d.lblUyeUyari->property("tag").toString(), QString::fromUtf8(c.tag));
+        }
     }
 }
 
@@ -784,10 +786,12 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
          Shared, On, {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, "b14 m3 E m13 E",
          {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, 0, {QStringLiteral("Tamam"), QStringLiteral("İptal")},
          {QStringLiteral("daha fazla kitap veremezsiniz"), which}, "", false},
-        {"after a refused lend, the next pupil's new card: him, never book 13; the title left waiting is his", Shared, On,
+        {"after a refused lend, the next pupil's new card: him, never book 13, and the refused pupil's title is not lent "
+         "to him", Shared, On,
          {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, "b14 m3 E n13 E",
-         {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe"), on(QStringLiteral("Kitap 14/1"), "Üye 13")}, 0,
-         {QStringLiteral("Tamam")}, {QStringLiteral("daha fazla kitap veremezsiniz")}, "", false},
+         {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, 1,
+         {QStringLiteral("Tamam"), QStringLiteral("Tamam")},
+         {QStringLiteral("daha fazla kitap veremezsiniz"), QStringLiteral("Üye Kaydı Bulunamadı")}, "", false},
         {"return tab, first look-up: a label that is also a pupil's old card, asked, Kitap: that book comes back", Shared,
          On, {on(k, "Ayşe"), on(k6, "Can")}, "^2 m4 E", {on(k6, "Can")}, 0, {QStringLiteral("Kitap")}, {which}, "", false},
         {"return tab, the pupil has a new card: his old code is only book 4's label, the book brought comes back", Shared,
@@ -796,6 +800,13 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
          {on(k, "Ayşe")}, 1, none, none, "", false},
         {"two copies out, the hint, the old card of a holder (book 9's label too): his copy, no question", Shared, Both,
          {on(p1, "Ayşe"), on(p2, "Kerem"), on(k9, "Deniz")}, "b10 m9 E", {on(p1, "Ayşe"), on(k9, "Deniz")}, 0, none, none,
+         "", false},
+        {"two copies out, the hint, a card that is also a book out to another pupil: asked, İptal, the same card again: "
+         "asked again; Enter closes nothing", Shared, Both, {on(p1, "Ayşe"), on(p2, "Kerem"), on(k6, "Can")},
+         "b10 m6 m6 E", {on(p1, "Ayşe"), on(p2, "Kerem"), on(k6, "Can")}, 0,
+         {QStringLiteral("İptal"), QStringLiteral("İptal")}, {which, which}, "", true},
+        {"a lend armed, then a number that is a member and a book out to another pupil: asked, İptal; Enter closes nothing",
+         Shared, Both, {on(k6, "Can")}, "b1 m3 m6 E", {on(k6, "Can")}, 0, {QStringLiteral("İptal")}, {which},
          "", false},
         {"two copies out, the new card of a holder: his copy", Shared, On, {on(p1, "Ayşe"), on(p2, "Kerem"), on(k9, "Deniz")},
          "b10 n9 E", {on(p1, "Ayşe"), on(k9, "Deniz")}, 0, none, none, "", false},
@@ -890,7 +901,9 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
             EXPECT_EQ(d.lblYapilmadi->text(), QString::fromUtf8(row.notices));
             EXPECT_EQ(d.lblYapilmadi->isVisible(), *row.notices != 0);
             EXPECT_EQ(d.lblIpucu->isVisible(), row.hint);
-            if (row.hint) EXPECT_EQ(d.lblIpucu->text(), DeskFlow::kHint);
+            if (row.hint) {
+                EXPECT_EQ(d.lblIpucu->text(), DeskFlow::kHint);
+            }
             d.hide();
         }
     }
