@@ -20,7 +20,7 @@ namespace {
 
 ArchiveError archiveError(int number, const char* source, const QString& description)
 {
-    return ArchiveError{number == 0 ? -1 : number, QString::fromLatin1(source), description};
+    return ArchiveError{number == 0 ? -1 : number, QString::fromLatin1(source), description, false, {}};
 }
 
 void setError(ArchiveError* error, int number, const char* source, const QString& description)

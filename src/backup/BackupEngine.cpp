@@ -330,7 +330,7 @@ bool packArchive(const QString& archive, const QString& database, const QString&
             QFile empty(photoArchive);
             static const char emptyZip[22] = {'P', 'K', 5, 6};
             if (!empty.open(QIODevice::WriteOnly) || empty.write(emptyZip, 22) != 22) {
-                *error = ArchiveError{EIO, QStringLiteral("CGZipFiles::MakeZipFile"), empty.errorString()};
+                *error = ArchiveError{EIO, QStringLiteral("CGZipFiles::MakeZipFile"), empty.errorString(), false, {}};
                 return false;
             }
         } else if (!photos.write(error, [&report](double p) { report(QStringLiteral("Fotoğraflar arşivleniyor"), int(p * 100)); })) {

@@ -925,7 +925,7 @@ void frmKitapKayit::drawBarcodeSymbol()
     const QString t = txtBarkod->text().trimmed();
     if (t.isEmpty()) return clearSymbol();
     const NumberToStore number =
-        numberUntouched() ? NumberToStore{m_storedNumber} : bookNumberToStore(t, chkBarkodKitap->isChecked());
+        numberUntouched() ? NumberToStore{m_storedNumber, NumberRefusal::None, {}} : bookNumberToStore(t, chkBarkodKitap->isChecked());
     const std::optional<QString> code =
         number.ok() ? printedBookCode(number.number, liveSettings().chkBarkodKitap) : std::nullopt;
     if (code) drawSymbolText(*code);
@@ -1288,7 +1288,7 @@ bool frmKitapKayit::kaydet()
     const bool reader = chkBarkodKitap->isChecked();
     const bool untouched = numberUntouched();
     const NumberToStore number =
-        untouched ? NumberToStore{m_storedNumber} : bookNumberToStore(txtBarkod->text(), reader);
+        untouched ? NumberToStore{m_storedNumber, NumberRefusal::None, {}} : bookNumberToStore(txtBarkod->text(), reader);
     if (!number.ok()) {
         warn(number.reason, this);
         txtBarkod->setFocus();

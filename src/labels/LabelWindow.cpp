@@ -776,7 +776,7 @@ std::shared_ptr<LabelSheet> LabelWindow::buildSheet(bool sample) const
         const LabelFields words = sampleFields(true);
         const int perPage = sheetCounts(g).perPage();
         for (int n = 1; n <= perPage; ++n)
-            labels.push_back({false, countCode(n), fillPlaceholders(text, m_kind, institution, words)});
+            labels.push_back({false, countCode(n), fillPlaceholders(text, m_kind, institution, words), {}, 0});
     } else {
         for (int r = 0; r < workList->rows(); ++r) {
             const WorkRow& row = workList->row(r);

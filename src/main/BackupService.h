@@ -30,7 +30,7 @@ public:
     virtual void removeLeftovers() {}
     // Runs long work of the start (the upgrade of an older database) in the progress
     // window, which comes up once the work reports its first step.
-    virtual bool runShowingProgress(const QString& text, const std::function<bool()>& work) { return work(); }
+    virtual bool runShowingProgress([[maybe_unused]] const QString& text, const std::function<bool()>& work) { return work(); }
 };
 
 BackupService& backupService();

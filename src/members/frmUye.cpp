@@ -557,7 +557,7 @@ bool frmUye::kaydet()
     const bool untouched = m_mode == Mode::Edit && txtNumara->text() == m_shownNumber;
     const QString typedNumber = txtNumara->text();
     const NumberToStore number =
-        untouched ? NumberToStore{m_storedNumber} : memberNumberToStore(txtNumara->text(), reader);
+        untouched ? NumberToStore{m_storedNumber, NumberRefusal::None, {}} : memberNumberToStore(txtNumara->text(), reader);
     // A number that would have to be cut or changed is refused; it names its number.
     if (!number.ok()) return refuse(number.reason, txtNumara);
     const std::optional<QString> stored = number.number;

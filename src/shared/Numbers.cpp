@@ -419,14 +419,14 @@ NumberToStore bookNumberToStore(const QString& typed, bool readerOption)
                        quoted(t) + QStringLiteral(" kitap numarası 13 karakterden uzun olduğu için kaydedilemez: "
                                                   "kısaltılan numara başka bir kitabın numarası olabilir."));
     // A text that is no scan keeps its own number under either option.
-    if (!readerOption || !allDigits(t)) return {storedBookBarcode(t, false)};
+    if (!readerOption || !allDigits(t)) return {storedBookBarcode(t, false), NumberRefusal::None, {}};
     // The stored form of a scanned code drops its last digit: only a check digit may go.
     if (!isScan(t))
         return refused(NumberRefusal::CheckDigit,
                        quoted(t) + QStringLiteral(" numarasının son hanesi barkodun kontrol hanesi değil. Barkod okuyucu "
                                                   "seçeneğiyle bu numara başka bir barkodun numarası olarak kaydedilirdi; "
                                                   "lütfen numarayı kontrol ediniz."));
-    return {storedBookBarcode(t, true)};
+    return {storedBookBarcode(t, true), NumberRefusal::None, {}};
 }
 
 QString bookNumberAsEntered(const QString& typed, bool readerOption)
@@ -446,13 +446,13 @@ NumberToStore memberNumberToStore(const QString& typed, bool readerOption)
     const QString t = typed.trimmed();
     if (t.isEmpty()) return refused(NumberRefusal::Empty, QStringLiteral("Lütfen Üyenin Numarasını Giriniz."));
     // A card of the member range is stored as the number it carries under either option.
-    if (const std::optional<QString> carried = memberOfRangeCode(t)) return {*carried};
+    if (const std::optional<QString> carried = memberOfRangeCode(t)) return {*carried, NumberRefusal::None, {}};
     if (!readerOption) {
         if (t.size() > kLongestMemberNumber)
             return refused(NumberRefusal::TooLong,
                            quoted(t) + QStringLiteral(" üye numarası 10 karakterden uzun olduğu için kaydedilemez: "
                                                       "kısaltılan numara başka bir üyenin numarası olabilir."));
-        return {t};
+        return {t, NumberRefusal::None, {}};
     }
     if (!allDigits(t))
         return refused(NumberRefusal::NotANumber,
@@ -469,7 +469,7 @@ NumberToStore memberNumberToStore(const QString& typed, bool readerOption)
         return refused(NumberRefusal::TooLong,
                        quoted(t) + QStringLiteral(" numarasının üye numarası 10 haneden uzun olduğu için kaydedilemez: "
                                                   "kısaltılan numara başka bir üyenin numarası olur."));
-    return {*number};
+    return {*number, NumberRefusal::None, {}};
 }
 
 } // namespace vk

@@ -908,7 +908,7 @@ TEST_F(BackupEngineTest, EntriesWithoutFileTypeBitsArePlainFilesOtherKindsAreRef
         ASSERT_TRUE(makeZip(path, {{dbName, snapshot, false, false, 0600}, {QStringLiteral("ek1.ini"), "python", false, false, c.mode}}));
         QString why;
         EXPECT_EQ(BackupEngine::checkArchive(path, &why), c.accepted) << why.toStdString();
-        if (!c.accepted) EXPECT_TRUE(why.contains(QStringLiteral("Dosya olmayan kayıt: ek1.ini"))) << why.toStdString();
+        if (!c.accepted) { EXPECT_TRUE(why.contains(QStringLiteral("Dosya olmayan kayıt: ek1.ini"))) << why.toStdString(); }
     }
     ASSERT_TRUE(makeZip(path, {{dbName, snapshot, false, false, 0600}, {QStringLiteral("ek1.ini"), "python", false, false, 0600}}));
     closeAppDb();

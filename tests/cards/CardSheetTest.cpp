@@ -97,7 +97,7 @@ TEST(CardSheet, DesignsAndLayouts)
         const QImage front = cardPicture(design, false), back = cardPicture(design, true);
         EXPECT_EQ(front.size(), QSize(300, 160));
         EXPECT_NE(front, back);
-        if (design > 0) EXPECT_NE(front, cardPicture(design - 1, false)) << design;
+        if (design > 0) { EXPECT_NE(front, cardPicture(design - 1, false)) << design; }
         for (bool frontsOnly : {false, true}) {
             CardOptions o;
             o.design = design;

@@ -76,7 +76,7 @@ TEST_F(MostReadAgreementTest, ListEqualsThePlainJoinOfEveryLoan)
         }
         plain += QStringLiteral(" ORDER BY ") + QLatin1String(c.plainSort) + dir + QStringLiteral(", kitap.id") + dir;
         const QStringList expected = rows(plain, params);
-        if (c.start.year() != 2023) EXPECT_FALSE(expected.isEmpty());
+        if (c.start.year() != 2023) { EXPECT_FALSE(expected.isEmpty()); }
         EXPECT_EQ(rows(st.sql, st.params), expected);
     }
 }

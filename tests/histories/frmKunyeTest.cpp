@@ -72,7 +72,7 @@ TEST_F(frmKunyeTest, ListsTheTitlesLoansForEachPeriodKind)
         w.btnGoster_Click();
         EXPECT_EQ(rows(w), c.expected);
         EXPECT_EQ(w.lblBilgi->text(), QString::number(c.expected.size()) + QStringLiteral(" defa okundu"));
-        if (c.sentence) EXPECT_EQ(w.tarih->Label2->text(), QString::fromUtf8(c.sentence));
+        if (c.sentence) { EXPECT_EQ(w.tarih->Label2->text(), QString::fromUtf8(c.sentence)); }
     }
 }
 

@@ -119,7 +119,7 @@ TEST_F(BookImportTest, BarcodeNormalisation)
         int code = 0;
         EXPECT_EQ(BookImport::storedBarcode(QString::fromUtf8(c.cell), c.reader, &code), QString::fromUtf8(c.stored))
             << c.cell << " reader " << c.reader;
-        if (!*c.stored) EXPECT_EQ(code, c.code) << c.cell;
+        if (!*c.stored) { EXPECT_EQ(code, c.code) << c.cell; }
     }
 }
 

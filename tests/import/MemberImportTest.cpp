@@ -140,7 +140,7 @@ TEST_F(MemberImportTest, AnEndDateThatIsNoDayIsListedNotStoredAsNoEnd)
             const int expected = refuseTooLong && qstrcmp(c.number, "4") == 0 ? int(MemberImport::NotADate) : c.code;
             EXPECT_EQ(run.importRow({QString::fromLatin1(c.number), "Yeni", "Üye", "", "", QString::fromUtf8(c.end)}, &error),
                       expected);
-            if (expected == MemberImport::NotADate && *c.end) EXPECT_TRUE(error.contains(QString::fromUtf8(c.end)));
+            if (expected == MemberImport::NotADate && *c.end) { EXPECT_TRUE(error.contains(QString::fromUtf8(c.end))); }
             EXPECT_EQ(scalar("SELECT count(*) FROM uye WHERE ad='Yeni'").toInt(), expected == RowImporter::Accepted ? 1 : 0);
             EXPECT_EQ(scalar("SELECT bitis FROM uye WHERE numara='9'").toString(), QStringLiteral("2026-06-30 00:00:00"));
             undo.rollback();

@@ -293,7 +293,7 @@ TEST_F(NumberStoringTest, MemberEntryAndImportStoreOneFormOrRefuseNamingTheNumbe
         } else {
             ASSERT_EQ(out.failed.size(), 1);
             EXPECT_EQ(out.failed[0].code, c.code);
-            if (c.code != MemberImport::NumberNotANumber) EXPECT_TRUE(out.failed[0].reason.contains(u'"' + typed + u'"'));
+            if (c.code != MemberImport::NumberNotANumber) { EXPECT_TRUE(out.failed[0].reason.contains(u'"' + typed + u'"')); }
         }
         sql(QStringLiteral("delete from uye"));
     }

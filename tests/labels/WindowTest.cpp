@@ -218,7 +218,7 @@ TEST_F(LabelTest, EnterAddsAfterEveryRefusal)
             dialogs.expectMessage(MsgResult::Ok);
             sendKeys(w, s.refused);
             ASSERT_EQ(dialogs.pending(), 0) << "no refusal for " << s.refused.toStdString();
-            if (!s.refusal.isEmpty()) EXPECT_EQ(dialogs.lastMessage().text, s.refusal);
+            if (!s.refusal.isEmpty()) { EXPECT_EQ(dialogs.lastMessage().text, s.refusal); }
             sendKeys(w, s.next);
             EXPECT_EQ(w.workList->rows(), ++rows) << "after " << s.refused.toStdString();
         }

@@ -86,7 +86,7 @@ TEST_F(MainCommandsTest, EveryCommandOpensItsWindowExactlyForThePermissionsThatG
             ASSERT_NE(r, nullptr);
             EXPECT_EQ(windowServices().requests().size(), 1u);
             EXPECT_EQ(r->mode, c.mode);
-            if (c.member) EXPECT_EQ(r->value(QString::fromLatin1(c.member)), c.value);
+            if (c.member) { EXPECT_EQ(r->value(QString::fromLatin1(c.member)), c.value); }
         }
     }
     // No window served a request, so the main window never hid itself.
@@ -229,7 +229,7 @@ TEST_F(MainCommandsTest, EveryHotKeyActsExactlyForItsSlotAndPanelState)
                     EXPECT_EQ(r->value(member), k.listNo);
                 }
                 // A failed slot test leaves the taken-key flag clear.
-                if (!grants(p, k.gates)) EXPECT_FALSE(host.keyHandled);
+                if (!grants(p, k.gates)) { EXPECT_FALSE(host.keyHandled); }
             }
         }
     }

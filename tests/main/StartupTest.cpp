@@ -432,7 +432,7 @@ TEST_F(ExitTest, AutomaticBackupByTheSchedule)
 
         form<frmMain>().prgKapat();
         EXPECT_EQ(recordedBackupCalls().size(), c.backups);
-        if (c.backups) EXPECT_EQ(recordedBackupCalls()[0], QStringLiteral("runBackup||0|VivovorIzuviriruYedek|1"));
+        if (c.backups) { EXPECT_EQ(recordedBackupCalls()[0], QStringLiteral("runBackup||0|VivovorIzuviriruYedek|1")); }
         EXPECT_EQ(regReadDword(RegRoot::CurrentUser, backupKey(), QStringLiteral("DayLast")),
                   c.dayLastAfter < 0 ? c.dayLast : c.dayLastAfter);
         EXPECT_EQ(regReadDword(RegRoot::CurrentUser, backupKey(), QStringLiteral("Day")), c.dayAfter < 0 ? 5 : c.dayAfter);

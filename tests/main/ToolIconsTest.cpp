@@ -50,7 +50,7 @@ void expectCaptionsBesideIcons(const QWidget* window)
     for (const QToolBar* bar : window->findChildren<QToolBar*>()) {
         bool icons = false;
         for (const QAction* a : bar->actions()) icons = icons || !a->icon().isNull();
-        if (icons) EXPECT_NE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly) << bar->objectName().toStdString();
+        if (icons) { EXPECT_NE(bar->toolButtonStyle(), Qt::ToolButtonIconOnly) << bar->objectName().toStdString(); }
     }
 }
 

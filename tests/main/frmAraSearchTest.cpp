@@ -98,7 +98,7 @@ TEST_F(FinderSearchTest, LiveSearchByKindAndCriterion)
         const QString field = c.kind == 1 ? "barkod" : c.kind == 2 ? "numara" : "username";
         EXPECT_EQ(listed(field), c.expected);
         EXPECT_EQ(f.lblInfo->text(), QStringLiteral("Görüntülenen Kayıt Sayısı:%1").arg(c.expected.size()));
-        if (!c.expected.isEmpty()) EXPECT_EQ(f.currentRow(), 0);
+        if (!c.expected.isEmpty()) { EXPECT_EQ(f.currentRow(), 0); }
         EXPECT_TRUE(f.txtAra->text() == c.text); // the typed text is never rewritten
     }
     EXPECT_TRUE(dialogs.messages().empty());

@@ -252,9 +252,9 @@ TEST_F(frmMainDispatchTest, WarningsStackTheirLinesAndCloseUntilTheNextLayout)
         EXPECT_EQ(!m->fraUyarilar->isHidden(), c.frame);
         EXPECT_EQ(!m->lblKbarkod[1]->isHidden(), c.book);
         EXPECT_EQ(!m->lblKbarkod[0]->isHidden(), c.member);
-        if (c.link) EXPECT_EQ(m->lblActive[1]->y(), 240 / 15);
-        if (c.bookTop >= 0) EXPECT_EQ(m->lblKbarkod[1]->y(), c.bookTop / 15);
-        if (c.memberTop >= 0) EXPECT_EQ(m->lblKbarkod[0]->y(), c.memberTop / 15);
+        if (c.link) { EXPECT_EQ(m->lblActive[1]->y(), 240 / 15); }
+        if (c.bookTop >= 0) { EXPECT_EQ(m->lblKbarkod[1]->y(), c.bookTop / 15); }
+        if (c.memberTop >= 0) { EXPECT_EQ(m->lblKbarkod[0]->y(), c.memberTop / 15); }
     }
     m->chkBarkodUye->setChecked(true);
     m->uyariduzenle();

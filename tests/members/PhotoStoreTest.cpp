@@ -112,7 +112,7 @@ TEST_F(PhotoStoreTest, PicturesAreTakenInScaledOrRefusedWithTheirReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir + QString::fromUtf8(c.name);
-        if (!c.bytes.isEmpty()) ASSERT_TRUE(writeFile(path, c.bytes));
+        if (!c.bytes.isEmpty()) { ASSERT_TRUE(writeFile(path, c.bytes)); }
         const PhotoIntake in = PhotoStore::readPicture(path);
         EXPECT_EQ(in.ok() ? in.image.size() : QSize(), c.size);
         EXPECT_EQ(in.error, QString::fromUtf8(c.reason));

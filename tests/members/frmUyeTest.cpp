@@ -171,7 +171,7 @@ TEST_F(MembersTest, RefusedSavesKeepTheWindowAndWhatWasTyped)
         EXPECT_EQ(w().txtNumara->text(), c.numara);
         EXPECT_EQ(w().txtTelefon->text(), QStringLiteral("555 12 12"));
         EXPECT_EQ(w().txtAdres->toPlainText(), QStringLiteral("Okul Sk. 3"));
-        if (focus[i]) EXPECT_EQ(w().focusWidget(), focus[i]);
+        if (focus[i]) { EXPECT_EQ(w().focusWidget(), focus[i]); }
     }
     EXPECT_EQ(row(other, "ad || numara"), QStringLiteral("Ece66"));
     // Corrected, the same opening saves and closes.
@@ -443,7 +443,7 @@ TEST_F(MembersTest, AltOneOpensTheEk1CardAndNeverTypesIntoTheBox)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, c.modifiers);
         EXPECT_EQ(w().txtAdi->text(), QStringLiteral("Ali"));
         ASSERT_EQ(recordedReports().size(), c.reports);
-        if (c.reports) EXPECT_EQ(recordedReports()[0].kind, QStringLiteral("Ek1"));
+        if (c.reports) { EXPECT_EQ(recordedReports()[0].kind, QStringLiteral("Ek1")); }
         w().done(0);
     }
 }

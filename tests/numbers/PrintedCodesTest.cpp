@@ -34,7 +34,7 @@ TEST(MemberRangeCode, CarriesTheMemberNumberInARangeNoBookLabelTakes)
         // Printed and exported under either option alike; it carries its number back.
         EXPECT_EQ(memberBarcodeSymbol(QString::fromLatin1(c.stored)), code);
         for (const bool reader : {false, true}) EXPECT_EQ(printedMemberCode(QString::fromLatin1(c.stored), reader), code);
-        if (code) EXPECT_EQ(memberOfRangeCode(*code), QString::fromLatin1(c.stored));
+        if (code) { EXPECT_EQ(memberOfRangeCode(*code), QString::fromLatin1(c.stored)); }
     }
     struct Typed {
         const char* text;

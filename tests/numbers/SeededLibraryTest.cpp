@@ -221,7 +221,7 @@ protected:
         SCOPED_TRACE(QString("member " + QString::number(expected) + " by '" + text + "'").toStdString());
         // The lending tab shows the member box after a title under the option; the return
         // tab takes a member's number under either.
-        if (reader) EXPECT_EQ(atDesk(text, false, 0), expected);
+        if (reader) { EXPECT_EQ(atDesk(text, false, 0), expected); }
         EXPECT_EQ(atDesk(text, false, 1), expected);
         EXPECT_EQ(inMemberList(text), QStringList{storedNumberOf(members, expected)});
         EXPECT_EQ(inFinder(text, 2), expected);
@@ -336,9 +336,9 @@ protected:
             SCOPED_TRACE(QString("book entry and the import with '" + l.text + "'").toStdString());
             QString symbol, reason;
             const qint64 entry = inBookEntry(l.text, &symbol, &reason);
-            if (entry >= 0) EXPECT_EQ(entry, l.expected) << "book entry takes the number for another book";
-            if (entry > 0) EXPECT_EQ(symbol, labelCodes.value(entry)) << "the code drawn is not the label's";
-            const FailedImportRow row = failed.value(i + layout.firstDataRow(), {0, RowImporter::Accepted, {}});
+            if (entry >= 0) { EXPECT_EQ(entry, l.expected) << "book entry takes the number for another book"; }
+            if (entry > 0) { EXPECT_EQ(symbol, labelCodes.value(entry)) << "the code drawn is not the label's"; }
+            const FailedImportRow row = failed.value(i + layout.firstDataRow(), {0, RowImporter::Accepted, {}, {}});
             const bool letters = std::any_of(l.text.begin(), l.text.end(), [](QChar c) { return !c.isDigit(); });
             if (letters) { // the import takes numbers only
                 EXPECT_EQ(row.code, BookImport::BarcodeNotANumber);
@@ -374,9 +374,10 @@ protected:
         if (textLabels > 0) dialogs.expectMessage(MsgResult::Ok);
         w.bar_ButtonClick(QStringLiteral("barkod"));
         EXPECT_EQ(recordedReports().size(), before + 1);
-        if (textLabels > 0)
+        if (textLabels > 0) {
             EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QString::number(textLabels) + QLatin1Char(' ')))
                 << dialogs.lastMessage().text.toStdString();
+        }
         const PageSource& pages = *recordedReports().back().pages;
         QStringList codes;
         QStringList texts; // the number a piece without a code carries in the code's place
@@ -397,7 +398,7 @@ protected:
         }
         EXPECT_EQ(codes.size(), records.size());
         for (int i = 0; i < records.size(); ++i)
-            if (codes.value(i).isEmpty()) EXPECT_EQ(texts.value(i), records[i].stored);
+            if (codes.value(i).isEmpty()) { EXPECT_EQ(texts.value(i), records[i].stored); }
         EXPECT_EQ(codes.count(QString()), textLabels);
         return codes;
     }

@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(changes->stageRemoval(file("b.jpg")));
         ASSERT_TRUE(changes->stageBytes(file("c.jpg"), "new c"));
         ASSERT_TRUE(changes->record());
-        if (commit) ASSERT_TRUE(t.commit());
+        if (commit) { ASSERT_TRUE(t.commit()); }
         // Until the changes are put in place the old files are what readers see.
         EXPECT_EQ(bytes(file("a.jpg")), "old a");
         EXPECT_FALSE(QFile::exists(file("c.jpg")));

@@ -268,7 +268,7 @@ TEST(SpreadsheetReaderTest, EachLimitIsNamedWhenAWorkbookCrossesIt)
         const bool read = r && r->selectSheet(0, &error);
         EXPECT_EQ(error, c.refusal);
         EXPECT_EQ(read, c.refusal.isEmpty());
-        if (r && !read) EXPECT_EQ(r->currentSheet(), -1);
+        if (r && !read) { EXPECT_EQ(r->currentSheet(), -1); }
     }
 
     // The limits as the program has them, written as a Turkish reader writes numbers.

@@ -59,7 +59,7 @@ TEST_F(ReportEngineTest, SectionsNeverSplitAndTheReportFooterMovesOnWhenFull)
             EXPECT_TRUE(t.contains(QStringLiteral("Sayfa %1/%2").arg(p + 1).arg(c.pages)));
             EXPECT_EQ(t.contains("Son"), p == c.footerPage);
             for (const QString& s : t) rowsSeen += s.startsWith('r') ? 1 : 0;
-            if (p == 1 && !c.firstOfPage2.isEmpty()) EXPECT_EQ(t[1], c.firstOfPage2);
+            if (p == 1 && !c.firstOfPage2.isEmpty()) { EXPECT_EQ(t[1], c.firstOfPage2); }
         }
         EXPECT_EQ(rowsSeen, c.rows);
     }

@@ -96,7 +96,7 @@ TEST(BookNumbers, LookupFormsAndPrintedCodes)
         // Whatever is printed is looked up back to the stored number under either option,
         // and so is the text a number box is handed for the stored number.
         for (bool reader : {false, true}) {
-            if (code) EXPECT_TRUE(bookBarcodeLookups(*code, reader).contains(QString::fromLatin1(c.stored))) << c.stored;
+            if (code) { EXPECT_TRUE(bookBarcodeLookups(*code, reader).contains(QString::fromLatin1(c.stored))) << c.stored; }
             const QString handed = bookLookupText(QString::fromLatin1(c.stored), reader);
             EXPECT_TRUE(bookBarcodeLookups(handed, reader).contains(QString::fromLatin1(c.stored))) << c.stored << reader;
         }
@@ -119,8 +119,9 @@ TEST(NumberRule, LookupAndStoringAgree)
             const QString typed = QString::fromLatin1(text);
             const QStringList books = bookBarcodeLookups(typed, reader);
             const NumberToStore book = bookNumberToStore(typed, reader);
-            if (book.ok())
+            if (book.ok()) {
                 EXPECT_EQ(books.first(), isValidEan13(typed.trimmed()) ? storedBookBarcode(typed, true) : book.number);
+            }
             if (book.ok()) EXPECT_TRUE(books.contains(book.number));
             else EXPECT_EQ(books, QStringList{storedBookBarcode(typed, false)}); // as typed only
             const QStringList members = memberNumberLookups(typed, reader);
@@ -142,7 +143,7 @@ TEST(MemberNumbers, ReaderFormLookupFormsAndPrintedCodes)
         EXPECT_EQ(memberBarcodeSymbol(stored).value_or("<none>"), c.code ? QString::fromLatin1(c.code) : QStringLiteral("<none>"))
             << c.stored;
         EXPECT_EQ(isReaderMemberNumber(stored), c.code != nullptr) << c.stored;
-        if (c.code) EXPECT_EQ(memberCardNumber(QString::fromLatin1(c.code), true), stored);
+        if (c.code) { EXPECT_EQ(memberCardNumber(QString::fromLatin1(c.code), true), stored); }
     }
     EXPECT_EQ(memberNumberLookups(" 000123 ", true), QStringList({"000123", "123"}));
     EXPECT_EQ(memberNumberLookups("0000000000123", true), QStringList({"0000000000123", "12"}));

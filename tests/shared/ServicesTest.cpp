@@ -259,10 +259,10 @@ TEST_F(ServicesTest, LendingRulesShowTheirErrorBoxes)
         s = LiveSettings();
         s.txtAyar[size_t(c.box)] = c.text;
         dialogs.expectMessage(MsgResult::Ok);
-        if (c.box == 7) EXPECT_EQ(lateFeePerDay(none).kurus(), 0);
-        if (c.box == 10) EXPECT_EQ(loanDays(true, none), 0);
-        if (c.box == 9) EXPECT_EQ(blockLimit().kurus(), 0);
-        if (c.box == 8) EXPECT_EQ(maxBooksPerMember(none), 0);
+        if (c.box == 7) { EXPECT_EQ(lateFeePerDay(none).kurus(), 0); }
+        if (c.box == 10) { EXPECT_EQ(loanDays(true, none), 0); }
+        if (c.box == 9) { EXPECT_EQ(blockLimit().kurus(), 0); }
+        if (c.box == 8) { EXPECT_EQ(maxBooksPerMember(none), 0); }
         EXPECT_TRUE(lastText().startsWith(QString("Hata Kodu:") + c.code + "\r\nİşleminiz gerçekleşti ancak belenmeyen bir hata oluştu.\r\n"))
             << c.code;
         EXPECT_TRUE(lastText().contains("Probleminiz devam ederse üreticinize görüşünüz\r\nBeklenmeyen bir hata oluştu."));

@@ -63,7 +63,7 @@ QStringList printThroughPreview(const ReportRequest& request, TestDialogs& dialo
     frmRapor* preview = openPreview();
     EXPECT_TRUE(preview && preview->pages()) << request.kind.toStdString();
     if (!preview || !preview->pages()) return {};
-    if (preview->report()) EXPECT_EQ(unboundFields(*preview->report()), QStringList()) << request.kind.toStdString();
+    if (preview->report()) { EXPECT_EQ(unboundFields(*preview->report()), QStringList()) << request.kind.toStdString(); }
     preview->printToFile = path;
     dialogs.expectPrint(true, choose);
     preview->bar_ButtonClick(QStringLiteral("yazdir"));
@@ -86,8 +86,9 @@ void expectRowsPrinted(const ReportRequest& request, const QStringList& pages)
     for (const ReportData::Group& g : report->data().groups) rows << g.rows;
     for (const QStringList& row : rows)
         for (qsizetype i : printed)
-            if (!row.value(i).trimmed().isEmpty())
+            if (!row.value(i).trimmed().isEmpty()) {
                 EXPECT_TRUE(text.contains(row.value(i).simplified())) << request.kind.toStdString() << ": " << row.value(i).toStdString();
+            }
 }
 
 } // namespace vk::test

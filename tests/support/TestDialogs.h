@@ -20,9 +20,9 @@ public:
         std::function<void(QPrinter&)> choose; // what the librarian sets in the print dialog
     };
 
-    void expectMessage(MsgResult r) { m_answers.push_back({Answer::Message, r, std::nullopt, false}); }
-    void expectInput(std::optional<QString> text) { m_answers.push_back({Answer::Input, MsgResult::Ok, std::move(text), false}); }
-    void expectFile(const QString& path) { m_answers.push_back({Answer::File, MsgResult::Ok, path, false}); }
+    void expectMessage(MsgResult r) { m_answers.push_back({Answer::Message, r, std::nullopt, false, {}}); }
+    void expectInput(std::optional<QString> text) { m_answers.push_back({Answer::Input, MsgResult::Ok, std::move(text), false, {}}); }
+    void expectFile(const QString& path) { m_answers.push_back({Answer::File, MsgResult::Ok, path, false, {}}); }
     // `choose` plays the librarian's choices in the print dialog (range, copies, paper, file).
     void expectPrint(bool accept, std::function<void(QPrinter&)> choose = {})
     {
