@@ -4,34 +4,22 @@
 #include <functional>
 #include <map>
 #include "circulation/DeskFlow.h"
+#include "DeskLibrary.h"
 
 namespace vk {
 namespace {
 
-DeskCopy in(qint64 id) { return {id, false, 0, 0, {}}; }
-DeskCopy out(qint64 id, qint64 loan, qint64 holder, const char* name) { return {id, true, loan, holder, QString::fromUtf8(name)}; }
-DeskTitle title(qint64 id, const char* name, QVector<DeskCopy> copies)
-{
-    return {id, QStringLiteral("%1").arg(id, 13, 10, QLatin1Char('0')), QString::fromUtf8(name), {}, std::move(copies)};
-}
-DeskLoan loan(qint64 id, qint64 copy, const DeskTitle& t) { return {id, copy, t.id, t.barcode, t.name}; }
+using namespace desk_library;
 
-// One title in, one out, one with copy 1 out and copy 2 in, one the other way round, one
-// with both copies out, and the titles the members of the return tab hold.
-const DeskTitle yaban = title(1, "Yaban", {in(11)});
-const DeskTitle sinekli = title(2, "Sinekli Bakkal", {out(21, 201, 1, "Ali Yılmaz")});
+// Besides the shared library: a title with copy 1 out and copy 2 in, one the other way
+// round, and the members who hold them.
 const DeskTitle prens = title(10, "Küçük Prens", {out(101, 1001, 9, "Kerem Aksoy"), in(102)});
 const DeskTitle calikusu = title(11, "Çalıkuşu", {in(111), out(112, 1102, 3, "Ayşe Kara")});
-const DeskTitle kirmizi = title(12, "Kırmızı Başlıklı Kız", {out(121, 1201, 5, "Burak Demir"), out(122, 1202, 6, "Deniz Ak")});
-const DeskTitle saatler = title(14, "Saatleri Ayarlama Enstitüsü", {out(141, 1401, 5, "Burak Demir")});
 
 const DeskMember ali{1, QStringLiteral("1"), QStringLiteral("Ali Yılmaz"), {loan(201, 21, sinekli)}};
 const DeskMember ayse{3, QStringLiteral("3"), QStringLiteral("Ayşe Kara"), {loan(1102, 112, calikusu)}};
-const DeskMember burak{5, QStringLiteral("5"), QStringLiteral("Burak Demir"), {loan(1201, 121, kirmizi), loan(1401, 141, saatler)}};
 const DeskMember burakAfterReturn{5, QStringLiteral("5"), QStringLiteral("Burak Demir"), {loan(1401, 141, saatler)}};
-const DeskMember deniz{6, QStringLiteral("6"), QStringLiteral("Deniz Ak"), {loan(1202, 122, kirmizi)}};
 const DeskMember kerem{9, QStringLiteral("9"), QStringLiteral("Kerem Aksoy"), {loan(1001, 101, prens)}};
-const DeskMember selin{12, QStringLiteral("12"), QStringLiteral("Selin Kaya"), {}};
 
 DeskNames names(const char* text) { return {QString::fromLatin1(text), false, false, Found::None, {}, Found::None, {}}; }
 DeskNames book(const DeskTitle& t, const char* text = "b")

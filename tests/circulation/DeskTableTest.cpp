@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include "circulation/DeskFlow.h"
+#include "DeskLibrary.h"
 
 namespace vk {
 namespace {
@@ -12,22 +13,7 @@ using Ph = DeskPhase;
 using Pl = DeskPlace;
 using N = DeskNamed;
 
-DeskCopy in(qint64 id) { return {id, false, 0, 0, {}}; }
-DeskCopy out(qint64 id, qint64 loan, qint64 holder, const char* name) { return {id, true, loan, holder, QString::fromUtf8(name)}; }
-DeskTitle title(qint64 id, const char* name, QVector<DeskCopy> copies)
-{
-    return {id, QStringLiteral("%1").arg(id, 13, 10, QLatin1Char('0')), QString::fromUtf8(name), {}, std::move(copies)};
-}
-DeskLoan loan(qint64 id, qint64 copy, const DeskTitle& t) { return {id, copy, t.id, t.barcode, t.name}; }
-
-const DeskTitle yaban = title(1, "Yaban", {in(11)});
-const DeskTitle sinekli = title(2, "Sinekli Bakkal", {out(21, 201, 1, "Ali Yılmaz")});
-const DeskTitle kirmizi = title(12, "Kırmızı Başlıklı Kız", {out(121, 1201, 5, "Burak Demir"), out(122, 1202, 6, "Deniz Ak")});
-const DeskTitle saatler = title(14, "Saatleri Ayarlama Enstitüsü", {out(141, 1401, 5, "Burak Demir")});
-
-const DeskMember burak{5, QStringLiteral("5"), QStringLiteral("Burak Demir"), {loan(1201, 121, kirmizi), loan(1401, 141, saatler)}};
-const DeskMember deniz{6, QStringLiteral("6"), QStringLiteral("Deniz Ak"), {loan(1202, 122, kirmizi)}};
-const DeskMember selin{12, QStringLiteral("12"), QStringLiteral("Selin Kaya"), {}};
+using namespace desk_library;
 
 DeskNames names(const DeskTitle* t, const DeskMember* m, bool newCard = false)
 {
