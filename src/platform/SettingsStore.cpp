@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>

@@ -25,6 +25,17 @@ enum class FinderCheck {
     chkMiktar,      // book labels: "Miktar Olarak Kitabın Adeti Kadar Seç"
 };
 
+// The record chosen in the finder, handed back as itself: its kind (1 book, 2 member,
+// 3 account), the opener's target, its id and its number as stored. An opener takes the
+// record by its id; the stored number is for showing, never to be looked up again (a
+// stored 13-digit number can be another book's label).
+struct FinderPick {
+    quint8 kind = 0;
+    quint8 target = 0;
+    qint64 id = 0;
+    QString number;
+};
+
 // A window that opens the record finder and takes the chosen record back. The finder
 // writes the opener's boxes first and then calls the opener's own procedure, while
 // the finder is still open (so the opener's message boxes appear above it):
@@ -65,6 +76,9 @@ public:
     virtual void btnGoster_Click() {}
     // Adds every record of the kind's basket to the opener's work list.
     virtual void SepetYukle() {}
+    // Takes the chosen record itself. True when the opener took it; false leaves the
+    // finder to hand it back by the table above.
+    virtual bool finderPicked(const FinderPick& pick) { (void)pick; return false; }
 };
 
 } // namespace vk
