@@ -641,6 +641,10 @@ void frmUye::bar_ButtonClick(const QString& key)
             refuse(kNoPermission, nullptr);
             return;
         }
+        // The "Daima" options as they stand now, also when they were ticked after the opening.
+        if (chkHizli[3]->isChecked()) chkSure->setChecked(true);
+        if (chkHizli[4]->isChecked()) chkVIP->setChecked(true);
+        if (chkHizli[5]->isChecked()) chkDurum->setChecked(true);
         aktiflik(true);
         txtAdi->setFocus();
         kno = 0;

@@ -6,6 +6,7 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+#include <optional>
 
 namespace vk {
 
@@ -28,12 +29,49 @@ bool hasDefaultProgram(const QFileInfo& file)
     return !p.readAllStandardOutput().trimmed().isEmpty();
 }
 
+// The default program the desktop's MIME database names for a kind, "" when none; nothing
+// when it cannot be asked (no xdg-mime, or it failed).
+std::optional<QString> defaultProgramFor(const QString& mimeKind)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) return std::nullopt;
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), mimeKind});
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(1000);
+        return std::nullopt;
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput().trimmed());
+}
+
+} // namespace
+
+bool browserAvailable()
+{
+    // The launcher (xdg-open) starts at once and only then looks for a browser, so its start
+    // says nothing: ask whether the desktop names one for web pages, or whether one of the
+    // browsers the launcher falls back on is there.
+    for (const char* kind : {"x-scheme-handler/https", "x-scheme-handler/http", "text/html"}) {
+        const std::optional<QString> program = defaultProgramFor(QString::fromLatin1(kind));
+        if (program && !program->isEmpty()) return true;
+    }
+    if (!qEnvironmentVariableIsEmpty("BROWSER")) return true;
+    for (const char* name : {"x-www-browser", "www-browser", "firefox", "firefox-esr", "chromium", "chromium-browser",
+                             "google-chrome", "epiphany", "konqueror", "falkon", "midori", "lynx", "w3m", "links"})
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty()) return true;
+    return false;
+}
+
+namespace {
+
 class RealShell final : public Shell {
 public:
     bool openUrl(const QUrl& url) override
     {
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) return false;
+        if (!browserAvailable()) return false;
         return QDesktopServices::openUrl(url);
     }
 

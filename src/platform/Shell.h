@@ -25,6 +25,10 @@ public:
     virtual void quit(int code) = 0;
 };
 
+// True when a browser can take a web page: the desktop names a program for web addresses,
+// $BROWSER is set, or one of the browsers the desktop's launcher falls back on is installed.
+bool browserAvailable();
+
 Shell& shell();
 void setShell(Shell* s); // null restores the real one
 

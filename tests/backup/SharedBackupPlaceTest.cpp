@@ -24,6 +24,9 @@ protected:
     void SetUp() override
     {
         BackupWindowsFixture::SetUp();
+        // Another owner's entries are made by handing files over with chown, which only
+        // root may do: an ordinary login cannot set this table up.
+        if (::geteuid() != 0) GTEST_SKIP() << "SharedBackupPlaceTest needs root to make another owner's files (chown)";
         shared = QDir(root()).filePath(QStringLiteral("Ortak Yedekler"));
         // The archive the restore request names, made by this login.
         backUp(QStringLiteral("Onceki"));

@@ -739,7 +739,8 @@ TEST_F(KitapKayitTest, WindowKeysReachTheOpenShelfList)
     auto focusShelf = [this] {
         w().cmbYazar->setFocus();
         w().cmbDolap->setFocus();
-        QTest::qWait(20);
+        // The shelf list opens right after the focus arrives.
+        (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 30000);
     };
     w().bar_ButtonClick(QStringLiteral("yeni"));
     w().txtBarkod->setText(QStringLiteral("5"));
@@ -796,7 +797,7 @@ TEST_F(KitapKayitTest, ATypedShelfIsKeptUnlessASuggestionIsChosen)
         type(QStringLiteral("Kitap ") + QString::number(n++));
         for (int i = 0; i < 11; ++i) key(Qt::Key_Tab); // type, author, … to the shelf
         ASSERT_EQ(w().focusWidget(), w().cmbDolap);
-        for (int i = 0; i < 40 && !QApplication::activePopupWidget(); ++i) QTest::qWait(25); // it opens right after
+        (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 30000); // it opens right after
         ASSERT_NE(QApplication::activePopupWidget(), nullptr);
         const QRect list = QApplication::activePopupWidget()->geometry();
         for (QWidget* next : {static_cast<QWidget*>(w().txtSira), static_cast<QWidget*>(w().btnEkle),

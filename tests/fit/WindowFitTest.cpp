@@ -366,8 +366,8 @@ TEST_F(WindowsInSightTest, TheBlinkingNotFoundWarningMovesNothing)
     const QList<QRect> before = places();
     for (int blink = 0; blink < 3; ++blink) {
         const bool shown = w.lblUyari->isVisible();
-        QTest::qWait(w.Timer1->interval() + 100);
-        EXPECT_NE(w.lblUyari->isVisible(), shown);
+        // The blink is the timer's own step: wait for it with a bound, however busy the machine.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblUyari->isVisible() != shown; }, 30000)) << "blink " << blink;
         EXPECT_EQ(places(), before) << "blink " << blink;
     }
     expectInSightAndOnScreen(&w, "frmTopluUye with its warning");

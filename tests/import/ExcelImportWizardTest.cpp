@@ -321,7 +321,7 @@ TEST_F(ExcelImportWizardTest, AWorkbookIsReadWhileTheWindowAnswers)
     QTest::keyClick(focused(&again), Qt::Key_F3);
     QObject::disconnect(watch);
     EXPECT_TRUE(pressed);
-    for (int i = 0; i < 200 && again.isVisible(); ++i) QTest::qWait(10);
+    (void)QTest::qWaitFor([&] { return !again.isVisible(); }, 30000);
     EXPECT_FALSE(again.isVisible());
     EXPECT_FALSE(again.workbook());
     EXPECT_TRUE(dialogs.messages().empty());

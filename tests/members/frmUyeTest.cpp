@@ -386,6 +386,38 @@ TEST_F(MembersTest, DaimaOptionsActForTheFirstMemberAfterTheWindowOpens)
     EXPECT_EQ(row(id, "suresiz || vip || aktif"), QStringLiteral("111"));
 }
 
+// The same options ticked by the librarian after the window opened: F3 takes them as they
+// stand, so the first pupil is unlimited, VIP and active too.
+TEST_F(MembersTest, DaimaOptionsTickedAfterTheOpeningActForTheNextNewMember)
+{
+    auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
+    auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text)); };
+    w().show();
+    QApplication::setActiveWindow(&w());
+    for (int i : {3, 4, 5}) {
+        ASSERT_FALSE(w().chkHizli[size_t(i)]->isChecked());
+        QTest::mouseClick(w().chkHizli[size_t(i)], Qt::LeftButton);
+        ASSERT_TRUE(w().chkHizli[size_t(i)]->isChecked());
+    }
+    press(Qt::Key_F3);
+    ASSERT_EQ(QApplication::focusWidget(), w().txtAdi);
+    EXPECT_TRUE(w().chkSure->isChecked());
+    EXPECT_FALSE(w().cmbDtBitis->isEnabled());
+    type("Can");
+    press(Qt::Key_Return);
+    type("Tas");
+    press(Qt::Key_Return);
+    type("5-A");
+    press(Qt::Key_Return);
+    type("13");
+    for (int i = 0; i < 8 && QApplication::focusWidget() != w().cmbCins; ++i) press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w().cmbCins);
+    type("E"); // Erkek
+    press(Qt::Key_F10);
+    ASSERT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+    EXPECT_EQ(row(lastMember(), "ad || suresiz || vip || aktif"), QStringLiteral("Can111"));
+}
+
 TEST_F(MembersTest, AddressCounterAndClassLabel)
 {
     liveSettings().chkSinif = 0;

@@ -91,7 +91,7 @@ protected:
         dlg->show();
         QApplication::setActiveWindow(dlg.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
-        for (int i = 0; i < 100 && !fileList(*dlg); ++i) QTest::qWait(20);
+        (void)QTest::qWaitFor([&] { return fileList(*dlg) != nullptr; }, 30000);
         return dlg;
     }
     // The shown view of the folder, once it lists the folder's entries.

@@ -75,7 +75,7 @@ TEST(QtTranslationsTest, CalendarsAndFileDialogsSpeakTurkish)
         return QString();
     };
     // The dialog's model reads the folder in the background.
-    for (int i = 0; i < 100 && text(QStringLiteral("uyeler.xlsx"), 3).isEmpty(); ++i) QTest::qWait(50);
+    (void)QTest::qWaitFor([&] { return !text(QStringLiteral("uyeler.xlsx"), 3).isEmpty(); }, 30000);
     EXPECT_EQ(text(QStringLiteral("uyeler.xlsx"), 3), QStringLiteral("17.12.2026 09:05"));
     EXPECT_EQ(text(QStringLiteral("Sınıflar"), 2), QStringLiteral("Klasör"));
 }

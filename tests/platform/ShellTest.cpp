@@ -1,6 +1,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -62,6 +63,30 @@ TEST(ShellTest, AFolderOpensOnlyWhenAProgramTakesFolders)
         EXPECT_EQ(vk::shell().openFile(folder.path()), fileManager);
         EXPECT_EQ(desktop.launched, fileManager ? QStringList{folder.path()} : QStringList{});
     }
+}
+
+// A help page is handed to the launcher only when a browser can take it: on a desktop whose
+// launcher is there but no browser, the answer is false, so the librarian is shown the address.
+TEST(ShellTest, AWebPageOpensOnlyWhenABrowserTakesIt)
+{
+    const QByteArray browser = qgetenv("BROWSER");
+    qunsetenv("BROWSER");
+    for (bool hasBrowser : {false, true}) {
+        SCOPED_TRACE(hasBrowser);
+        FakeDesktop desktop;
+        // Nothing but the fake desktop and the tools its xdg-mime uses: no browser on PATH.
+        const QByteArray path = qgetenv("PATH");
+        for (const char* tool : {"sh", "grep", "dirname"})
+            QFile::link(QStandardPaths::findExecutable(QString::fromLatin1(tool)), desktop.bin.filePath(QString::fromLatin1(tool)));
+        qputenv("PATH", QFile::encodeName(desktop.bin.path()));
+        desktop.handles(hasBrowser ? QStringLiteral("x-scheme-handler/https") : QStringLiteral("text/plain"));
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &desktop, "launch");
+        EXPECT_EQ(vk::browserAvailable(), hasBrowser);
+        EXPECT_EQ(vk::shell().openUrl(QUrl(QStringLiteral("https://example.invalid/yardim.php"))), hasBrowser);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        qputenv("PATH", path);
+    }
+    if (!browser.isEmpty()) qputenv("BROWSER", browser);
 }
 
 #include "ShellTest.moc"
