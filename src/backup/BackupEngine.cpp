@@ -46,8 +46,16 @@ const QString kSqliteMagic = QStringLiteral("SQLite format 3");
 const OpenRules kBackupPlace{false, true};
 
 // What went wrong with the index files of the backup folders while one backup ran
-// (Turkish, each naming its file); told once the backup is over.
+// (Turkish, each naming its file); told once the backup is over. The archive's own entry
+// (its date and description, which the restore list shows) and the day's entry of the
+// configured folder (its path, for information) are told apart: in dated mode they lie
+// in different files.
 QStringList& indexTroubles()
+{
+    static QStringList troubles;
+    return troubles;
+}
+QStringList& dayEntryTroubles()
 {
     static QStringList troubles;
     return troubles;
@@ -65,14 +73,23 @@ QString writeIndexValue(const QString& folder, const QString& section, const QSt
     return QStringLiteral("\"%1\" yazılamadı: %2.").arg(index, failure.reason());
 }
 
-// True, after one box that names the file (and its owner), when something other than an
-// earlier archive of this login lies under `archive`'s name: a pipe, a link, a folder,
-// another login's file. Such an entry is never written over.
-bool tellArchiveNameTaken(const QString& archive)
+// What lies under `archive`'s name when it is something other than an earlier archive of
+// this login (a pipe, a link, a folder, another login's file), naming it and its owner;
+// nothing when the name is free or holds such an archive. Such an entry is never written over.
+OpenRefusal archiveNameHeld(const QString& archive)
 {
     OpenRefusal inTheWay;
     openForReading(archive, kBackupPlace, &inTheWay);
-    if (!inTheWay.refused() || inTheWay.kind == OpenRefusal::Missing) return false;
+    if (inTheWay.kind == OpenRefusal::Missing) return {};
+    return inTheWay;
+}
+
+// True, after one box that names the file (and its owner), when something other than an
+// earlier archive of this login lies under `archive`'s name.
+bool tellArchiveNameTaken(const QString& archive)
+{
+    const OpenRefusal inTheWay = archiveNameHeld(archive);
+    if (!inTheWay.refused()) return false;
     msgBox(QStringLiteral("Yedekleme yapılamadı: yedeğin adında bu programın yerine yazamayacağı bir dosya var.\r\n") +
                inTheWay.message() +
                QStringLiteral("\r\n\r\nÖnceki yedekleriniz olduğu gibi duruyor. Bu dosyayı kaldırınız ya da başka bir yedek "
@@ -758,12 +775,27 @@ void tellLeftOut(const BackupOutcome& outcome)
 }
 
 // One box for a backup whose archive stands but whose folder's index could not take its
-// entry (another login's file, a pipe or a link under its name in a shared folder).
+// entry (another login's file, a pipe or a link under its name in a shared folder); or,
+// when only the day's entry of the configured folder's index was refused, one that says
+// just that: the archive's own entry lies in the index beside it.
 void tellIndexTroubles(const QString& archive)
 {
+    QStringList all = indexTroubles();
+    for (const QString& why : dayEntryTroubles())
+        if (!all.contains(why)) all << why;
+    if (indexTroubles().isEmpty()) {
+        msgBox(QStringLiteral("Yedek yazıldı:\r\n") + QDir::toNativeSeparators(archive) +
+                   QStringLiteral("\r\n\r\nYalnızca yedek klasörünün dizin dosyasına günün kaydı (yedek klasörünün yolu) "
+                                  "yazılamadı:\r\n") +
+                   all.join(QStringLiteral("\r\n")) +
+                   QStringLiteral("\r\n\r\nYedeğin tarihi ve açıklaması kendi klasörünün dizin dosyasına yazıldı; geri "
+                                  "yükleme listesinde görünür."),
+               MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+        return;
+    }
     msgBox(QStringLiteral("Yedek yazıldı:\r\n") + QDir::toNativeSeparators(archive) +
                QStringLiteral("\r\n\r\nAncak yedek klasörünün dizin dosyasına kaydı yazılamadı:\r\n") +
-               indexTroubles().join(QStringLiteral("\r\n")) +
+               all.join(QStringLiteral("\r\n")) +
                QStringLiteral("\r\n\r\nYedeğin tarihi ve açıklaması geri yükleme listesinde görünmeyecek. Bu dosyayı "
                               "kaldırınız ya da kendinize ait bir yedek klasörü seçiniz."),
            MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
@@ -869,6 +901,15 @@ bool copyOpenFile(QFile& from, const QString& to)
 
 bool checkArchive(const QString& path, QString* why) { return checkArchiveAt(path, why, true); }
 
+QString othersArchiveAdvice(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid == ::geteuid())
+        return QString();
+    return QStringLiteral(" Bu yedeği geri yüklemek için önce onu kendinize ait bir klasöre kopyalayınız, sonra "
+                          "oradan seçiniz.");
+}
+
 void removeLeftovers()
 {
     const QDir data(Paths::dataDir());
@@ -926,13 +967,22 @@ void removeLeftovers()
             if (ownEntry(fi) && QDir(fi.absoluteFilePath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
                 QDir().rmdir(fi.absoluteFilePath());
     }
-    // A partial archive names the process writing it (".<archive>.<process id>-<n>.part").
-    static const QRegularExpression partOwner(QStringLiteral("\\.([0-9]+)-[0-9]+\\.part"));
+    // The data archive is written inside a folder of its own (above), but the archive a
+    // restore keeps of the data it replaces is written beside its name: a partial archive
+    // names the process writing it (".<archive>.<process id>-<n>.part"), and the zip
+    // library's own file beside it adds six letters or digits. Only this login's own
+    // regular files of exactly that form whose process has ended are this program's to
+    // remove: whatever else lies in a shared backup folder, or in another login's folder
+    // one level below it, stays, whatever its name.
+    static const QRegularExpression partial(QStringLiteral("^\\..+\\.([0-9]+)-[0-9]+\\.part(\\.[0-9A-Za-z]{6})?$"));
     for (const QString& f : all)
-        for (const QFileInfo& fi : QDir(f).entryInfoList({QStringLiteral(".*.part*")}, QDir::Files | QDir::Hidden)) {
-            const QRegularExpressionMatch owner = partOwner.match(fi.fileName());
-            if (!fi.isSymLink() && !(owner.hasMatch() && processRunning(owner.captured(1).toLongLong())))
-                QFile::remove(fi.absoluteFilePath());
+        for (const QString& name : QDir(f).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QRegularExpressionMatch m = partial.match(name);
+            if (!m.hasMatch() || processRunning(m.captured(1).toLongLong())) continue;
+            const QByteArray path = QFile::encodeName(QDir(f).filePath(name));
+            struct stat st {};
+            if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+                ::unlink(path.constData());
         }
     // Every file of the library owner-only.
     for (const QString& folder : {Paths::dataDir(), Paths::fotoDir()})
@@ -969,7 +1019,7 @@ QString backupFolder()
     if (QFileInfo(folder).isDir()) {
         const QString why = writeIndexValue(folder, Clock::today().toString(QStringLiteral("dd.MM.yyyy")),
                                             QStringLiteral("Path"), folder);
-        if (!why.isEmpty() && !indexTroubles().contains(why)) indexTroubles() << why;
+        if (!why.isEmpty() && !dayEntryTroubles().contains(why)) dayEntryTroubles() << why;
     }
     return folder;
 }
@@ -1047,11 +1097,6 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     // The archive is written in a folder of this backup's own inside the target folder,
     // made owner-only under a fresh name: nothing another login leaves in a shared backup
     // folder stands in its way until it takes the archive's name.
-    // Told before anything is written, and again before the archive takes its name.
-    if (tellArchiveNameTaken(QDir(folder).filePath(name.trimmed() + QStringLiteral(".zip")))) {
-        outcome.told = true;
-        return failed();
-    }
     pendingFolder = makeStagingFolderIn(folder, &why);
     if (pendingFolder.isEmpty()) {
         outcome.told = tellFullDisk({folder});
@@ -1125,14 +1170,26 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
                              &outcome.leftOut);
     }
     const QDateTime now = Clock::now();
-    const QString section = sound ? name.trimmed() : name.trimmed() + QStringLiteral(" Hasarlı ") + stamp(now);
-    const QString archive = QDir(folder).filePath(section + QStringLiteral(".zip"));
+    QString section = sound ? name.trimmed() : name.trimmed() + QStringLiteral(" Hasarlı ") + stamp(now);
+    QString archive = QDir(folder).filePath(section + QStringLiteral(".zip"));
     // The archive's name is taken only from an earlier archive of this login: anything
-    // else under it (a pipe, a link, another login's file) stays, and is named.
+    // else under it (a pipe, a link, another login's file, which the librarian cannot
+    // even remove from a shared folder) stays. The archive then goes beside it under the
+    // first of "<name> (2)", "<name> (3)" ... that is free or an earlier archive of this
+    // login (so the next backup replaces it, as this mode does), and the box says which.
     const bool wanted = packed && (sound || onDamage == DamagedData::ArchiveAndTell);
-    if (wanted && tellArchiveNameTaken(archive)) {
-        outcome.told = true;
-        return failed();
+    const QString heldName = archive;
+    const OpenRefusal held = wanted ? archiveNameHeld(archive) : OpenRefusal{};
+    if (held.refused()) {
+        const QString base = section;
+        for (int n = 2; n <= 99 && archiveNameHeld(archive).refused(); ++n) {
+            section = base + QStringLiteral(" (%1)").arg(n);
+            archive = QDir(folder).filePath(section + QStringLiteral(".zip"));
+        }
+        if (tellArchiveNameTaken(archive)) {
+            outcome.told = true;
+            return failed();
+        }
     }
     const bool placed = wanted && ::rename(QFile::encodeName(pending).constData(), QFile::encodeName(archive).constData()) == 0;
     if (!placed) {
@@ -1169,6 +1226,14 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
                         : maintenance ? QStringLiteral("Veritabanı bakım öncesi yedeği")
                                       : (automatic ? QStringLiteral("Otomatik olarak yedeklendi") : QStringLiteral("Elle yedekleme yapıldı")));
     if (!indexWhy.isEmpty() && !indexTroubles().contains(indexWhy)) indexTroubles() << indexWhy;
+    if (held.refused())
+        msgBox(QStringLiteral("Yedeğin adında bu programın yerine yazamayacağı bir dosya olduğu için yedek \"%1\" yerine "
+                              "yanına \"%2\" adıyla yazıldı.\r\n")
+                       .arg(QDir::toNativeSeparators(heldName), QDir::toNativeSeparators(archive)) +
+                   held.message() +
+                   QStringLiteral("\r\n\r\nO dosya orada durdukça aynı adla alınan sonraki yedekler de yanına yazılacak. "
+                                  "Dilerseniz kendinize ait bir yedek klasörü seçiniz."),
+               MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
     outcome.archive = archive;
     outcome.made = sound;
     outcome.damaged = !sound;
@@ -1184,6 +1249,7 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
     if (running) return {};
     running = true;
     indexTroubles().clear();
+    dayEntryTroubles().clear();
     const auto done = qScopeGuard([] { running = false; });
     createPhotoFolder();
     // Counted before anything is written: a library with more files than a restore takes
@@ -1239,8 +1305,10 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
         showFailureBox();
     }
     if (outcome.made && !outcome.leftOut.isEmpty()) tellLeftOut(outcome);
-    if ((outcome.made || outcome.damaged) && !indexTroubles().isEmpty()) tellIndexTroubles(outcome.archive);
+    if ((outcome.made || outcome.damaged) && !(indexTroubles().isEmpty() && dayEntryTroubles().isEmpty()))
+        tellIndexTroubles(outcome.archive);
     indexTroubles().clear();
+    dayEntryTroubles().clear();
     return outcome;
 }
 

@@ -90,6 +90,10 @@ QString keptDataFolder();
 // free space of the data folder. False with the real reason for the librarian in `why`.
 bool checkArchive(const QString& path, QString* why);
 
+// For an archive another login owns, which a restore refuses by name and owner: how it
+// can still be restored (Turkish, to follow that refusal); empty for any other file.
+QString othersArchiveAdvice(const QString& path);
+
 // What a restore run for a restart request leaves in the request about its swap, so
 // that the next start after a run cut short finishes it instead of running it again.
 struct SwapRecord {
@@ -121,7 +125,9 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
 // archives, the compaction's new and set-aside files; and the library's files made
 // owner-only again. Run at start-up by the instance that holds the data lock.
 // Only what belongs to this data folder and to a process that has ended is removed:
-// another instance's backup running meanwhile keeps its files.
+// another instance's backup running meanwhile keeps its files. In the backup folders
+// only this login's own entries of the program's exact names go: another login's
+// files there stay, whatever their names.
 void removeLeftovers();
 // Backups stage their snapshots in a folder of their own inside the data folder, made
 // owner-only under a fresh name: ".yedek-<process id>-XXXXXX".

@@ -451,8 +451,9 @@ void frmYedek::yedekle()
     writeDword("Day", dateSerial(Clock::today()));
     sonydk->setText(lastBackupText()); // the window no longer says no backup was made
     sonraki->setDate(Clock::today().addDays(gun->value()));
-    msgBox(QStringLiteral("Dosyalarınız ") + o.folder + QStringLiteral(" klasörüne\r\n") + name.trimmed() +
-               QStringLiteral(".zip adıyla yedeklendi"),
+    // The archive's own name: in a shared folder it may have gone beside another login's file.
+    msgBox(QStringLiteral("Dosyalarınız ") + o.folder + QStringLiteral(" klasörüne\r\n") + QFileInfo(o.archive).fileName() +
+               QStringLiteral(" adıyla yedeklendi"),
            MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"), 0, this);
     refreshLists();
 }
@@ -486,7 +487,7 @@ void frmYedek::geriYukle()
     // What can be checked without writing anything is checked before the restart.
     QString why;
     if (!BackupEngine::checkArchive(QDir(m_folder).filePath(file), &why)) {
-        msgBox(why + QStringLiteral("\r\nGeri yükleme yapılmadı."), MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
+        msgBox(why + BackupEngine::othersArchiveAdvice(QDir(m_folder).filePath(file)) + QStringLiteral("\r\nGeri yükleme yapılmadı."), MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
         return;
     }
     const QString section = file.left(file.size() - 4).trimmed();

@@ -6,6 +6,7 @@
 #include "platform/SpreadsheetReader.h"
 #include "platform/TurkishText.h"
 #include "shared/TextRules.h"
+#include <sqlite3.h>
 
 namespace vk {
 
@@ -106,26 +107,35 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
     std::optional<SyncedAtCheckpoints> synced;
     if (!testRun) synced.emplace(db);
 
+    // The cause of a failure the database reported, as the failing call gave it; a disk
+    // that has no room left is said as such.
+    const auto cause = [&db](const QString& said) {
+        return db.lastFailureWasDiskFull() ? QStringLiteral("Veritabanının bulunduğu diskte yer kalmadı (%1)").arg(said) : said;
+    };
+
     // Rows are committed in batches: each row is all or nothing inside its batch, and the
     // batch commits before every report, so the rows reported are the rows stored and
     // nothing handled during the report ever writes into an open batch.
     std::optional<Transaction> batch;
     QList<int> batchRows; // the rows accepted into the open batch
+    // The open batch was not stored after all: its rows fail with `reason`.
+    const auto failBatch = [&](const QString& reason) {
+        out.counts.accepted -= batchRows.size();
+        out.counts.failed += batchRows.size();
+        // They are listed in sheet order among the rows that failed with them; those past
+        // the list's end are counted with the rest.
+        for (int r : batchRows) keepFailed(r, DatabaseFailure, reason, importCells(reader, layout, r), false);
+        std::stable_sort(out.failed.begin(), out.failed.end(),
+                         [](const FailedImportRow& a, const FailedImportRow& b) { return a.sheetRow < b.sheetRow; });
+        while (out.failed.size() > kFailedRowsListed) out.failed.removeLast();
+        out.failedNotListed = out.counts.failed - out.failed.size();
+        batchRows.clear();
+    };
     const auto commitBatch = [&] {
         if (!batch) return;
-        if (!batch->commit()) {
-            // The batch was not stored after all: its rows fail with the database's reason.
-            const QString reason = db.lastError();
-            out.counts.accepted -= batchRows.size();
-            out.counts.failed += batchRows.size();
-            // They are listed in sheet order among the rows that failed with them; those past
-            // the list's end are counted with the rest.
-            for (int r : batchRows) keepFailed(r, DatabaseFailure, reason, importCells(reader, layout, r), false);
-            std::stable_sort(out.failed.begin(), out.failed.end(),
-                             [](const FailedImportRow& a, const FailedImportRow& b) { return a.sheetRow < b.sheetRow; });
-            while (out.failed.size() > kFailedRowsListed) out.failed.removeLast();
-            out.failedNotListed = out.counts.failed - out.failed.size();
-        }
+        // The commit's own cause (a full disk, a constraint checked at the commit): nothing of
+        // the batch is stored, whatever the rollback after it says.
+        if (!batch->commit()) failBatch(cause(db.lastError()));
         batch.reset();
         batchRows.clear();
     };
@@ -158,6 +168,7 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
                     reason = db.lastError();
                 }
             }
+            if (code == DatabaseFailure) reason = cause(reason);
         }
         if (code == RowImporter::Accepted) {
             ++out.counts.accepted;
@@ -165,6 +176,27 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
         } else {
             ++out.counts.failed;
             keepFailed(row, code, reason, cells);
+        }
+        // SQLite answers some failures (a full disk, an I/O error) by undoing the whole open
+        // transaction itself. The rows of the open batch are then not stored: they fail with
+        // the cause, and the rows after them go into a new batch (and, in a test run, a new
+        // trial), never into statements that would each commit on their own.
+        if (batch && sqlite3_get_autocommit(db.handle())) {
+            const QString why = code == DatabaseFailure ? reason : cause(db.lastError());
+            failBatch(QStringLiteral("%1. satır kaydedilirken veritabanı, bu satırla birlikte kaydedilmekte olan satırları "
+                                     "geri aldı: %2")
+                          .arg(row)
+                          .arg(why));
+            batch.reset();
+            if (trial) {
+                trial.reset();
+                trial.emplace(db);
+                if (!trial->ok()) {
+                    out.ok = false;
+                    out.error = cause(db.lastError());
+                    break;
+                }
+            }
         }
         if (tickMs <= 0 || sinceTick.elapsed() >= tickMs) {
             commitBatch();

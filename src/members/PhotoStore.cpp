@@ -10,11 +10,13 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLocale>
 #include <QPainter>
 #include <QThread>
 #include <algorithm>
 #include <memory>
 #include <thread>
+#include <sys/stat.h>
 
 namespace vk {
 
@@ -34,6 +36,21 @@ qint64 decodeBytes(const QSize& size, QImage::Format format)
 {
     const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
     return qint64(size.width()) * size.height() * std::max(bits, 8) / 8;
+}
+
+// A file size for the librarian: megabytes, or gigabytes from one on (one decimal at most).
+QString fileSizeText(qint64 bytes)
+{
+    const bool giga = bytes >= (qint64(1) << 30);
+    QString text = QLocale(QLocale::Turkish).toString(double(bytes) / double(qint64(1) << (giga ? 30 : 20)), 'f', 1);
+    if (text.endsWith(QStringLiteral(",0"))) text.chop(2);
+    return text + (giga ? QStringLiteral(" GB") : QStringLiteral(" MB"));
+}
+
+QString tooLargeFile(const QString& name, qint64 bytes)
+{
+    return name + QStringLiteral(" bir fotoğraf için çok büyük bir dosya (%1); en çok %2'lık bir resim dosyası alınabilir")
+                      .arg(fileSizeText(bytes), fileSizeText(PhotoStore::maxFileBytes));
 }
 
 QString tooLarge(const QString& name, const QSize& size, qint64 limit)
@@ -144,14 +161,37 @@ PhotoIntake readPictureHere(const QString& path)
     OpenRules rules;
     rules.followLinks = true; // a link the librarian picked to a picture is the picture
     OpenRefusal refusal;
-    const std::unique_ptr<QFile> opened = openForReading(path, rules, &refusal);
+    std::unique_ptr<QFile> opened = openForReading(path, rules, &refusal);
     if (!opened) {
         in.error = refusal.kind == OpenRefusal::Missing || refusal.kind == OpenRefusal::Unreadable
                        ? name + QStringLiteral(" açılamadı")
                        : refusal.message();
         return in;
     }
-    QFile& file = *opened;
+    // A file larger than any camera picture is refused by what the opened file says of
+    // its size, before a byte of it is read (a sparse file of many gigabytes takes no disk
+    // and would be read for minutes). The rest is read once, and never more than the
+    // bound: a file that grows meanwhile, or says it holds nothing, is cut there.
+    struct stat st {};
+    if (::fstat(opened->handle(), &st) == 0 && st.st_size > PhotoStore::maxFileBytes) {
+        in.error = tooLargeFile(name, st.st_size);
+        return in;
+    }
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::clamp<qint64>(st.st_size, 0, PhotoStore::maxFileBytes)));
+    for (;;) {
+        const qint64 room = PhotoStore::maxFileBytes + 1 - bytes.size();
+        const QByteArray piece = opened->read(std::min<qint64>(room, 1 << 20));
+        if (piece.isEmpty()) break;
+        bytes += piece;
+        if (bytes.size() > PhotoStore::maxFileBytes) {
+            in.error = tooLargeFile(name, std::max<qint64>(st.st_size, bytes.size()));
+            return in;
+        }
+    }
+    opened.reset();
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
     if (jpegScans(&file, PhotoStore::maxJpegScans) > PhotoStore::maxJpegScans) {
         in.error = name + QStringLiteral(" resim olarak okunamadı: %1'den fazla tarama içeriyor (hiçbir fotoğraf "
                                          "makinesi ya da resim programı bu kadar çok tarama yazmaz)")

@@ -46,6 +46,11 @@ public:
     // editor while a file that repeats a scan thousands of times is refused unread.
     static constexpr int maxJpegScans = 100;
 
+    // The largest picture file read at all, in bytes: larger than any camera picture.
+    // A file that says it is larger is refused before a byte of it is read, and no more
+    // than this is ever read of a file that says less.
+    static constexpr qint64 maxFileBytes = qint64(50) << 20;
+
     // Reads the picture file `path` (its format judged by its content) within the
     // bounds above, turned upright as its EXIF orientation says and scaled down to
     // fit photoBounds with its aspect kept. Only a plain file is read, opened without

@@ -271,7 +271,11 @@ bool Database::commit()
         --m_depth;
         if (m_depth == 0) m_failedDiskFull = false;
     } else {
+        // The rollback that follows says nothing of why the commit failed: the commit's own
+        // error stays the last error.
+        const QString cause = m_lastError;
         rollback();
+        m_lastError = cause;
     }
     return ok;
 }

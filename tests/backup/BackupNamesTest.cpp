@@ -3,6 +3,7 @@
 #include "backup/Archive.h"
 #include "platform/Clock.h"
 #include <QFileInfo>
+#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +109,86 @@ TEST_F(BackupNamesTest, TheNextStartRemovesTheEmptyDatedFoldersOfABackupCutShort
     BackupEngine::removeLeftovers();
     for (const QString& gone : {cutShort, maintenance, keptFor}) EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
     for (const QString& stays : {holding, others, runningWork}) EXPECT_TRUE(QFileInfo::exists(stays)) << stays.toStdString();
+}
+
+// A start clears what its own cut-short archive writing left: this login's own files of
+// the exact form of a partial archive (".<archive>.<process id>-<n>.part", and the zip
+// library's file beside it) whose process has ended. In a shared backup folder, and in
+// the folders one level below it, nothing else goes: not another login's files of any
+// name, not a file of a like name, not a link, not a partial archive of a process that
+// runs (process 1 always does).
+TEST_F(BackupNamesTest, TheNextStartDeletesOnlyItsOwnPartialArchives)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(backupDir).constData(), 01777), 0);
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    const QString ended = QString::number(endedProcess());
+    const auto folder = [&](const QString& name) {
+        const QString path = QDir(backupDir).filePath(name);
+        EXPECT_TRUE(QDir().mkpath(path));
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 01777), 0);
+        return path;
+    };
+    const QString shared = folder(QStringLiteral("ortak"));
+    const QString othersOwn = folder(QStringLiteral("oth7sub")); // another login's own folder
+    constexpr uid_t otherLogin = 54321;
+    struct Row {
+        const char* what;
+        QString folder, name;
+        bool others; // the file is another login's
+        bool stays;
+    };
+    const std::vector<Row> rows = {
+        {"another login's partial archive of a process that runs", shared, QStringLiteral(".x.1-1.part"), true, true},
+        {"this login's partial archive of a process that runs", shared, QStringLiteral(".y.1-1.part"), false, true},
+        {"another login's partial archive of a process that has ended", othersOwn,
+         QStringLiteral(".a.%1-1.part").arg(ended), true, true},
+        {"another login's file of a like name", othersOwn, QStringLiteral(".b.part"), true, true},
+        {"another login's partial archive in the backup folder itself", backupDir,
+         QStringLiteral(".c.zip.%1-1.part").arg(ended), true, true},
+        {"this login's file of a like name", shared, QStringLiteral(".b.part"), false, true},
+        {"this login's file that only begins like a partial archive", shared,
+         QStringLiteral(".d.zip.%1-1.partial").arg(ended), false, true},
+        {"this login's partial archive of a process that has ended", shared,
+         QStringLiteral(".Yedek.zip.%1-1.part").arg(ended), false, false},
+        {"the zip library's file beside it", shared, QStringLiteral(".Yedek.zip.%1-1.part.Ab12Cd").arg(ended), false, false},
+    };
+    // Another login's file is made by handing it over, which only the superuser can do:
+    // as an ordinary login those rows are skipped, each named.
+    const bool canHandOver = ::geteuid() == 0;
+    const auto skipped = [&](const Row& row) {
+        if (!row.others || canHandOver) return false;
+        std::cout << "[ SKIPPED  ] " << row.what << ": making another login's file needs the superuser\n";
+        return true;
+    };
+    for (const Row& row : rows) {
+        if (skipped(row)) continue;
+        const QString path = QDir(row.folder).filePath(row.name);
+        writeFile(path, "yarım arşiv");
+        if (row.others) {
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), otherLogin, otherLogin), 0) << row.what;
+        }
+    }
+    if (canHandOver) {
+        ASSERT_EQ(::chown(QFile::encodeName(othersOwn).constData(), otherLogin, otherLogin), 0);
+    }
+    // A link of this login under a partial archive's name, to a file of its own.
+    const QString target = QDir(root()).filePath(QStringLiteral("hedef.txt"));
+    writeFile(target, "bağlantının hedefi");
+    const QString link = QDir(shared).filePath(QStringLiteral(".l.zip.%1-2.part").arg(ended));
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+
+    BackupEngine::removeLeftovers();
+    for (const Row& row : rows) {
+        if (row.others && !canHandOver) continue;
+        SCOPED_TRACE(row.what);
+        const QString path = QDir(row.folder).filePath(row.name);
+        EXPECT_EQ(QFileInfo::exists(path), row.stays) << path.toStdString();
+        if (row.stays) {
+            EXPECT_EQ(readFile(path), "yarım arşiv");
+        }
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readFile(target), "bağlantının hedefi");
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include <QCryptographicHash>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QElapsedTimer>
 #include "backup/Compaction.h"
 #include "backup/RestoreRequest.h"
 #include "backup/frmBakim.h"
+#include "backup/frmGeriYukle.h"
 #include "backup/frmYedek.h"
 #include "main/frmSplash.h"
 #include "main/BackupService.h"
@@ -18,6 +20,7 @@
 #include "main/Startup.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 #include "shared/Forms.h"
 #include "shared/WindowServices.h"
 #include <QComboBox>
@@ -365,6 +368,44 @@ TEST_F(BackupWindowTest, ForeignArchivesAreRefusedWhenChosen)
     EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Seçtiğiniz yedek güvenli değil: "))) << dialogs.lastMessage().text.toStdString();
     EXPECT_EQ(shell.restarts, 0);
     EXPECT_TRUE(openValue(QStringLiteral("BackUp")).isEmpty());
+}
+
+// An archive another login owns, picked for a restore in either window that picks one,
+// is refused naming its owner, and the refusal says how to restore it all the same.
+TEST_F(BackupWindowTest, AnotherLoginsArchiveIsRefusedSayingHowToRestoreIt)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "making another login's file needs the superuser";
+    const QString archive = backUp(QStringLiteral("Onceki"));
+    ASSERT_EQ(::chown(QFile::encodeName(archive).constData(), 54321, 54321), 0);
+    const QString copyFirst = QStringLiteral("Bu yedeği geri yüklemek için önce onu kendinize ait bir klasöre kopyalayınız, "
+                                             "sonra oradan seçiniz.");
+    const auto refusedSaying = [&](const char* where) {
+        SCOPED_TRACE(where);
+        const QString text = dialogs.lastMessage().text;
+        EXPECT_TRUE(text.contains(archive)) << text.toStdString();
+        EXPECT_TRUE(text.contains(loginName(54321))) << text.toStdString();
+        EXPECT_TRUE(text.contains(copyFirst)) << text.toStdString();
+        EXPECT_EQ(shell.restarts, 0);
+        EXPECT_TRUE(openValue(QStringLiteral("BackUp")).isEmpty());
+    };
+
+    frmYedek& w = open();
+    w.Dir1_Change(backupDir);
+    choose(w, QStringLiteral("Onceki.zip"));
+    dialogs.expectMessage(MsgResult::Ok);
+    w.bar_ButtonClick(QStringLiteral("geri"));
+    refusedSaying("the backup window");
+
+    // The picker of a start on a damaged library lists the configured folder's archives.
+    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
+    frmGeriYukle picker;
+    picker.Form_Load();
+    const auto listed = picker.lstYedek->findItems(QStringLiteral("Onceki.zip"), Qt::MatchExactly, 0);
+    ASSERT_EQ(listed.size(), 1);
+    picker.lstYedek->setCurrentItem(listed.first());
+    dialogs.expectMessage(MsgResult::Ok);
+    picker.cmdGeri_Click();
+    refusedSaying("the restore picker");
 }
 
 TEST_F(BackupWindowTest, AFailedRestoreSaysSoAndRemovesTheRequest)

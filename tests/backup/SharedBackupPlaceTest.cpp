@@ -3,6 +3,7 @@
 #include "backup/frmGeriYukle.h"
 #include "backup/frmYedek.h"
 #include "platform/Clock.h"
+#include "platform/SafeFile.h"
 #include "support/Watchdog.h"
 #include <QLabel>
 #include <QTreeWidget>
@@ -104,11 +105,11 @@ TEST_F(SharedBackupPlaceTest, NothingAnotherLoginLeavesInTheBackupFolderHangsSto
          true, true, true, true, true, false},
         {"another login's BackUp.ini", [&](auto& t) { t.othersFile(QStringLiteral("BackUp.ini"), otherIndex.toUtf8()); },
          QStringLiteral("BackUp.ini"), true, true, true, true, true, false},
-        {"a pipe named like the next archive", [&](auto& t) { t.pipe(archive); }, archive, false, true, true, false, true, false},
-        {"a dangling link named like the next archive", [&](auto& t) { t.danglingLink(archive); }, archive, false, true, true,
+        {"a pipe named like the next archive", [&](auto& t) { t.pipe(archive); }, archive, true, true, true, false, true, false},
+        {"a dangling link named like the next archive", [&](auto& t) { t.danglingLink(archive); }, archive, true, true, true,
          false, true, false},
         {"another login's file named like the next archive", [&](auto& t) { t.othersFile(archive, "başkasının"); }, archive,
-         false, true, true, false, true, false},
+         true, true, true, false, true, false},
         {"a pipe named like the next dated folder", [&](auto& t) { t.pipe(dated); }, dated, true, false, true, false, true,
          false},
         {"a pipe and dangling links named like the next kept archive",
@@ -162,6 +163,24 @@ TEST_F(SharedBackupPlaceTest, NothingAnotherLoginLeavesInTheBackupFolderHangsSto
             ended.box = lastBox(shown);
             expectEnded(row, datedMode ? "dated backup" : "overwrite backup", ended, datedMode ? row.datedMade : row.overwriteMade,
                         datedMode ? row.datedTold : row.overwriteTold);
+            if (!datedMode && row.named == archive) {
+                // The archive is written beside what holds its name, under a free name the box gives.
+                const QString beside = BackupEngine::backupFileName() + QStringLiteral(" (2)");
+                EXPECT_TRUE(ended.box.contains(QDir::toNativeSeparators(in(beside + QStringLiteral(".zip")))))
+                    << ended.box.toStdString();
+                EXPECT_TRUE(QFileInfo(in(beside + QStringLiteral(".zip"))).isFile());
+                EXPECT_EQ(BackupEngine::readIndex(shared, beside, QStringLiteral("Description")),
+                          QStringLiteral("Otomatik olarak yedeklendi"));
+                // The next exit backup replaces that archive of its own: no third name.
+                dialogs.expectMessage(MsgResult::Ok);
+                EXPECT_TRUE(BackupEngine::runBackup(QString(), false, BackupEngine::backupFileName(), true).made);
+                EXPECT_FALSE(nameTaken(in(BackupEngine::backupFileName() + QStringLiteral(" (3).zip"))));
+            }
+            if (datedMode && row.datedTold) {
+                // Only the day's entry of the shared folder's index was refused: the archive's own
+                // entry lies in its dated folder, and the restore list shows it.
+                EXPECT_FALSE(ended.box.contains(QStringLiteral("geri yükleme listesinde görünmeyecek"))) << ended.box.toStdString();
+            }
             EXPECT_EQ(tables(Paths::databaseFile()), before);
         }
         if (row.named.startsWith(QStringLiteral("BackUp"))) {

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace vk;
 
@@ -92,7 +93,7 @@ TEST_F(frmTopluUyeFotoTest, ScanStoresExactlyTheGoodPicturesAndGivesReasons)
 {
     const qint64 good = member("122", "5-A"), gif = member("7", "5-A"), upper = member("8", "5-A");
     const qint64 corrupt = member("9", "5-A"), text = member("10", "5-A"), escape = member("../x", "5-A");
-    const qint64 none = member("11", "5-A");
+    const qint64 none = member("11", "5-A"), sparse = member("12", "5-A");
     const QByteArray jpg = picture("JPG", Qt::red), gifBytes = gifPicture(), png = picture("PNG", Qt::green);
     file("122.jpg", jpg);
     file("122.gif", gifBytes);
@@ -102,9 +103,19 @@ TEST_F(frmTopluUyeFotoTest, ScanStoresExactlyTheGoodPicturesAndGivesReasons)
     file("10.jpg", "not a picture at all");
     file("../x.jpg", jpg); // beside the chosen folder: what the number "../x" would reach
     file("0011.jpg", jpg);
+    {
+        // A scan header stretched with a hole to 20 GB: it takes no disk, and read through
+        // it would be one endless scan of zeros.
+        QFile f(file("12.jpg", QByteArray::fromHex("FFD8FFDA0008010100003F00")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(::ftruncate(f.handle(), qint64(20) << 30), 0);
+    }
 
-    auto& w = open({"122", "7", "8", "9", "10", "../x", "11"}, {0, 2}); // JPG and GIF
-    w.fototara();
+    auto& w = open({"122", "7", "8", "9", "10", "../x", "11", "12"}, {0, 2}); // JPG and GIF
+    {
+        test::Watchdog guard("a scan over a 20 GB picture file", 30);
+        w.fototara();
+    }
     QStringList cells;
     for (int r = 0; r < w.dataRows(); ++r) cells << QFileInfo(w.photoCell(r)).fileName();
     EXPECT_EQ(cells.mid(0, 3), (QStringList{"122.jpg", "7.gif", "8.JPG"}));
@@ -112,6 +123,8 @@ TEST_F(frmTopluUyeFotoTest, ScanStoresExactlyTheGoodPicturesAndGivesReasons)
     EXPECT_EQ(w.photoCell(4), "Bulunamadı: 10.jpg resim olarak okunamadı");
     EXPECT_EQ(w.photoCell(5), "Bulunamadı");
     EXPECT_EQ(w.photoCell(6), "Bulunamadı");
+    EXPECT_EQ(w.photoCell(7), "Bulunamadı: 12.jpg bir fotoğraf için çok büyük bir dosya (20 GB); en çok 50 MB'lık bir "
+                              "resim dosyası alınabilir");
 
     dialogs.expectMessage(MsgResult::Yes);
     dialogs.expectMessage(MsgResult::Ok);
@@ -122,7 +135,7 @@ TEST_F(frmTopluUyeFotoTest, ScanStoresExactlyTheGoodPicturesAndGivesReasons)
     EXPECT_NEAR(QColor(PhotoStore::read(good).pixel(4, 4)).red(), 255, 8);
     EXPECT_EQ(PhotoStore::read(gif).size(), QSize(1, 1));
     EXPECT_NEAR(QColor(PhotoStore::read(upper).pixel(4, 4)).green(), 255, 8);
-    for (qint64 id : {corrupt, text, escape, none}) EXPECT_FALSE(QFile::exists(memberPhotoPath(id))) << id;
+    for (qint64 id : {corrupt, text, escape, none, sparse}) EXPECT_FALSE(QFile::exists(memberPhotoPath(id))) << id;
 
     // With GIF alone, 122 takes its GIF.
     w.lstDosyaTur->item(0)->setCheckState(Qt::Unchecked);

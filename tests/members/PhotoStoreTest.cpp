@@ -3,12 +3,14 @@
 #include "shared/Numbers.h"
 #include "support/LibraryTest.h"
 #include "support/PictureFiles.h"
+#include "support/Watchdog.h"
 #include "backup/Archive.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <unistd.h>
 
 namespace vk::test {
 namespace {
@@ -87,32 +89,46 @@ TEST_F(PhotoStoreTest, PicturesAreTakenInScaledOrRefusedWithTheirReason)
     ASSERT_GT(lastScan, 0);
     const QByteArray manyScans = fewScans.left(end) + fewScans.mid(lastScan, end - lastScan).repeated(3000) + "\xFF\xD9";
 
+    // A JPEG whose first scan starts at once, stretched with a hole to 20 GB: a sparse file
+    // that takes no disk and would be read as one endless scan of zeros.
+    const QByteArray scanHead = QByteArray::fromHex("FFD8FFDA0008010100003F00");
     struct Case {
         const char* name;
         QByteArray bytes; // none: the file is missing
         QSize size;       // taken in at this size, or refused with `reason`
         const char* reason;
+        qint64 stretchedTo; // > 0: the file is extended to this size with a hole
     } cases[] = {
-        {"seffaf.png", encoded(clear, "png"), {60, 80}, ""},
-        {"yatay.jpg", encoded(filled({3000, 2000}, Qt::blue), "jpeg"), {800, 533}, ""},
-        {"dikey.tif", encoded(filled({1000, 3000}, Qt::green), "tiff"), {266, 800}, ""},
-        {"kare.bmp", encoded(filled({800, 800}, Qt::red), "bmp"), {800, 800}, ""},
-        {"metin.jpg", "bu bir resim değil", {}, "metin.jpg resim olarak okunamadı"},
-        {"yarim.jpg", encoded(filled({40, 40}, Qt::red), "jpeg").left(20), {}, "yarim.jpg resim olarak okunamadı"},
-        {"yok.jpg", QByteArray(), {}, "yok.jpg açılamadı"},
+        {"seffaf.png", encoded(clear, "png"), {60, 80}, "", 0},
+        {"yatay.jpg", encoded(filled({3000, 2000}, Qt::blue), "jpeg"), {800, 533}, "", 0},
+        {"dikey.tif", encoded(filled({1000, 3000}, Qt::green), "tiff"), {266, 800}, "", 0},
+        {"kare.bmp", encoded(filled({800, 800}, Qt::red), "bmp"), {800, 800}, "", 0},
+        {"metin.jpg", "bu bir resim değil", {}, "metin.jpg resim olarak okunamadı", 0},
+        {"yarim.jpg", encoded(filled({40, 40}, Qt::red), "jpeg").left(20), {}, "yarim.jpg resim olarak okunamadı", 0},
+        {"yok.jpg", QByteArray(), {}, "yok.jpg açılamadı", 0},
         {"dev.png", pngClaiming(20000, 20000), {},
-         "dev.png çok büyük bir resim (20000 × 20000 nokta); en çok 64 milyon noktalık bir resim alınabilir"},
-        {"taramali.jpg", fewScans, {64, 64}, ""},
+         "dev.png çok büyük bir resim (20000 × 20000 nokta); en çok 64 milyon noktalık bir resim alınabilir", 0},
+        {"taramali.jpg", fewScans, {64, 64}, "", 0},
         {"tekrar.jpg", manyScans, {},
          "tekrar.jpg resim olarak okunamadı: 100'den fazla tarama içeriyor (hiçbir fotoğraf makinesi ya da resim "
-         "programı bu kadar çok tarama yazmaz)"},
+         "programı bu kadar çok tarama yazmaz)", 0},
         {"ilerlemeli.jpg", progressive, {},
-         "ilerlemeli.jpg çok büyük bir resim (6000 × 6000 nokta); en çok 32 milyon noktalık bir resim alınabilir"},
+         "ilerlemeli.jpg çok büyük bir resim (6000 × 6000 nokta); en çok 32 milyon noktalık bir resim alınabilir", 0},
+        {"seyrek.jpg", scanHead, {},
+         "seyrek.jpg bir fotoğraf için çok büyük bir dosya (20 GB); en çok 50 MB'lık bir resim dosyası alınabilir",
+         qint64(20) << 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir + QString::fromUtf8(c.name);
         if (!c.bytes.isEmpty()) { ASSERT_TRUE(writeFile(path, c.bytes)); }
+        if (c.stretchedTo > 0) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_EQ(::ftruncate(f.handle(), c.stretchedTo), 0);
+        }
+        // Refused at once, by what the opened file says of its size, never read through.
+        Watchdog guard(std::string("reading ") + c.name, 30);
         const PhotoIntake in = PhotoStore::readPicture(path);
         EXPECT_EQ(in.ok() ? in.image.size() : QSize(), c.size);
         EXPECT_EQ(in.error, QString::fromUtf8(c.reason));

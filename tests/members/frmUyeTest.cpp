@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include "support/Watchdog.h"
+#include <unistd.h>
 #include "support/PrintedPdf.h"
 #include "main/frmAra.h"
 #include "members/MembersWindows.h"
@@ -604,17 +606,31 @@ TEST_F(MemberPhotoTest, AFileThatCannotBeTakenInOrLiesInThePhotoFolderLeavesTheP
     edit(id);
     const QString tag = w().photoTag();
 
-    struct Case { const char* name; QByteArray content; const char* reason; } cases[] = {
-        {"notes.jpg", "not a picture at all", "notes.jpg resim olarak okunamadı"},
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* reason;
+        qint64 stretchedTo; // > 0: extended to this size with a hole (a sparse file, no disk)
+    } cases[] = {
+        {"notes.jpg", "not a picture at all", "notes.jpg resim olarak okunamadı", 0},
         {"tarama.png", pictures::pngClaiming(20000, 20000),
-         "tarama.png çok büyük bir resim (20000 × 20000 nokta); en çok 64 milyon noktalık bir resim alınabilir"},
+         "tarama.png çok büyük bir resim (20000 × 20000 nokta); en çok 64 milyon noktalık bir resim alınabilir", 0},
+        {"seyrek.jpg", QByteArray::fromHex("FFD8FFDA0008010100003F00"),
+         "seyrek.jpg bir fotoğraf için çok büyük bir dosya (20 GB); en çok 50 MB'lık bir resim dosyası alınabilir",
+         qint64(20) << 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = root() + QStringLiteral("/") + QString::fromUtf8(c.name);
         ASSERT_TRUE(pictures::writeFile(path, c.content));
+        if (c.stretchedTo > 0) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_EQ(::ftruncate(f.handle(), c.stretchedTo), 0);
+        }
         dialogs.expectFile(path);
         dialogs.expectMessage(MsgResult::Ok);
+        Watchdog guard(std::string("choosing ") + c.name + " as a photo", 30);
         w().barFoto_ButtonClick(QStringLiteral("bul"));
         EXPECT_EQ(dialogs.lastMessage().text, QString::fromUtf8(c.reason));
         EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Exclamation);
