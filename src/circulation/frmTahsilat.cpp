@@ -424,6 +424,7 @@ bool frmTahsilat::scanGuard(const QKeyEvent* k)
         if (m_runKey >= m_digits.beforeKey) {
             m_digits.before = m_run;
             m_digits.beforeKey = m_runKey;
+            m_digits.text = m_digits.text.right(int(m_keys - m_runKey)); // the code's digits alone
         }
     }
     if (m_digits.count <= kAmountLength) return false;

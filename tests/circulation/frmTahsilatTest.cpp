@@ -234,6 +234,8 @@ TEST_F(CollectionTest, WhatReachesTheAmountBoxIsBookedOnlyAsAnAmountTheLibrarian
     };
     const QString asked = QStringLiteral("Tahsil Edilecek Tutar: %1\r\nÜyenin Borcu: 7,00 TL\r\n");
     const QString over = QStringLiteral("üyenin borcundan (7,00 TL) fazla");
+    // The card of no member is said to have been dropped.
+    const QString dropped = QStringLiteral("Okutulan \"0000000001106\" bir üye kartı değil");
     struct Box {
         MsgResult answer;
         QString text; // a part of the box's text
@@ -251,11 +253,11 @@ TEST_F(CollectionTest, WhatReachesTheAmountBoxIsBookedOnlyAsAnAmountTheLibrarian
         {"more than the debt, confirmed twice: a credit", "T20 F5",
          {{MsgResult::Yes, asked.arg(QStringLiteral("20,00 TL"))}, {MsgResult::Yes, "üyenin 13,00 TL alacağı olacak"}, {MsgResult::Ok, "başarıyla"}}, 2000},
         {"a scan that stalls after its 10th digit", "Q0000000001 W200 S106 F5",
-         {{MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
+         {{MsgResult::Ok, dropped}, {MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
         {"a scan that stalls after its 7th digit", "Q0000000 W200 S001106 F5",
-         {{MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
+         {{MsgResult::Ok, dropped}, {MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
         {"an amount typed, then a scan that stalls", "T5 Q0000000 W300 S001106 F5",
-         {{MsgResult::Yes, asked.arg(QStringLiteral("5,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 500},
+         {{MsgResult::Ok, dropped}, {MsgResult::Yes, asked.arg(QStringLiteral("5,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 500},
         {"a card typed by hand with no Enter", "T" + card + " F5", {{MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
         {"a minus", "T-5 F5", {{MsgResult::Ok, "Girilen tutar \"-5\" sıfırdan küçük."}}, 0},
         {"a second comma", "T5,5,5 F5", {{MsgResult::Ok, noAmount("5,5,5")}}, 0},
@@ -373,6 +375,9 @@ TEST_F(CollectionTest, AScanNeverTypesMoney)
             }
             d.hide();
         });
+        // The card names no member: it is said to have been dropped, before anything else.
+        const bool scanned = QString::fromLatin1(c.keys).split(QLatin1Char(' ')).contains(QStringLiteral("S"));
+        if (scanned) dialogs.expectMessage(MsgResult::Ok);
         dialogs.expectMessage(MsgResult::Yes);
         dialogs.expectMessage(MsgResult::Ok);
         windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
@@ -381,9 +386,13 @@ TEST_F(CollectionTest, AScanNeverTypesMoney)
         setModalRunner(nullptr);
         EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(), c.written);
         EXPECT_EQ(debt(ali), 300 - c.written);
-        ASSERT_FALSE(dialogs.messages().empty());
-        EXPECT_TRUE(dialogs.messages()[0].text.contains(Money::fromKurus(c.written).format()))
-            << dialogs.messages()[0].text.toStdString();
+        const size_t q = scanned ? 1 : 0;
+        ASSERT_GT(dialogs.messages().size(), q);
+        if (scanned) {
+            EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("bir üye kartı değil")));
+        }
+        EXPECT_TRUE(dialogs.messages()[q].text.contains(Money::fromKurus(c.written).format()))
+            << dialogs.messages()[q].text.toStdString();
         EXPECT_EQ(scalar(QStringLiteral("SELECT bilgi FROM kasa")).toString(),
                   QStringLiteral("Ali Yılmaz Gecikme Bedeli Tahsilatı\n"));
     }
@@ -454,6 +463,8 @@ TEST_F(CollectionTest, KeysTypedByHandStayAndOnlyAQuickRunIsAScan)
             press(Qt::Key_F5);
             d.hide();
         });
+        const bool scanned = c.keys.size() > size_t(card.size()); // the card of no member: said to be dropped
+        if (scanned) dialogs.expectMessage(MsgResult::Ok);
         dialogs.expectMessage(MsgResult::Yes);
         dialogs.expectMessage(MsgResult::Ok);
         windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
@@ -464,8 +475,12 @@ TEST_F(CollectionTest, KeysTypedByHandStayAndOnlyAQuickRunIsAScan)
         const qint64 written = Money::parse(c.box).value_or(Money()).kurus();
         EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(), written);
         EXPECT_EQ(debt(ali), c.debt - written);
-        ASSERT_FALSE(dialogs.messages().empty());
-        EXPECT_TRUE(dialogs.messages()[0].text.contains(Money::fromKurus(written).format())) << dialogs.messages()[0].text.toStdString();
+        const size_t q = scanned ? 1 : 0;
+        ASSERT_GT(dialogs.messages().size(), q);
+        if (scanned) {
+            EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("bir üye kartı değil")));
+        }
+        EXPECT_TRUE(dialogs.messages()[q].text.contains(Money::fromKurus(written).format())) << dialogs.messages()[q].text.toStdString();
     }
 }
 
