@@ -118,8 +118,12 @@ frmAra::frmAra(QWidget* parent) : QDialog(parent)
     m_listTimer->setSingleShot(true);
     connect(m_listTimer, &QTimer::timeout, this, [this] { liveSearch(); });
     connect(txtAra, &QLineEdit::textChanged, this, [this] {
-        if (m_keyStep == ScanRun::Step::Started || m_keyStep == ScanRun::Step::Continued) deferList(m_keyStep);
-        else txtAra_Change();
+        // A book number grown longer than any number is refused at once, as it is typed.
+        const bool tooLong = frmTip == 1 && cmbOlcut->currentIndex() == 0 && longerThanAnyNumber(txtAra->text());
+        if (!tooLong && (m_keyStep == ScanRun::Step::Started || m_keyStep == ScanRun::Step::Continued))
+            deferList(m_keyStep);
+        else
+            txtAra_Change();
     });
     connect(cmbOlcut, &QComboBox::currentIndexChanged, this, [this] { cmbOlcut_Click(); });
     connect(chkGizle, &QCheckBox::clicked, this, [this] { chkGizle_Click(); });
