@@ -437,6 +437,7 @@ void frmAra::flushList()
 {
     if (m_listTimer->isActive()) liveSearch();
 }
+
 void frmAra::cmbOlcut_Click() { liveSearch(); }
 
 void frmAra::chkGizle_Click()
@@ -553,6 +554,7 @@ void frmAra::handBack(bool scanned)
         closeFinder(QDialog::Accepted);
         return;
     }
+    // An opener that does not take the record itself gets it in its boxes and its procedure.
     {
         switch (pair) {
         case 1000: // book window
