@@ -5,8 +5,10 @@
 #include "main/frmAra.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "shared/BookChoice.h"
 #include "shared/Db.h"
 #include "shared/LendingRules.h"
+#include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/Numbers.h"
 #include "shared/Session.h"
@@ -127,9 +129,14 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QDialog(parent)
     f2->addRow(chkGeri);
     f2->addRow(chkBorcEkle);
 
+    lblKart = new QLabel;
+    lblKart->setTextFormat(Qt::PlainText);
+    lblKart->setWordWrap(true);
+
     auto* main = new QVBoxLayout(this);
     main->addWidget(bar);
     main->addWidget(Frame1);
+    main->addWidget(lblKart);
     main->addWidget(Frame2);
 
     // The amount box keeps what is typed, as typed: a minus or a second comma dropped on the way
@@ -169,7 +176,8 @@ void frmTahsilat::temizle()
     kno = 0;
     m_scan.interrupt();
     m_digits = {};
-    for (QLabel* l : {lblAdi, lblSoyadi, lblSinif, lblNumara, lblBorc}) l->clear();
+    m_runText.clear();
+    for (QLabel* l : {lblAdi, lblSoyadi, lblSinif, lblNumara, lblBorc, lblKart}) l->clear();
     txtTahsil->clear();
     imgFoto->clear();
     imgFoto->hide();
@@ -190,6 +198,9 @@ void frmTahsilat::kayityukle()
     m.moveFirst();
     m_scan.interrupt();
     m_digits = {};
+    m_runText.clear();
+    m_droppedDigits.clear();
+    lblKart->clear();
     lblAdi->setText(m.text(QStringLiteral("ad")).trimmed());
     lblSoyadi->setText(m.text(QStringLiteral("soyadi")).trimmed());
     lblNumara->setText(m.text(QStringLiteral("numara")).trimmed());
@@ -371,22 +382,28 @@ bool frmTahsilat::scanGuard(const QKeyEvent* k)
     case ScanRun::Step::Enter:
     case ScanRun::Step::ScanEnter: {
         const DigitRun digits = std::exchange(m_digits, {});
+        const QString run = std::exchange(m_runText, {});
         if (step == ScanRun::Step::ScanEnter) {
             // Back to before the scan, or before the dropped code when that began earlier.
             putBack(digits.dropped && digits.beforeKey < m_runKey ? digits.before : m_run);
+            cardRead(digits.dropped ? m_droppedDigits : run);
             return true; // the scan's Enter answers nothing either
         }
-        return digits.dropped; // the Enter of a dropped code is the code's own
+        if (!digits.dropped) return false;
+        cardRead(m_droppedDigits); // the Enter of a dropped code is the code's own
+        return true;
     }
     case ScanRun::Step::Started:
         keep(m_run);
         m_runKey = m_keys;
+        m_runText.clear();
         break;
     case ScanRun::Step::Continued:
         break;
     }
     const qint64 key = m_keys++;
     const QChar c = k->text().at(0);
+    m_runText += c;
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
         m_digits = {};
         return false;
@@ -407,6 +424,7 @@ bool frmTahsilat::scanGuard(const QKeyEvent* k)
         if (m_runKey >= m_digits.beforeKey) {
             m_digits.before = m_run;
             m_digits.beforeKey = m_runKey;
+            m_digits.text = m_digits.text.right(int(m_keys - m_runKey)); // the code's digits alone
         }
     }
     if (m_digits.count <= kAmountLength) return false;
@@ -414,6 +432,66 @@ bool frmTahsilat::scanGuard(const QKeyEvent* k)
     m_digits.dropped = true;
     m_droppedDigits = m_digits.text;
     return true;
+}
+
+void frmTahsilat::cardRead(const QString& read)
+{
+    const QString code = read.trimmed();
+    const QString nothingBooked = QStringLiteral(" Tutar kutusuna alınmadı; bir şey yazılmadı.");
+    Database& db = *appDb();
+    const bool memberOption = liveSettings().chkBarkodUye;
+    const std::optional<qint64> member = memberNamedBy(db, code, memberOption);
+    const std::optional<QList<qint64>> books = booksNamedBy(db, code, liveSettings().chkBarkodKitap);
+    if (!member || !books) {
+        showErrorCode(QStringLiteral("T004"));
+        return;
+    }
+    QString bookName;
+    if (!books->isEmpty()) {
+        ResultSet b = db.query(QStringLiteral("SELECT barkod, adi FROM kitap WHERE id = ?"), {books->first()});
+        if (b.isOpen() && b.count() > 0) {
+            b.moveFirst();
+            bookName = b.text(QStringLiteral("barkod")).trimmed() + QStringLiteral(" \"") + b.text(QStringLiteral("adi")).trimmed() +
+                       QLatin1Char('"');
+        }
+    }
+    if (*member == 0) {
+        QString why;
+        const std::optional<qint64> holder = memberHolder(db, memberNumberLookups(code, memberOption));
+        if (isOldCardForm(code) && holder && *holder > 0) why = oldCardNamesNobody(code);
+        else if (!bookName.isEmpty())
+            why = QStringLiteral("Okutulan \"") + code + QStringLiteral("\" bir üye kartı değil, bir kitabın etiketi: ") + bookName +
+                  QLatin1Char('.');
+        else
+            why = QStringLiteral("Okutulan \"") + code + QStringLiteral("\" bir üye kartı değil: bu numarayla kayıtlı bir üye yok.");
+        msgBox(why + nothingBooked, MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
+        return;
+    }
+    ResultSet m = db.query(QStringLiteral("SELECT numara, ad, soyadi FROM uye WHERE id = ?"), {*member});
+    if (!m.isOpen() || m.count() == 0) {
+        showErrorCode(QStringLiteral("T004"));
+        return;
+    }
+    m.moveFirst();
+    const QString who = m.text(QStringLiteral("ad")).trimmed() + QLatin1Char(' ') + m.text(QStringLiteral("soyadi")).trimmed() +
+                        QStringLiteral(" (") + m.text(QStringLiteral("numara")).trimmed() + QLatin1Char(')');
+    // A code that is a book's label as well is asked about: a returned book scanned here by
+    // habit must not load the pupil whose old card carries the same code.
+    if (!bookName.isEmpty() &&
+        msgBox(code + QStringLiteral(" hem bir kitabın etiketi hem bir üyenin kartı:\r\nKitap: ") + bookName +
+                   QStringLiteral("\r\nÜye: ") + who + QStringLiteral("\r\nBu üye tahsilat için yüklensin mi?"),
+               MsgIcon::Question, MsgButtons::YesNo, QStringLiteral("Tahsilat"), 1) != MsgResult::Yes)
+        return;
+    if (*member == kno) {
+        lblKart->setText(QStringLiteral("Okutulan kart ") + code + QStringLiteral(": ") + who + QStringLiteral(" zaten yüklü."));
+        return;
+    }
+    kno = *member;
+    kayityukle();
+    if (kno == *member)
+        lblKart->setText(QStringLiteral("Okutulan kart ") + code + QStringLiteral(": ") + who + QStringLiteral(" yüklendi."));
+    txtTahsil->setFocus();
+    txtTahsil->selectAll();
 }
 
 bool frmTahsilat::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
-#include "circulation/ScanRun.h"
+#include "shared/ScanRun.h"
 #include "shared/FinderTarget.h"
 #include "shared/Money.h"
 
@@ -40,6 +40,7 @@ public:
     QPlainTextEdit* txtAciklama = nullptr;
     QCheckBox* chkGeri = nullptr;
     QCheckBox* chkBorcEkle = nullptr;
+    QLabel* lblKart = nullptr; // says which member a card read just now loaded
 
     // --- Procedures and handlers.
     void Form_Load();
@@ -71,6 +72,10 @@ private:
     };
     void keep(BeforeRun& before) const;
     void putBack(const BeforeRun& before);
+    // A code read where an amount is typed: a member's card is that member's look-up (he is
+    // loaded and named), anything else is said to have been dropped. Nothing is booked.
+    void cardRead(const QString& code);
+    QString m_runText; // the characters of the run ScanRun is timing
     BeforeRun m_run; // before the quick run ScanRun is timing
     qint64 m_keys = 0, m_runKey = 0; // characters so far; the one that began m_run
     // Digits typed one after the other, whatever their pace: more of them than the amount

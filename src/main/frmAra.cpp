@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <utility>
@@ -40,12 +40,6 @@ constexpr int kGridWidth = 9135;
 const QString kMemberColumns = QStringLiteral(
     "select id,numara,ad,soyadi,numara2,ad2,soyadi2,sinif,suresiz,bitis,borcu,vip,"
     "aktif,bloke,fotograf,silindi,silen,silinme,olusturan,kayittar,isaretli from uye where ");
-
-// A scanner sends its keys a few milliseconds apart, a person well over 50 ms apart, and no
-// person keeps that pace for four keys; the scanner's Enter may trail its last key a little.
-constexpr qint64 kScanKeyMs = 50;
-constexpr int kScanMinKeys = 4;
-constexpr qint64 kScanEnterMs = 500;
 
 // A begins-with condition on one column: the typed text is matched literally.
 QString beginsWith(const QString& column) { return column + QStringLiteral(" LIKE ? ESCAPE '\\'"); }
@@ -120,7 +114,17 @@ frmAra::frmAra(QWidget* parent) : QDialog(parent)
     main->addLayout(bottom);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(txtAra, &QLineEdit::textChanged, this, [this] { txtAra_Change(); });
+    m_listTimer = new QTimer(this);
+    m_listTimer->setSingleShot(true);
+    connect(m_listTimer, &QTimer::timeout, this, [this] { liveSearch(); });
+    connect(txtAra, &QLineEdit::textChanged, this, [this] {
+        // A book number grown longer than any number is refused at once, as it is typed.
+        const bool tooLong = frmTip == 1 && cmbOlcut->currentIndex() == 0 && longerThanAnyNumber(txtAra->text());
+        if (!tooLong && (m_keyStep == ScanRun::Step::Started || m_keyStep == ScanRun::Step::Continued))
+            deferList(m_keyStep);
+        else
+            txtAra_Change();
+    });
     connect(cmbOlcut, &QComboBox::currentIndexChanged, this, [this] { cmbOlcut_Click(); });
     connect(chkGizle, &QCheckBox::clicked, this, [this] { chkGizle_Click(); });
     connect(toolIsaret, &QToolBar::actionTriggered, this,
@@ -196,8 +200,10 @@ void frmAra::prepare(FinderTarget* who, quint8 kind, quint8 target, bool deleteM
 void frmAra::Form_Load()
 {
     m_open = true;
-    m_run.active = false;
+    m_scan.interrupt();
     m_scanEnter = false;
+    m_keyStep = ScanRun::Step::Ignored;
+    m_listTimer->stop();
     {
         const QSignalBlocker b1(cmbOlcut), b2(txtAra), b3(chkGizle);
         cmbOlcut->clear();
@@ -256,7 +262,20 @@ void frmAra::Form_Load()
     caption += QStringLiteral(" Listeleri");
     lblListe->setText(caption);
     btnSepet->setVisible(frmTip == 1 || frmTip == 2);
-    txtAra->setFocus();
+    readyForScan();
+}
+
+void frmAra::readyForScan()
+{
+    txtAra->setFocus(Qt::OtherFocusReason);
+    txtAra->selectAll();
+}
+
+void frmAra::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Whatever had the keyboard when the finder last closed, each opening starts in the box.
+    readyForScan();
 }
 
 QString frmAra::listStatement() const
@@ -386,6 +405,7 @@ bool frmAra::searchCondition(const QString& text, QString& condition, QVariantLi
 
 void frmAra::liveSearch()
 {
+    m_listTimer->stop();
     m_filter.clear();
     m_filterParams.clear();
     const QString text = txtAra->text();
@@ -405,11 +425,25 @@ void frmAra::liveSearch()
 }
 
 void frmAra::txtAra_Change() { liveSearch(); }
+
+void frmAra::deferList(ScanRun::Step step)
+{
+    // A person's key is listed as soon as it is clear that no scanner's key follows it; a
+    // scanner's run waits for its Enter (or for as long as a scan's Enter may trail).
+    m_listTimer->start(int(step == ScanRun::Step::Continued ? ScanRun::kEnterGapMs : ScanRun::kKeyGapMs));
+}
+
+void frmAra::flushList()
+{
+    if (m_listTimer->isActive()) liveSearch();
+}
+
 void frmAra::cmbOlcut_Click() { liveSearch(); }
 
 void frmAra::chkGizle_Click()
 {
     if (frmTip != 2) return;
+    m_listTimer->stop(); // the whole new base is listed, as after any search
     m_base = chkGizle->isChecked() ? QStringLiteral("borcu>0 and") + QStringLiteral(" silindi=false")
                                    : QStringLiteral(" silindi=false");
     // The list shows the whole new base until the search changes again.
@@ -458,11 +492,11 @@ bool frmAra::quantityAccepted(bool honourChkMiktar)
 
 void frmAra::handBack(bool scanned)
 {
+    flushList();
     if (listCount() == 0) {
         msgBox(QStringLiteral("Listede Kayıt Yok"), MsgIcon::Critical, MsgButtons::Ok, appTitle(), 0, this);
         // What found nothing stays to be seen, chosen whole: the next scan takes its place.
-        txtAra->setFocus();
-        txtAra->selectAll();
+        readyForScan();
         return;
     }
     int row = currentRow();
@@ -482,8 +516,7 @@ void frmAra::handBack(bool scanned)
                                                      "satırını seçip [F10] Tamam'a basınız.")),
                    MsgIcon::Exclamation, MsgButtons::Ok, appTitle(), 0, this);
             // The number stays chosen whole: the next scan takes its place.
-            txtAra->setFocus();
-            txtAra->selectAll();
+            readyForScan();
             return;
         }
         row = *held;
@@ -495,7 +528,34 @@ void frmAra::handBack(bool scanned)
     FinderTarget* t = opener;
     // One number per (kind, target) pair, so an unknown target never reads as a known one.
     const int pair = frmTip * 1000 + frmtipAlt;
-    if (t) {
+    switch (pair) {
+    case 1000: case 1001: case 1002: case 1003: case 1004:
+    case 2000: case 2001: case 2002: case 2003: case 2004: case 2005: case 2006: case 2008: case 2009:
+    case 3000:
+        break;
+    default: // basket targets and unknown pairs hand nothing back
+        closeFinder(QDialog::Accepted);
+        return;
+    }
+    if (!t) {
+        closeFinder(QDialog::Accepted);
+        return;
+    }
+    // Labels and cards need a quantity before anything is handed back; refused, the finder
+    // stays open with the chosen number in the opener's box, and the next Tamam adds it once.
+    if ((pair == 1004 || pair == 2006 || pair == 2008) && !quantityAccepted(pair == 1004)) {
+        t->setFinderText(FinderBox::txtBarkod, frmTip == 1 ? barkod : numara);
+        return;
+    }
+    // The record itself: the opener takes it by its id, and never reads its stored number
+    // again (a stored 13-digit number can be another book's label, a member's number another's
+    // card).
+    if (t->finderPicked(FinderPick{frmTip, frmtipAlt, id, frmTip == 1 ? barkod : numara})) {
+        closeFinder(QDialog::Accepted);
+        return;
+    }
+    // An opener that does not take the record itself gets it in its boxes and its procedure.
+    {
         switch (pair) {
         case 1000: // book window
         case 2000: // member window
@@ -520,7 +580,6 @@ void frmAra::handBack(bool scanned)
             break;
         case 1004: // book labels
             t->setFinderText(FinderBox::txtBarkod, barkod);
-            if (!quantityAccepted(true)) return;
             t->listeyeEkle(t->finderText(FinderBox::txtBarkod));
             break;
         case 2001: // loan desk, lending page
@@ -543,10 +602,9 @@ void frmAra::handBack(bool scanned)
         case 2006: // member labels
         case 2008: // member ID cards
             t->setFinderText(FinderBox::txtBarkod, numara);
-            if (!quantityAccepted(false)) return;
             t->listeyeEkle(t->finderText(FinderBox::txtBarkod));
             break;
-        default: // basket targets and unknown pairs hand nothing back
+        default:
             break;
         }
     }
@@ -568,6 +626,7 @@ bool frmAra::mayDelete() const
 
 void frmAra::btnSil_Click()
 {
+    flushList();
     if (listCount() == 0) {
         msgBox(QStringLiteral("Silinecek Kayıt Yok"), MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Kayıt Sil"), 0, this);
         return;
@@ -668,6 +727,7 @@ bool frmAra::frmBaglan(const QString& statement, const QVariantList& params)
 void frmAra::toggleMark(int row)
 {
     if (frmTip != 1 && frmTip != 2) return;
+    if (m_listTimer->isActive()) return; // the row was of a list the search box has left behind
     if (row < 0 || row >= listCount()) return;
     const qint64 id = adoAra->value(row, QStringLiteral("id")).toLongLong();
     const bool marked = adoAra->value(row, QStringLiteral("isaretli")).toLongLong() != 0;
@@ -683,7 +743,11 @@ void frmAra::toggleMark(int row)
     adoAra->setValue(row, QStringLiteral("isaretli"), marked ? 0 : 1);
 }
 
-void frmAra::btnSepet_Click() { toggleMark(currentRow()); }
+void frmAra::btnSepet_Click()
+{
+    flushList();
+    toggleMark(currentRow());
+}
 
 void frmAra::gridListe_ButtonClick(int row)
 {
@@ -694,6 +758,7 @@ void frmAra::gridListe_ButtonClick(int row)
 void frmAra::toolIsaret_ButtonClick(const QString& key)
 {
     if (frmTip != 1 && frmTip != 2) return;
+    flushList();
     const int rows = listCount();
     if (rows == 0) return;
     if (rows > 1000 &&
@@ -787,51 +852,32 @@ bool frmAra::Form_KeyDown(int key)
     }
 }
 
-void frmAra::watchForScan(const QKeyEvent* k)
+ScanRun::Step frmAra::watchForScan(const QKeyEvent* k)
 {
-    static const QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    const KeyMoment now{k->timestamp(), clock.elapsed()};
-    const auto gapMs = [&now](const KeyMoment& before) {
-        if (before.stamp && now.stamp && now.stamp >= before.stamp) return qint64(now.stamp - before.stamp);
-        return now.received - before.received;
-    };
-    const bool chord = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    m_scanEnter = false;
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        m_scanEnter = m_run.active && !chord && m_run.keys >= kScanMinKeys && gapMs(m_run.last) <= kScanEnterMs;
-        m_run.active = false;
-        return;
-    }
-    switch (k->key()) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
-        return; // a modifier alone neither starts nor ends a run
-    default: break;
-    }
-    const QString text = k->text();
-    if (chord || k->isAutoRepeat() || text.isEmpty() || !text.at(0).isPrint()) {
-        m_run.active = false; // an arrow, a function key, Backspace, a held key: no scan
-        return;
-    }
-    // A key that comes slowly is typed by hand; a scan can only start with it.
-    if (m_run.active && gapMs(m_run.last) <= kScanKeyMs) {
-        ++m_run.keys;
-    } else {
-        m_run.active = true;
-        m_run.keys = 1;
-    }
-    m_run.last = now;
+    const ScanRun::Step step = m_scan.feed(*k);
+    m_scanEnter = step == ScanRun::Step::ScanEnter;
+    return step;
 }
 
 bool frmAra::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == txtAra) watchForScan(key);
+        if (watched == txtAra) {
+            const ScanRun::Step step = watchForScan(key);
+            if (step == ScanRun::Step::Started || step == ScanRun::Step::Continued) {
+                // The box takes the character now; the list follows when the run has ended.
+                m_keyStep = step;
+                const bool taken = static_cast<QObject*>(txtAra)->event(event);
+                m_keyStep = ScanRun::Step::Ignored;
+                return taken;
+            }
+        } else {
+            flushList();
+        }
         if (Form_KeyDown(key->key())) return true;
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        flushList(); // a click acts on the list of the text in the box
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include "shared/FinderTarget.h"
+#include "shared/ScanRun.h"
 
 class QAction;
 class QCheckBox;
@@ -13,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 class QToolBar;
 
 namespace vk {
@@ -97,6 +99,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
@@ -114,7 +117,14 @@ private:
     std::optional<int> rowHoldingTheNumber();
     // Follows the keys typed into the search box: a run of keys at a scanner's pace whose
     // Enter follows at once is a scan (m_scanEnter for that Enter).
-    void watchForScan(const QKeyEvent* key);
+    ScanRun::Step watchForScan(const QKeyEvent* key);
+    // The list follows a character typed into the search box a moment later, when no key of a
+    // scanner's run follows it: a scanner's run is listed once, when it ends.
+    void deferList(ScanRun::Step step);
+    // Runs a re-list still waiting for its keys, so the list is that of the text in the box.
+    void flushList();
+    // The search box has the keyboard, its whole text chosen, so the next scan takes its place.
+    void readyForScan();
     bool quantityAccepted(bool honourChkMiktar);
     void deleteBookRecord(qint64 id);
     void deleteMemberRecord(qint64 id);
@@ -130,16 +140,12 @@ private:
     QString m_filter;       // search condition in force, empty for none
     QVariantList m_filterParams;
     bool m_open = false;
-    struct KeyMoment {
-        quint64 stamp = 0;   // the key's own time stamp, when the platform gives one
-        qint64 received = 0; // when it arrived
-    };
-    struct {
-        bool active = false;
-        int keys = 0;
-        KeyMoment last;
-    } m_run;                 // the keys of the search box that may be a scan
+    ScanRun m_scan;           // the keys of the search box that may be a scan
     bool m_scanEnter = false; // the Enter being handled ends a scan
+    // The step of the character the search box is taking (Ignored for none): its change of
+    // text waits for the run to end.
+    ScanRun::Step m_keyStep = ScanRun::Step::Ignored;
+    QTimer* m_listTimer = nullptr; // runs a waiting re-list
 };
 
 } // namespace vk

@@ -11,6 +11,7 @@
 #include "circulation/frmTahsilat.h"
 #include "main/Startup.h"
 #include "main/frmAra.h"
+#include "shared/Numbers.h"
 
 namespace vk::test {
 
@@ -234,6 +235,8 @@ TEST_F(CollectionTest, WhatReachesTheAmountBoxIsBookedOnlyAsAnAmountTheLibrarian
     };
     const QString asked = QStringLiteral("Tahsil Edilecek Tutar: %1\r\nÜyenin Borcu: 7,00 TL\r\n");
     const QString over = QStringLiteral("üyenin borcundan (7,00 TL) fazla");
+    // The card of no member is said to have been dropped.
+    const QString dropped = QStringLiteral("Okutulan \"0000000001106\" bir üye kartı değil");
     struct Box {
         MsgResult answer;
         QString text; // a part of the box's text
@@ -251,11 +254,11 @@ TEST_F(CollectionTest, WhatReachesTheAmountBoxIsBookedOnlyAsAnAmountTheLibrarian
         {"more than the debt, confirmed twice: a credit", "T20 F5",
          {{MsgResult::Yes, asked.arg(QStringLiteral("20,00 TL"))}, {MsgResult::Yes, "üyenin 13,00 TL alacağı olacak"}, {MsgResult::Ok, "başarıyla"}}, 2000},
         {"a scan that stalls after its 10th digit", "Q0000000001 W200 S106 F5",
-         {{MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
+         {{MsgResult::Ok, dropped}, {MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
         {"a scan that stalls after its 7th digit", "Q0000000 W200 S001106 F5",
-         {{MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
+         {{MsgResult::Ok, dropped}, {MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
         {"an amount typed, then a scan that stalls", "T5 Q0000000 W300 S001106 F5",
-         {{MsgResult::Yes, asked.arg(QStringLiteral("5,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 500},
+         {{MsgResult::Ok, dropped}, {MsgResult::Yes, asked.arg(QStringLiteral("5,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 500},
         {"a card typed by hand with no Enter", "T" + card + " F5", {{MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
         {"a minus", "T-5 F5", {{MsgResult::Ok, "Girilen tutar \"-5\" sıfırdan küçük."}}, 0},
         {"a second comma", "T5,5,5 F5", {{MsgResult::Ok, noAmount("5,5,5")}}, 0},
@@ -373,6 +376,9 @@ TEST_F(CollectionTest, AScanNeverTypesMoney)
             }
             d.hide();
         });
+        // The card names no member: it is said to have been dropped, before anything else.
+        const bool scanned = QString::fromLatin1(c.keys).split(QLatin1Char(' ')).contains(QStringLiteral("S"));
+        if (scanned) dialogs.expectMessage(MsgResult::Ok);
         dialogs.expectMessage(MsgResult::Yes);
         dialogs.expectMessage(MsgResult::Ok);
         windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
@@ -381,9 +387,13 @@ TEST_F(CollectionTest, AScanNeverTypesMoney)
         setModalRunner(nullptr);
         EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(), c.written);
         EXPECT_EQ(debt(ali), 300 - c.written);
-        ASSERT_FALSE(dialogs.messages().empty());
-        EXPECT_TRUE(dialogs.messages()[0].text.contains(Money::fromKurus(c.written).format()))
-            << dialogs.messages()[0].text.toStdString();
+        const size_t q = scanned ? 1 : 0;
+        ASSERT_GT(dialogs.messages().size(), q);
+        if (scanned) {
+            EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("bir üye kartı değil")));
+        }
+        EXPECT_TRUE(dialogs.messages()[q].text.contains(Money::fromKurus(c.written).format()))
+            << dialogs.messages()[q].text.toStdString();
         EXPECT_EQ(scalar(QStringLiteral("SELECT bilgi FROM kasa")).toString(),
                   QStringLiteral("Ali Yılmaz Gecikme Bedeli Tahsilatı\n"));
     }
@@ -454,6 +464,8 @@ TEST_F(CollectionTest, KeysTypedByHandStayAndOnlyAQuickRunIsAScan)
             press(Qt::Key_F5);
             d.hide();
         });
+        const bool scanned = c.keys.size() > size_t(card.size()); // the card of no member: said to be dropped
+        if (scanned) dialogs.expectMessage(MsgResult::Ok);
         dialogs.expectMessage(MsgResult::Yes);
         dialogs.expectMessage(MsgResult::Ok);
         windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
@@ -464,9 +476,124 @@ TEST_F(CollectionTest, KeysTypedByHandStayAndOnlyAQuickRunIsAScan)
         const qint64 written = Money::parse(c.box).value_or(Money()).kurus();
         EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(), written);
         EXPECT_EQ(debt(ali), c.debt - written);
-        ASSERT_FALSE(dialogs.messages().empty());
-        EXPECT_TRUE(dialogs.messages()[0].text.contains(Money::fromKurus(written).format())) << dialogs.messages()[0].text.toStdString();
+        const size_t q = scanned ? 1 : 0;
+        ASSERT_GT(dialogs.messages().size(), q);
+        if (scanned) {
+            EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("bir üye kartı değil")));
+        }
+        EXPECT_TRUE(dialogs.messages()[q].text.contains(Money::fromKurus(written).format())) << dialogs.messages()[q].text.toStdString();
     }
+}
+
+// A pupil's card read into the amount box at a scanner's pace is that pupil's look-up: he is
+// loaded and named, with his own debt proposed; a code that names no pupil is said to have
+// been dropped, and one that is a book's label as well is asked about. Nothing is booked by a
+// scan. Ali (100) owes 12,50 TL and is loaded with 5 typed by hand; Veli (200) owes 3,00 TL.
+TEST_F(CollectionTest, ACardReadInTheAmountBoxIsThePupilsLookUp)
+{
+    const QString veliCard = memberRangeCode(QStringLiteral("200")).value();
+    const QString aliCard = memberRangeCode(QStringLiteral("100")).value();
+    const QString bookLabel = printedBookCode(QStringLiteral("0000000000001"), false).value(); // Çalıkuşu's
+    struct Case {
+        const char* name;
+        bool empty;        // opened from the main window with no pupil
+        QString code;
+        int setup;         // 1: Veli was given a new card; 2: Zeynep, number 1, holds an old card
+        std::vector<std::pair<MsgResult, QString>> boxes; // answered, a part of the text
+        QString loaded;    // the pupil shown afterwards
+        QString amount;    // the amount box afterwards
+        QString notice;    // a part of the line that names the card read
+        bool readerOnly = false; // an old card names its pupil under the member reader option alone
+    };
+    const std::vector<Case> cases = {
+        {"the next pupil's card", false, veliCard, 0, {}, "Veli", "3", "yüklendi"},
+        {"the next pupil's card into an empty window", true, veliCard, 0, {}, "Veli", "3", "yüklendi"},
+        {"the pupil's own card", false, aliCard, 0, {}, "Ali", "5", "zaten yüklü"},
+        {"a book's label", false, bookLabel, 0, {{MsgResult::Ok, "bir üye kartı değil, bir kitabın etiketi: 0000000000001 \"Çalıkuşu\""}}, "Ali", "5", ""},
+        {"the old card of a pupil given a new one", false, QStringLiteral("0000000002004"),
+         1, {{MsgResult::Ok, "eski bir üye kartının barkodudur"}}, "Ali", "5", "", true},
+        {"a book's label that is a pupil's old card: Hayır", false, bookLabel,
+         2, {{MsgResult::No, "hem bir kitabın etiketi hem bir üyenin kartı"}}, "Ali", "5", "", true},
+        {"a book's label that is a pupil's old card: Evet", false, bookLabel,
+         2, {{MsgResult::Yes, "Üye: Zeynep Yılmaz (1)"}}, "Zeynep", "2,5", "yüklendi", true},
+    };
+    for (const bool option : {false, true}) {
+        for (const Case& c : cases) {
+            if (c.readerOnly && !option) continue;
+            SCOPED_TRACE(std::string(c.name) + (option ? " (reader option)" : ""));
+            restart();
+            dialogs.clear();
+            permissions[4] = true;
+            liveSettings().chkBarkodUye = option;
+            sql(QStringLiteral("UPDATE uye SET borcu = 1250 WHERE id = ?"), {ali});
+            sql(QStringLiteral("UPDATE uye SET borcu = 300 WHERE id = ?"), {veli});
+            if (c.setup == 1) sql(QStringLiteral("UPDATE uye SET yenikart = 1 WHERE id = ?"), {veli});
+            if (c.setup == 2) member(QStringLiteral("1"), QStringLiteral("Zeynep"));
+            connectCirculationWindows();
+            for (const auto& b : c.boxes) dialogs.expectMessage(b.first);
+            frmTahsilat* shown = nullptr;
+            QString loaded, amount, notice;
+            setModalRunner([&](QDialog& d) {
+                auto* w = qobject_cast<frmTahsilat*>(&d);
+                if (!w) return;
+                shown = w;
+                d.show();
+                QApplication::setActiveWindow(&d);
+                QCoreApplication::processEvents(); // the amount box takes the focus with its text selected
+                if (!c.empty) stamped(QStringLiteral("5"), 400);
+                scannerReads(c.code);
+                loaded = w->lblAdi->text();
+                amount = w->txtTahsil->text();
+                notice = w->lblKart->text();
+                d.hide();
+            });
+            WindowRequest r(QStringLiteral("frmTahsilat"), WindowMode::Modal);
+            if (!c.empty) r.set(QStringLiteral("kno"), ali).call(QStringLiteral("kayityukle"), QVariant());
+            windowServices().open(r);
+            setModalRunner(nullptr);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(loaded, c.loaded);
+            EXPECT_EQ(amount, c.amount);
+            if (c.notice.isEmpty()) {
+                EXPECT_EQ(notice, QString());
+            } else {
+                EXPECT_TRUE(notice.startsWith(QStringLiteral("Okutulan kart ") + c.code)) << notice.toStdString();
+                EXPECT_TRUE(notice.contains(c.notice)) << notice.toStdString();
+            }
+            ASSERT_EQ(dialogs.messages().size(), c.boxes.size());
+            for (size_t i = 0; i < c.boxes.size(); ++i)
+                EXPECT_TRUE(dialogs.messages()[i].text.contains(c.boxes[i].second)) << dialogs.messages()[i].text.toStdString();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM kasa")).toLongLong(), 0);
+            EXPECT_EQ(debt(ali), 1250);
+            EXPECT_EQ(debt(veli), 300);
+        }
+    }
+
+    // Veli loaded by his card, then F5 and Evet: his debt is collected, Ali's stays.
+    restart();
+    dialogs.clear();
+    permissions[4] = true;
+    sql(QStringLiteral("UPDATE uye SET borcu = 1250 WHERE id = ?"), {ali});
+    sql(QStringLiteral("UPDATE uye SET borcu = 300 WHERE id = ?"), {veli});
+    connectCirculationWindows();
+    dialogs.expectMessage(MsgResult::Yes);
+    dialogs.expectMessage(MsgResult::Ok);
+    setModalRunner([&](QDialog& d) {
+        if (!qobject_cast<frmTahsilat*>(&d)) return;
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QCoreApplication::processEvents();
+        scannerReads(veliCard);
+        press(Qt::Key_F5);
+        d.hide();
+    });
+    windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
+                              .set(QStringLiteral("kno"), ali)
+                              .call(QStringLiteral("kayityukle"), QVariant()));
+    setModalRunner(nullptr);
+    EXPECT_EQ(debt(veli), 0);
+    EXPECT_EQ(debt(ali), 1250);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT bilgi FROM kasa")).toString().startsWith(QStringLiteral("Veli Yılmaz")));
 }
 
 } // namespace
