@@ -64,6 +64,9 @@ struct DeskNames {
     DeskTitle title;
     Found member = Found::None;
     DeskMember person;
+    // A code that names only a book, and is the old card of a member given a card of the
+    // members' range: that member (`person` holds him; `member` stays None).
+    qint64 oldCardOf = 0;
 };
 
 enum class DeskButton { Show, Confirm, Extend, Edit, Finder, ClosePanel, Close };

@@ -21,7 +21,7 @@ const DeskMember ayse{3, QStringLiteral("3"), QStringLiteral("Ayşe Kara"), {loa
 const DeskMember burakAfterReturn{5, QStringLiteral("5"), QStringLiteral("Burak Demir"), {loan(1401, 141, saatler)}};
 const DeskMember kerem{9, QStringLiteral("9"), QStringLiteral("Kerem Aksoy"), {loan(1001, 101, prens)}};
 
-DeskNames names(const char* text) { return {QString::fromLatin1(text), false, false, Found::None, {}, Found::None, {}}; }
+DeskNames names(const char* text) { return {QString::fromLatin1(text), false, false, Found::None, {}, Found::None, {}, 0}; }
 DeskNames book(const DeskTitle& t, const char* text = "b")
 {
     DeskNames n = names(text);
@@ -151,8 +151,9 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"the next book drops the member and names the lend", "lend armed", scan0(book(sinekli)),
          L{"DropMember", "ShowTitle t2", "ChooseCopy 0", "ShowMember 0 m1 c21"}, "return l201", "-", F::Confirm0,
          "Ödünç verilmedi: (0000000000001) Yaban – Ali Yılmaz"},
-        {"another card corrects the borrower, naming nothing", "lend armed", scan0(member(kerem)),
-         L{"SetText Book \"\"", "ShowMember 0 m9"}, "lend c11 m9", "-", F::Confirm0},
+        {"another card takes the copy over, and the lend dropped is named", "lend armed", scan0(member(kerem)),
+         L{"SetText Book \"\"", "ShowMember 0 m9"}, "lend c11 m9", "-", F::Confirm0,
+         "Ödünç verilmedi: (0000000000001) Yaban – Ali Yılmaz"},
         {"a scan that names both is asked about", "lend armed", scan0(both(kirmizi, selin, "0000000000123")),
          L{"AskWhich"}, "-", "-", F::None},
         {"a scan that names nothing resets the tab and names the lend", "lend armed", scan0(names("99")),
@@ -193,9 +194,10 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"answered Kitap: that title, and the return not made is named", "asked on a return",
          DeskEvent::answered(DeskAnswer::Book), L{"DropMember", "ShowTitle t12", "ChooseCopy -1"}, "-", "-", F::List0,
          "Geri alınmadı: (0000000000010) Küçük Prens – Kerem Aksoy"},
-        {"answered İptal: the return armed before, the number leaves its box, the keyboard where a card is a card",
-         "asked on a return", DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Book \"\""}, "return l1001", "-",
-         F::MemberBox0},
+        {"answered İptal: nothing stays armed, the return the look-up armed is named, the number leaves its box, the "
+         "keyboard where a card is a card",
+         "asked on a return", DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Book \"\""}, "-", "-", F::MemberBox0,
+         "Geri alınmadı: (0000000000010) Küçük Prens – Kerem Aksoy"},
         // Tab 0, copy 1 in and copy 2 out: the holder's card arms her own copy's return.
         {"her card after the title arms her return, not a lend", "copy 1 in, copy 2 out", memberBox0(member(ayse)),
          L{"ChooseCopy 1", "ShowMember 0 m3 c112"}, "return l1102", "-", F::Confirm0},
@@ -237,8 +239,8 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"answered Üye: that member, and his return not made is named", "asked in his box",
          DeskEvent::answered(DeskAnswer::Member), L{"ShowMember 1 m12", "ChooseLoan -1"}, "-", "-", F::MemberBox1,
          "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
-        {"answered İptal: his loan armed before, the number leaves the box", "asked in his box",
-         DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Member1 \"\""}, "-", "return l1201", F::MemberBox1},
+        {"answered İptal: the loan the look-up proposed is no longer armed, the number leaves the box", "asked in his box",
+         DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Member1 \"\""}, "-", "-", F::MemberBox1},
         {"a number of a book not his and a member is asked about", "member with loans", scan1(both(prens, kerem)),
          L{"AskWhich"}, "-", "-", F::None},
         {"the next pupil's card names the return not made", "member with loans", scan1(member(selin)),
@@ -451,7 +453,9 @@ TEST(DeskFlow, AskingNamesBothRecords)
     EXPECT_EQ(st.effects[0].text, QStringLiteral("0000000000123 hem bir kitabın hem bir üyenin numarası:\r\n"
                                                  "Kitap: (0000000000012) Kırmızı Başlıklı Kız\r\n"
                                                  "Üye: 12 Selin Kaya\r\n"
-                                                 "Hangisini okuttunuz?"));
+                                                 "Hangisini okuttunuz?\r\n"
+                                                 "Üyeye yeni kart basıldığında (\"Üye Kimlik Kartı Basımı\" veya "
+                                                 "\"Üye Barkodu\") bu soru o üye için bir daha sorulmaz."));
 }
 
 // A queue of returns scanned without Enter: each return replaced by the next scan is named
