@@ -440,7 +440,7 @@ void DeskFlow::onNumber(const DeskEvent& e, DeskStep& st)
         else memberOnTab1(n, st);
         break;
     case DeskReading::Loan: takeHisLoan(hisLoanRow(n), st); break;
-    case DeskReading::Ask: ask(tab, n, st); break;
+    case DeskReading::Ask: ask(tab, e.box, n, st); break;
     case DeskReading::NotFound: notFound(tab, n, st); break;
     case DeskReading::Ignore: break;
     }
@@ -623,9 +623,9 @@ void DeskFlow::memberOnTab1(const DeskNames& n, DeskStep& st)
 }
 
 // Which is meant: nothing is armed on the tab until the answer comes.
-void DeskFlow::ask(int tab, const DeskNames& n, DeskStep& st)
+void DeskFlow::ask(int tab, DeskBox box, const DeskNames& n, DeskStep& st)
 {
-    m_s.question = DeskState::Question{tab, n};
+    m_s.question = DeskState::Question{tab, box, n};
     m_s.armed[size_t(tab)] = false;
     st.effects << textEffect(DeskEffect::AskWhich, whichText(n));
 }
@@ -686,7 +686,7 @@ void DeskFlow::onAnswer(const DeskEvent& e, DeskStep& st)
         // and the keyboard goes where a card is still a card: the member box of the tab.
         if (!(q.tab == 1 && m_s.loanByDesk)) notice(m_s.pending[t]);
         decide(q.tab);
-        st.effects << boxEffect(DeskEffect::SetText, q.tab == 0 ? DeskBox::Book : DeskBox::Member1);
+        st.effects << boxEffect(DeskEffect::SetText, q.box);
         st.focus = q.tab == 0 ? DeskFocus::MemberBox0 : DeskFocus::MemberBox1;
         break;
     }

@@ -238,6 +238,7 @@ struct DeskState {
     bool scanFromOther = false; // ... begun on a control the desk does not know
     struct Question {
         int tab = 0;
+        DeskBox box = DeskBox::Book; // where the number was read; İptal empties it
         DeskNames names;
     };
     std::optional<Question> question;
@@ -318,7 +319,7 @@ private:
     void takeHisLoan(int row, DeskStep& st);
     void memberOnTab1(const DeskNames& n, DeskStep& st);
     void toReturnDesk(const DeskNames& n, DeskStep& st);
-    void ask(int tab, const DeskNames& n, DeskStep& st);
+    void ask(int tab, DeskBox box, const DeskNames& n, DeskStep& st);
     void notFound(int tab, const DeskNames& n, DeskStep& st);
     void asBook(int tab, const DeskNames& n, DeskStep& st);
     void asMember(int tab, const DeskNames& n, DeskStep& st);
