@@ -149,7 +149,12 @@ TEST_F(DeskQueueTest, ACodeThatNamesTwoRecordsIsAskedAboutEverywhereAndIptalArms
             EXPECT_EQ(open, expected);
             EXPECT_EQ(dialogs.pending(), 0);
             const std::vector<MessageRequest>& boxes = dialogs.messages();
-            ASSERT_EQ(boxes.size(), size_t(c.asked.size())) << (boxes.empty() ? std::string() : dialogs.lastMessage().text.toStdString());
+            if (boxes.size() != size_t(c.asked.size())) { // the other cases still run
+                ADD_FAILURE() << boxes.size() << " boxes"
+                              << (boxes.empty() ? std::string() : ", the last: " + dialogs.lastMessage().text.toStdString());
+                d.hide();
+                continue;
+            }
             for (int i = 0; i < c.asked.size(); ++i) {
                 const QString& text = boxes[size_t(i)].text;
                 EXPECT_TRUE(text.contains(c.asked[i])) << text.toStdString();
