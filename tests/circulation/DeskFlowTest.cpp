@@ -49,6 +49,14 @@ DeskNames newCard(const DeskMember& m)
     n.newCard = true;
     return n;
 }
+// A code that names only a book, and is the old card of a member given a new card.
+DeskNames oldCardOf(const DeskTitle& t, const DeskMember& m, const char* text)
+{
+    DeskNames n = book(t, text);
+    n.oldCardOf = m.id;
+    n.person = m;
+    return n;
+}
 DeskNames tooLong()
 {
     DeskNames n = names("12345678901234");
@@ -380,6 +388,26 @@ TEST(DeskFlow, ACardOrLabelArmsOnlyItsOwnRecord)
          {bookBox(newCard(selin))}, 0, "lend c102 m12", "-"},
         {"a new card in the book box with nothing shown: her loans on the return tab", {}, {bookBox(newCard(burak))}, 0, "-",
          "return l1201"},
+        // A printed code (a label that is also a pupil's old card) is asked about wherever it
+        // is read, where a number a person typed is read by its box.
+        {"a copy waiting, a printed code that names a book and a member in the member box: asked", {bookBox(book(yaban))},
+         {memberBox0(both(saatler, selin, "0000000000123"))}, 1, "-", "-"},
+        {"... the same digits typed short: the borrower", {bookBox(book(yaban))}, {memberBox0(both(saatler, selin, "12"))}, 0,
+         "lend c11 m12", "-"},
+        {"the hint: a holder's old card that is also a book's label is asked too; Üye: his copy", {bookBox(book(kirmizi))},
+         {scan0(both(saatler, deniz, "0000000000062")), E::answered(DeskAnswer::Member)}, 1, "return l1202", "-"},
+        {"the book he brings whose label is another pupil's old card: asked; Kitap: his loan",
+         {E::tabShown(1), memberBox1(member(burak))}, {scan1(both(saatler, selin, "0000000000123")), E::answered(DeskAnswer::Book)},
+         1, "-", "return l1401"},
+        {"an empty return tab, a pupil's old card that is the label of a book out: asked; Üye: his loans", {E::tabShown(1)},
+         {memberBox1(both(sinekli, burak, "0000000000055")), E::answered(DeskAnswer::Member)}, 1, "-", "return l1201"},
+        {"the old card of a pupil given a new card, the label of a book out, on the return tab: asked; Üye: his loans",
+         {E::tabShown(1)}, {memberBox1(oldCardOf(sinekli, burak, "0000000000055")), E::answered(DeskAnswer::Member)}, 1, "-",
+         "return l1201"},
+        {"... answered Kitap: the book's return on the lending tab", {E::tabShown(1)},
+         {memberBox1(oldCardOf(sinekli, burak, "0000000000055")), E::answered(DeskAnswer::Book)}, 1, "return l201", "-"},
+        {"... on the lending tab's book box it is the book", {}, {bookBox(oldCardOf(sinekli, burak, "0000000000055"))}, 0,
+         "return l201", "-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
