@@ -1,5 +1,6 @@
 #include "circulation/DeskFlow.h"
 #include <algorithm>
+#include "shared/Numbers.h"
 
 namespace vk {
 
@@ -387,9 +388,15 @@ QString DeskFlow::tooLongText(const QString& text, DeskBox box, bool scan)
 
 QString DeskFlow::whichText(const DeskNames& n)
 {
-    return n.text.trimmed() + QStringLiteral(" hem bir kitabın hem bir üyenin numarası:") + kCrLf +
-           QStringLiteral("Kitap: ") + bookLabel(n.title.barcode, n.title.name) + kCrLf + QStringLiteral("Üye: ") +
-           n.person.number + QLatin1Char(' ') + n.person.name + kCrLf + QStringLiteral("Hangisini okuttunuz?");
+    const QString head = n.oldCardOf ? QStringLiteral(" hem bir kitabın etiketi hem yeni kart verilmiş bir üyenin eski kartı:")
+                                     : QStringLiteral(" hem bir kitabın hem bir üyenin numarası:");
+    const QString tail =
+        n.oldCardOf ? QStringLiteral("Üyenin yeni kartı okutulduğunda hiçbir şey sorulmaz.")
+                    : QStringLiteral("Üyeye yeni kart basıldığında (\"Üye Kimlik Kartı Basımı\" veya \"Üye Barkodu\") "
+                                     "bu soru o üye için bir daha sorulmaz.");
+    return n.text.trimmed() + head + kCrLf + QStringLiteral("Kitap: ") + bookLabel(n.title.barcode, n.title.name) + kCrLf +
+           QStringLiteral("Üye: ") + n.person.number + QLatin1Char(' ') + n.person.name + kCrLf +
+           QStringLiteral("Hangisini okuttunuz?") + kCrLf + tail;
 }
 
 // A number ended in a box, or a scan over a confirm key, a list or another control: the
@@ -433,7 +440,7 @@ void DeskFlow::onNumber(const DeskEvent& e, DeskStep& st)
         else memberOnTab1(n, st);
         break;
     case DeskReading::Loan: takeHisLoan(hisLoanRow(n), st); break;
-    case DeskReading::Ask: ask(tab, n, st); break;
+    case DeskReading::Ask: ask(tab, e.box, n, st); break;
     case DeskReading::NotFound: notFound(tab, n, st); break;
     case DeskReading::Ignore: break;
     }
@@ -466,6 +473,14 @@ DeskNamed DeskFlow::named(int tab, const DeskNames& n) const
     if (n.tooLong) return DeskNamed::TooLong;
     if (n.newCard) return n.member == Found::None ? DeskNamed::Nothing : DeskNamed::NewCard;
     const bool book = n.book != Found::None, member = n.member != Found::None;
+    // A printed code read as one record or the other by where it was read would arm the
+    // record the pupil did not hold out: it is asked about.
+    if (isOldCardForm(n.text) && n.book == Found::One) {
+        if (n.member == Found::One) return DeskNamed::Code;
+        if (tab == 1 && !member && n.oldCardOf &&
+            std::any_of(n.title.copies.begin(), n.title.copies.end(), [](const DeskCopy& c) { return c.out; }))
+            return DeskNamed::OldCard;
+    }
     if (tab == 1 && hisLoanRow(n) >= 0) return member ? DeskNamed::HisLoanBoth : DeskNamed::HisLoan;
     if (book && member) {
         // The hint asks for a pupil's card: a member who holds one of the copies.
@@ -525,11 +540,17 @@ void DeskFlow::memberOnTab0(const DeskNames& n, DeskStep& st)
         return;
     }
     if (refused(n.member, 0, false, st)) return;
+    // The next pupil's card over a lend armed for another: the lend dropped is named.
+    const DeskPending before = m_s.pending[0];
+    const auto nameDropped = [&] {
+        if (before.kind == Armed::Lend && !(before == m_s.pending[0])) notice(before);
+    };
     const DeskMember& m = n.person;
     const QVector<DeskCopy>& copies = m_s.title.copies;
     for (int r = 0; r < copies.size(); ++r)
         if (copies[r].out && copies[r].holderId == m.id) {
             chooseCopy(r, st);
+            nameDropped();
             st.focus = focusFor(0);
             return;
         }
@@ -550,6 +571,7 @@ void DeskFlow::memberOnTab0(const DeskNames& n, DeskStep& st)
     show.memberId = m.id;
     st.effects << show;
     arm(0, lendOf(row));
+    nameDropped();
     st.focus = focusFor(0);
 }
 
@@ -601,9 +623,9 @@ void DeskFlow::memberOnTab1(const DeskNames& n, DeskStep& st)
 }
 
 // Which is meant: nothing is armed on the tab until the answer comes.
-void DeskFlow::ask(int tab, const DeskNames& n, DeskStep& st)
+void DeskFlow::ask(int tab, DeskBox box, const DeskNames& n, DeskStep& st)
 {
-    m_s.question = DeskState::Question{tab, n};
+    m_s.question = DeskState::Question{tab, box, n};
     m_s.armed[size_t(tab)] = false;
     st.effects << textEffect(DeskEffect::AskWhich, whichText(n));
 }
@@ -650,16 +672,21 @@ void DeskFlow::onAnswer(const DeskEvent& e, DeskStep& st)
     if (e.answer != DeskAnswer::Cancel) m_s.afterRefusal[t] = false;
     switch (e.answer) {
     case DeskAnswer::Book: asBook(q.tab, q.names, st); break;
-    case DeskAnswer::Member:
-        if (q.tab == 0 && afterRefusal && q.names.member == Found::One) resetTab(0, st); // the next pupil's card
-        asMember(q.tab, q.names, st);
+    case DeskAnswer::Member: {
+        DeskNames n = q.names;
+        if (n.oldCardOf && n.member == Found::None) n.member = Found::One; // his old card: that member
+        if (q.tab == 0 && afterRefusal && n.member == Found::One) resetTab(0, st); // the next pupil's card
+        asMember(q.tab, n, st);
         break;
+    }
     case DeskAnswer::Cancel:
-        // The tab is as it was before the number, and nothing is left for the next Enter to
-        // take as one or the other: the number leaves its box. The keyboard goes where a card
-        // is still a card: the member box of the tab.
-        m_s.armed[t] = m_s.pending[t].kind != Armed::Nothing;
-        st.effects << boxEffect(DeskEffect::SetText, q.tab == 0 ? DeskBox::Book : DeskBox::Member1);
+        // The tab shows what it showed before the number, with nothing armed: Enter writes
+        // nothing until a scan or a choice arms it again. What was armed is named as not done
+        // (a loan the look-up only proposed goes without a word). The number leaves its box,
+        // and the keyboard goes where a card is still a card: the member box of the tab.
+        if (!(q.tab == 1 && m_s.loanByDesk)) notice(m_s.pending[t]);
+        decide(q.tab);
+        st.effects << boxEffect(DeskEffect::SetText, q.box);
         st.focus = q.tab == 0 ? DeskFocus::MemberBox0 : DeskFocus::MemberBox1;
         break;
     }

@@ -64,6 +64,9 @@ struct DeskNames {
     DeskTitle title;
     Found member = Found::None;
     DeskMember person;
+    // A code that names only a book, and is the old card of a member given a card of the
+    // members' range: that member (`person` holds him; `member` stays None).
+    qint64 oldCardOf = 0;
 };
 
 enum class DeskButton { Show, Confirm, Extend, Edit, Finder, ClosePanel, Close };
@@ -235,6 +238,7 @@ struct DeskState {
     bool scanFromOther = false; // ... begun on a control the desk does not know
     struct Question {
         int tab = 0;
+        DeskBox box = DeskBox::Book; // where the number was read; İptal empties it
         DeskNames names;
     };
     std::optional<Question> question;
@@ -315,7 +319,7 @@ private:
     void takeHisLoan(int row, DeskStep& st);
     void memberOnTab1(const DeskNames& n, DeskStep& st);
     void toReturnDesk(const DeskNames& n, DeskStep& st);
-    void ask(int tab, const DeskNames& n, DeskStep& st);
+    void ask(int tab, DeskBox box, const DeskNames& n, DeskStep& st);
     void notFound(int tab, const DeskNames& n, DeskStep& st);
     void asBook(int tab, const DeskNames& n, DeskStep& st);
     void asMember(int tab, const DeskNames& n, DeskStep& st);

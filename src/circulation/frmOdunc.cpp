@@ -765,6 +765,14 @@ DeskNames frmOdunc::resolve(const QString& text, const QString& copyNo)
         n.newCard = true;
         return n;
     }
+    if (n.member == Found::None && isOldCardForm(text)) {
+        // The old card of a member given a new one names only a book; he is named where asked.
+        const std::optional<qint64> held = memberHolder(*appDb(), memberNumberLookups(text, chkBarkodUye->isChecked()));
+        if (held && *held) {
+            n.oldCardOf = *held;
+            n.person = memberOf(*held);
+        }
+    }
     ResultSet rows;
     n.book = found(desk.titleCopies(bookBarcodeLookups(text, chkBarkodKitap->isChecked()), copyNo, rows, &stored));
     if (n.book != Found::None && n.book != Found::Failed) n.title = titleOf(rows, stored, copyNo);

@@ -21,7 +21,7 @@ const DeskMember ayse{3, QStringLiteral("3"), QStringLiteral("Ayşe Kara"), {loa
 const DeskMember burakAfterReturn{5, QStringLiteral("5"), QStringLiteral("Burak Demir"), {loan(1401, 141, saatler)}};
 const DeskMember kerem{9, QStringLiteral("9"), QStringLiteral("Kerem Aksoy"), {loan(1001, 101, prens)}};
 
-DeskNames names(const char* text) { return {QString::fromLatin1(text), false, false, Found::None, {}, Found::None, {}}; }
+DeskNames names(const char* text) { return {QString::fromLatin1(text), false, false, Found::None, {}, Found::None, {}, 0}; }
 DeskNames book(const DeskTitle& t, const char* text = "b")
 {
     DeskNames n = names(text);
@@ -47,6 +47,14 @@ DeskNames newCard(const DeskMember& m)
 {
     DeskNames n = member(m, "2000000000121");
     n.newCard = true;
+    return n;
+}
+// A code that names only a book, and is the old card of a member given a new card.
+DeskNames oldCardOf(const DeskTitle& t, const DeskMember& m, const char* text)
+{
+    DeskNames n = book(t, text);
+    n.oldCardOf = m.id;
+    n.person = m;
     return n;
 }
 DeskNames tooLong()
@@ -151,8 +159,9 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"the next book drops the member and names the lend", "lend armed", scan0(book(sinekli)),
          L{"DropMember", "ShowTitle t2", "ChooseCopy 0", "ShowMember 0 m1 c21"}, "return l201", "-", F::Confirm0,
          "Ödünç verilmedi: (0000000000001) Yaban – Ali Yılmaz"},
-        {"another card corrects the borrower, naming nothing", "lend armed", scan0(member(kerem)),
-         L{"SetText Book \"\"", "ShowMember 0 m9"}, "lend c11 m9", "-", F::Confirm0},
+        {"another card takes the copy over, and the lend dropped is named", "lend armed", scan0(member(kerem)),
+         L{"SetText Book \"\"", "ShowMember 0 m9"}, "lend c11 m9", "-", F::Confirm0,
+         "Ödünç verilmedi: (0000000000001) Yaban – Ali Yılmaz"},
         {"a scan that names both is asked about", "lend armed", scan0(both(kirmizi, selin, "0000000000123")),
          L{"AskWhich"}, "-", "-", F::None},
         {"a scan that names nothing resets the tab and names the lend", "lend armed", scan0(names("99")),
@@ -193,9 +202,10 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"answered Kitap: that title, and the return not made is named", "asked on a return",
          DeskEvent::answered(DeskAnswer::Book), L{"DropMember", "ShowTitle t12", "ChooseCopy -1"}, "-", "-", F::List0,
          "Geri alınmadı: (0000000000010) Küçük Prens – Kerem Aksoy"},
-        {"answered İptal: the return armed before, the number leaves its box, the keyboard where a card is a card",
-         "asked on a return", DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Book \"\""}, "return l1001", "-",
-         F::MemberBox0},
+        {"answered İptal: nothing stays armed, the return the look-up armed is named, the number leaves its box, the "
+         "keyboard where a card is a card",
+         "asked on a return", DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Book \"\""}, "-", "-", F::MemberBox0,
+         "Geri alınmadı: (0000000000010) Küçük Prens – Kerem Aksoy"},
         // Tab 0, copy 1 in and copy 2 out: the holder's card arms her own copy's return.
         {"her card after the title arms her return, not a lend", "copy 1 in, copy 2 out", memberBox0(member(ayse)),
          L{"ChooseCopy 1", "ShowMember 0 m3 c112"}, "return l1102", "-", F::Confirm0},
@@ -237,8 +247,8 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"answered Üye: that member, and his return not made is named", "asked in his box",
          DeskEvent::answered(DeskAnswer::Member), L{"ShowMember 1 m12", "ChooseLoan -1"}, "-", "-", F::MemberBox1,
          "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
-        {"answered İptal: his loan armed before, the number leaves the box", "asked in his box",
-         DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Member1 \"\""}, "-", "return l1201", F::MemberBox1},
+        {"answered İptal: the loan the look-up proposed is no longer armed, the number leaves the box", "asked in his box",
+         DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Member1 \"\""}, "-", "-", F::MemberBox1},
         {"a number of a book not his and a member is asked about", "member with loans", scan1(both(prens, kerem)),
          L{"AskWhich"}, "-", "-", F::None},
         {"the next pupil's card names the return not made", "member with loans", scan1(member(selin)),
@@ -378,6 +388,26 @@ TEST(DeskFlow, ACardOrLabelArmsOnlyItsOwnRecord)
          {bookBox(newCard(selin))}, 0, "lend c102 m12", "-"},
         {"a new card in the book box with nothing shown: her loans on the return tab", {}, {bookBox(newCard(burak))}, 0, "-",
          "return l1201"},
+        // A printed code (a label that is also a pupil's old card) is asked about wherever it
+        // is read, where a number a person typed is read by its box.
+        {"a copy waiting, a printed code that names a book and a member in the member box: asked", {bookBox(book(yaban))},
+         {memberBox0(both(saatler, selin, "0000000000123"))}, 1, "-", "-"},
+        {"... the same digits typed short: the borrower", {bookBox(book(yaban))}, {memberBox0(both(saatler, selin, "12"))}, 0,
+         "lend c11 m12", "-"},
+        {"the hint: a holder's old card that is also a book's label is asked too; Üye: his copy", {bookBox(book(kirmizi))},
+         {scan0(both(saatler, deniz, "0000000000062")), E::answered(DeskAnswer::Member)}, 1, "return l1202", "-"},
+        {"the book he brings whose label is another pupil's old card: asked; Kitap: his loan",
+         {E::tabShown(1), memberBox1(member(burak))}, {scan1(both(saatler, selin, "0000000000123")), E::answered(DeskAnswer::Book)},
+         1, "-", "return l1401"},
+        {"an empty return tab, a pupil's old card that is the label of a book out: asked; Üye: his loans", {E::tabShown(1)},
+         {memberBox1(both(sinekli, burak, "0000000000055")), E::answered(DeskAnswer::Member)}, 1, "-", "return l1201"},
+        {"the old card of a pupil given a new card, the label of a book out, on the return tab: asked; Üye: his loans",
+         {E::tabShown(1)}, {memberBox1(oldCardOf(sinekli, burak, "0000000000055")), E::answered(DeskAnswer::Member)}, 1, "-",
+         "return l1201"},
+        {"... answered Kitap: the book's return on the lending tab", {E::tabShown(1)},
+         {memberBox1(oldCardOf(sinekli, burak, "0000000000055")), E::answered(DeskAnswer::Book)}, 1, "return l201", "-"},
+        {"... on the lending tab's book box it is the book", {}, {bookBox(oldCardOf(sinekli, burak, "0000000000055"))}, 0,
+         "return l201", "-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,7 +481,9 @@ TEST(DeskFlow, AskingNamesBothRecords)
     EXPECT_EQ(st.effects[0].text, QStringLiteral("0000000000123 hem bir kitabın hem bir üyenin numarası:\r\n"
                                                  "Kitap: (0000000000012) Kırmızı Başlıklı Kız\r\n"
                                                  "Üye: 12 Selin Kaya\r\n"
-                                                 "Hangisini okuttunuz?"));
+                                                 "Hangisini okuttunuz?\r\n"
+                                                 "Üyeye yeni kart basıldığında (\"Üye Kimlik Kartı Basımı\" veya "
+                                                 "\"Üye Barkodu\") bu soru o üye için bir daha sorulmaz."));
 }
 
 // A queue of returns scanned without Enter: each return replaced by the next scan is named

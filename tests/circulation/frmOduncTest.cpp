@@ -634,16 +634,21 @@ TEST_F(DeskTest, PrintedCodesAndCardsFindTheirOwnRecord)
         for (const auto& [code, id] : {std::pair{imported, importedBook}, std::pair{typedIn, typedBook},
                                        std::pair{QStringLiteral("000000000012A"), book12a},
                                        std::pair{ean13(QStringLiteral("000000000012")), book12}}) {
+            // Book 12's label is also member 12's old card: asked, and answered Kitap.
+            if (id == book12) dialogs.expectMessage(MsgResult::Yes);
             QTest::keyClicks(d.txtBarkod, code);
             QTest::keyClick(d.txtBarkod, Qt::Key_Return);
             EXPECT_EQ(d.loanDeskBookId, id) << code.toStdString();
             for (const Member& m : members) {
+                // Member 12's old card is also book 12's label: asked, and answered Üye.
+                if (m.id == m12) dialogs.expectMessage(MsgResult::No);
                 QTest::keyClicks(d.txtNumara[0], m.typed);
                 QTest::keyClick(d.txtNumara[0], Qt::Key_Return);
                 EXPECT_EQ(d.loanDeskMemberId[0], m.id) << m.typed.toStdString();
             }
         }
-        EXPECT_TRUE(dialogs.messages().empty());
+        for (const MessageRequest& box : dialogs.messages())
+            EXPECT_TRUE(box.text.contains(QStringLiteral("hem bir kitabın hem bir üyenin numarası"))) << box.text.toStdString();
         d.hide();
     }
 }
@@ -731,52 +736,52 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
          "^2 m100 D E", {on(y, "Ali")}, 1, none, none, "", false},
 
         // Books and members numbered alike.
-        {"copy 1 out, copy 2 in: the title, then Selin's card, asked and answered Üye: copy 2 is hers", Shared, Both,
+        {"copy 1 out, copy 2 in: the title, then Selin's card, asked and answered Üye: copy 2 is hers", Shared, Off,
          {on(p1, "Ayşe"), on(r, "Kerem")}, "b10 m12 E", {on(p1, "Ayşe"), on(r, "Kerem"), on(p2, "Selin")}, 0,
          {QStringLiteral("Üye")}, {which}, "", false},
-        {"return tab: Burak's card, then the label of book 12 he brings: that loan comes back", Shared, Both,
+        {"return tab: Burak's card, then the label of book 12 he brings: that loan comes back", Shared, Off,
          {on(y, "Burak"), on(r, "Burak"), on(s, "Selin")}, "^2 m5 b12 E", {on(y, "Burak"), on(s, "Selin")}, 1, none, none, "",
          false},
-        {"the holder's own card after his book, answered Üye: his loan comes back, not book 7's", Shared, Both,
+        {"the holder's own card after his book, answered Üye: his loan comes back, not book 7's", Shared, Off,
          {on(s, "Emre"), on(e7, "Deniz")}, "b3 m7 E", {on(e7, "Deniz")}, 0, {QStringLiteral("Üye")}, {which}, "", false},
-        {"a card over the confirm key answered İptal: the number leaves, the keyboard stays on the confirm key (the member "
-         "box is shut while the copy is out), and Enter takes back only the book scanned", Shared,
-         Both, {on(c1, "Ayşe"), on(r, "Burak")}, "b1 m12 E E E", {on(r, "Burak")}, 0,
-         {QStringLiteral("İptal"), QStringLiteral("Tamam"), QStringLiteral("Tamam")},
-         {which, QStringLiteral("Kitap Bulunamadı"), QStringLiteral("Kitap Bulunamadı")}, "", false},
-        {"copy 1 in, copy 2 out to Ayşe: the title, then her card: her return, no lend", Shared, Both, {on(c2, "Ayşe")},
+        {"a card over the confirm key answered İptal: the number leaves, nothing stays armed (the return the title armed "
+         "is named as not made), and Enter closes nothing", Shared,
+         Off, {on(c1, "Ayşe"), on(r, "Burak")}, "b1 m12 E E E", {on(c1, "Ayşe"), on(r, "Burak")}, 0,
+         {QStringLiteral("İptal")}, {which}, "Geri alınmadı: (0000000000001) Çalıkuşu – Ayşe Yılmaz", false},
+        {"copy 1 in, copy 2 out to Ayşe: the title, then her card: her return, no lend", Shared, Off, {on(c2, "Ayşe")},
          "b1 m3 E", {}, 0, none, none, "", false},
-        {"Can and the atlas: Hayır, the next pupil's book, Enter: nothing lent to Can", Shared, Both, {}, "b5 m4 E b2 E", {},
+        {"Can and the atlas: Hayır, the next pupil's book, Enter: nothing lent to Can", Shared, Off, {}, "b5 m4 E b2 E", {},
          0, {QStringLiteral("Hayır")}, {QStringLiteral("Bu kitap ödünç verilemez devam etmek istiyormusunuz?")}, "", false},
-        {"an extension, then Enter: the loan just extended stays open", Shared, Both, {on(y, "Ali")}, "b2 F10 E",
+        {"an extension, then Enter: the loan just extended stays open", Shared, Off, {on(y, "Ali")}, "b2 F10 E",
          {on(y, "Ali")}, 0, {QStringLiteral("7"), QStringLiteral("Evet"), QStringLiteral("Tamam")},
          {QStringLiteral("yeni iade tarihi"), QStringLiteral("Kitap Bulunamadı")}, "", false},
         {"return tab: an extension, then Enter: the loan stays open", Shared, On, {on(y, "Ali")}, "^2 m1 F10 E",
-         {on(y, "Ali")}, 1, {QStringLiteral("7"), QStringLiteral("Evet")}, {QStringLiteral("yeni iade tarihi")}, "", false},
-        {"return tab: an extension declined, then the label of book 12 he brings: his loan, not Selin's", Shared, Both,
+         {on(y, "Ali")}, 1, {QStringLiteral("Üye"), QStringLiteral("7"), QStringLiteral("Evet")},
+         {which, QStringLiteral("yeni iade tarihi")}, "", false},
+        {"return tab: an extension declined, then the label of book 12 he brings: his loan, not Selin's", Shared, Off,
          {on(y, "Burak"), on(r, "Burak"), on(s, "Selin")}, "^2 m5 F10 b12 E", {on(y, "Burak"), on(s, "Selin")}, 1,
          {QStringLiteral("3"), QStringLiteral("Hayır")}, {QStringLiteral("yeni iade tarihi")}, "", false},
-        {"return tab: an extension made, then the label of book 12 he brings: his loan, not Selin's", Shared, Both,
+        {"return tab: an extension made, then the label of book 12 he brings: his loan, not Selin's", Shared, Off,
          {on(y, "Burak"), on(r, "Burak"), on(s, "Selin")}, "^2 m5 F10 b12 E", {on(y, "Burak"), on(s, "Selin")}, 1,
          {QStringLiteral("3"), QStringLiteral("Evet")}, {QStringLiteral("yeni iade tarihi")}, "", false},
-        {"return tab: a second book he brings before Enter names the return it replaced", Shared, Both,
+        {"return tab: a second book he brings before Enter names the return it replaced", Shared, Off,
          {on(y, "Burak"), on(r, "Burak")}, "^2 m5 b2 b12 E", {on(y, "Burak")}, 1, none, none,
          "Geri alınmadı: (0000000000002) Yaban – Burak Yılmaz", false},
-        {"return tab: a double Enter takes back one loan", Shared, Both, {on(y, "Burak"), on(r, "Burak")}, "^2 m5 E E",
+        {"return tab: a double Enter takes back one loan", Shared, Off, {on(y, "Burak"), on(r, "Burak")}, "^2 m5 E E",
          {on(r, "Burak")}, 1, none, none, "", false},
-        {"a return queue without Enter: each title asked about, each return not made named", Shared, Both,
+        {"a return queue without Enter: each title asked about, each return not made named", Shared, Off,
          {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, 0,
          {QStringLiteral("Kitap"), QStringLiteral("Kitap")}, {which, which},
          "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz\nGeri alınmadı: (0000000000003) Sinekli Bakkal – Veli Yılmaz", false},
-        {"two copies out, Enter: the hint, no box", Shared, Both, {on(p1, "Ayşe"), on(p2, "Kerem")}, "b10 E",
+        {"two copies out, Enter: the hint, no box", Shared, Off, {on(p1, "Ayşe"), on(p2, "Kerem")}, "b10 E",
          {on(p1, "Ayşe"), on(p2, "Kerem")}, 0, none, none, "", true},
-        {"a late book taken back, the fine left as debt", Shared, Both, {on(k, "Ayşe!")}, "b4 E", {}, 0,
+        {"a late book taken back, the fine left as debt", Shared, Off, {on(k, "Ayşe!")}, "b4 E", {}, 0,
          {QStringLiteral("Tamam")}, {QStringLiteral("gecikme bedeli tahsil edilmesi gerekiyor")}, "", false},
         {"return tab without the option: the next number replaces the last", Shared, Off, {on(y, "Burak")}, "^2 m12 m5 E",
          {}, 1, none, none, "", false},
         {"a number longer than 13 characters is refused by name, nothing looked up", Shared, On, {on(y, "Ali")},
-         "^2 t00000000077715 m1 E", {}, 1, {QStringLiteral("Tamam")},
-         {QStringLiteral("\"00000000077715\" üye numarası 13 karakterden uzun")}, "", false},
+         "^2 t00000000077715 m1 E", {}, 1, {QStringLiteral("Tamam"), QStringLiteral("Üye")},
+         {QStringLiteral("\"00000000077715\" üye numarası 13 karakterden uzun"), which}, "", false},
         {"a book number longer than 13 characters", Shared, Off, {on(y, "Ali")}, "t12345678901234 b2 E", {}, 0,
          {QStringLiteral("Tamam")}, {QStringLiteral("\"12345678901234\" kitap numarası 13 karakterden uzun")}, "", false},
 
@@ -784,32 +789,36 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
         // given one), "*N" says member N has one while the librarian scans something else.
         {"after a refused lend, the next pupil's old card (book 13's label too): asked, İptal; Enter closes nothing",
          Shared, On, {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, "b14 m3 E m13 E",
-         {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, 0, {QStringLiteral("Tamam"), QStringLiteral("İptal")},
-         {QStringLiteral("daha fazla kitap veremezsiniz"), which}, "", false},
+         {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, 0,
+         {QStringLiteral("Kitap"), QStringLiteral("Üye"), QStringLiteral("Tamam"), QStringLiteral("İptal")},
+         {which, which, QStringLiteral("daha fazla kitap veremezsiniz"), which}, "", false},
         {"after a refused lend, the next pupil's new card: him, never book 13, and the refused pupil's title is not lent "
          "to him", Shared, On,
          {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, "b14 m3 E n13 E",
          {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, 1,
-         {QStringLiteral("Tamam"), QStringLiteral("Tamam")},
-         {QStringLiteral("daha fazla kitap veremezsiniz"), QStringLiteral("Üye Kaydı Bulunamadı")}, "", false},
+         {QStringLiteral("Kitap"), QStringLiteral("Üye"), QStringLiteral("Tamam"), QStringLiteral("Tamam")},
+         {which, which, QStringLiteral("daha fazla kitap veremezsiniz"), QStringLiteral("Üye Kaydı Bulunamadı")}, "", false},
         {"return tab, first look-up: a label that is also a pupil's old card, asked, Kitap: that book comes back", Shared,
          On, {on(k, "Ayşe"), on(k6, "Can")}, "^2 m4 E", {on(k6, "Can")}, 0, {QStringLiteral("Kitap")}, {which}, "", false},
-        {"return tab, the pupil has a new card: his old code is only book 4's label, the book brought comes back", Shared,
-         On, {on(k, "Ayşe"), on(k6, "Can")}, "*4 ^2 b4 E", {on(k6, "Can")}, 0, none, none, "", false},
+        {"return tab, the pupil has a new card: his old code, book 4's label, is asked about there; Kitap: the book "
+         "brought comes back", Shared,
+         On, {on(k, "Ayşe"), on(k6, "Can")}, "*4 ^2 b4 E", {on(k6, "Can")}, 0, {QStringLiteral("Kitap")},
+         {QStringLiteral("yeni kart verilmiş bir üyenin eski kartı")}, "", false},
         {"return tab: a new card names its member", Shared, On, {on(k, "Ayşe"), on(k6, "Can")}, "^2 n4 E",
          {on(k, "Ayşe")}, 1, none, none, "", false},
-        {"two copies out, the hint, the old card of a holder (book 9's label too): his copy, no question", Shared, Both,
+        {"two copies out, the hint, the old card of a holder (book 9's label too): his copy, no question", Shared, Off,
          {on(p1, "Ayşe"), on(p2, "Kerem"), on(k9, "Deniz")}, "b10 m9 E", {on(p1, "Ayşe"), on(k9, "Deniz")}, 0, none, none,
          "", false},
         {"two copies out, the hint, a card that is also a book out to another pupil: asked, İptal, the same card again: "
-         "asked again; Enter closes nothing", Shared, Both, {on(p1, "Ayşe"), on(p2, "Kerem"), on(k6, "Can")},
+         "asked again; Enter closes nothing", Shared, Off, {on(p1, "Ayşe"), on(p2, "Kerem"), on(k6, "Can")},
          "b10 m6 m6 E", {on(p1, "Ayşe"), on(p2, "Kerem"), on(k6, "Can")}, 0,
          {QStringLiteral("İptal"), QStringLiteral("İptal")}, {which, which}, "", true},
-        {"a lend armed, then a number that is a member and a book out to another pupil: asked, İptal; Enter closes nothing",
-         Shared, Both, {on(k6, "Can")}, "b1 m3 m6 E", {on(k6, "Can")}, 0, {QStringLiteral("İptal")}, {which},
-         "", false},
+        {"a lend armed, then a number that is a member and a book out to another pupil: asked, İptal; Enter closes "
+         "nothing, and the lend no longer armed is named",
+         Shared, Off, {on(k6, "Can")}, "b1 m3 m6 E", {on(k6, "Can")}, 0, {QStringLiteral("İptal")}, {which},
+         "Ödünç verilmedi: (0000000000001) Çalıkuşu – Ayşe Yılmaz", false},
         {"two copies out, the new card of a holder: his copy", Shared, On, {on(p1, "Ayşe"), on(p2, "Kerem"), on(k9, "Deniz")},
-         "b10 n9 E", {on(p1, "Ayşe"), on(k9, "Deniz")}, 0, none, none, "", false},
+         "b10 n9 E", {on(p1, "Ayşe"), on(k9, "Deniz")}, 0, {QStringLiteral("Kitap")}, {which}, "", false},
     };
     for (const Row& row : rows) {
         for (const bool reader : {true, false}) {

@@ -116,17 +116,20 @@ protected:
         d.show();
         QApplication::setActiveWindow(&d);
         d.Form_Activate();
+        // A code that is a book's label and a pupil's old card is asked about wherever it is
+        // read: the record the window looks for is meant.
+        auto answering = [&](MsgResult meant, const QString& code) {
+            dialogs.expectMessage(meant);
+            scanFocused(code);
+            dialogs.clear();
+        };
         if (isBook) {
-            scanFocused(text);
+            answering(MsgResult::Yes, text);
             return d.loanDeskBookId;
         }
         if (tab == 1) press(Qt::Key_2, Qt::ControlModifier);
-        else scanFocused(bookNo("123").typed); // a title with its one copy in: the card is its borrower's
-        // The return tab's first look-up asks about a number that is also a book that is out:
-        // the member is meant.
-        if (tab == 1) dialogs.expectMessage(MsgResult::No);
-        scanFocused(text);
-        if (tab == 1) dialogs.clear();
+        else answering(MsgResult::Yes, bookNo("123").typed); // a title with its one copy in: the card is its borrower's
+        answering(MsgResult::No, text);
         return d.loanDeskMemberId[size_t(tab)];
     }
     // `enter` false: the text is typed only, as the finder searches while it is typed.
