@@ -41,6 +41,14 @@ QString whereClause(const QStringList& where)
     return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 }
 
+// True where a text column of a title names a value. A field left blank (Null, or the
+// empty text book entry stores) names none, and neither does "--YOK--", which the book
+// import stores for an empty cell (in the letter case the import was set to).
+QString namesAValue(const QString& column)
+{
+    return QStringLiteral("(trim(%1) <> '' AND upper(trim(%1)) <> '--YOK--')").arg(column);
+}
+
 } // namespace
 
 qint64 StatisticsQueries::count(Database& db, const QString& sql, const QVariantList& params)
@@ -51,7 +59,8 @@ qint64 StatisticsQueries::count(Database& db, const QString& sql, const QVariant
 QStringList StatisticsQueries::bookTypes()
 {
     QStringList out;
-    ResultSet rs = m_db.query(QStringLiteral("SELECT DISTINCT turu FROM kitap WHERE silindi=0 AND turu<>'' ORDER BY turu"));
+    ResultSet rs = m_db.query(QStringLiteral("SELECT DISTINCT turu FROM kitap WHERE silindi=0 AND ") + namesAValue(QStringLiteral("turu")) +
+                              QStringLiteral(" ORDER BY turu"));
     for (int r = 0; r < rs.count(); ++r) out << rs.at(r, 0).toString();
     return out;
 }
@@ -128,11 +137,11 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
         adetInto(1, books.at(0, 0).toLongLong());
         int row = 2;
         for (const char* column : {"turu", "yazari", "yayinevi", "dolap"})
-            // Exact texts first, then those that the Turkish collation takes as one. A field
-            // left blank (Null, or the empty text book entry stores) names no value.
+            // Exact texts first, then those that the Turkish collation takes as one; a
+            // field that names no value is not counted.
             adetInto(row++, count(db, QStringLiteral("SELECT count(*) FROM (SELECT v FROM (SELECT %1 AS v FROM kitap WHERE silindi=0"
-                                                     " AND trim(%1) <> '' GROUP BY %1 COLLATE BINARY) GROUP BY v)")
-                                          .arg(QLatin1String(column))));
+                                                     " AND %2 GROUP BY %1 COLLATE BINARY) GROUP BY v)")
+                                          .arg(QLatin1String(column), namesAValue(QLatin1String(column)))));
     };
     // Rows 6 to 14: the members, the loans returned in the period and those still out.
     auto members = [&](Database& db) {
@@ -168,10 +177,10 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
     auto byColumn = [&](Database& db, const char* column, const QString& suffix) {
         const QString c = QLatin1String(column);
         // Exact texts first, then the texts that the Turkish collation takes as one; the
-        // titles with the field left blank lead no row under an empty name.
+        // titles whose field names no value lead no row.
         return mostRead(db, QStringLiteral("sum(n) AS n"),
-                        QStringLiteral("(SELECT ") + c + QStringLiteral(" AS v, sum(n) AS n FROM stat_titles WHERE trim(") + c +
-                            QStringLiteral(") <> '' GROUP BY ") + c + QStringLiteral(" COLLATE BINARY)"),
+                        QStringLiteral("(SELECT ") + c + QStringLiteral(" AS v, sum(n) AS n FROM stat_titles WHERE ") +
+                            namesAValue(c) + QStringLiteral(" GROUP BY ") + c + QStringLiteral(" COLLATE BINARY)"),
                         QStringLiteral("v"), QStringLiteral("v"), QString(), {}, suffix);
     };
     auto mostReadTitles = [&](Database& db) {
@@ -268,11 +277,16 @@ CountList StatisticsQueries::bookCounts(int item)
     list.title = bookCountItems().at(item);
     list.nameHeading = s(headings[item]);
     list.field = QLatin1String(columns[item]);
-    // Largest count first; equal counts in Turkish order of their names.
-    ResultSet rs = m_db.query(QStringLiteral("SELECT %1, count(%1) AS sayisi FROM kitap WHERE silindi=0 GROUP BY %1"
+    // Largest count first; equal counts in Turkish order of their names. Titles whose
+    // field names no value (blank, or "--YOK--" of the import) form one row after all the
+    // others, with an empty name and the count 0: only values are counted.
+    const QString value = namesAValue(list.field);
+    ResultSet rs = m_db.query(QStringLiteral("SELECT %1, count(%1) AS sayisi FROM kitap WHERE silindi=0 AND %2 GROUP BY %1"
                                              " ORDER BY count(%1) DESC, %1")
-                                  .arg(list.field));
+                                  .arg(list.field, value));
     for (int r = 0; r < rs.count(); ++r) list.rows.append({rs.at(r, 0).toString(), rs.at(r, 1).toLongLong()});
+    if (count(m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM kitap WHERE silindi=0 AND NOT coalesce(%1, 0))").arg(value)))
+        list.rows.append({QString(), 0});
     return list;
 }
 
@@ -284,8 +298,10 @@ CountList StatisticsQueries::memberCounts(int item, const QString& classHeading)
     list.title = memberCountItems().at(item);
     list.nameHeading = classHeading;
     list.field = QStringLiteral("sinif");
+    // Classes in Turkish order; members without a class as one row after them.
     ResultSet rs = m_db.query(QStringLiteral("SELECT uye.sinif, count(uye.id) AS sayisi FROM uye WHERE silindi=0") +
-                              QLatin1String(conditions[item]) + QStringLiteral(" GROUP BY uye.sinif ORDER BY uye.sinif"));
+                              QLatin1String(conditions[item]) +
+                              QStringLiteral(" GROUP BY uye.sinif ORDER BY uye.sinif IS NULL OR trim(uye.sinif) = '', uye.sinif"));
     for (int r = 0; r < rs.count(); ++r) list.rows.append({rs.at(r, 0).toString(), rs.at(r, 1).toLongLong()});
     return list;
 }
