@@ -49,6 +49,7 @@ qint64 g_inputBytes = 0;
 // program, and SQLite's own compaction and check on a bare connection.
 struct Floors {
     double zip6 = 0, unzip = 0, vacuumInto = 0, integrityCheck = 0;
+    double manyPhotosUnzip = 0, manyPhotosCheck = 0; // the archive of many photos unpacked, and its database checked
 } g_floor;
 
 // Times the loop body of a benchmark; its mean per iteration in milliseconds.
@@ -414,8 +415,9 @@ void BM_StartupCheckCommand(benchmark::State& state)
 BENCHMARK(BM_StartupCheckCommand)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // The restore's check of an archive, without writing anything: what every backup now runs
-// on the archive it wrote before it takes its place. Beside it, unzip listing the same
-// archive and the photo archive inside it (the directories the check reads).
+// on the archive it wrote before it takes its place, and a restore's pick before the
+// restart. It inflates every entry, so beside it stands unzip testing the same archive and
+// the photo archive inside it (`unzip -t`: every entry inflated and its checksum compared).
 QString engineArchive(const QString& root)
 {
     static PrintingDialogs boxes;
@@ -437,7 +439,7 @@ void BM_ArchiveCheck(benchmark::State& state)
 }
 BENCHMARK(BM_ArchiveCheck)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_ArchiveListCommand(benchmark::State& state)
+void BM_ArchiveTestCommand(benchmark::State& state)
 {
     const QString archive = engineArchive(backupLibrary());
     if (!haveTools(state, {QStringLiteral("unzip")})) return;
@@ -447,19 +449,20 @@ void BM_ArchiveListCommand(benchmark::State& state)
                                       QString::fromLatin1(BackupEngine::photoArchiveName), QStringLiteral("-d"), work});
     const QString photos = QDir(work).filePath(QString::fromLatin1(BackupEngine::photoArchiveName));
     for (auto _ : state) {
-        if (!runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-l"), archive}) ||
-            !runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-l"), photos}))
+        if (!runTool(QStringLiteral("unzip"), {QStringLiteral("-tqq"), archive}) ||
+            !runTool(QStringLiteral("unzip"), {QStringLiteral("-tqq"), photos}))
             state.SkipWithError("unzip failed");
     }
     QDir(work).removeRecursively();
 }
-BENCHMARK(BM_ArchiveListCommand)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ArchiveTestCommand)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // An archive as a restore may be offered one: a small library database and a photo
 // archive of 100 000 one-byte photos, the most a backup holds. Its check before the
 // restart (every entry's name, kind, size and packed range, in the archive inside as
-// well), beside unzip listing the same two directories; and its restore into a library
-// with an empty photo folder, beside unzip unpacking it.
+// well, and every entry inflated), beside unzip testing the same two archives; and its
+// restore into a library with an empty photo folder, beside unzip unpacking it (aim:
+// 3 x unzip plus the check of the database it brings).
 struct ManyPhotos {
     QString root, archive, photos;
 };
@@ -526,16 +529,48 @@ void BM_ManyPhotosCheck(benchmark::State& state)
 }
 BENCHMARK(BM_ManyPhotosCheck)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_ManyPhotosListCommand(benchmark::State& state)
+void BM_ManyPhotosTestCommand(benchmark::State& state)
 {
     const ManyPhotos& m = manyPhotos();
     if (!haveTools(state, {QStringLiteral("unzip")})) return;
     for (auto _ : state)
-        if (!runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-l"), m.archive}) ||
-            !runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-l"), m.photos}))
+        if (!runTool(QStringLiteral("unzip"), {QStringLiteral("-tqq"), m.archive}) ||
+            !runTool(QStringLiteral("unzip"), {QStringLiteral("-tqq"), m.photos}))
             state.SkipWithError("unzip failed");
 }
-BENCHMARK(BM_ManyPhotosListCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ManyPhotosTestCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The floor of the restore below: unzip unpacking both archives, then the database it
+// brings checked on a bare connection (the restore's one check).
+void BM_ManyPhotosUnzipCommand(benchmark::State& state)
+{
+    const ManyPhotos& m = manyPhotos();
+    if (!haveTools(state, {QStringLiteral("unzip")})) return;
+    const QString work = QDir(m.root).filePath(QStringLiteral("unzip"));
+    LoopTimer timer, check;
+    for (auto _ : state) {
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        timer.start();
+        if (!runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), m.archive, QStringLiteral("-d"), work}) ||
+            !runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), m.photos, QStringLiteral("-d"),
+                                               QDir(work).filePath(QStringLiteral("Foto"))}))
+            state.SkipWithError("unzip failed");
+        timer.stop();
+        sqlite3* db = bareConnection(QDir(work).filePath(QStringLiteral("vivovorizuviriru.db")), SQLITE_OPEN_READONLY);
+        check.start();
+        if (!db || sqlite3_exec(db, "PRAGMA integrity_check", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError("the database does not check");
+        check.stop();
+        sqlite3_close(db);
+    }
+    QDir(work).removeRecursively();
+    g_floor.manyPhotosUnzip = timer.mean(state);
+    g_floor.manyPhotosCheck = check.mean(state);
+    state.counters["unzip_ms"] = g_floor.manyPhotosUnzip;
+    state.counters["check_ms"] = g_floor.manyPhotosCheck;
+}
+BENCHMARK(BM_ManyPhotosUnzipCommand)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_ManyPhotosRestore(benchmark::State& state)
 {
@@ -544,36 +579,26 @@ void BM_ManyPhotosRestore(benchmark::State& state)
     static PrintingDialogs boxes;
     setDialogs(&boxes);
     int n = 0;
+    LoopTimer timer;
     for (auto _ : state) {
-        state.PauseTiming();
         QDir(Paths::fotoDir()).removeRecursively();
         Paths::ensureDir(Paths::fotoDir());
-        state.ResumeTiming();
+        timer.start();
         const RestoreOutcome r = BackupEngine::restoreBackup(QFileInfo(m.archive).absolutePath(), QFileInfo(m.archive).fileName(),
                                                              -1, QString(), QStringLiteral("Cok Foto Oncesi %1").arg(++n));
+        timer.stop();
         if (!r.restored) state.SkipWithError(qPrintable(r.message));
         if (!r.kept.isEmpty()) QFile::remove(r.kept);
     }
+    if (g_floor.manyPhotosUnzip > 0) {
+        const double aim = 3 * g_floor.manyPhotosUnzip + g_floor.manyPhotosCheck;
+        state.counters["aim_ms"] = aim;
+        state.counters["of_aim"] = timer.mean(state) / aim;
+    }
+    state.counters["photos"] = double(QDir(Paths::fotoDir()).entryList(QDir::Files).size());
     setDialogs(nullptr);
 }
 BENCHMARK(BM_ManyPhotosRestore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
-void BM_ManyPhotosUnzipCommand(benchmark::State& state)
-{
-    const ManyPhotos& m = manyPhotos();
-    if (!haveTools(state, {QStringLiteral("unzip")})) return;
-    const QString work = QDir(m.root).filePath(QStringLiteral("unzip"));
-    for (auto _ : state) {
-        QDir(work).removeRecursively();
-        QDir().mkpath(work);
-        if (!runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), m.archive, QStringLiteral("-d"), work}) ||
-            !runTool(QStringLiteral("unzip"), {QStringLiteral("-qq"), QStringLiteral("-o"), m.photos, QStringLiteral("-d"),
-                                               QDir(work).filePath(QStringLiteral("Foto"))}))
-            state.SkipWithError("unzip failed");
-    }
-    QDir(work).removeRecursively();
-}
-BENCHMARK(BM_ManyPhotosUnzipCommand)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -12,7 +12,8 @@
 // point to 975 shared texts of 32 767 digits each (about 1.1 MB packed), imported through
 // the wizard in a child process (--import-workbook) from opening the workbook to the end
 // report. Every row fails; the child reports the time of the run, its rows a second, the
-// peak resident memory (getrusage) after the reading and at the end, the failed rows
+// peak resident memory after the reading and at the end (the child's own VmHWM: the maxrss
+// of getrusage keeps the parent's peak across the exec), the failed rows
 // listed and the window's width.
 #include "BenchMain.h"
 #include <benchmark/benchmark.h>
@@ -24,7 +25,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <zip.h>
-#include <sys/resource.h>
 #include <cstdio>
 #include "catalogue/TitleStore.h"
 #include "import/BookImport.h"
@@ -395,13 +395,6 @@ QString sharedTextRunWorkbook(const QString& path)
     return path;
 }
 
-qint64 maxRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss; // kB on Linux
-}
-
 // The child: opens `path` in the book ("kitap") or member ("uye") wizard, walks to the last
 // step, runs the import and prints "<read ms> <run ms> <peak kB after reading> <peak kB>
 // <rows read> <accepted> <failed> <failed listed> <failed list rows> <window width>".
@@ -415,7 +408,7 @@ template <class Wizard> int importWorkbookChild(const QString& path)
     w.lblPath->setText(path);
     w.kitapYukle();
     const qint64 readMs = timer.elapsed();
-    const qint64 readPeak = maxRssKb();
+    const qint64 readPeak = peakKb();
     w.btnAdim_Click(0);
     w.btnAdim_Click(1);
     w.chkOnay->setChecked(true);
@@ -428,7 +421,7 @@ template <class Wizard> int importWorkbookChild(const QString& path)
     const qint64 runMs = timer.elapsed();
     const ImportOutcome& out = w.lastOutcome();
     std::printf("%lld %lld %lld %lld %lld %lld %lld %lld %d %d\n", static_cast<long long>(readMs),
-                static_cast<long long>(runMs), static_cast<long long>(readPeak), static_cast<long long>(maxRssKb()),
+                static_cast<long long>(runMs), static_cast<long long>(readPeak), static_cast<long long>(peakKb()),
                 static_cast<long long>(out.counts.read), static_cast<long long>(out.counts.accepted),
                 static_cast<long long>(out.counts.failed), static_cast<long long>(out.failed.size()),
                 w.liste[0]->rowCount(), w.width());

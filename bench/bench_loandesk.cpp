@@ -12,10 +12,11 @@
 #include "shared/Db.h"
 #include "shared/Forms.h"
 #include "shared/LiveSettings.h"
+#include "shared/Numbers.h"
 #include "shared/Session.h"
 
-// The loan desk on the large library: the whole road from a scanned book number and
-// a scanned member card to the committed loan, and from the scanned book to the
+// The loan desk on the large library: the whole road from a scanned book label and a
+// scanned member card (an old card or one of the members' range) to the committed loan, and from the scanned book to the
 // committed return; beside each, the statements the desk ran (recorded in every
 // iteration) replayed bare on SQLite in the same iterations: window_ms, bare_ms, ratio.
 //   build/bench/bench_loandesk
@@ -39,8 +40,8 @@ public:
 };
 
 CountingDialogs g_dialogs;
-std::vector<int> g_titles;   // numbers of titles whose copies are all in
-std::vector<int> g_members;  // member numbers
+std::vector<QString> g_titles;  // the label codes of titles whose copies are all in
+std::vector<QString> g_members; // the card codes of the members: old cards and cards of the members' range, in turn
 size_t g_next = 0;
 
 // The run's copy of the large library, so that the loans made here stay here; the bare
@@ -66,22 +67,35 @@ void prepare()
     s.txtAyar[10] = QStringLiteral("30");
     s.chkGecikme = true;
     s.chkBloke = true;
+    // The members' old cards are read as cards only with the desk's reader box for members.
+    s.chkBarkodUye = true;
     Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+    // What the scanner sends: the EAN-13 printed on each title's label, and for each
+    // member, in turn, the code of an old card (the number's own EAN-13) or of a card of
+    // the members' range, as the program prints them.
     ResultSet t = appDb()->query(QStringLiteral(
-        "SELECT CAST(barkod AS INTEGER) AS n FROM kitap WHERE silindi = 0 AND id > 20000 AND NOT EXISTS "
+        "SELECT barkod FROM kitap WHERE silindi = 0 AND id > 20000 AND NOT EXISTS "
         "(SELECT 1 FROM kodlist WHERE kitapId = kitap.id AND (odunc = 1 OR kayip = 1)) ORDER BY id LIMIT 20000"));
-    for (t.moveFirst(); !t.eof(); t.moveNext()) g_titles.push_back(int(t.integer(QStringLiteral("n"))));
+    for (t.moveFirst(); !t.eof(); t.moveNext()) {
+        const std::optional<QString> label = bookBarcodeSymbol(t.text(QStringLiteral("barkod")));
+        if (!label) std::abort(); // every generated title carries a label
+        g_titles.push_back(*label);
+    }
     ResultSet m = appDb()->query(QStringLiteral("SELECT numara FROM uye WHERE silindi = 0 AND vip = 0 ORDER BY id"));
-    for (m.moveFirst(); !m.eof(); m.moveNext()) g_members.push_back(m.text(QStringLiteral("numara")).toInt());
+    for (m.moveFirst(); !m.eof(); m.moveNext()) {
+        const QString number = m.text(QStringLiteral("numara"));
+        const std::optional<QString> rangeCard = memberRangeCode(number);
+        if (!rangeCard) std::abort(); // every generated member number is in reader form
+        g_members.push_back(g_members.size() % 2 ? *rangeCard : memberLookupText(number, true));
+    }
 }
 
-// The scanned forms: the book's 13 digits as the reader sends them, the member's card EAN-13.
-QString bookScan(int n) { return QString::number(n); }
-QString memberScan(size_t i) { return QString::number(g_members[(i * 7919) % g_members.size()]); }
+QString bookScan(size_t i) { return g_titles[i % g_titles.size()]; }
+QString memberScan(size_t i) { return g_members[(i * 7919) % g_members.size()]; }
 
 void lendThroughDesk(frmOdunc& w, size_t i)
 {
-    w.txtBarkod->setText(bookScan(g_titles[i % g_titles.size()]));
+    w.txtBarkod->setText(bookScan(i));
     w.btnGoster_Click(0);
     w.txtNumara[0]->setText(memberScan(i));
     w.btnGoster_Click(1);
@@ -115,7 +129,7 @@ void BM_DeskReturn(benchmark::State& state)
     bench::timeAgainstBare(
         state,
         [&] {
-            w.txtBarkod->setText(bookScan(g_titles[(g_next + n++) % g_titles.size()]));
+            w.txtBarkod->setText(bookScan(g_next + n++));
             w.btnGoster_Click(0);
             w.btnOnayla_Click(0);
         },

@@ -566,7 +566,7 @@ QByteArray ZipReader::head(const QString& name, int count, ArchiveError* error)
     return bytes;
 }
 
-bool ZipReader::extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit)
+bool ZipReader::extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit, Sync sync)
 {
     const char* source = "CGUnZipFiles::Unzip";
     auto* za = static_cast<zip_t*>(m_zip);
@@ -628,7 +628,7 @@ bool ZipReader::extract(const QString& name, const QString& target, ArchiveError
         if (!ok) break;
     }
     zip_fclose(zf);
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && sync == Sync::Synced && ::fsync(fd) != 0) {
         const int err = errno;
         setError(error, err, source, QString::fromLocal8Bit(strerror(err)));
         ok = false;

@@ -100,8 +100,11 @@ public:
     // Writes the entry `name` into `target` (created owner-only), counting what it
     // inflates against the limits and against the size the entry declares: no more
     // than that is ever written. A partly written file is removed on failure.
-    // `limit` >= 0 caps this entry further.
-    bool extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit = -1);
+    // `limit` >= 0 caps this entry further. The file is synced to the disk before this
+    // returns unless `Unsynced` is asked for: the caller then syncs it (with the rest of
+    // a staging folder, in one go) before it takes its place anywhere.
+    enum class Sync { Synced, Unsynced };
+    bool extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit = -1, Sync sync = Sync::Synced);
     // Inflates every entry without writing anything: each must inflate to exactly the
     // size it declares, with its checksum. `progress` hears the share done (0..1).
     bool inflatesAsDeclared(ArchiveError* error, const std::function<void(double)>& progress = {});

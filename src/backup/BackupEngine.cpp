@@ -31,6 +31,7 @@
 #include <cstring>
 #include <thread>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -478,32 +479,80 @@ private:
     std::thread m_thread;
 };
 
+// Brings every file staged in `folders` (and the folders' own entries) to the disk, so
+// that nothing renamed from there into the library can be lost or empty after a power
+// cut. One sync of the staging folder's file system does it in one go, where a sync of
+// each file would wait on the disk once per file; where that call fails, each file and
+// then each folder is synced in turn. False, with the cause, when a sync fails.
+bool syncStaged(const QString& staging, const QStringList& folders, ArchiveError* error)
+{
+    const auto failed = [&](int err, const QString& path) {
+        if (error)
+            *error = ArchiveError{err, QStringLiteral("syncfs"),
+                                  QString::fromLocal8Bit(strerror(err)) + QStringLiteral(": ") + path, false, {}};
+        return false;
+    };
+    const int dir = ::open(QFile::encodeName(staging).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return failed(errno, staging);
+    const bool whole = ::syncfs(dir) == 0;
+    const int err = errno;
+    ::close(dir);
+    if (whole) return true;
+    if (err == EIO || err == ENOSPC || err == EDQUOT) return failed(err, staging);
+    for (const QString& folder : folders) {
+        for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const int fd = ::open(QFile::encodeName(fi.filePath()).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0) return failed(errno, fi.filePath());
+            const bool ok = ::fsync(fd) == 0;
+            const int e = errno;
+            ::close(fd);
+            if (!ok) return failed(e, fi.filePath());
+        }
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return failed(errno, folder);
+        const bool ok = ::fsync(fd) == 0;
+        const int e = errno;
+        ::close(fd);
+        if (!ok) return failed(e, folder);
+    }
+    return true;
+}
+
 // Stages the archive's text files in `fresh` and its member photos in `freshFoto`
 // (through the photo archive inside, unpacked into `staging`), with a reader of its
 // own; their names in `dataFiles` and `photos`. On a refusal `what` names the archive.
+// The files are written without a sync each and synced all together at the end: none of
+// them is in the library before the swap, and the swap comes only after this.
 bool stageFilesAndPhotos(const QString& archive, const QString& staging, const QString& fresh, const QString& freshFoto,
                          QStringList* dataFiles, QStringList* photos, ArchiveError* error, QString* what)
 {
     *what = QStringLiteral("Yedek dosyası");
+    constexpr ZipReader::Sync later = ZipReader::Sync::Unsynced;
     ZipReader reader;
     if (!reader.open(archive, error)) return false;
     for (const QString& name : reader.names()) {
         if (!restorableDataFile(name)) continue;
-        if (!reader.extract(name, QDir(fresh).filePath(name), error, archiveLimits().smallFileBytes)) return false;
+        if (!reader.extract(name, QDir(fresh).filePath(name), error, archiveLimits().smallFileBytes, later)) return false;
         *dataFiles << name;
     }
-    if (!reader.contains(QLatin1String(photoArchiveName))) return true;
-    *what = QStringLiteral("Fotoğraf yedeği");
-    const QString stagedPhotos = QDir(staging).filePath(QLatin1String(photoArchiveName));
-    ZipReader photoReader;
-    if (!reader.extract(QLatin1String(photoArchiveName), stagedPhotos, error) || !photoReader.open(stagedPhotos, error))
-        return false;
-    for (const QString& name : photoReader.names()) {
-        if (!restorablePhoto(name)) continue;
-        if (!photoReader.extract(name, QDir(freshFoto).filePath(name), error, archiveLimits().smallFileBytes)) return false;
-        *photos << name;
+    if (reader.contains(QLatin1String(photoArchiveName))) {
+        *what = QStringLiteral("Fotoğraf yedeği");
+        const QString stagedPhotos = QDir(staging).filePath(QLatin1String(photoArchiveName));
+        ZipReader photoReader;
+        // The photo archive is only read from here: it never needs to reach the disk.
+        if (!reader.extract(QLatin1String(photoArchiveName), stagedPhotos, error, -1, later) ||
+            !photoReader.open(stagedPhotos, error))
+            return false;
+        for (const QString& name : photoReader.names()) {
+            if (!restorablePhoto(name)) continue;
+            if (!photoReader.extract(name, QDir(freshFoto).filePath(name), error, archiveLimits().smallFileBytes, later))
+                return false;
+            *photos << name;
+        }
+        QFile::remove(stagedPhotos); // read through (the open reader keeps what it needs)
     }
-    return true;
+    *what = QStringLiteral("Yedek dosyası");
+    return syncStaged(staging, {fresh, freshFoto}, error);
 }
 
 bool interrupted(const QString& step)
@@ -657,6 +706,16 @@ bool checkContents(const QString& path, ArchiveFault* fault, qint64* unpacked, R
     }
     // The photo archive inside is checked as this one is, read in place.
     qint64 photosTotal = 0;
+    // How much of the inflating is done, the photos inside first: shown as the step
+    // "Yedek denetleniyor", once for each percent.
+    int shown = -1;
+    const auto checked = [&](double bytes) {
+        const double all = double(photosTotal + reader.declaredTotal());
+        const int percent = all > 0 ? std::clamp(int(bytes * 100 / all), 0, 100) : 100;
+        if (percent == shown) return;
+        shown = percent;
+        reportProgress(QStringLiteral("Yedek denetleniyor"), percent);
+    };
     if (reader.contains(QLatin1String(photoArchiveName))) {
         ZipReader photos;
         if (!photos.openNested(reader, QLatin1String(photoArchiveName), &error, archiveLimits().entries))
@@ -670,11 +729,10 @@ bool checkContents(const QString& path, ArchiveFault* fault, qint64* unpacked, R
             if (restored) restored->photos << name;
         }
         photosTotal = photos.declaredTotal();
-        if (inflate && !photos.inflatesAsDeclared(&error))
+        if (inflate && !photos.inflatesAsDeclared(&error, [&](double p) { checked(p * double(photosTotal)); }))
             return refused(error.description, error.unsafe, error.entry, error.unsafe);
     }
-    if (inflate &&
-        !reader.inflatesAsDeclared(&error, [](double p) { reportProgress(QStringLiteral("Yedek denetleniyor"), int(p * 100)); }))
+    if (inflate && !reader.inflatesAsDeclared(&error, [&](double p) { checked(double(photosTotal) + p * double(reader.declaredTotal())); }))
         return refused(error.description, error.unsafe, error.entry);
     *unpacked = reader.declaredTotal() + photosTotal;
     return true;

@@ -115,4 +115,10 @@ bool runShowingProgress(const QString& text, const std::function<bool()>& work, 
     return runInProgressWindow(text, work, parent, false);
 }
 
+bool checkArchiveWithProgress(const QString& path, QString* why, QWidget* parent)
+{
+    return runInProgressWindow(QStringLiteral("Seçtiğiniz yedek denetleniyor. Lütfen bekleyiniz."),
+                               [&] { return BackupEngine::checkArchive(path, why); }, parent, true);
+}
+
 } // namespace vk

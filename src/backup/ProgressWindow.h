@@ -53,4 +53,9 @@ BackupOutcome runBackupWithProgress(const QString& folder, bool beforeMaintenanc
 // opening with nothing to upgrade) shows no window at all.
 bool runShowingProgress(const QString& text, const std::function<bool()>& work, QWidget* parent = nullptr);
 
+// The check of an archive picked for a restore (BackupEngine::checkArchive: every entry
+// inflated, nothing written) shown in a ProgressWindow over `parent` from its start, with
+// the step and how far it has come, taking no input.
+bool checkArchiveWithProgress(const QString& path, QString* why, QWidget* parent = nullptr);
+
 } // namespace vk

@@ -175,7 +175,7 @@ void frmGeriYukle::cmdGeri_Click()
     }
     const QFileInfo archive(item->data(File, Qt::UserRole).toString());
     QString why;
-    if (!BackupEngine::checkArchive(archive.absoluteFilePath(), &why)) {
+    if (!checkArchiveWithProgress(archive.absoluteFilePath(), &why, this)) {
         msgBox(why + BackupEngine::othersArchiveAdvice(archive.absoluteFilePath()) + QStringLiteral("\r\nGeri yükleme yapılmadı."), MsgIcon::Critical, MsgButtons::Ok, kTitle, 0, this);
         return;
     }

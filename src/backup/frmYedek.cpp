@@ -486,7 +486,7 @@ void frmYedek::geriYukle()
     }
     // What can be checked without writing anything is checked before the restart.
     QString why;
-    if (!BackupEngine::checkArchive(QDir(m_folder).filePath(file), &why)) {
+    if (!checkArchiveWithProgress(QDir(m_folder).filePath(file), &why, this)) {
         msgBox(why + BackupEngine::othersArchiveAdvice(QDir(m_folder).filePath(file)) + QStringLiteral("\r\nGeri yükleme yapılmadı."), MsgIcon::Critical, MsgButtons::Ok, title, 0, this);
         return;
     }

@@ -1,8 +1,12 @@
 #include "statistics/StatisticsQueries.h"
 #include "platform/Database.h"
 #include <QHash>
+#include <algorithm>
 #include <memory>
+#include <sqlite3.h>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vk {
 
@@ -41,6 +45,59 @@ QString whereClause(const QStringList& where)
     return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 }
 
+// True where a text column of a title names a value. A field left blank (Null, or the
+// empty text book entry stores) names none, and neither does "--YOK--", which the book
+// import stores for an empty cell (in the letter case the import was set to).
+QString namesAValue(const QString& column)
+{
+    return QStringLiteral("(trim(%1) <> '' AND upper(trim(%1)) <> '--YOK--')").arg(column);
+}
+
+// Counts the loans that meet `where` (bound with `params`) per value of the whole-number
+// column `key` of odunc, leaving out loans without one and, when `titles` is given, loans
+// whose title is not in it. The loans are read once in the order the database keeps them
+// and counted here: a statement that grouped them would walk an index on `key` and read
+// each loan from its own place in the file, which grows far faster than the loans do
+// once the file outgrows the memory.
+std::unordered_map<qint64, qint64> loansPer(Database& db, const char* key, const QString& where, const QVariantList& params,
+                                            const std::unordered_set<qint64>* titles)
+{
+    std::unordered_map<qint64, qint64> out;
+    const QByteArray sql = (QStringLiteral("SELECT odunc.%1, odunc.kitapId FROM odunc").arg(QLatin1String(key)) + where).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return out;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QByteArray text = params[i].toString().toUtf8();
+        sqlite3_bind_text(st, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_column_type(st, 0) == SQLITE_NULL) continue;
+        if (titles && !titles->count(sqlite3_column_int64(st, 1))) continue;
+        ++out[sqlite3_column_int64(st, 0)];
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+// Counts for a statement as one bound value, [[key, count], ...] in the order of the keys
+// (as a grouping statement gives them, so that a group of names the Turkish collation
+// takes as one is shown under the same name), read back by json_each.
+QString countsAsJson(const std::unordered_map<qint64, qint64>& counts)
+{
+    std::vector<std::pair<qint64, qint64>> sorted(counts.begin(), counts.end());
+    std::sort(sorted.begin(), sorted.end());
+    QString json = QStringLiteral("[");
+    json.reserve(qsizetype(counts.size()) * 16 + 2);
+    for (const auto& [key, n] : sorted) {
+        if (json.size() > 1) json += QLatin1Char(',');
+        json += QLatin1Char('[') + QString::number(key) + QLatin1Char(',') + QString::number(n) + QLatin1Char(']');
+    }
+    return json + QLatin1Char(']');
+}
+
 } // namespace
 
 qint64 StatisticsQueries::count(Database& db, const QString& sql, const QVariantList& params)
@@ -51,7 +108,8 @@ qint64 StatisticsQueries::count(Database& db, const QString& sql, const QVariant
 QStringList StatisticsQueries::bookTypes()
 {
     QStringList out;
-    ResultSet rs = m_db.query(QStringLiteral("SELECT DISTINCT turu FROM kitap WHERE silindi=0 AND turu<>'' ORDER BY turu"));
+    ResultSet rs = m_db.query(QStringLiteral("SELECT DISTINCT turu FROM kitap WHERE silindi=0 AND ") + namesAValue(QStringLiteral("turu")) +
+                              QStringLiteral(" ORDER BY turu"));
     for (int r = 0; r < rs.count(); ++r) out << rs.at(r, 0).toString();
     return out;
 }
@@ -128,11 +186,11 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
         adetInto(1, books.at(0, 0).toLongLong());
         int row = 2;
         for (const char* column : {"turu", "yazari", "yayinevi", "dolap"})
-            // Exact texts first, then those that the Turkish collation takes as one. A field
-            // left blank (Null, or the empty text book entry stores) names no value.
+            // Exact texts first, then those that the Turkish collation takes as one; a
+            // field that names no value is not counted.
             adetInto(row++, count(db, QStringLiteral("SELECT count(*) FROM (SELECT v FROM (SELECT %1 AS v FROM kitap WHERE silindi=0"
-                                                     " AND trim(%1) <> '' GROUP BY %1 COLLATE BINARY) GROUP BY v)")
-                                          .arg(QLatin1String(column))));
+                                                     " AND %2 GROUP BY %1 COLLATE BINARY) GROUP BY v)")
+                                          .arg(QLatin1String(column), namesAValue(QLatin1String(column)))));
     };
     // Rows 6 to 14: the members, the loans returned in the period and those still out.
     auto members = [&](Database& db) {
@@ -160,18 +218,19 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
         db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_titles"));
         db.exec(QStringLiteral("CREATE TEMP TABLE stat_titles (b TEXT COLLATE TR_CI, a TEXT COLLATE TR_CI, turu TEXT COLLATE TR_CI,"
                                " yazari TEXT COLLATE TR_CI, yayinevi TEXT COLLATE TR_CI, n INTEGER)"));
+        const QString perTitle = countsAsJson(loansPer(db, "kitapId", whereClause(pw), pp, nullptr));
         db.exec(QStringLiteral("INSERT INTO stat_titles SELECT kitap.barkod, kitap.adi, kitap.turu, kitap.yazari, kitap.yayinevi, c.n"
-                               " FROM (SELECT odunc.kitapId AS kitapId, count(*) AS n FROM odunc") + whereClause(pw) +
-                    QStringLiteral(" GROUP BY odunc.kitapId) AS c JOIN kitap ON kitap.id = c.kitapId"),
-                pp);
+                               " FROM (SELECT json_extract(value, '$[0]') AS kitapId, json_extract(value, '$[1]') AS n"
+                               " FROM json_each(?)) AS c JOIN kitap ON kitap.id = c.kitapId"),
+                {perTitle});
     };
     auto byColumn = [&](Database& db, const char* column, const QString& suffix) {
         const QString c = QLatin1String(column);
         // Exact texts first, then the texts that the Turkish collation takes as one; the
-        // titles with the field left blank lead no row under an empty name.
+        // titles whose field names no value lead no row.
         return mostRead(db, QStringLiteral("sum(n) AS n"),
-                        QStringLiteral("(SELECT ") + c + QStringLiteral(" AS v, sum(n) AS n FROM stat_titles WHERE trim(") + c +
-                            QStringLiteral(") <> '' GROUP BY ") + c + QStringLiteral(" COLLATE BINARY)"),
+                        QStringLiteral("(SELECT ") + c + QStringLiteral(" AS v, sum(n) AS n FROM stat_titles WHERE ") +
+                            namesAValue(c) + QStringLiteral(" GROUP BY ") + c + QStringLiteral(" COLLATE BINARY)"),
                         QStringLiteral("v"), QStringLiteral("v"), QString(), {}, suffix);
     };
     auto mostReadTitles = [&](Database& db) {
@@ -203,18 +262,22 @@ QStringList StatisticsQueries::summaryValues(const StatPeriod& period, const QSt
     };
 
     // Members and classes: loans of the period of titles that exist, of the ticked types,
-    // counted per member on whole numbers. The titles are read once into a list of their
-    // numbers (the unary + keeps it a list) that each loan's title is looked up in, in
-    // place of a read of the title's row for every loan.
+    // counted per member on whole numbers. The titles are read once into a set of their
+    // numbers that each loan's title is looked up in, in place of a read of the title's
+    // row for every loan.
     auto mostReadMembers = [&](Database& db) {
-        QStringList mw = pw, tw;
-        QVariantList mp = pp;
-        addTypeCondition(tw, mp, types); // bound after the period, as written
-        mw << QStringLiteral("odunc.kitapId IN (SELECT +kitap.id FROM kitap") + whereClause(tw) + QLatin1Char(')');
+        QStringList tw;
+        QVariantList tp;
+        addTypeCondition(tw, tp, types);
+        std::unordered_set<qint64> titles;
+        ResultSet ids = db.query(QStringLiteral("SELECT kitap.id FROM kitap") + whereClause(tw), tp);
+        titles.reserve(size_t(ids.count()));
+        for (int r = 0; r < ids.count(); ++r) titles.insert(ids.at(r, 0).toLongLong());
+        const QString perMember = countsAsJson(loansPer(db, "uyeId", whereClause(pw), pp, &titles));
         db.exec(QStringLiteral("DROP TABLE IF EXISTS temp.stat_members"));
-        db.exec(QStringLiteral("CREATE TEMP TABLE stat_members AS SELECT odunc.uyeId AS uyeId, count(*) AS n FROM odunc") +
-                    whereClause(mw) + QStringLiteral(" GROUP BY odunc.uyeId"),
-                mp);
+        db.exec(QStringLiteral("CREATE TEMP TABLE stat_members AS SELECT json_extract(value, '$[0]') AS uyeId,"
+                               " json_extract(value, '$[1]') AS n FROM json_each(?)"),
+                {perMember});
         const QString counts = QStringLiteral("stat_members JOIN uye ON uye.id = stat_members.uyeId");
         v[19] = mostRead(db, QStringLiteral("sum(stat_members.n) AS n"), counts, QStringLiteral("stat_members.uyeId"),
                          QStringLiteral("ifnull(uye.numara,'') || '-' || ifnull(uye.ad,'') || ' ' || ifnull(uye.soyadi,'')"),
@@ -268,11 +331,16 @@ CountList StatisticsQueries::bookCounts(int item)
     list.title = bookCountItems().at(item);
     list.nameHeading = s(headings[item]);
     list.field = QLatin1String(columns[item]);
-    // Largest count first; equal counts in Turkish order of their names.
-    ResultSet rs = m_db.query(QStringLiteral("SELECT %1, count(%1) AS sayisi FROM kitap WHERE silindi=0 GROUP BY %1"
+    // Largest count first; equal counts in Turkish order of their names. Titles whose
+    // field names no value (blank, or "--YOK--" of the import) form one row after all the
+    // others, with an empty name and the count 0: only values are counted.
+    const QString value = namesAValue(list.field);
+    ResultSet rs = m_db.query(QStringLiteral("SELECT %1, count(%1) AS sayisi FROM kitap WHERE silindi=0 AND %2 GROUP BY %1"
                                              " ORDER BY count(%1) DESC, %1")
-                                  .arg(list.field));
+                                  .arg(list.field, value));
     for (int r = 0; r < rs.count(); ++r) list.rows.append({rs.at(r, 0).toString(), rs.at(r, 1).toLongLong()});
+    if (count(m_db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM kitap WHERE silindi=0 AND NOT coalesce(%1, 0))").arg(value)))
+        list.rows.append({QString(), 0});
     return list;
 }
 
@@ -284,8 +352,10 @@ CountList StatisticsQueries::memberCounts(int item, const QString& classHeading)
     list.title = memberCountItems().at(item);
     list.nameHeading = classHeading;
     list.field = QStringLiteral("sinif");
+    // Classes in Turkish order; members without a class as one row after them.
     ResultSet rs = m_db.query(QStringLiteral("SELECT uye.sinif, count(uye.id) AS sayisi FROM uye WHERE silindi=0") +
-                              QLatin1String(conditions[item]) + QStringLiteral(" GROUP BY uye.sinif ORDER BY uye.sinif"));
+                              QLatin1String(conditions[item]) +
+                              QStringLiteral(" GROUP BY uye.sinif ORDER BY uye.sinif IS NULL OR trim(uye.sinif) = '', uye.sinif"));
     for (int r = 0; r < rs.count(); ++r) list.rows.append({rs.at(r, 0).toString(), rs.at(r, 1).toLongLong()});
     return list;
 }

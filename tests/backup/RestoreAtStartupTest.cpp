@@ -1,5 +1,6 @@
 #include "BackupFixture.h"
 #include "backup/BackupWindows.h"
+#include "backup/ProgressWindow.h"
 #include "backup/frmGeriYukle.h"
 #include "main/BackupService.h"
 #include "main/Passwords.h"
@@ -13,7 +14,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace vk::test {
@@ -123,6 +126,41 @@ TEST_F(RestoreAtStartupTest, TheLibrarianChoosesAnArchiveAndTheProgramStartsOnIt
         EXPECT_EQ(question.contains(QStringLiteral("adıyla saklanacak")), c.keepsData) << question.toStdString();
         form<frmMain>().hide();
     }
+}
+
+// The pick inflates every entry of the archive before the restore is asked about: a
+// progress window says so and follows the check to its end, then goes.
+TEST_F(RestoreAtStartupTest, ThePicksCheckShowsItsStepInAProgressWindow)
+{
+    backUp();
+    frmGeriYukle w;
+    w.Form_Load();
+    w.show();
+    ASSERT_GE(w.lstYedek->topLevelItemCount(), 1);
+    QStringList texts, steps;
+    int lastPercent = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* p = qobject_cast<ProgressWindow*>(top);
+            if (!p || !p->isVisible()) continue;
+            if (!texts.contains(p->lblBilgi->text())) texts << p->lblBilgi->text();
+            if (!p->lblAdim->text().isEmpty() && !steps.contains(p->lblAdim->text())) steps << p->lblAdim->text();
+            lastPercent = p->pbar->value();
+        }
+    });
+    watch.start(0);
+    dialogs.expectMessage(MsgResult::No); // the restore question: not now
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.lstYedek, Qt::Key_F10);
+    watch.stop();
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Seçtiğiniz yedek denetleniyor. Lütfen bekleyiniz.")});
+    EXPECT_EQ(steps, QStringList{QStringLiteral("Yedek denetleniyor")});
+    EXPECT_EQ(lastPercent, 100);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Seçtiğiniz yedek geri yüklenecek")));
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<ProgressWindow*>(top) && top->isVisible()) << "the progress window stays";
+    EXPECT_FALSE(w.restored());
 }
 
 TEST_F(RestoreAtStartupTest, LeavingThePickerEndsTheStartWithTheFileUntouched)

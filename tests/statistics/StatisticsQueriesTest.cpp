@@ -172,6 +172,60 @@ TEST_F(StatisticsQueriesTest, BlankFieldsAreNoValues)
     EXPECT_EQ(v[18], QStringLiteral("İnkılap(1 defa)"));
 }
 
+// A school's list imported with empty cells: the import stores "--YOK--" (in the letter
+// case it was set to) for an empty type, author, publisher and shelf. That names no value:
+// it is no publisher in the totals, leads no most-read row however often its titles are
+// read, is no type to filter by, and its titles join the nameless row of a count list,
+// after every named row.
+TEST_F(StatisticsQueriesTest, TheImportsNoneIsNoValue)
+{
+    StatisticsQueries q(*appDb());
+    const StatPeriod april = StatPeriod::between(QDate(2026, 4, 1), QDate(2026, 4, 30));
+    const QStringList before = q.summaryValues(april, {});
+    for (const char* none : {"--YOK--", "--yok--", "--YOK--", "--Yok--"}) {
+        const qint64 title = insert(QStringLiteral("INSERT INTO kitap (barkod, adi, turu, yazari, yayinevi, dolap, adet)"
+                                                   " VALUES (?, ?, ?, ?, ?, ?, 1)"),
+                                    {QString::number(900 + scalar(QStringLiteral("SELECT count(*) FROM kitap")).toInt()),
+                                     QStringLiteral("Aktarılan"), QString::fromLatin1(none), QString::fromLatin1(none),
+                                     QString::fromLatin1(none), QString::fromLatin1(none)});
+        const qint64 copy = insert(QStringLiteral("INSERT INTO kodlist (kitapId, kodnum) VALUES (?, 1)"), {title});
+        for (int i = 0; i < 3; ++i)
+            sql(QStringLiteral("INSERT INTO odunc (kodlistId, uyeId, verilis, geldi, alinma)"
+                               " VALUES (?, 1, '2026-04-01 00:00:00', 1, '2026-04-02 00:00:00')"),
+                {copy});
+    }
+    // One loan of a title with values in the same month.
+    sql(QStringLiteral("INSERT INTO odunc (kodlistId, uyeId, verilis, geldi, alinma)"
+                       " VALUES (1, 1, '2026-04-01 00:00:00', 1, '2026-04-02 00:00:00')"));
+
+    const QStringList v = q.summaryValues(april, {});
+    // Types Roman and Öykü; three authors; İnkılap, Can and YKY; shelves A1, 3 and B2.
+    EXPECT_EQ(v[2], QStringLiteral("2 adet"));
+    EXPECT_EQ(v[3], QStringLiteral("3 adet"));
+    EXPECT_EQ(v[4], QStringLiteral("3 adet"));
+    EXPECT_EQ(v[5], QStringLiteral("3 adet"));
+    for (int r = 2; r <= 5; ++r) EXPECT_EQ(v[r], before[r]) << r;
+    EXPECT_EQ(v[1], QStringLiteral("9 adet")); // the imported titles are titles all the same
+    EXPECT_EQ(v[16], QStringLiteral("Roman(1 adet)"));
+    EXPECT_EQ(v[17], QStringLiteral("Reşat Nuri(1 defa)"));
+    EXPECT_EQ(v[18], QStringLiteral("İnkılap(1 defa)"));
+    EXPECT_EQ(q.bookTypes(), (QStringList{QStringLiteral("Öykü"), QStringLiteral("Roman")}));
+
+    for (int item = 0; item < 4; ++item) {
+        const CountList list = q.bookCounts(item);
+        SCOPED_TRACE(list.field.toStdString());
+        ASSERT_FALSE(list.rows.isEmpty());
+        EXPECT_EQ(list.rows.last(), (StatCount{QString(), 0}));
+        for (int i = 0; i + 1 < list.rows.size(); ++i) {
+            EXPECT_FALSE(list.rows[i].name.trimmed().isEmpty()) << i;
+            EXPECT_NE(list.rows[i].name.toUpper(), QStringLiteral("--YOK--")) << i;
+        }
+    }
+    // Members without a class come after the classes too.
+    EXPECT_EQ(q.memberCounts(0, QStringLiteral("Sınıf ")).rows,
+              (QList<StatCount>{{QStringLiteral("10"), 1}, {QStringLiteral("9-A"), 2}, {QString(), 1}}));
+}
+
 TEST_F(StatisticsQueriesTest, EmptyLibraryShowsZerosAndNothingRead)
 {
     sql(QStringLiteral("DELETE FROM odunc"));

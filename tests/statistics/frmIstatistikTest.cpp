@@ -216,11 +216,13 @@ TEST_F(frmIstatistikTest, ExportsEveryTab)
     s = readXlsx(shell.files.last());
     EXPECT_EQ(s.text(QStringLiteral("A1")), QStringLiteral("Üye Sayıları"));
     EXPECT_EQ(s.row(2, 2), (QStringList{QStringLiteral("Sınıf "), QStringLiteral("Sayısı")}));
-    EXPECT_EQ(s.text(QStringLiteral("A4")), QStringLiteral("10"));
-    EXPECT_TRUE(s.cells.value(QStringLiteral("A4")).isString);
-    EXPECT_EQ(s.cells.value(QStringLiteral("A4")).numFmtId, 49);
-    EXPECT_FALSE(s.cells.value(QStringLiteral("B4")).isString);
-    EXPECT_EQ(s.text(QStringLiteral("B5")), QStringLiteral("2"));
+    // Classes first, the members without a class after them.
+    EXPECT_EQ(s.text(QStringLiteral("A3")), QStringLiteral("10"));
+    EXPECT_TRUE(s.cells.value(QStringLiteral("A3")).isString);
+    EXPECT_EQ(s.cells.value(QStringLiteral("A3")).numFmtId, 49);
+    EXPECT_FALSE(s.cells.value(QStringLiteral("B3")).isString);
+    EXPECT_EQ(s.text(QStringLiteral("B4")), QStringLiteral("2"));
+    EXPECT_EQ(s.text(QStringLiteral("A5")), QString());
 
     // An empty count list: the message, and a sheet with its title only.
     w.cmbUye->setCurrentIndex(3);
