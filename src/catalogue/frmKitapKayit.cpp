@@ -967,9 +967,18 @@ void frmKitapKayit::txtBarkod_LostFocus()
     Database* db = appDb();
     if (!db) return;
     qint64 id = 0;
-    if (!foundTitle(bookHolder(*db, numberForms(txtBarkodTag), m_editMode ? kno : 0), &id,
-                    QStringLiteral("KitapBarkod01")))
-        return;
+    const std::optional<qint64> holder = bookHolder(*db, numberForms(txtBarkodTag), m_editMode ? kno : 0);
+    if (holder && *holder == 0 && !numberUntouched()) {
+        // Said at once, and again at the save: the number would take over another book's label.
+        const std::optional<BookNamed> other = labelTakenOverBy(*db, txtBarkodTag, m_editMode ? kno : 0);
+        if (!other) return showErrorCode(QStringLiteral("KitapBarkod01"));
+        if (other->id) {
+            clearSymbol();
+            warn(labelTakenOverText(txtBarkod->text(), *other), this);
+            return;
+        }
+    }
+    if (!foundTitle(holder, &id, QStringLiteral("KitapBarkod01"))) return;
     askSwitchToTitle(QStringLiteral("Girmiş olduğunuz Kitap/Barkod numarası bir başka kitaba aittir"), id, false);
 }
 
@@ -1316,6 +1325,20 @@ bool frmKitapKayit::kaydet()
     if (*taken) {
         warn(takenText, this);
         return false;
+    }
+    // Nor may it be what another book's printed label is read as first: that label would
+    // then lend this book. A number kept as stored is left as it is.
+    if (!untouched) {
+        const std::optional<BookNamed> other = labelTakenOverBy(*db, barkod, editId);
+        if (!other) {
+            showErrorCode(QStringLiteral("KitapKaydet01"));
+            return false;
+        }
+        if (other->id) {
+            warn(labelTakenOverText(txtBarkod->text(), *other), this);
+            txtBarkod->setFocus();
+            return false;
+        }
     }
     // 6. A copy number still standing in its box.
     if (!txtSira->text().trimmed().isEmpty()) btnEkle_Click();
