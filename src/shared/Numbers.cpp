@@ -417,8 +417,9 @@ QString bookLine(const BookNamed& b) { return quoted(b.barkod) + QStringLiteral(
 std::optional<BookNamed> labelTakenOverBy(Database& db, const QString& stored, qint64 exceptId)
 {
     const std::optional<QString> code = codeReadFirstAs(stored.trimmed());
-    // A code of the members' range is printed as text: no label carries it.
-    if (!code || isMemberRangeCode(*code)) return BookNamed{};
+    // Only a book that holds the code as its own number prints it (a number with leading zeros
+    // prints the code of its value); a code of the members' range is printed as text.
+    if (!code || ean13(*code) != *code || isMemberRangeCode(*code)) return BookNamed{};
     return bookHolding(db, *code, exceptId);
 }
 
@@ -432,7 +433,8 @@ QString labelTakenOverText(const QString& typed, const BookNamed& other)
 std::optional<LabelNamingAnother> labelNamesAnother(Database& db, const BookNamed& book)
 {
     const QString code = book.barkod.trimmed();
-    if (!isValidEan13(code) || isMemberRangeCode(code)) return std::nullopt;
+    // Its labels carried the number itself only when the number is its own code.
+    if (ean13(code) != code || isMemberRangeCode(code)) return std::nullopt;
     const QString first = bookBarcodeLookups(code, false).value(0);
     if (first == code) return std::nullopt;
     const std::optional<BookNamed> other = bookHolding(db, first, book.id);
@@ -442,7 +444,8 @@ std::optional<LabelNamingAnother> labelNamesAnother(Database& db, const BookName
 
 std::optional<QList<LabelNamingAnother>> labelsNamingAnotherBook(Database& db)
 {
-    // A whole code held by one book whose reading ("0" and its first twelve digits) another book holds.
+    // A book whose number is its own code, whose reading ("0" and its first twelve digits)
+    // another book holds.
     const ResultSet rs = db.query(QStringLiteral(
         "SELECT a.id, a.barkod, a.adi, b.id, b.barkod, b.adi FROM kitap a JOIN kitap b "
         "ON b.barkod = '0' || substr(a.barkod, 1, 12) AND b.id <> a.id "
@@ -452,7 +455,7 @@ std::optional<QList<LabelNamingAnother>> labelsNamingAnotherBook(Database& db)
     QList<qint64> seen;
     for (int r = 0; r < rs.count(); ++r) {
         const BookNamed a{rs.at(r, 0).toLongLong(), rs.at(r, 1).toString(), rs.at(r, 2).toString()};
-        if (seen.contains(a.id) || !isValidEan13(a.barkod) || isMemberRangeCode(a.barkod)) continue;
+        if (seen.contains(a.id) || ean13(a.barkod) != a.barkod || isMemberRangeCode(a.barkod)) continue;
         const BookNamed b{rs.at(r, 3).toLongLong(), rs.at(r, 4).toString(), rs.at(r, 5).toString()};
         if (b.barkod == a.barkod) continue;
         seen << a.id;

@@ -199,8 +199,9 @@ struct BookNamed {
 // digits and that code is not the number itself; nothing otherwise.
 std::optional<QString> codeReadFirstAs(const QString& stored);
 // The book, other than `exceptId`, whose printed label a book stored as `stored` would take
-// over: the book that holds that code (codeReadFirstAs) as its own number and prints it (no
-// code of the members' range). id 0 when none; nothing when the database failed.
+// over: the book that holds that code (codeReadFirstAs) as its own number and prints it (the
+// code is the EAN-13 of itself, with no leading zero, and no code of the members' range). id 0
+// when none; nothing when the database failed.
 std::optional<BookNamed> labelTakenOverBy(Database& db, const QString& stored, qint64 exceptId = 0);
 // The Turkish refusal of a number typed or read as `typed` whose stored form would take over
 // the label of `other`: it names the number and the other book.
