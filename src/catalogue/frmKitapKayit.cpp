@@ -1315,19 +1315,9 @@ bool frmKitapKayit::kaydet()
     const qint64 editId = m_editMode ? kno : 0;
     const QString takenText = QStringLiteral("Girmiş olduğunuz barkod numarası veya kitap numarası bir başka kitaba aittir. "
                                              "Lütfen bilgilerinizi kontrol ediniz.");
-    // 5. Uniqueness among titles that are not deleted: no other title may be the one that
-    // the number, scanned or typed, would find.
-    const std::optional<qint64> taken = bookHolder(*db, numberForms(barkod), editId);
-    if (!taken) {
-        showErrorCode(QStringLiteral("KitapKaydet01"));
-        return false;
-    }
-    if (*taken) {
-        warn(takenText, this);
-        return false;
-    }
-    // Nor may it be what another book's printed label is read as first: that label would
-    // then lend this book. A number kept as stored is left as it is.
+    // 5. Nor may the number be what another book's printed label is read as first: that label
+    // would then lend this book (named first, as a scan of that label is also its number).
+    // A number kept as stored is left as it is.
     if (!untouched) {
         const std::optional<BookNamed> other = labelTakenOverBy(*db, barkod, editId);
         if (!other) {
@@ -1339,6 +1329,17 @@ bool frmKitapKayit::kaydet()
             txtBarkod->setFocus();
             return false;
         }
+    }
+    // Uniqueness among titles that are not deleted: no other title may be the one that the
+    // number, scanned or typed, would find.
+    const std::optional<qint64> taken = bookHolder(*db, numberForms(barkod), editId);
+    if (!taken) {
+        showErrorCode(QStringLiteral("KitapKaydet01"));
+        return false;
+    }
+    if (*taken) {
+        warn(takenText, this);
+        return false;
     }
     // 6. A copy number still standing in its box.
     if (!txtSira->text().trimmed().isEmpty()) btnEkle_Click();

@@ -151,8 +151,9 @@ TEST_F(OneRecordPerLabel, ANumberThatWouldTakeOverAnotherBooksLabelIsRefusedByNa
                                                   : QList<MsgResult>{MsgResult::Ok, MsgResult::Ok};
         const QString stored = enterBook(QString::fromLatin1(e.typed), e.reader, answers, &said);
         EXPECT_EQ(stored, QString::fromLatin1(e.stored));
-        if (refused) {
-            ASSERT_FALSE(said.isEmpty());
+        if (refused && said.isEmpty()) {
+            ADD_FAILURE() << "stored with no word";
+        } else if (refused) {
             EXPECT_TRUE(said.first().contains(QString::fromUtf8(e.said))) << said.first().toStdString();
             if (!e.reader) {
                 EXPECT_TRUE(saysAll(said.first(), {QString::fromLatin1(e.typed), code, QStringLiteral("Kuyucaklı Yusuf")}))
