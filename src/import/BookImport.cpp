@@ -153,7 +153,15 @@ int BookImport::importRow(const QStringList& raw, QString* error)
             *error = m_db.lastError();
             return DatabaseFailure;
         }
-        if (*otherForm) return BarcodeTaken;
+        if (*otherForm) {
+            // Another book's printed label is read first as this number: named, as book entry names it.
+            const std::optional<BookNamed> label = labelTakenOverBy(m_db, barkod);
+            if (label && label->id == *otherForm) {
+                *error = labelTakenOverText(numberOfCell(cells[Barcode]), *label);
+                return LabelTakenOver;
+            }
+            return BarcodeTaken;
+        }
     }
     if (!target && m_options.sameName != SameName::AddAgain) {
         const std::optional<qint64> sameName = store.titleNamed(cells[Name], 0);

@@ -188,7 +188,7 @@ TEST_F(OneRecordPerLabel, ANumberThatWouldTakeOverAnotherBooksLabelIsRefusedByNa
     };
     const Imported rows[] = {
         {"978605123456", false, BookImport::LabelTakenOver}, {"0978605123456", false, BookImport::LabelTakenOver},
-        {"978605123456", true, BookImport::BarcodeCheckDigit}, {"9786051234564", true, BookImport::BarcodeTaken},
+        {"978605123456", true, BookImport::BarcodeCheckDigit}, {"9786051234564", true, BookImport::LabelTakenOver},
         {"9786051234564", false, BookImport::BarcodeTaken},    {"200000000001", false, -1},
     };
     for (const Imported& r : rows) {

@@ -363,8 +363,11 @@ protected:
                 } else {
                     EXPECT_EQ(row.reason, reason);
                 }
+            } else if (entry > 0) {
+                // Taken: another book's number, or (named) what that book's label is read as first.
+                EXPECT_TRUE(row.code == BookImport::BarcodeTaken || row.code == BookImport::LabelTakenOver) << row.code;
             } else {
-                EXPECT_EQ(row.code, entry > 0 ? int(BookImport::BarcodeTaken) : RowImporter::Accepted);
+                EXPECT_EQ(row.code, RowImporter::Accepted);
             }
         }
         press(Qt::Key_Escape); // book entry closes; it takes the option again when it opens
