@@ -426,7 +426,7 @@ std::optional<BookNamed> labelTakenOverBy(Database& db, const QString& stored, q
 QString labelTakenOverText(const QString& typed, const BookNamed& other)
 {
     return quoted(typed.trimmed()) + QStringLiteral(" kitap numarası kaydedilemez: ") + bookLine(other) +
-           QStringLiteral(" kitabın etiketindeki barkod okutulduğunda önce bu numara okunur, o etiket bu numaralı "
+           QStringLiteral(" kitabının etiketindeki barkod okutulduğunda önce bu numara okunur, o etiket bu numaralı "
                           "kitabı gösterirdi. Lütfen başka bir numara giriniz.");
 }
 
@@ -482,7 +482,7 @@ std::optional<QList<BookNamed>> labelsReadAsMemberCards(Database& db)
 
 QString labelNamesAnotherText(const LabelNamingAnother& pair)
 {
-    return bookLine(pair.labelled) + QStringLiteral(" kitabın daha önce basılmış etiketleri artık ") + bookLine(pair.named) +
+    return bookLine(pair.labelled) + QStringLiteral(" kitabının daha önce basılmış etiketleri artık ") + bookLine(pair.named) +
            QStringLiteral(" kitabı gösterir: etiketteki barkod okutulduğunda önce ") + quoted(pair.named.barkod) +
            QStringLiteral(" numarası okunur. Bu kitabın eski etiketlerini değiştiriniz; yeni etiketinde numarası barkod "
                           "yerine yazı olarak basılır.");

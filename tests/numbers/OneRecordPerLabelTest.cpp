@@ -248,7 +248,7 @@ TEST_F(OneRecordPerLabel, LabelsThatNowNameAnotherRecordAreNamedAtTheUpgradeAndI
         EXPECT_TRUE(saysAll(note, {QStringLiteral("\"9786051234564\" numaralı \"Kuyucaklı Yusuf\""),
                                    QStringLiteral("\"0978605123456\" numaralı \"Sefiller\"")}))
             << note.toStdString();
-        EXPECT_FALSE(note.contains(QStringLiteral("Sefiller\" kitabın daha önce")));
+        EXPECT_FALSE(note.contains(QStringLiteral("Sefiller\" kitabının daha önce")));
         ASSERT_EQ(w.workList->rows(), 2);
         EXPECT_EQ(w.workList->row(0).id, kuyucakli);
         EXPECT_EQ(w.workList->row(1).id, sefiller);
