@@ -967,9 +967,18 @@ void frmKitapKayit::txtBarkod_LostFocus()
     Database* db = appDb();
     if (!db) return;
     qint64 id = 0;
-    if (!foundTitle(bookHolder(*db, numberForms(txtBarkodTag), m_editMode ? kno : 0), &id,
-                    QStringLiteral("KitapBarkod01")))
-        return;
+    const std::optional<qint64> holder = bookHolder(*db, numberForms(txtBarkodTag), m_editMode ? kno : 0);
+    if (holder && *holder == 0 && !numberUntouched()) {
+        // Said at once, and again at the save: the number would take over another book's label.
+        const std::optional<BookNamed> other = labelTakenOverBy(*db, txtBarkodTag, m_editMode ? kno : 0);
+        if (!other) return showErrorCode(QStringLiteral("KitapBarkod01"));
+        if (other->id) {
+            clearSymbol();
+            warn(labelTakenOverText(txtBarkod->text(), *other), this);
+            return;
+        }
+    }
+    if (!foundTitle(holder, &id, QStringLiteral("KitapBarkod01"))) return;
     askSwitchToTitle(QStringLiteral("Girmiş olduğunuz Kitap/Barkod numarası bir başka kitaba aittir"), id, false);
 }
 
@@ -1306,8 +1315,23 @@ bool frmKitapKayit::kaydet()
     const qint64 editId = m_editMode ? kno : 0;
     const QString takenText = QStringLiteral("Girmiş olduğunuz barkod numarası veya kitap numarası bir başka kitaba aittir. "
                                              "Lütfen bilgilerinizi kontrol ediniz.");
-    // 5. Uniqueness among titles that are not deleted: no other title may be the one that
-    // the number, scanned or typed, would find.
+    // 5. Nor may the number be what another book's printed label is read as first: that label
+    // would then lend this book (named first, as a scan of that label is also its number).
+    // A number kept as stored is left as it is.
+    if (!untouched) {
+        const std::optional<BookNamed> other = labelTakenOverBy(*db, barkod, editId);
+        if (!other) {
+            showErrorCode(QStringLiteral("KitapKaydet01"));
+            return false;
+        }
+        if (other->id) {
+            warn(labelTakenOverText(txtBarkod->text(), *other), this);
+            txtBarkod->setFocus();
+            return false;
+        }
+    }
+    // Uniqueness among titles that are not deleted: no other title may be the one that the
+    // number, scanned or typed, would find.
     const std::optional<qint64> taken = bookHolder(*db, numberForms(barkod), editId);
     if (!taken) {
         showErrorCode(QStringLiteral("KitapKaydet01"));

@@ -65,6 +65,9 @@ QString BookImport::failureTextOf(int code)
         return QStringLiteral("Barkod okuyucu kutusu işaretli olduğu için Barkod Alanı kitabın etiketinden okutulmuş bir "
                               "barkod olarak okundu ve son hanesi barkodun kontrol hanesi olmadığı için kaydedilemedi");
     case BarcodeTooLong: return QStringLiteral("Barkod Alanı 13 haneden uzun olduğu için kaydedilemedi");
+    case LabelTakenOver:
+        return QStringLiteral("Başka bir kitabın etiketindeki barkod okutulduğunda önce bu numara okunacağı için "
+                              "kaydedilemedi");
     case DatabaseFailure: return QStringLiteral("Veritabanı kaydı kabul etmediği için kaydedilemedi");
     default: return {};
     }
@@ -150,7 +153,15 @@ int BookImport::importRow(const QStringList& raw, QString* error)
             *error = m_db.lastError();
             return DatabaseFailure;
         }
-        if (*otherForm) return BarcodeTaken;
+        if (*otherForm) {
+            // Another book's printed label is read first as this number: named, as book entry names it.
+            const std::optional<BookNamed> label = labelTakenOverBy(m_db, barkod);
+            if (label && label->id == *otherForm) {
+                *error = labelTakenOverText(numberOfCell(cells[Barcode]), *label);
+                return LabelTakenOver;
+            }
+            return BarcodeTaken;
+        }
     }
     if (!target && m_options.sameName != SameName::AddAgain) {
         const std::optional<qint64> sameName = store.titleNamed(cells[Name], 0);
@@ -161,6 +172,19 @@ int BookImport::importRow(const QStringList& raw, QString* error)
         if (*sameName) {
             if (m_options.sameName == SameName::Refuse) return NameTaken;
             target = *sameName;
+        }
+    }
+    // The number may not be what another book's printed label is read as first: that label
+    // would lend this title from now on. A title that already holds it keeps it.
+    if (target == 0 || bookHolder(m_db, barkod).value_or(0) != target) {
+        const std::optional<BookNamed> other = labelTakenOverBy(m_db, barkod, target);
+        if (!other) {
+            *error = m_db.lastError();
+            return DatabaseFailure;
+        }
+        if (other->id) {
+            *error = labelTakenOverText(numberOfCell(cells[Barcode]), *other);
+            return LabelTakenOver;
         }
     }
     if (m_options.refuseTooLong) {

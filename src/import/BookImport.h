@@ -24,6 +24,7 @@ public:
         BarcodeNotANumber = 13,
         BarcodeCheckDigit = 14,
         BarcodeTooLong = 15,
+        LabelTakenOver = 16, // another book's printed label is read first as this number
     };
     enum class SameName { Refuse, Overwrite, AddAgain };
 

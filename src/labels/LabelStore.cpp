@@ -8,7 +8,7 @@ namespace LabelStore {
 namespace {
 const QString kBookColumns =
     QStringLiteral("SELECT id,barkod,adi,yazari,turu,dolap,yayinevi,basim,adet FROM kitap WHERE silindi=0 AND ");
-const QString kMemberColumns = QStringLiteral("SELECT id,numara,ad,soyadi,sinif FROM uye WHERE silindi=0 AND ");
+const QString kMemberColumns = QStringLiteral("SELECT id,numara,ad,soyadi,sinif,yenikart FROM uye WHERE silindi=0 AND ");
 
 BookRecord bookAt(const ResultSet& rs, int row)
 {
@@ -34,6 +34,7 @@ MemberRecord memberAt(const ResultSet& rs, int row)
     m.ad = rs.at(row, QStringLiteral("ad")).toString();
     m.soyadi = rs.at(row, QStringLiteral("soyadi")).toString();
     m.sinif = rs.at(row, QStringLiteral("sinif")).toString();
+    m.yenikart = rs.at(row, QStringLiteral("yenikart")).toLongLong() != 0;
     return m;
 }
 

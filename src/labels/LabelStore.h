@@ -16,6 +16,7 @@ struct BookRecord {
 struct MemberRecord {
     qint64 id = 0;
     QString numara, ad, soyadi, sinif;
+    bool yenikart = false; // given a card of the member range
 };
 
 enum class Lookup { Found, NotFound, Ambiguous, Failed };

@@ -844,6 +844,8 @@ void LabelWindow::tellTextLabels()
                        : QStringLiteral("Üye İşlemlerimde Barkod Okuyucu Kullanıyorum")) +
                 QStringLiteral("\" seçeneği ") + (reader ? QStringLiteral("işaretli değilken ") : QStringLiteral("işaretli iken ")) +
                 QString::number(other) + QStringLiteral(" tanesi barkodla basılır ve okutulabilir.");
+    // Members whose number cannot carry a code are named, with what to change.
+    if (const QStringList named = textLabelMembers(); !named.isEmpty()) text += QStringLiteral("\r\n") + addedNotesText(named);
     msgBox(text, MsgIcon::Information, MsgButtons::Ok, windowTitle(), 0, this);
 }
 
@@ -1015,6 +1017,21 @@ void LabelWindow::endRun()
     picForm->setEnabled(true);
     m_busy = false;
     updatePageInfo();
+    tellAddedNotes();
+}
+
+void LabelWindow::noteAdded(const QString& line)
+{
+    if (!m_addedNotes.contains(line)) m_addedNotes << line;
+    if (!m_busy) tellAddedNotes();
+}
+
+void LabelWindow::tellAddedNotes()
+{
+    if (m_addedNotes.isEmpty()) return;
+    const QString text = addedNotesText(m_addedNotes);
+    m_addedNotes.clear();
+    msgBox(text, MsgIcon::Exclamation, MsgButtons::Ok, windowTitle(), 0, this);
 }
 
 void LabelWindow::SepetYukle()

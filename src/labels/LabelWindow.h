@@ -198,12 +198,22 @@ protected:
     virtual QString printedPieceWord() const;
     // The refusal of a preview when no marked row has anything to print.
     virtual QString nothingToPrintText() const;
+    // Tells of a record just added to the list whose printed piece would not name it: at
+    // once, or, during a long run, all together when the run ends.
+    void noteAdded(const QString& line);
+    void tellAddedNotes();
+    // The one message that names the records noted while adding.
+    virtual QString addedNotesText(const QStringList& lines) const { return lines.join(QStringLiteral("\r\n")); }
+    // The records of the marked rows whose pieces carry their number as text, as those notes
+    // name them; none where a text label names no record that could be changed.
+    virtual QStringList textLabelMembers() const { return {}; }
 
     const LabelKind m_kind;
     bool m_settingsLoaded = false;
     bool m_stopRequested = false;
     bool m_busy = false;
     qint64 m_finderId = 0; // the record the finder is handing back
+    QStringList m_addedNotes; // noted while adding, told after the add or the run
     QList<QLineEdit*> m_geometryBoxes;
     QString m_helpKey;
     QWidget* m_labelDesign = nullptr; // the label design group that buildLayout places

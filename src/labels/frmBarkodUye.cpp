@@ -159,18 +159,48 @@ std::optional<QString> frmBarkodUye::memberNumber(const QString& typed)
 QStringList frmBarkodUye::rowCells(const MemberRecord* m) const
 {
     if (!m) return {kDash, kDash, kDash, kDash};
-    return {paddedMemberNumber(m->numara), m->ad, m->soyadi, m->sinif};
+    // The number as every window shows it: typed or scanned, it names this member.
+    return {shownMemberNumber(m->numara, m->yenikart, liveSettings().chkBarkodUye), m->ad, m->soyadi, m->sinif};
 }
 
 void frmBarkodUye::appendMember(const MemberRecord& m)
 {
     appendRecordRow(m.id, rowCells(&m), typedCopies(), 1, m.numara);
     txtBarkod->clear();
+    // A number that cannot carry a code is printed as text, which no scan reads as this member.
+    if (printsCodes() && !barcodeOf(m.numara)) noteAdded(memberLine(m.numara, m.ad, m.soyadi));
+}
+
+QString frmBarkodUye::memberLine(const QString& number, const QString& ad, const QString& soyadi)
+{
+    return QLatin1Char('"') + number.trimmed() + QStringLiteral("\" ") + QString(ad.trimmed() + QLatin1Char(' ') + soyadi.trimmed()).trimmed();
+}
+
+QString frmBarkodUye::addedNotesText(const QStringList& lines) const
+{
+    return QStringLiteral("Aşağıdaki üyelerin numarası barkoda dönüştürülemediği için ") + printedPieceWord() +
+           QStringLiteral(" barkod yerine numara yazı olarak basılır ve okutulduğunda hiçbir üyeyi bulmaz:\r\n") +
+           lines.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\nBu üyelerin numarasını Üye Kayıtları bölümünde, başında sıfır olmayan ve yalnızca "
+                          "rakamlardan oluşan bir numara (en fazla 10 hane) olarak değiştiriniz.");
+}
+
+QStringList frmBarkodUye::textLabelMembers() const
+{
+    QStringList lines;
+    for (int r = 0; r < workList->rows(); ++r) {
+        const WorkRow& row = workList->row(r);
+        if (!row.marked || row.id <= 0 || barcodeOf(row.number)) continue;
+        const QString line = memberLine(row.number, workList->cell(r, 2), workList->cell(r, 3));
+        if (!lines.contains(line)) lines << line;
+    }
+    return lines;
 }
 
 bool frmBarkodUye::addUnregistered(const QString& number)
 {
-    appendRecordRow(kUnregisteredRow, {paddedMemberNumber(number), kEdit, kEdit, kEdit}, typedCopies(), 1, number);
+    appendRecordRow(kUnregisteredRow, {shownMemberNumber(number, false, liveSettings().chkBarkodUye), kEdit, kEdit, kEdit},
+                    typedCopies(), 1, number);
     txtBarkod->clear();
     return true;
 }

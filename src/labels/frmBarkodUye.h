@@ -50,9 +50,13 @@ protected:
     void writeExport(SpreadsheetWriter& sheet, int sheetRow, int listRow, bool* ok) const override;
     QString exportTitle() const override { return QStringLiteral("Üye Barkod Listesi"); }
     LabelFields fieldsOf(int row) const override;
+    QString addedNotesText(const QStringList& lines) const override;
+    QStringList textLabelMembers() const override;
 
 private:
     void appendMember(const MemberRecord& m);
+    // A member as the notes name him: his number in quotes, then his name.
+    static QString memberLine(const QString& number, const QString& ad, const QString& soyadi);
 };
 
 } // namespace vk

@@ -17,6 +17,8 @@
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/Numbers.h"
+#include "platform/Database.h"
+#include "shared/Db.h"
 
 namespace vk {
 
@@ -149,6 +151,16 @@ void frmBarkodYap::appendBook(const BookRecord& b)
     appendRecordRow(b.id, {b.barkod, b.adi, b.yazari, b.turu, b.dolap, b.basim, b.yayinevi},
                     byVolumes ? std::clamp(b.adet, 0, 999) : typedCopies(), byVolumes ? b.adet : 0, b.barkod);
     txtBarkod->clear();
+    // The labels printed for it before may be read as another book now: say which.
+    if (Database* db = appDb()) {
+        if (const std::optional<LabelNamingAnother> pair = labelNamesAnother(*db, {b.id, b.barkod, b.adi}))
+            noteAdded(labelNamesAnotherText(*pair));
+    }
+}
+
+QString frmBarkodYap::addedNotesText(const QStringList& lines) const
+{
+    return lines.join(QStringLiteral("\r\n\r\n"));
 }
 
 bool frmBarkodYap::addNumber(const QString& eklenecek)

@@ -40,6 +40,7 @@ protected:
     void writeExport(SpreadsheetWriter& sheet, int sheetRow, int listRow, bool* ok) const override;
     QString exportTitle() const override { return QStringLiteral("Kitap Barkod Listesi"); }
     LabelFields fieldsOf(int row) const override;
+    QString addedNotesText(const QStringList& lines) const override;
 
 private:
     void appendBook(const BookRecord& b);

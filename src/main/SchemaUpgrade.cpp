@@ -1,5 +1,8 @@
 #include "main/SchemaUpgrade.h"
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
 #include "shared/Db.h"
+#include "shared/Messages.h"
 
 namespace vk {
 
@@ -17,10 +20,11 @@ bool present(Database& db, const Probe& p)
 }
 
 // The rule of every step: the first probe that fails runs all of the step's statements.
-void step(std::initializer_list<Probe> probes, std::initializer_list<const char*> statements)
+// True when the step ran.
+bool step(std::initializer_list<Probe> probes, std::initializer_list<const char*> statements)
 {
     Database* db = appDb();
-    if (!db) return;
+    if (!db) return false;
     bool current = true;
     for (const Probe& p : probes) {
         if (!present(*db, p)) {
@@ -28,9 +32,15 @@ void step(std::initializer_list<Probe> probes, std::initializer_list<const char*
             break;
         }
     }
-    if (current) return;
+    if (current) return false;
     for (const char* s : statements) db->exec(QString::fromUtf8(s)); // a failure is expected for what exists
+    return true;
 }
+
+QString quotedNumber(const QString& n) { return QLatin1Char('"') + n.trimmed() + QLatin1Char('"'); }
+
+// At most this many books are named one by one; the rest are counted.
+constexpr int kNamedBooks = 30;
 
 const char* const kCreateProfiles =
     "CREATE TABLE uyeprofil ("
@@ -60,8 +70,54 @@ void veritabaniGuncelleme(const QString& prmtr)
     } else if (prmtr == QLatin1String("cinsiyet")) {
         step({{"uye", "bayan"}}, {"ALTER TABLE uye ADD COLUMN bayan INTEGER NOT NULL DEFAULT 0"});
     } else if (prmtr == QLatin1String("yenikart")) {
-        step({{"uye", "yenikart"}}, {"ALTER TABLE uye ADD COLUMN yenikart INTEGER NOT NULL DEFAULT 0"});
+        // The library moves to codes that name one record for good: labels printed before
+        // that are read as another record from now on are named once, here.
+        if (step({{"uye", "yenikart"}}, {"ALTER TABLE uye ADD COLUMN yenikart INTEGER NOT NULL DEFAULT 0"}))
+            reportLabelsNamingAnotherRecord();
     }
+}
+
+QString labelsNamingAnotherRecordText(const QList<LabelNamingAnother>& pairs, const QList<BookNamed>& memberCodes)
+{
+    if (pairs.isEmpty() && memberCodes.isEmpty()) return {};
+    const QString nl = QStringLiteral("\r\n");
+    QString text = QStringLiteral("Programın bu sürümünde basılı bir barkod hep aynı kaydı bulur; bu yüzden aşağıdaki "
+                                  "kitapların daha önce basılmış etiketleri okutulduğunda artık başka bir kaydı "
+                                  "gösterir. Hiçbir kayıt silinmedi, hiçbir numara değiştirilmedi.") +
+                   nl;
+    auto more = [&](qsizetype count) {
+        if (count > kNamedBooks) text += QStringLiteral("… ve ") + QString::number(count - kNamedBooks) + QStringLiteral(" kitap daha") + nl;
+    };
+    if (!pairs.isEmpty()) {
+        text += nl + QStringLiteral("Etiketi başka bir kitabı gösteren kitaplar:") + nl;
+        for (qsizetype i = 0; i < pairs.size() && i < kNamedBooks; ++i) {
+            const LabelNamingAnother& p = pairs[i];
+            text += quotedNumber(p.labelled.barkod) + QLatin1Char(' ') + p.labelled.adi.trimmed() + QStringLiteral(" → ") +
+                    quotedNumber(p.named.barkod) + QLatin1Char(' ') + p.named.adi.trimmed() + nl;
+        }
+        more(pairs.size());
+    }
+    if (!memberCodes.isEmpty()) {
+        text += nl + QStringLiteral("Etiketi bir üye kartı olarak okunan kitaplar:") + nl;
+        for (qsizetype i = 0; i < memberCodes.size() && i < kNamedBooks; ++i)
+            text += quotedNumber(memberCodes[i].barkod) + QLatin1Char(' ') + memberCodes[i].adi.trimmed() + nl;
+        more(memberCodes.size());
+    }
+    text += nl + QStringLiteral("Bu kitapların eski etiketlerini değiştiriniz: Barkod Yazdır bölümünde yeni etiketlerinde "
+                                "numaraları barkod yerine yazı olarak basılır; ya da Kitap Kayıtları bölümünde kitaba "
+                                "yeni bir numara verip etiketini yeniden basınız.");
+    return text;
+}
+
+void reportLabelsNamingAnotherRecord()
+{
+    Database* db = appDb();
+    if (!db) return;
+    const std::optional<QList<LabelNamingAnother>> pairs = labelsNamingAnotherBook(*db);
+    const std::optional<QList<BookNamed>> memberCodes = labelsReadAsMemberCards(*db);
+    if (!pairs || !memberCodes) return showErrorCode(QStringLiteral("Guncelleme01"));
+    const QString text = labelsNamingAnotherRecordText(*pairs, *memberCodes);
+    if (!text.isEmpty()) msgBox(text, MsgIcon::Exclamation, MsgButtons::Ok, appTitle());
 }
 
 void accountTrailUpgrade()

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "shared/Db.h"
 #include "shared/Forms.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
@@ -510,7 +511,7 @@ void frmUye::kayityukle()
         // A number stored in another form than the reader's (letters, leading zeros) is
         // shown as stored: its EAN-13 would name another number.
         m_storedNumber = m->numara;
-        txtNumara->setText(memberLookupText(m->numara, chkBarkodUye->isChecked()));
+        txtNumara->setText(shownNumber(chkBarkodUye->isChecked()));
         m_shownNumber = txtNumara->text();
         if (m->bitis.isValid()) cmbDtBitis->setDate(m->bitis);
         cmbSinif->setEditText(m->sinif);
@@ -721,6 +722,14 @@ void frmUye::btnYetkiDuzenle_Click()
     }
 }
 
+// The loaded member's number as every window shows it: the code of his card of the member
+// range when he was given one (the old card's code is only a book's label then).
+QString frmUye::shownNumber(bool readerOption) const
+{
+    Database* db = appDb();
+    return shownMemberNumber(m_storedNumber, db && kno > 0 && hasNewCard(*db, kno), readerOption);
+}
+
 void frmUye::chkBarkodUye_Click()
 {
     const bool on = chkBarkodUye->isChecked();
@@ -728,7 +737,7 @@ void frmUye::chkBarkodUye_Click()
     // one only when nothing is lost. Anything else stays as typed and the save says what is
     // wrong with it.
     const bool untouched = m_mode == Mode::Edit && txtNumara->text() == m_shownNumber;
-    const QString shown = untouched ? memberLookupText(m_storedNumber, on) : memberNumberSwitched(txtNumara->text(), on);
+    const QString shown = untouched ? shownNumber(on) : memberNumberSwitched(txtNumara->text(), on);
     if (shown != txtNumara->text()) txtNumara->setText(shown);
     if (untouched) m_shownNumber = txtNumara->text();
 }

@@ -146,6 +146,7 @@ private:
     // The number of the loaded member as stored, and as its box showed it: an untouched
     // box saves the stored number unchanged, whatever its form.
     QString m_storedNumber;
+    QString shownNumber(bool readerOption) const;
     QString m_shownNumber;
 };
 

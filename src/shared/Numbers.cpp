@@ -93,6 +93,8 @@ QStringList bookBarcodeLookups(const QString& typed, bool readerOption)
 std::optional<QString> bookBarcodeSymbol(const QString& stored)
 {
     const QString code = ean13(stored);
+    // A code of the members' range is read as a member's card wherever it is scanned.
+    if (isMemberRangeCode(code)) return std::nullopt;
     // Without the option a scanned code finds its book unchanged; with it, in its scanned form.
     if (code == stored || storedBookBarcode(code, true) == stored) return code;
     return std::nullopt;
@@ -371,12 +373,129 @@ bool bookNumberTooLongForLabel(const QString& stored, bool readerOption)
 
 QString paddedMemberNumber(const QString& number) { return number.trimmed().rightJustified(13, QLatin1Char('0')); }
 
+QString shownMemberNumber(const QString& stored, bool newCard, bool readerOption)
+{
+    // Under the reader option a number in reader form is shown as a card's code: his new card's.
+    if (newCard && readerOption) {
+        if (const std::optional<QString> code = memberRangeCode(stored)) return *code;
+    }
+    return memberLookupText(stored, readerOption);
+}
+
+bool hasNewCard(Database& db, qint64 memberId)
+{
+    return db.scalar(QStringLiteral("SELECT yenikart FROM uye WHERE id=?"), {memberId}).toLongLong() != 0;
+}
+
+// Book labels that name one book alone
+
+std::optional<QString> codeReadFirstAs(const QString& stored)
+{
+    if (stored.size() != kLongestNumber || stored.at(0) != QLatin1Char('0') || !allDigits(stored)) return std::nullopt;
+    const QString code = ean13(stored.mid(1));
+    if (code == stored) return std::nullopt;
+    // Under either option a whole code is read first as "0" and its first twelve digits.
+    for (const bool reader : {false, true})
+        if (bookBarcodeLookups(code, reader).value(0) != stored) return std::nullopt;
+    return code;
+}
+
+namespace {
+std::optional<BookNamed> bookHolding(Database& db, const QString& stored, qint64 exceptId)
+{
+    const ResultSet rs = db.query(
+        QStringLiteral("SELECT id, barkod, adi FROM kitap WHERE silindi=0 AND barkod=? AND id<>? ORDER BY id LIMIT 1"),
+        {stored, exceptId});
+    if (!rs.isOpen()) return std::nullopt;
+    if (rs.count() == 0) return BookNamed{};
+    return BookNamed{rs.at(0, 0).toLongLong(), rs.at(0, 1).toString(), rs.at(0, 2).toString()};
+}
+
+QString bookLine(const BookNamed& b) { return quoted(b.barkod) + QStringLiteral(" numaralı ") + quoted(b.adi.trimmed()); }
+} // namespace
+
+std::optional<BookNamed> labelTakenOverBy(Database& db, const QString& stored, qint64 exceptId)
+{
+    const std::optional<QString> code = codeReadFirstAs(stored.trimmed());
+    // Only a book that holds the code as its own number prints it (a number with leading zeros
+    // prints the code of its value); a code of the members' range is printed as text.
+    if (!code || ean13(*code) != *code || isMemberRangeCode(*code)) return BookNamed{};
+    return bookHolding(db, *code, exceptId);
+}
+
+QString labelTakenOverText(const QString& typed, const BookNamed& other)
+{
+    return quoted(typed.trimmed()) + QStringLiteral(" kitap numarası kaydedilemez: ") + bookLine(other) +
+           QStringLiteral(" kitabının etiketindeki barkod okutulduğunda önce bu numara okunur, o etiket bu numaralı "
+                          "kitabı gösterirdi. Lütfen başka bir numara giriniz.");
+}
+
+std::optional<LabelNamingAnother> labelNamesAnother(Database& db, const BookNamed& book)
+{
+    const QString code = book.barkod.trimmed();
+    // Its labels carried the number itself only when the number is its own code.
+    if (ean13(code) != code || isMemberRangeCode(code)) return std::nullopt;
+    const QString first = bookBarcodeLookups(code, false).value(0);
+    if (first == code) return std::nullopt;
+    const std::optional<BookNamed> other = bookHolding(db, first, book.id);
+    if (!other || other->id == 0) return std::nullopt;
+    return LabelNamingAnother{book, *other};
+}
+
+std::optional<QList<LabelNamingAnother>> labelsNamingAnotherBook(Database& db)
+{
+    // A book whose number is its own code, whose reading ("0" and its first twelve digits)
+    // another book holds.
+    const ResultSet rs = db.query(QStringLiteral(
+        "SELECT a.id, a.barkod, a.adi, b.id, b.barkod, b.adi FROM kitap a JOIN kitap b "
+        "ON b.barkod = '0' || substr(a.barkod, 1, 12) AND b.id <> a.id "
+        "WHERE a.silindi=0 AND b.silindi=0 AND length(a.barkod)=13 ORDER BY a.barkod, a.id, b.id"));
+    if (!rs.isOpen()) return std::nullopt;
+    QList<LabelNamingAnother> pairs;
+    QList<qint64> seen;
+    for (int r = 0; r < rs.count(); ++r) {
+        const BookNamed a{rs.at(r, 0).toLongLong(), rs.at(r, 1).toString(), rs.at(r, 2).toString()};
+        if (seen.contains(a.id) || ean13(a.barkod) != a.barkod || isMemberRangeCode(a.barkod)) continue;
+        const BookNamed b{rs.at(r, 3).toLongLong(), rs.at(r, 4).toString(), rs.at(r, 5).toString()};
+        if (b.barkod == a.barkod) continue;
+        seen << a.id;
+        pairs << LabelNamingAnother{a, b};
+    }
+    return pairs;
+}
+
+std::optional<QList<BookNamed>> labelsReadAsMemberCards(Database& db)
+{
+    const ResultSet rs = db.query(QStringLiteral(
+        "SELECT id, barkod, adi FROM kitap WHERE silindi=0 AND (barkod LIKE '2%' OR barkod LIKE '02%') ORDER BY barkod, id"));
+    if (!rs.isOpen()) return std::nullopt;
+    QList<BookNamed> books;
+    for (int r = 0; r < rs.count(); ++r) {
+        const BookNamed b{rs.at(r, 0).toLongLong(), rs.at(r, 1).toString(), rs.at(r, 2).toString()};
+        if (!allDigits(b.barkod)) continue;
+        const QString code = ean13(b.barkod);
+        // The label printed before carried this code when a scan of it read back to the book.
+        if (isMemberRangeCode(code) && (code == b.barkod || storedBookBarcode(code, true) == b.barkod)) books << b;
+    }
+    return books;
+}
+
+QString labelNamesAnotherText(const LabelNamingAnother& pair)
+{
+    return bookLine(pair.labelled) + QStringLiteral(" kitabının daha önce basılmış etiketleri artık ") + bookLine(pair.named) +
+           QStringLiteral(" kitabı gösterir: etiketteki barkod okutulduğunda önce ") + quoted(pair.named.barkod) +
+           QStringLiteral(" numarası okunur. Bu kitabın eski etiketlerini değiştiriniz; yeni etiketinde numarası barkod "
+                          "yerine yazı olarak basılır.");
+}
+
 QString countCode(int count) { return ean13(QString::number(count)); }
 
 std::optional<QString> printedBookCode(const QString& stored, bool readerOption, const NumberHeld& isHeld)
 {
     if (!allDigits(stored)) return std::nullopt; // its code would be the code of its digits alone
     const QString code = ean13(stored);
+    // A code of the members' range is a member's card at the desk, never this book's label.
+    if (isMemberRangeCode(code)) return std::nullopt;
     return scansBack(stored, code, bookBarcodeLookups(code, readerOption), isHeld);
 }
 

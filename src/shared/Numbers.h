@@ -172,8 +172,56 @@ std::optional<QString> printedBookCode(const QString& stored, bool readerOption)
 std::optional<QString> printedMemberCode(const QString& stored, bool readerOption);
 
 // The form a member label or card list shows a member number in: left-padded with "0" to
-// 13 characters (a longer text stays as it is).
+// 13 characters (a longer text stays as it is). Such a text names no member (nor, under
+// the reader option, the one it pads): windows and lists show shownMemberNumber instead.
 QString paddedMemberNumber(const QString& number);
+
+// The one form every window and list shows a member's number in, so that the number shown,
+// typed or scanned, names that member: the number as the member number box shows it under the
+// option (memberLookupText: his card's code for a number in reader form under the reader
+// option, the stored number itself otherwise), where his card's code is that of his card of
+// the member range when he was given one (his old card's code is only a book's label then).
+QString shownMemberNumber(const QString& stored, bool newCard, bool readerOption);
+// Whether a member was given a card of the member range (uye.yenikart); false when the
+// database cannot say.
+bool hasNewCard(Database& db, qint64 memberId);
+
+// Book labels that name one book alone.
+
+// A book as a refusal or a report names it: its stored number and its title.
+struct BookNamed {
+    qint64 id = 0;
+    QString barkod;
+    QString adi;
+};
+// The printed code whose scan is read first (bookBarcodeLookups, under either option) as the
+// stored number `stored`: the EAN-13 of its last twelve digits when it is "0" and twelve
+// digits and that code is not the number itself; nothing otherwise.
+std::optional<QString> codeReadFirstAs(const QString& stored);
+// The book, other than `exceptId`, whose printed label a book stored as `stored` would take
+// over: the book that holds that code (codeReadFirstAs) as its own number and prints it (the
+// code is the EAN-13 of itself, with no leading zero, and no code of the members' range). id 0
+// when none; nothing when the database failed.
+std::optional<BookNamed> labelTakenOverBy(Database& db, const QString& stored, qint64 exceptId = 0);
+// The Turkish refusal of a number typed or read as `typed` whose stored form would take over
+// the label of `other`: it names the number and the other book.
+QString labelTakenOverText(const QString& typed, const BookNamed& other);
+// A book whose labels, printed before, now name another book: a whole code the book holds
+// is read first as the other book's number.
+struct LabelNamingAnother {
+    BookNamed labelled; // the book the labels were printed for
+    BookNamed named;    // the book a scan of them now finds
+};
+// Whether the labels printed for this book now name another book; nothing when they do not
+// (or the database failed).
+std::optional<LabelNamingAnother> labelNamesAnother(Database& db, const BookNamed& book);
+// Every such book of the library, in order of their numbers; nothing when the database failed.
+std::optional<QList<LabelNamingAnother>> labelsNamingAnotherBook(Database& db);
+// Books whose number's code is a code of the members' range: the labels printed for them
+// before are read as a member's card. Nothing when the database failed.
+std::optional<QList<BookNamed>> labelsReadAsMemberCards(Database& db);
+// The Turkish notice of a book added to the label list whose earlier labels name another book.
+QString labelNamesAnotherText(const LabelNamingAnother& pair);
 
 // The code of a plain count, as a sample sheet's slot carries its slot number (0 for a
 // blank label's row): the EAN-13 of the count.

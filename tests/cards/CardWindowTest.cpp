@@ -102,7 +102,8 @@ TEST_F(CardWindow, UnknownNumberBlinksAndAddsNothing)
     EXPECT_FALSE(blinking(w));
     EXPECT_TRUE(w.lblUyari->isHidden());
     ASSERT_EQ(w.workList->rows(), 1);
-    EXPECT_EQ(w.workList->cell(0, 1), QStringLiteral("0000000000042"));
+    // The number as the member window shows it under the option: his card's code.
+    EXPECT_EQ(w.workList->cell(0, 1), QStringLiteral("0000000000420"));
     EXPECT_EQ(w.workList->cell(0, 6), QStringLiteral("42"));
     EXPECT_EQ(w.workList->cell(0, 5), QStringLiteral("2"));
     EXPECT_EQ(w.baskimiktar, 2);

@@ -173,10 +173,12 @@ TEST_F(Adding, MemberNumbersCardsAndAmbiguity)
     liveSettings().chkBarkodUye = false;
     type(w, QStringLiteral("123"));
     type(w, QStringLiteral("123"), "2");   // merged
+    dialogs.expectMessage(MsgResult::Ok);  // 012's label carries its number as text: named
     type(w, QStringLiteral("012"));        // member 012, not 12
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("\"012\" Can Er")));
     type(w, QStringLiteral("00123"));      // nobody's: an unregistered row, not member 123
     EXPECT_EQ(ids(*w.workList), QList<qint64>({m123, m012, kUnregisteredRow}));
-    EXPECT_EQ(w.workList->cell(0, 1), QStringLiteral("0000000000123"));
+    EXPECT_EQ(w.workList->cell(0, 1), QStringLiteral("123")); // the number that names him
     EXPECT_EQ(w.workList->cell(0, 5), QStringLiteral("3"));
     EXPECT_EQ(w.workList->row(2).number, QStringLiteral("00123"));
 
@@ -221,8 +223,10 @@ TEST_F(Adding, MemberClassBasketAndFinderAddByTheirIds)
     EXPECT_EQ(w.tabEkle->currentIndex(), 1);
     w.cmbSinif->setCurrentText(QStringLiteral("9-A"));
     dialogs.expectMessage(MsgResult::Yes);
+    dialogs.expectMessage(MsgResult::Ok); // after the run: 012's label carries its number as text
     w.Form_KeyDown(Qt::Key_F5, Qt::NoModifier);
-    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Seçtiğiniz Sınıfta  2 adet üye mevcut.")));
+    EXPECT_TRUE(dialogs.messages().front().text.startsWith(QStringLiteral("Seçtiğiniz Sınıfta  2 adet üye mevcut.")));
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("\"012\" Can Er")));
     EXPECT_EQ(ids(*w.workList), QList<qint64>({a, b})); // 012 stays itself
 
     // The basket: a is merged into its row, c appended; the deleted member is left out.

@@ -211,6 +211,8 @@ TEST_F(LabelTest, BarcodesReadBackOnlyToTheirOwnRecord)
     };
     liveSettings().chkBarkodUye = true;
     liveSettings().chkBarkodKitap = true;
+    // Each member whose number carries no code is named as he is added.
+    for (int i = 0; i < 3; ++i) dialogs.expectMessage(MsgResult::Ok);
     check(members(), {"12", "12-A", "A17", "000123", "123"},
           {{"12", "2000000000121"}, {"12-A", ""}, {"A17", ""}, {"000123", ""}, {"123", "2000000001234"}}, false);
     // Books need copies under each title for the desk to find them.

@@ -77,7 +77,10 @@ TEST_F(NewCardPrint, PrintedCardsCarryTheRangeCodeAndRecordWhoGotOne)
         w.chkArkaplan->setChecked(true);
         add(w, "1", "6"); // page 1: Burak's six cards
         add(w, "2");      // page 2: Elif's, and Can's with his number as text
+        dialogs.expectMessage(MsgResult::Ok); // which is said, naming him, as he is added
         add(w, "12-A");
+        EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("\"12-A\" Can Su")));
+        dialogs.clear();
         const ReportRequest& r = preview(w);
         auto sheet = std::dynamic_pointer_cast<const CardSheet>(r.pages);
         ASSERT_TRUE(sheet);
@@ -117,7 +120,10 @@ TEST_F(NewCardPrint, PrintedMemberLabelsCarryTheRangeCodeAndRecordWhoGotOne)
         frmBarkodUye& w = form<frmBarkodUye>();
         w.Form_Load();
         add(w, "2");
+        dialogs.expectMessage(MsgResult::Ok); // Can's label carries his number as text: said as he is added
         add(w, "12-A");
+        EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("\"12-A\" Can Su")));
+        dialogs.clear();
         const ReportRequest& r = preview(w);
         auto sheet = std::dynamic_pointer_cast<const LabelSheet>(r.pages);
         ASSERT_TRUE(sheet);

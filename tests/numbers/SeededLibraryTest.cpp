@@ -229,9 +229,21 @@ protected:
         EXPECT_EQ(inMemberList(text), QStringList{storedNumberOf(members, expected)});
         EXPECT_EQ(inFinder(text, 2), expected);
         EXPECT_EQ(inHistory(text, "frmKunyeUye", &frmKunyeUye::k_numara), storedNumberOf(members, expected));
-        EXPECT_EQ(inLabels(membersWindow(), text), expected);
-        EXPECT_EQ(inLabels(cardsWindow(), text), expected);
+        EXPECT_EQ(inMemberLabels(membersWindow(), text, expected), expected);
+        EXPECT_EQ(inMemberLabels(cardsWindow(), text, expected), expected);
         EXPECT_EQ(inBulk(form<frmTopluUye>(), text), expected);
+    }
+    // A member window names, as he is added, a member whose number carries no code.
+    qint64 inMemberLabels(LabelWindow& w, const QString& text, qint64 expected)
+    {
+        const bool named = expected > 0 && !printedMemberCode(storedNumberOf(members, expected), liveSettings().chkBarkodUye);
+        if (named) dialogs.expectMessage(MsgResult::Ok);
+        const qint64 listed = inLabels(w, text);
+        if (named) {
+            EXPECT_TRUE(dialogs.lastMessage().text.contains(QLatin1Char('"') + storedNumberOf(members, expected) + QLatin1Char('"')));
+            dialogs.clear();
+        }
+        return listed;
     }
     static QString storedNumberOf(const QList<Record>& records, qint64 id)
     {
@@ -354,8 +366,11 @@ protected:
                 } else {
                     EXPECT_EQ(row.reason, reason);
                 }
+            } else if (entry > 0) {
+                // Taken: another book's number, or (named) what that book's label is read as first.
+                EXPECT_TRUE(row.code == BookImport::BarcodeTaken || row.code == BookImport::LabelTakenOver) << row.code;
             } else {
-                EXPECT_EQ(row.code, entry > 0 ? int(BookImport::BarcodeTaken) : RowImporter::Accepted);
+                EXPECT_EQ(row.code, RowImporter::Accepted);
             }
         }
         press(Qt::Key_Escape); // book entry closes; it takes the option again when it opens
@@ -370,7 +385,12 @@ protected:
     QStringList printLabels(LabelWindow& w, const QList<Record>& records)
     {
         openAfresh(w);
-        for (const Record& r : records) scanFocused(r.typed);
+        for (const Record& r : records) {
+            // A member whose number carries no code is named as he is added.
+            if (&w != &booksWindow() && !printedMemberCode(r.stored, liveSettings().chkBarkodUye))
+                dialogs.expectMessage(MsgResult::Ok);
+            scanFocused(r.typed);
+        }
         EXPECT_EQ(w.workList->rows(), records.size());
         const size_t before = recordedReports().size();
         int textLabels = w.textLabelCount();
