@@ -253,7 +253,7 @@ TEST_F(DeskTest, ReturnWhoseSecondWriteFailsChangesNothing)
     lend(copy1, ali, 1, 8); // two days late
     sql(QStringLiteral("CREATE TRIGGER fail_loan BEFORE UPDATE ON odunc BEGIN SELECT RAISE(ABORT, 'disk'); END"));
     frmOdunc& d = lookUp(QStringLiteral("1"));
-    ASSERT_TRUE(d.loanDeskReturnMode);
+    ASSERT_TRUE(d.returnMode());
     const QString before = snapshot();
     dialogs.expectMessage(MsgResult::Yes); // collect now: the collection must not open after a failure
     dialogs.expectMessage(MsgResult::Ok);

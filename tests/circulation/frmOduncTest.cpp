@@ -29,7 +29,7 @@ TEST_F(DeskTest, BookNumbersAreMatchedExactlyOnTheirStoredForm)
     // Typed without the reader option: "1" is ten… "0000000000001".
     frmOdunc& d = lookUp(QStringLiteral("1"));
     EXPECT_EQ(d.liste[0]->rowCount(), 2);
-    EXPECT_EQ(d.loanDeskBookId, book);
+    EXPECT_EQ(d.shownTitleId(), book);
     EXPECT_TRUE(d.txtBarkod->text().isEmpty());
 
     // Scanned with the option: its EAN-13 finds the same title.
@@ -42,7 +42,7 @@ TEST_F(DeskTest, BookNumbersAreMatchedExactlyOnTheirStoredForm)
     d.chkBarkodKitap->setChecked(false);
     lookUp(QStringLiteral("1"), {}, QStringLiteral("2"));
     ASSERT_EQ(d.liste[0]->rowCount(), 1);
-    EXPECT_EQ(d.loanDeskCopyId[0], copy2);
+    EXPECT_EQ(d.chosenCopyId(0), copy2);
     for (const char* miss : {"%", "_", "00000000001%"}) {
         dialogs.expectMessage(MsgResult::Ok);
         lookUp(QString::fromLatin1(miss));
@@ -93,7 +93,7 @@ TEST_F(DeskTest, MemberCardShowsTheMemberAndScannedCardsFindHim)
                                QStringLiteral("9-A"), QStringLiteral("4,00 TL"), QStringLiteral("Aktif"), QStringLiteral("Hayır")};
     for (int c = 0; c < 8; ++c) EXPECT_EQ(cellOf(d.grdUye[0], 0, c), expected[c]) << c;
     EXPECT_TRUE(d.txtNumara[0]->text().isEmpty()) << "emptied for the next scan";
-    EXPECT_EQ(d.loanDeskMemberId[0], ali);
+    EXPECT_EQ(d.shownMemberId(0), ali);
     EXPECT_FALSE(d.hasPhoto(0));
 
     // With a photo file it shows.
@@ -140,7 +140,6 @@ TEST_F(DeskTest, ExpiryAndDebtRulesCloseTheMembership)
         frmOdunc& d = lookUp(QStringLiteral("1"), QStringLiteral("100"));
         EXPECT_EQ(cellOf(d.grdUye[0], 0, 6), c.closed ? QStringLiteral("Kapalı") : QStringLiteral("Aktif"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT aktif FROM uye WHERE id = ?"), {ali}).toInt(), c.closed ? 0 : 1);
-        EXPECT_EQ(d.loanDeskMemberInactive[0], c.closed);
         EXPECT_EQ(!d.lblUyeUyari->isHidden(), c.closed);
         if (c.closed) {
             EXPECT_EQ(d.lblUyeUyari->property("tag").toString(), QString::fromUtf8(c.tag));
@@ -154,10 +153,10 @@ TEST_F(DeskTest, ABookOutShowsItsHolderAndTheLoanInReturnMode)
     const qint64 loan = lend(copy1, veli, 2, 16);
     sql(QStringLiteral("UPDATE odunc SET veren = 'Mehmet Can(mc)' WHERE id = ?"), {loan});
     frmOdunc& d = lookUp(QStringLiteral("1"));
-    EXPECT_TRUE(d.loanDeskReturnMode);
+    EXPECT_TRUE(d.returnMode());
     EXPECT_EQ(d.btnOnayla[0]->text(), QStringLiteral("Geri Alma İşlemini Tamamla [F12]"));
-    EXPECT_EQ(d.loanDeskLoanId[0], loan);
-    EXPECT_EQ(d.loanDeskMemberId[0], veli);
+    EXPECT_EQ(d.chosenLoanId(0), loan);
+    EXPECT_EQ(d.shownMemberId(0), veli);
     EXPECT_EQ(d.lblUser->text(), QStringLiteral("Mehmet Can(mc)"));
     EXPECT_EQ(d.cmbDtVerilis->date(), QDate(2026, 3, 2));
     EXPECT_TRUE(d.btnOnayla[0]->isEnabled());
@@ -167,7 +166,7 @@ TEST_F(DeskTest, ABookOutShowsItsHolderAndTheLoanInReturnMode)
     // Choosing the copy that is in goes back to lend mode with the member's card kept.
     d.liste[0]->setCurrentCell(1, 1);
     d.liste_Click(0);
-    EXPECT_FALSE(d.loanDeskReturnMode);
+    EXPECT_FALSE(d.returnMode());
     EXPECT_EQ(d.btnOnayla[0]->text(), QStringLiteral("Ödünç Verme İşlemini Tamamla [F12]"));
     EXPECT_TRUE(d.txtNumara[0]->isEnabled());
     EXPECT_EQ(d.cmbDtVerilis->date(), QDate(2026, 3, 10));
@@ -225,7 +224,6 @@ TEST_F(DeskTest, ProposedDueDateFollowsTheLendingTabsMember)
     sql(QStringLiteral("UPDATE uyeprofil SET silindi = 1"));
     lookUp(QStringLiteral("1"), QStringLiteral("100"));
     EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 3, 25));
-    EXPECT_EQ(d.loanDeskMemberProfileId[0], 0);
 }
 
 // --------------------------------------------------------------- lists
@@ -245,7 +243,7 @@ TEST_F(DeskTest, CopyListShowsStatesDueDatesAndFines)
     EXPECT_EQ(cellOf(d.liste[0], 1, 6), QStringLiteral("Mevcut"));
     EXPECT_EQ(cellOf(d.liste[0], 1, 7), QStringLiteral("-"));
     EXPECT_EQ(cellOf(d.liste[0], 1, 8), QStringLiteral("Uygulanmayacak"));
-    EXPECT_EQ(d.fineAmount[0], Money::fromKurus(50));
+    EXPECT_EQ(d.lblGecikme[0]->text(), QStringLiteral("0,50 TL"));
 
     // Due today: no fine; fines switched off: none shown.
     sql(QStringLiteral("UPDATE kodlist SET gelecek = '2026-03-10 00:00:00' WHERE id = ?"), {copy1});
@@ -277,7 +275,7 @@ TEST_F(DeskTest, VipHolderPaysNoFineWhenExempt)
     lend(copy1, ali, 1, 5);
     frmOdunc& d = lookUp(QStringLiteral("1"));
     EXPECT_EQ(cellOf(d.liste[0], 0, 8), QStringLiteral("2,50 TL"));
-    EXPECT_EQ(d.fineAmount[0], Money());
+    EXPECT_EQ(d.lblGecikme[0]->text(), QStringLiteral("0,00 TL"));
     d.btnOnayla_Click(0); // no question
     EXPECT_EQ(debt(ali), 0);
     EXPECT_EQ(openLoans(ali), 0);
@@ -297,9 +295,9 @@ TEST_F(DeskTest, MembersBooksPanelListsWhatTheMemberHolds)
     EXPECT_FALSE(d.cerKitap->isHidden());
     ASSERT_EQ(d.liste[2]->rowCount(), 1);
     EXPECT_EQ(cellOf(d.liste[2], 0, 0), QString::number(copy2));
-    const qint64 chosen = d.loanDeskCopyId[0];
+    const qint64 chosen = d.chosenCopyId(0);
     d.liste_Click(2);
-    EXPECT_EQ(d.loanDeskCopyId[0], chosen);
+    EXPECT_EQ(d.chosenCopyId(0), chosen);
     d.Form_KeyDown(Qt::Key_F9, Qt::NoModifier);
     EXPECT_TRUE(d.cerKitap->isHidden());
 }
@@ -381,7 +379,7 @@ TEST_F(DeskTest, ReturnTabKeepsTheMemberUntilHisLastLoan)
     EXPECT_TRUE(d.txtNumara[1]->text().isEmpty());
     d.liste[1]->setCurrentCell(1, 1);
     d.liste_Click(1);
-    EXPECT_EQ(d.loanDeskCopyId[1], copy2);
+    EXPECT_EQ(d.chosenCopyId(1), copy2);
     d.btnOnayla_Click(1);
     EXPECT_EQ(openLoans(ali), 1);
     ASSERT_EQ(d.liste[1]->rowCount(), 1);
@@ -389,7 +387,7 @@ TEST_F(DeskTest, ReturnTabKeepsTheMemberUntilHisLastLoan)
     EXPECT_FALSE(d.btnOnayla[1]->isEnabled()) << "after a return nothing is armed";
     d.liste[1]->setCurrentCell(0, 1);
     d.liste_Click(1);
-    EXPECT_EQ(d.loanDeskCopyId[1], copy1);
+    EXPECT_EQ(d.chosenCopyId(1), copy1);
     d.btnOnayla_Click(1);
     EXPECT_EQ(openLoans(ali), 0);
     EXPECT_EQ(d.grdUye[1]->rowCount(), 0);
@@ -537,7 +535,7 @@ TEST_F(DeskTest, EditButtonsFollowAChangedNumber)
     });
     d.Form_KeyDown(Qt::Key_F2, Qt::NoModifier);
     EXPECT_EQ(cellOf(d.grdUye[0], 0, 2), QStringLiteral("Ali Rıza"));
-    EXPECT_EQ(d.loanDeskMemberId[0], ali);
+    EXPECT_EQ(d.shownMemberId(0), ali);
 
     windowServices().setHandler(QStringLiteral("frmKitapKayit"), [this](const WindowRequest& r) {
         EXPECT_TRUE(r.value(QStringLiteral("kayitDuzenle")).toBool());
@@ -562,7 +560,7 @@ TEST_F(DeskTest, CallersOpenTheDeskAsTheyAsk)
     std::vector<Seen> seen;
     setModalRunner([&seen](QDialog& w) {
         auto& d = static_cast<frmOdunc&>(w);
-        seen.push_back({d.tabOdunc->currentIndex(), d.liste[0]->rowCount(), d.liste[1]->rowCount(), d.loanDeskMemberId[1]});
+        seen.push_back({d.tabOdunc->currentIndex(), d.liste[0]->rowCount(), d.liste[1]->rowCount(), d.shownMemberId(1)});
     });
     // "kitapAl" / F12, quick member search, quick book search, "Geri Al".
     windowServices().open(WindowRequest(QStringLiteral("frmOdunc"), WindowMode::Modal).set(QStringLiteral("tabOdunc"), 1));
@@ -636,11 +634,11 @@ TEST_F(DeskTest, PrintedCodesAndCardsFindTheirOwnRecord)
                                        std::pair{ean13(QStringLiteral("000000000012")), book12}}) {
             QTest::keyClicks(d.txtBarkod, code);
             QTest::keyClick(d.txtBarkod, Qt::Key_Return);
-            EXPECT_EQ(d.loanDeskBookId, id) << code.toStdString();
+            EXPECT_EQ(d.shownTitleId(), id) << code.toStdString();
             for (const Member& m : members) {
                 QTest::keyClicks(d.txtNumara[0], m.typed);
                 QTest::keyClick(d.txtNumara[0], Qt::Key_Return);
-                EXPECT_EQ(d.loanDeskMemberId[0], m.id) << m.typed.toStdString();
+                EXPECT_EQ(d.shownMemberId(0), m.id) << m.typed.toStdString();
             }
         }
         EXPECT_TRUE(dialogs.messages().empty());
@@ -929,7 +927,7 @@ TEST_F(DeskTest, EnterAfterTheFindersHandBackFinishesTheLoan)
     press(Qt::Key_F5);
     frmAra::setModalRunner(nullptr);
     QApplication::setActiveWindow(&d); // the window manager gives the desk its focus back
-    EXPECT_EQ(d.loanDeskMemberId[0], veli);
+    EXPECT_EQ(d.shownMemberId(0), veli);
     press(Qt::Key_Return);
     EXPECT_EQ(openLoanList(), QStringList{QStringLiteral("Çalıkuşu/1:Veli")});
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
@@ -1011,7 +1009,7 @@ TEST_F(DeskTest, ScannerWorksAQueueWithoutLosingTheNextScan)
 
     // A book that is out: scan, Enter takes it back.
     scan(QStringLiteral("000000000002"));
-    ASSERT_TRUE(d.loanDeskReturnMode);
+    ASSERT_TRUE(d.returnMode());
     key(Qt::Key_Return);
     EXPECT_EQ(outTo(b), 0);
     EXPECT_EQ(openLoans(ali), 1);
@@ -1098,7 +1096,7 @@ TEST_F(DeskTest, AScanOnTheDatePickerLeavesTheChosenDateAndReachesTheBox)
         frmOdunc& d = shownDesk();
         scannerReads(reader ? ean13(QStringLiteral("000000000001")) : QStringLiteral("1"));
         scannerReads(reader ? ean13(QStringLiteral("100")) : QStringLiteral("100"));
-        ASSERT_EQ(d.loanDeskMemberId[0], ali);
+        ASSERT_EQ(d.shownMemberId(0), ali);
         QTest::mouseClick(d.cmbDtGelis, Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), d.cmbDtGelis);
         const QDate proposed = d.cmbDtGelis->date();
@@ -1108,7 +1106,7 @@ TEST_F(DeskTest, AScanOnTheDatePickerLeavesTheChosenDateAndReachesTheBox)
 
         scannerReads(reader ? ean13(QStringLiteral("200")) : QStringLiteral("200"));
         EXPECT_EQ(d.cmbDtGelis->date(), chosen);
-        EXPECT_EQ(d.loanDeskMemberId[0], veli) << "the card was read as the next pupil's";
+        EXPECT_EQ(d.shownMemberId(0), veli) << "the card was read as the next pupil's";
         press(Qt::Key_F12);
         EXPECT_EQ(openLoanList(), QStringList{QStringLiteral("Çalıkuşu/1:Veli")});
         EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc")).toString(), dbDate(d.cmbDtGelis->date()))
@@ -1159,7 +1157,7 @@ TEST_F(DeskTest, TheNextScanAfterAClickOnAnyControlIsNotLost)
         for (int i = 0; i < c.clicks; ++i) QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, 8));
         ASSERT_NE(QApplication::focusWidget(), d.txtBarkod);
         scannerReads(QStringLiteral("0000000000002"));
-        EXPECT_EQ(d.loanDeskBookId, scalar(QStringLiteral("SELECT kitapId FROM kodlist WHERE id = ?"), {other}).toLongLong())
+        EXPECT_EQ(d.shownTitleId(), scalar(QStringLiteral("SELECT kitapId FROM kodlist WHERE id = ?"), {other}).toLongLong())
             << "the book's label found its title";
         EXPECT_EQ(d.chkBarkodKitap->isChecked(), false);
         EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();

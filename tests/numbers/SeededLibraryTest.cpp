@@ -118,7 +118,7 @@ protected:
         d.Form_Activate();
         if (isBook) {
             scanFocused(text);
-            return d.loanDeskBookId;
+            return d.shownTitleId();
         }
         if (tab == 1) press(Qt::Key_2, Qt::ControlModifier);
         else scanFocused(bookNo("123").typed); // a title with its one copy in: the card is its borrower's
@@ -127,7 +127,7 @@ protected:
         if (tab == 1) dialogs.expectMessage(MsgResult::No);
         scanFocused(text);
         if (tab == 1) dialogs.clear();
-        return d.loanDeskMemberId[size_t(tab)];
+        return d.shownMemberId(tab);
     }
     // `enter` false: the text is typed only, as the finder searches while it is typed.
     qint64 inFinder(const QString& text, quint8 kind, bool enter = true)
