@@ -608,7 +608,7 @@ void frmOdunc::carryOut(const DeskEffect& e)
         // The number of the record just read, moved to another box, still names that record.
         if (!e.text.isEmpty() && e.text == m_lastNames.text &&
             (m_lastNames.book == Found::One) != (m_lastNames.member == Found::One))
-            m_boxRecord[size_t(e.box)] = BoxRecord{e.text, m_lastNames};
+            keepInBox(e.box, m_lastNames);
         break;
     }
     case DeskEffect::TypeInto: {
@@ -817,7 +817,13 @@ void frmOdunc::showInBox(DeskBox box, const DeskNames& n)
 {
     boxOf(box)->setText(n.text);
     if (box == DeskBox::Book) txtSira->setText(n.title.copyNo);
-    m_boxRecord[size_t(box)] = BoxRecord{n.text, n};
+    keepInBox(box, n);
+}
+
+void frmOdunc::keepInBox(DeskBox box, const DeskNames& n)
+{
+    const bool book = n.book == Found::One && n.member != Found::One;
+    m_boxRecord[size_t(box)] = BoxRecord{boxOf(box)->text(), book, book ? n.title.id : n.person.id, n.title.copyNo};
 }
 
 DeskTitle frmOdunc::titleOf(ResultSet& rows, const QString& barcode, const QString& copyNo) const
@@ -862,9 +868,8 @@ void frmOdunc::readNumber(DeskBox box, bool scan, bool fromEnter)
     DeskNames n;
     // A box that still shows the stored number the desk put there names that record.
     const std::optional<BoxRecord>& kept = m_boxRecord[size_t(box)];
-    if (kept && kept->text == b->text() && (box != DeskBox::Book || kept->names.title.copyNo == copyNo)) {
-        n = kept->names.book == Found::One ? titleNames(kept->names.title.id, copyNo)
-                                           : memberNames(kept->names.person.id);
+    if (kept && kept->text == b->text() && (!kept->book || kept->copyNo == copyNo)) {
+        n = kept->book ? titleNames(kept->id, copyNo) : memberNames(kept->id);
         n.text = b->text();
     } else {
         n = resolve(b->text(), copyNo);
@@ -1132,8 +1137,13 @@ void frmOdunc::showMember(int t, qint64 memberId, qint64 holderCopyId)
     }
     // With the reader option the box is emptied for the next scan; without it the number
     // stays, to be replaced by the next one typed.
-    if (chkBarkodUye->isChecked()) box->clear();
-    else box->setText(m.text(QStringLiteral("numara")));
+    if (chkBarkodUye->isChecked()) {
+        box->clear();
+    } else {
+        // The number shown names this member when the box is read again.
+        box->setText(m.text(QStringLiteral("numara")));
+        m_boxRecord[size_t(t == 0 ? DeskBox::Member0 : DeskBox::Member1)] = BoxRecord{box->text(), false, id, {}};
+    }
 }
 
 void frmOdunc::dropMember()
@@ -1495,10 +1505,14 @@ bool frmOdunc::askExtension(int index, qint64 copyId, qint64 loanId)
     if (a.kind == ExtensionAnswer::Days || a.kind == ExtensionAnswer::Date) {
         const int longest = longestLoanDays();
         if (a.days > longest) {
-            msgBox(QLatin1Char('"') + typed->trimmed() + QStringLiteral("\" girildi: süre ") + QString::number(a.days) +
-                       QStringLiteral(" gün uzatılamaz. Bir kitap en fazla ") + QString::number(longest) +
-                       QStringLiteral(" gün ödünç kalabilir (profillerdeki en uzun ödünç süresi). Lütfen daha kısa bir "
-                                      "süre veya daha yakın bir tarih giriniz."),
+            const QString most = QStringLiteral("bir kitap en fazla ") + QString::number(longest) +
+                                 QStringLiteral(" gün ödünç kalabilir (profillerdeki en uzun ödünç süresi). ");
+            msgBox(a.kind == ExtensionAnswer::Days
+                       ? QString(QStringLiteral("Süre ") + typed->trimmed() + QStringLiteral(" gün uzatılamaz: ") + most +
+                                 QStringLiteral("Lütfen daha kısa bir süre giriniz."))
+                       : QStringLiteral("Süre ") + typed->trimmed() + QStringLiteral(" tarihine uzatılamaz: bu ") +
+                             QString::number(a.days) + QStringLiteral(" gün demek, ") + most +
+                             QStringLiteral("Lütfen daha yakın bir tarih giriniz."),
                    MsgIcon::Exclamation);
             return false;
         }

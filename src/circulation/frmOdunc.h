@@ -203,8 +203,11 @@ private:
     // that record, kept while the box holds that text.
     struct BoxRecord {
         QString text;
-        DeskNames names;
+        bool book = false; // a title (else a member)
+        qint64 id = 0;
+        QString copyNo;    // a title's copy-number filter
     };
+    void keepInBox(DeskBox box, const DeskNames& n);
     std::array<std::optional<BoxRecord>, 3> m_boxRecord;
     // The names last sent to the flow (a SetText effect may move their number to another box).
     DeskNames m_lastNames;

@@ -1289,5 +1289,241 @@ TEST_F(DeskTest, ALoanClosedElsewhereIsRefusedByNameOnTheReturnTab)
     }
 }
 
+// --------------------------------------------------------------- records handed over as themselves
+
+// A school library numbered from 1 in which digits are shared: books n and 10·n + c (c the
+// check digit of n) are both stored, so book 7's label reads 0000000000079, book 79's stored
+// number, and book 4's label is 0000000000048, book 48's number and Mert's old card. Mert (4)
+// holds a card of the members' range, 2000000000046. Deniz has book 7 out, Zehra book 48.
+class SharedDigitsTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        b7 = title(QStringLiteral("Kuyucaklı Yusuf"), false, QStringLiteral("0000000000007"));
+        c7 = copy(b7, QStringLiteral("1"));
+        b79 = title(QStringLiteral("Sefiller"), false, QStringLiteral("0000000000079"));
+        c79 = copy(b79, QStringLiteral("1"));
+        b4 = title(QStringLiteral("Momo"), false, QStringLiteral("0000000000004"));
+        c4 = copy(b4, QStringLiteral("1"));
+        b48 = title(QStringLiteral("Heidi"), false, QStringLiteral("0000000000048"));
+        c48 = copy(b48, QStringLiteral("1"));
+        mert = member(QStringLiteral("4"), QStringLiteral("Mert"));
+        deniz = member(QStringLiteral("9"), QStringLiteral("Deniz"));
+        zehra = member(QStringLiteral("12"), QStringLiteral("Zehra"));
+        sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
+        sql(QStringLiteral("UPDATE uye SET yenikart = 1 WHERE id = ?"), {mert});
+        lend(c7, deniz, 8, 20);
+        lend(c48, zehra, 8, 20);
+    }
+    // The finder opened by the desk's key hands back the record chosen in it, as the finder
+    // hands a record back: its kind and the desk's target, its id and its stored number.
+    void finderChooses(quint8 kind, quint8 target, qint64 id, const QString& number)
+    {
+        frmAra::setModalRunner([=](frmAra& f) {
+            EXPECT_EQ(f.frmTip, kind);
+            EXPECT_EQ(f.frmtipAlt, target);
+            EXPECT_TRUE(f.opener->finderPicked(FinderPick{kind, target, id, number}));
+        });
+    }
+    bool armedFor(const frmOdunc& d, int tab, Armed kind, qint64 copyId, qint64 memberId) const
+    {
+        const DeskPending& p = d.deskState().pending[size_t(tab)];
+        return d.deskState().armed[size_t(tab)] && p.kind == kind && p.copyId == copyId && p.memberId == memberId;
+    }
+
+    qint64 b7 = 0, c7 = 0, b79 = 0, c79 = 0, b4 = 0, c4 = 0, b48 = 0, c48 = 0, mert = 0, deniz = 0, zehra = 0;
+};
+
+// Book 79 chosen in "Kitap Bul" and Mert chosen by his new card in "Üye Bul" are the records
+// the desk shows and arms, under each pair of reader options; no question is asked.
+TEST_F(SharedDigitsTest, TheFindersRecordIsTheRecordTheDeskTakes)
+{
+    for (const bool bookOption : {false, true}) {
+        for (const bool memberOption : {false, true}) {
+            SCOPED_TRACE(std::string("book option ") + (bookOption ? "on" : "off") + ", member option " +
+                         (memberOption ? "on" : "off"));
+            restart();
+            liveSettings().chkBarkodKitap = bookOption;
+            liveSettings().chkBarkodUye = memberOption;
+            frmOdunc& d = shownDesk();
+
+            finderChooses(1, 1, b79, QStringLiteral("0000000000079"));
+            press(Qt::Key_F3);
+            EXPECT_EQ(d.shownTitleId(), b79);
+            ASSERT_EQ(d.liste[0]->rowCount(), 1);
+            EXPECT_EQ(cellOf(d.liste[0], 0, 1), QStringLiteral("(0000000000079)Sefiller"));
+            EXPECT_EQ(d.chosenCopyId(0), c79);
+            EXPECT_FALSE(d.deskState().armed[0]) << "book 79 is in: it waits for its borrower";
+
+            finderChooses(2, 1, mert, QStringLiteral("4"));
+            press(Qt::Key_F5);
+            EXPECT_EQ(d.shownMemberId(0), mert);
+            EXPECT_TRUE(armedFor(d, 0, Armed::Lend, c79, mert));
+            press(Qt::Key_F12);
+            EXPECT_EQ(openLoans(mert), 1);
+            EXPECT_EQ(openLoans(deniz), 1) << "Deniz's loan of book 7 stays out";
+
+            // The return tab's "Üye Bul": Mert, with the book just lent to him.
+            press(Qt::Key_2, Qt::ControlModifier);
+            finderChooses(2, 2, mert, QStringLiteral("4"));
+            d.cmdBarBulButton[2]->trigger();
+            EXPECT_EQ(d.shownMemberId(1), mert);
+            ASSERT_EQ(d.liste[1]->rowCount(), 1);
+            EXPECT_EQ(cellOf(d.liste[1], 0, 1), QStringLiteral("(0000000000079)Sefiller"));
+            frmAra::setModalRunner(nullptr);
+
+            EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+            EXPECT_EQ(openLoanList(), (QStringList{QStringLiteral("Heidi/1:Zehra"), QStringLiteral("Kuyucaklı Yusuf/1:Deniz"),
+                                                   QStringLiteral("Sefiller/1:Mert")}));
+            d.hide();
+        }
+    }
+}
+
+// The main window's lists open the desk on a record by its id: the due list's "Geri Al" on
+// book 79 arms the return of book 79's loan (never book 7's), and Enter takes it back.
+TEST_F(SharedDigitsTest, TheDeskOpensOnTheRecordACallerNamesById)
+{
+    connectCirculationWindows();
+    lend(c79, mert, 8, 20);
+    struct Seen {
+        int tab = -1;
+        qint64 title = 0, member0 = 0, member1 = 0;
+        bool returnArmed = false;
+    };
+    Seen seen;
+    setModalRunner([&](QDialog& w) {
+        auto& d = static_cast<frmOdunc&>(w);
+        seen = {d.tabOdunc->currentIndex(), d.shownTitleId(), d.shownMemberId(0), d.shownMemberId(1),
+                armedFor(d, 0, Armed::Return, c79, mert)};
+        d.show();
+        QApplication::setActiveWindow(&d);
+        press(Qt::Key_Return); // the librarian's Enter
+        d.hide();
+    });
+    windowServices().open(WindowRequest(QStringLiteral("frmOdunc"), WindowMode::Modal)
+                              .set(QStringLiteral("kodlistId"), c79)
+                              .set(QStringLiteral("tabOdunc"), 0));
+    EXPECT_EQ(seen.tab, 0);
+    EXPECT_EQ(seen.title, b79);
+    EXPECT_EQ(seen.member0, mert);
+    EXPECT_TRUE(seen.returnArmed);
+    EXPECT_EQ(openLoanList(), (QStringList{QStringLiteral("Heidi/1:Zehra"), QStringLiteral("Kuyucaklı Yusuf/1:Deniz")}));
+
+    // A title by its id, and a member by his id on the tab asked for: Enter writes nothing here.
+    setModalRunner([&](QDialog& w) {
+        auto& d = static_cast<frmOdunc&>(w);
+        seen = {d.tabOdunc->currentIndex(), d.shownTitleId(), d.shownMemberId(0), d.shownMemberId(1), false};
+    });
+    windowServices().open(WindowRequest(QStringLiteral("frmOdunc"), WindowMode::Modal)
+                              .set(QStringLiteral("kitapId"), b79)
+                              .set(QStringLiteral("tabOdunc"), 0));
+    EXPECT_EQ(seen.title, b79);
+    windowServices().open(WindowRequest(QStringLiteral("frmOdunc"), WindowMode::Modal)
+                              .set(QStringLiteral("uyeId"), zehra)
+                              .set(QStringLiteral("tabOdunc"), 1));
+    EXPECT_EQ(seen.tab, 1);
+    EXPECT_EQ(seen.member1, zehra);
+    setModalRunner(nullptr);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+}
+
+// A box that shows a record's number after a look-up names that record when it is read
+// again: Mert on the return tab with Momo (book 4) out, his number "4" in the box; Enter on
+// the unchanged box shows him again, with no question about book 4.
+TEST_F(SharedDigitsTest, AnUnchangedBoxNamesTheRecordItShows)
+{
+    lend(c4, mert, 8, 20);
+    frmOdunc& d = shownDesk();
+    press(Qt::Key_2, Qt::ControlModifier);
+    // Typed by hand on the empty tab, "4" is asked about; the librarian means the member.
+    dialogs.expectMessage(MsgResult::No);
+    stamped(QStringLiteral("4\n"), 300);
+    ASSERT_EQ(d.shownMemberId(1), mert);
+    ASSERT_EQ(d.txtNumara[1]->text(), QStringLiteral("4"));
+    const size_t asked = dialogs.messages().size();
+    press(Qt::Key_F9); // back to the box
+    press(Qt::Key_Return);
+    EXPECT_EQ(dialogs.messages().size(), asked) << dialogs.lastMessage().text.toStdString();
+    EXPECT_EQ(d.shownMemberId(1), mert);
+    EXPECT_FALSE(armedFor(d, 0, Armed::Lend, c4, mert));
+    EXPECT_EQ(openLoans(mert), 1);
+
+    // The same from the finder: the number the desk put into the box is Mert's.
+    frmAra::setModalRunner([&](frmAra& f) { f.opener->finderPicked(FinderPick{2, 2, mert, QStringLiteral("4")}); });
+    d.cmdBarBulButton[2]->trigger();
+    frmAra::setModalRunner(nullptr);
+    press(Qt::Key_F9);
+    press(Qt::Key_Return);
+    EXPECT_EQ(dialogs.messages().size(), asked) << dialogs.lastMessage().text.toStdString();
+    EXPECT_EQ(d.shownMemberId(1), mert);
+}
+
+// Digits that are book 7's label and book 79's number: scanned, the label's book; typed by
+// hand, the librarian is asked, both titles named, and her answer is the book shown.
+TEST_F(SharedDigitsTest, TypedDigitsNamingTwoBooksAreAskedAbout)
+{
+    frmOdunc& d = shownDesk();
+    scannerReads(QStringLiteral("0000000000079"));
+    EXPECT_EQ(d.shownTitleId(), b7);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+
+    press(Qt::Key_F9);
+    dialogs.expectMessage(MsgResult::No); // "Numaranın Kitabı"
+    stamped(QStringLiteral("0000000000079\n"), 300);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString question = dialogs.lastMessage().text;
+    EXPECT_TRUE(question.contains(QStringLiteral("(0000000000007) Kuyucaklı Yusuf"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("(0000000000079) Sefiller"))) << question.toStdString();
+    EXPECT_EQ(d.shownTitleId(), b79);
+    EXPECT_FALSE(d.deskState().armed[0]) << "Deniz's loan of book 7 is not armed";
+
+    // İptal: nothing is read, nothing armed.
+    press(Qt::Key_F9);
+    dialogs.expectMessage(MsgResult::Cancel);
+    stamped(QStringLiteral("0000000000079\n"), 300);
+    EXPECT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(d.shownTitleId(), b79);
+    EXPECT_FALSE(d.deskState().armed[0]);
+}
+
+// The extension's days box takes no more than the longest loan a profile allows: more is
+// refused naming the number typed and the longest allowed, and nothing is written.
+TEST_F(DeskTest, AnExtensionLongerThanTheLongestLoanIsRefusedByName)
+{
+    liveSettings().chkSureUzat = true;
+    insert(QStringLiteral("INSERT INTO uyeprofil (profil, gun, gecikme, sayi) VALUES ('Öğretmen', 45, 0, 5)"));
+    insert(QStringLiteral("INSERT INTO uyeprofil (profil, gun, gecikme, sayi, silindi) VALUES ('Eski', 400, 0, 5, 1)"));
+    const qint64 loan = lend(copy1, ali, 8, 20); // due 20.03.2026
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    struct Case {
+        const char* answer;
+        const char* named; // the number named in the refusal; null: asked and accepted
+        const char* due;
+    } cases[] = {
+        {"999999", "999999", "2026-03-20"},
+        {"46", "46", "2026-03-20"},
+        {"20.06.2026", "92", "2026-03-20"},
+        {"45", nullptr, "2026-05-04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const QString before = snapshot();
+        dialogs.expectInput(QString::fromLatin1(c.answer));
+        dialogs.expectMessage(c.named ? MsgResult::Ok : MsgResult::Yes);
+        d.btnSureUzat_Click(0);
+        const QString text = dialogs.lastMessage().text;
+        if (c.named) {
+            EXPECT_TRUE(text.contains(QString::fromLatin1(c.named) + QStringLiteral(" gün"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("en fazla 45 gün"))) << text.toStdString();
+            EXPECT_EQ(snapshot(), before);
+        }
+        const QString due = QString::fromLatin1(c.due) + QStringLiteral(" 00:00:00");
+        EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE id = ?"), {loan}).toString(), due);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM kodlist WHERE id = ?"), {copy1}).toString(), due);
+    }
+}
+
 } // namespace
 } // namespace vk::test
