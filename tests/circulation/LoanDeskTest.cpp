@@ -346,5 +346,32 @@ TEST_F(DeskTest, ANumberWhoseTitleHasNoCopyToShowNamesNoOtherTitle)
     }
 }
 
+// A title handed over by its id is listed by that id, even where its stored number is held by
+// another title too; a copy names its title; the longest loan counts profiles not deleted.
+TEST_F(DeskTest, RecordsHandedOverByIdAreReadByTheirId)
+{
+    const qint64 twin = title(QStringLiteral("Yaban"), false, QStringLiteral("0000000000001")); // the fixture's number again
+    const qint64 twinCopy = copy(twin, QStringLiteral("7"));
+    const qint64 gone = copy(twin, QStringLiteral("8"), true);
+    LoanDesk desk(*appDb());
+    ResultSet rows;
+    EXPECT_EQ(desk.titleCopies(QStringLiteral("0000000000001"), QString(), rows), Match::Many);
+    ASSERT_EQ(desk.titleCopiesOf(twin, QString(), rows), Match::One);
+    ASSERT_EQ(rows.count(), 1);
+    rows.moveFirst();
+    EXPECT_EQ(rows.integer(QStringLiteral("kodlistId")), twinCopy);
+    ASSERT_EQ(desk.titleCopiesOf(book, QStringLiteral("2"), rows), Match::One);
+    rows.moveFirst();
+    EXPECT_EQ(rows.integer(QStringLiteral("kodlistId")), copy2);
+    EXPECT_EQ(desk.titleCopiesOf(twin, QStringLiteral("8"), rows), Match::None);
+    EXPECT_EQ(desk.titleIdOfCopy(twinCopy), twin);
+    EXPECT_EQ(desk.titleIdOfCopy(gone), 0);
+
+    EXPECT_EQ(desk.longestProfileLoan(), 0);
+    insert(QStringLiteral("INSERT INTO uyeprofil (profil, gun, gecikme, sayi) VALUES ('Öğrenci', 21, 0, 3)"));
+    insert(QStringLiteral("INSERT INTO uyeprofil (profil, gun, gecikme, sayi, silindi) VALUES ('Eski', 365, 0, 3, 1)"));
+    EXPECT_EQ(desk.longestProfileLoan(), 21);
+}
+
 } // namespace
 } // namespace vk::test
