@@ -934,8 +934,11 @@ void frmOdunc::showCopyById(qint64 copyId)
     // That copy chosen, as the librarian would choose its row: a copy that is out has its
     // return armed.
     const DeskState& s = m_flow.state();
-    for (int r = 0; r < s.title.copies.size(); ++r)
-        if (s.title.copies[r].copyId == copyId && s.copyRow != r) send(DeskEvent::rowChosen(0, r));
+    for (int r = 0; r < s.title.copies.size(); ++r) {
+        if (s.title.copies[r].copyId != copyId) continue;
+        if (s.copyRow != r) send(DeskEvent::rowChosen(0, r));
+        break;
+    }
 }
 
 void frmOdunc::showMemberById(int tab, qint64 memberId)
