@@ -15,11 +15,27 @@ namespace {
 
 // Applies a caller's hand-over to the desk in its order: boxes filled, lookups run,
 // the tab chosen. Each opening loads the desk anew before the caller's values arrive.
+// A record the caller names by its id is taken as itself: "kitapId" a title, "kodlistId" a
+// copy (its title shown with that copy chosen), "uyeId" a member on the tab "tabOdunc"
+// names. Text keys hand over a number the librarian typed, read as the desk reads it.
 void openDesk(const WindowRequest& request)
 {
     frmOdunc& desk = form<frmOdunc>();
     desk.Form_Load();
+    const int memberTab = request.value(QStringLiteral("tabOdunc")).toInt() == 1 ? 1 : 0;
     for (const WindowStep& step : request.steps) {
+        if (!step.call && step.member == QLatin1String("kitapId")) {
+            desk.showTitleById(step.value.toLongLong());
+            continue;
+        }
+        if (!step.call && step.member == QLatin1String("kodlistId")) {
+            desk.showCopyById(step.value.toLongLong());
+            continue;
+        }
+        if (!step.call && step.member == QLatin1String("uyeId")) {
+            desk.showMemberById(memberTab, step.value.toLongLong());
+            continue;
+        }
         if (step.call) {
             if (step.member == QLatin1String("bul")) desk.bul(step.value.toInt());
             else if (step.member == QLatin1String("islemyap")) desk.islemyap(quint8(step.value.toInt()));

@@ -30,7 +30,8 @@ const QString kListColumns = QStringLiteral(
 
 } // namespace
 
-Match LoanDesk::titleCopies(const QString& barcode, const QString& copyNo, ResultSet& rows)
+// The copies of one title, chosen by `where` (one bound value), in the columns of every list.
+Match LoanDesk::copiesWhere(const QString& where, const QVariant& value, const QString& copyNo, ResultSet& rows)
 {
     QString sql = QStringLiteral("SELECT ") + kListColumns +
                   QStringLiteral("kodlist.gelecek AS gelecek, kodlist.yipranmis AS yipranmis, NULL AS oduncId, ") +
@@ -40,8 +41,8 @@ Match LoanDesk::titleCopies(const QString& barcode, const QString& copyNo, Resul
                   QStringLiteral(", ") + holderColumn("odunc.id", "holderLoanId") +
                   QStringLiteral(
                       " FROM kitap INNER JOIN kodlist ON kitap.id = kodlist.kitapId "
-                      "WHERE kitap.silindi = 0 AND kodlist.silindi = 0 AND kodlist.kayip = 0 AND kitap.barkod = ?");
-    QVariantList params{barcode};
+                      "WHERE kitap.silindi = 0 AND kodlist.silindi = 0 AND kodlist.kayip = 0 AND ") + where;
+    QVariantList params{value};
     if (!copyNo.isEmpty()) {
         sql += QStringLiteral(" AND kodlist.kodnum = ?");
         params << copyNo;
@@ -56,6 +57,24 @@ Match LoanDesk::titleCopies(const QString& barcode, const QString& copyNo, Resul
     std::set<qint64> titles;
     for (int i = 0; i < rows.count(); ++i) titles.insert(rows.at(i, QStringLiteral("kitapId")).toLongLong());
     return titles.size() == 1 ? Match::One : Match::Many;
+}
+
+Match LoanDesk::titleCopies(const QString& barcode, const QString& copyNo, ResultSet& rows)
+{
+    return copiesWhere(QStringLiteral("kitap.barkod = ?"), barcode, copyNo, rows);
+}
+
+Match LoanDesk::titleCopiesOf(qint64 titleId, const QString& copyNo, ResultSet& rows)
+{
+    return copiesWhere(QStringLiteral("kitap.id = ?"), titleId, copyNo, rows);
+}
+
+qint64 LoanDesk::titleIdOfCopy(qint64 copyId)
+{
+    ResultSet rs = m_db.query(QStringLiteral("SELECT kitapId FROM kodlist WHERE id = ? AND silindi = 0"), {copyId});
+    if (!rs.isOpen() || rs.count() == 0) return 0;
+    rs.moveFirst();
+    return rs.integer(QStringLiteral("kitapId"));
 }
 
 Match LoanDesk::memberByNumber(const QString& number, ResultSet& row)
@@ -85,6 +104,14 @@ Match LoanDesk::memberByNumber(const QStringList& forms, ResultSet& row, QString
     const QString form = named && named->id ? named->form : forms.value(0);
     if (found) *found = form;
     return memberByNumber(form, row);
+}
+
+qint64 LoanDesk::longestProfileLoan()
+{
+    ResultSet rs = m_db.query(QStringLiteral("SELECT max(gun) AS gun FROM uyeprofil WHERE silindi = 0"));
+    if (!rs.isOpen() || rs.count() == 0) return 0;
+    rs.moveFirst();
+    return rs.integer(QStringLiteral("gun"));
 }
 
 ResultSet LoanDesk::memberById(qint64 memberId)

@@ -39,6 +39,10 @@ public:
     // holderName and holderLoanId (NULL for none). Many when the number names more
     // than one title.
     Match titleCopies(const QString& barcode, const QString& copyNo, ResultSet& rows);
+    // The same list for the title with this id (a record handed over as itself).
+    Match titleCopiesOf(qint64 titleId, const QString& copyNo, ResultSet& rows);
+    // The title of a copy that is not deleted; 0 when there is none.
+    qint64 titleIdOfCopy(qint64 copyId);
     // The member (all columns of uye) whose number is exactly `number`, not deleted.
     Match memberByNumber(const QString& number, ResultSet& row);
     // The same lookups for the stored forms of a typed number, in order (bookBarcodeLookups,
@@ -58,6 +62,8 @@ public:
     int openLoanCount(qint64 memberId);
     // The stored barcode of a title, and the stored number of a member ("" for none).
     QString titleBarcode(qint64 titleId);
+    // The longest loan period of the loan profiles not deleted, in days; 0 when none sets one.
+    qint64 longestProfileLoan();
     QString memberNumber(qint64 memberId);
 
     // A loan as the desk is about to write it, read by its id: whether it is still open,
@@ -127,6 +133,7 @@ public:
     QString lastError() const { return m_error; }
 
 private:
+    Match copiesWhere(const QString& where, const QVariant& value, const QString& copyNo, ResultSet& rows);
     DeskResult failed();
     // Runs one statement that must change exactly one row.
     DeskResult writeOne(const QString& sql, const QVariantList& params);

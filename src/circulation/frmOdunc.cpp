@@ -9,6 +9,7 @@
 #include "main/frmAra.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "shared/BookChoice.h"
 #include "shared/Db.h"
 #include "shared/Ean13.h"
 #include "shared/Format.h"
@@ -424,7 +425,11 @@ void frmOdunc::buildUi()
                 [this] { btnGoster[1]->setEnabled(txtNumara[0]->isEnabled() && !txtNumara[0]->text().isEmpty()); });
     }
     for (QLineEdit* box : {txtBarkod, txtSira, txtNumara[0], txtNumara[1]})
-        connect(box, &QLineEdit::textEdited, this, [this, box] { send(DeskEvent::edited(focusOf(box))); });
+        connect(box, &QLineEdit::textEdited, this, [this, box] {
+            // Typed by hand: the box names what its text names, no longer a record put there.
+            if (box != txtSira) m_boxRecord[size_t(box == txtBarkod ? 0 : box == txtNumara[0] ? 1 : 2)].reset();
+            send(DeskEvent::edited(focusOf(box)));
+        });
     connect(tabOdunc, &QTabWidget::currentChanged, this, [this](int t) {
         if (m_loaded) send(DeskEvent::tabShown(t == 1 ? 1 : 0));
     });
@@ -484,23 +489,15 @@ void frmOdunc::Form_Load()
                                       QStringLiteral("Soyadı"), group, QStringLiteral("Üye Borcu"),
                                       QStringLiteral("Durum"), QStringLiteral("VIP")});
     // A new opening: nothing of an earlier one stays.
-    loanDeskReturnMode = false;
-    loanDeskCopyId = {};
-    loanDeskLoanId = {};
-    loanDeskBookId = 0;
-    loanDeskBookNoPhotocopy = loanDeskBookNotForLoan = loanDeskBookVipOnly = false;
-    loanDeskMemberId = {};
-    loanDeskMemberProfileId = {};
-    loanDeskMemberVip = {};
-    loanDeskMemberInactive = {};
-    loanDeskMemberBlocked = {};
+    m_boxRecord = {};
+    m_lastNames = DeskNames();
+    m_boxScanned = false;
     liste[2]->setRowCount(0);
     cerKitap->hide();
     lblUyari->clear();
     lblUyari->hide();
     lblUyeUyari->hide();
     lblGecikme[0]->clear();
-    fineAmount = {};
     tabOdunc->setCurrentIndex(0);
     resetTab(1);
     resetTab(0);
@@ -566,12 +563,10 @@ void frmOdunc::resetTab(int t)
     }
     txtNumara[size_t(t)]->clear();
     lblGecikme[1]->clear();
-    fineAmount[1] = Money();
     lblUser->setText(currentUserLabel);
     imgFoto[size_t(t)]->clear();
     imgFoto[size_t(t)]->hide();
     lblFoto[size_t(t)]->show();
-    if (t == 0) loanDeskLookupCopyNo.clear();
 }
 
 void frmOdunc::gunHesabi()
@@ -608,7 +603,14 @@ void frmOdunc::carryOut(const DeskEffect& e)
     case DeskEffect::ChooseLoan: chooseLoan(e.row); break;
     case DeskEffect::Reset: resetTab(e.tab); break;
     case DeskEffect::SwitchTab: tabOdunc->setCurrentIndex(e.tab); break;
-    case DeskEffect::SetText: boxOf(e.box)->setText(e.text); break;
+    case DeskEffect::SetText: {
+        boxOf(e.box)->setText(e.text);
+        // The number of the record just read, moved to another box, still names that record.
+        if (!e.text.isEmpty() && e.text == m_lastNames.text &&
+            (m_lastNames.book == Found::One) != (m_lastNames.member == Found::One))
+            keepInBox(e.box, m_lastNames);
+        break;
+    }
     case DeskEffect::TypeInto: {
         QLineEdit* box = boxOf(e.box);
         box->clear();
@@ -669,7 +671,6 @@ void frmOdunc::applyControls(const DeskControls& c)
     }
     btnOnayla[0]->setText(c.lendCaption ? kLendCaption : kReturnCaption);
     for (int i = 0; i < 3; ++i) btnDuzenle[size_t(i)]->setVisible(c.editShown[size_t(i)]);
-    loanDeskReturnMode = c.returnMode;
     setModeControls(c.returnMode);
     cmdBarBulButton[1]->setEnabled(c.memberFinder0);
     lblIpucu->setText(c.hint);
@@ -779,6 +780,60 @@ DeskNames frmOdunc::resolve(const QString& text, const QString& copyNo)
     return n;
 }
 
+// Digits typed by hand that are one book's label and another book's stored number: the
+// librarian is asked which book, both named (a scan reads the label). Asked where the number
+// is read as a book: the book box, or a member box where it names no member. False on İptal.
+bool frmOdunc::whichBook(DeskNames& n, DeskBox box, const QString& copyNo)
+{
+    if (n.tooLong || n.newCard || n.book != Found::One || (box != DeskBox::Book && n.member != Found::None)) return true;
+    const std::optional<QList<qint64>> ids = booksNamedBy(*appDb(), n.text, chkBarkodKitap->isChecked());
+    if (!ids || ids->size() < 2) return true;
+    const BookChoice c = chooseBookByNumber(n.text, chkBarkodKitap->isChecked(), false, this);
+    if (c.cancelled) return false;
+    if (c.id && c.id != n.title.id) {
+        const DeskNames chosen = titleNames(c.id, copyNo);
+        n.book = chosen.book;
+        n.title = chosen.title;
+    }
+    return true;
+}
+
+DeskNames frmOdunc::titleNames(qint64 titleId, const QString& copyNo)
+{
+    DeskNames n;
+    LoanDesk desk(*appDb());
+    ResultSet rows;
+    const Match m = desk.titleCopiesOf(titleId, copyNo, rows);
+    n.book = m == Match::One ? Found::One : m == Match::Failed ? Found::Failed : Found::None;
+    if (n.book == Found::One) {
+        n.text = desk.titleBarcode(titleId);
+        n.title = titleOf(rows, n.text, copyNo);
+    }
+    return n;
+}
+
+DeskNames frmOdunc::memberNames(qint64 memberId)
+{
+    DeskNames n;
+    n.person = memberOf(memberId);
+    n.member = n.person.id ? Found::One : Found::None;
+    n.text = n.person.number;
+    return n;
+}
+
+void frmOdunc::showInBox(DeskBox box, const DeskNames& n)
+{
+    boxOf(box)->setText(n.text);
+    if (box == DeskBox::Book) txtSira->setText(n.title.copyNo);
+    keepInBox(box, n);
+}
+
+void frmOdunc::keepInBox(DeskBox box, const DeskNames& n)
+{
+    const bool book = n.book == Found::One && n.member != Found::One;
+    m_boxRecord[size_t(box)] = BoxRecord{boxOf(box)->text(), book, book ? n.title.id : n.person.id, n.title.copyNo};
+}
+
 DeskTitle frmOdunc::titleOf(ResultSet& rows, const QString& barcode, const QString& copyNo) const
 {
     DeskTitle t;
@@ -816,30 +871,26 @@ DeskMember frmOdunc::memberOf(qint64 id)
 void frmOdunc::readNumber(DeskBox box, bool scan, bool fromEnter)
 {
     QLineEdit* b = boxOf(box);
-    QString copyNo;
-    if (box == DeskBox::Book) {
-        loanDeskLookupCopyNo = txtSira->text();
-        copyNo = txtSira->text().trimmed();
+    const bool scanned = scan || std::exchange(m_boxScanned, false);
+    const QString copyNo = box == DeskBox::Book ? txtSira->text().trimmed() : QString();
+    DeskNames n;
+    // A box that still shows the stored number the desk put there names that record.
+    const std::optional<BoxRecord>& kept = m_boxRecord[size_t(box)];
+    if (kept && kept->text == b->text() && (!kept->book || kept->copyNo == copyNo)) {
+        n = kept->book ? titleNames(kept->id, copyNo) : memberNames(kept->id);
+        n.text = b->text();
+    } else {
+        n = resolve(b->text(), copyNo);
+        if (!scanned && !whichBook(n, box, copyNo)) return; // İptal: the number stays in its box, read by nothing
     }
-    send(DeskEvent::number(box, resolve(b->text(), copyNo), scan, fromEnter));
+    m_lastNames = n;
+    send(DeskEvent::number(box, n, scan, fromEnter));
 }
 
 // The record of a tab looked up again, by its id: after an edit its number as now stored.
 void frmOdunc::reload(DeskBox box, qint64 id)
 {
-    DeskNames n;
-    LoanDesk desk(*appDb());
-    if (box == DeskBox::Book) {
-        ResultSet rows;
-        n.text = desk.titleBarcode(id);
-        const Match m = desk.titleCopies(n.text, loanDeskLookupCopyNo.trimmed(), rows);
-        n.book = m == Match::One ? Found::One : m == Match::Failed ? Found::Failed : Found::None;
-        if (n.book == Found::One) n.title = titleOf(rows, n.text, loanDeskLookupCopyNo.trimmed());
-    } else {
-        n.person = memberOf(id);
-        n.member = n.person.id ? Found::One : Found::None;
-        n.text = n.person.number;
-    }
+    const DeskNames n = box == DeskBox::Book ? titleNames(id, m_flow.state().title.copyNo) : memberNames(id);
     send(DeskEvent::reloaded(box, n));
 }
 
@@ -874,6 +925,60 @@ void frmOdunc::islemyap(quint8 islem)
     if (islem <= 2) bul(islem);
 }
 
+void frmOdunc::showTitleById(qint64 titleId)
+{
+    if (!m_loaded) Form_Load();
+    const DeskNames n = titleNames(titleId, QString());
+    showInBox(DeskBox::Book, n);
+    m_lastNames = n;
+    send(DeskEvent::number(DeskBox::Book, n));
+}
+
+void frmOdunc::showCopyById(qint64 copyId)
+{
+    if (!m_loaded) Form_Load();
+    const qint64 titleId = LoanDesk(*appDb()).titleIdOfCopy(copyId);
+    showTitleById(titleId);
+    // That copy chosen, as the librarian would choose its row: a copy that is out has its
+    // return armed.
+    const DeskState& s = m_flow.state();
+    for (int r = 0; r < s.title.copies.size(); ++r) {
+        if (s.title.copies[r].copyId != copyId) continue;
+        if (s.copyRow != r) send(DeskEvent::rowChosen(0, r));
+        break;
+    }
+}
+
+void frmOdunc::showMemberById(int tab, qint64 memberId)
+{
+    if (!m_loaded) Form_Load();
+    const DeskBox box = tab == 1 ? DeskBox::Member1 : DeskBox::Member0;
+    if (tabOdunc->currentIndex() != (tab == 1 ? 1 : 0)) tabOdunc->setCurrentIndex(tab == 1 ? 1 : 0);
+    const DeskNames n = memberNames(memberId);
+    showInBox(box, n);
+    m_lastNames = n;
+    send(DeskEvent::number(box, n));
+}
+
+qint64 frmOdunc::shownMemberId(int tab) const
+{
+    return tab == 1 ? m_flow.state().member1.id : m_flow.state().member0.id;
+}
+
+qint64 frmOdunc::chosenCopyId(int tab) const
+{
+    const DeskState& s = m_flow.state();
+    if (tab == 1) return s.loanRow >= 0 && s.loanRow < s.member1.loans.size() ? s.member1.loans[s.loanRow].copyId : 0;
+    return s.copyRow >= 0 && s.copyRow < s.title.copies.size() ? s.title.copies[s.copyRow].copyId : 0;
+}
+
+qint64 frmOdunc::chosenLoanId(int tab) const
+{
+    const DeskState& s = m_flow.state();
+    if (tab == 1) return s.loanRow >= 0 && s.loanRow < s.member1.loans.size() ? s.member1.loans[s.loanRow].loanId : 0;
+    return s.copyRow >= 0 && s.copyRow < s.title.copies.size() ? s.title.copies[s.copyRow].loanId : 0;
+}
+
 QString frmOdunc::finderText(FinderBox box) const
 {
     switch (box) {
@@ -901,6 +1006,26 @@ bool frmOdunc::finderChecked(FinderCheck check) const
     return check == FinderCheck::chkBarkodKitap && chkBarkodKitap->isChecked();
 }
 
+// The finder's record is taken as itself: a title into the book look-up, a member into the
+// member look-up of the tab that opened the finder.
+bool frmOdunc::finderPicked(const FinderPick& pick)
+{
+    if (pick.kind == 1 && pick.target == 1) {
+        showTitleById(pick.id);
+        return true;
+    }
+    if (pick.kind == 2 && (pick.target == 1 || pick.target == 2)) {
+        if (!m_loaded) Form_Load();
+        const DeskBox box = pick.target == 1 ? DeskBox::Member0 : DeskBox::Member1;
+        const DeskNames n = memberNames(pick.id);
+        showInBox(box, n);
+        m_lastNames = n;
+        send(DeskEvent::number(box, n));
+        return true;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- what the tabs show
 
 void frmOdunc::btnGoster_Click(int index) { send(DeskEvent::pressed(DeskButton::Show, index)); }
@@ -908,26 +1033,16 @@ void frmOdunc::btnGoster_Click(int index) { send(DeskEvent::pressed(DeskButton::
 // The title's copies in the copy list, with its restrictions.
 void frmOdunc::showTitle(const DeskTitle& t)
 {
-    loanDeskBookVipOnly = loanDeskBookNoPhotocopy = loanDeskBookNotForLoan = false;
     ResultSet rows;
-    LoanDesk(*appDb()).titleCopies(t.barcode, t.copyNo, rows);
+    LoanDesk(*appDb()).titleCopiesOf(t.id, t.copyNo, rows);
     rows.moveFirst();
-    loanDeskBookId = t.id;
     QString warning;
-    if (rows.count() > 0 && rows.flag(QStringLiteral("vip"))) {
-        warning += QStringLiteral("Bu kitabı sadece VIP üyeler alabilir.\n");
-        loanDeskBookVipOnly = true;
-    }
-    if (rows.count() > 0 && rows.flag(QStringLiteral("fotokopi"))) {
-        warning += QStringLiteral(" Bu kitap fotokopi için verilemez.");
-        loanDeskBookNoPhotocopy = true;
-    }
-    if (rows.count() > 0 && rows.flag(QStringLiteral("sabit"))) {
-        warning += QStringLiteral(" Bu kitap ödünç verilemez.");
-        loanDeskBookNotForLoan = true;
-    }
+    const bool any = rows.count() > 0;
+    if (any && rows.flag(QStringLiteral("vip"))) warning += QStringLiteral("Bu kitabı sadece VIP üyeler alabilir.\n");
+    if (any && rows.flag(QStringLiteral("fotokopi"))) warning += QStringLiteral(" Bu kitap fotokopi için verilemez.");
+    if (any && rows.flag(QStringLiteral("sabit"))) warning += QStringLiteral(" Bu kitap ödünç verilemez.");
     lblUyari->setText(warning);
-    lblUyari->setVisible(loanDeskBookVipOnly || loanDeskBookNoPhotocopy || loanDeskBookNotForLoan);
+    lblUyari->setVisible(!warning.isEmpty());
     listeYukle(0, rows);
     txtBarkod->clear();
     txtSira->clear();
@@ -938,25 +1053,16 @@ void frmOdunc::chooseCopy(int row)
 {
     QTableWidget* t = liste[0];
     if (!listeSec(0, row)) {
-        loanDeskCopyId[0] = 0;
-        loanDeskLoanId[0] = 0;
         lblGecikme[0]->clear();
-        fineAmount[0] = Money();
         return;
     }
-    loanDeskCopyId[0] = cellData(t, row, 0, kIdRole).toLongLong();
     const bool out = cellData(t, row, 0, kRowValueRole).toInt() == 0;
     setModeControls(out);
     if (!out) {
         lblUser->setText(currentUserLabel);
         cmbDtVerilis->setDate(Clock::today());
-        // A member already on the tab keeps his own loan period.
-        if (grdUye[0]->rowCount() > 0) {
-            proposeDueDate(0);
-        } else {
-            qint64 none = 0;
-            cmbDtGelis->setDate(cmbDtVerilis->date().addDays(loanDays(false, none)));
-        }
+        // The member the desk has on the tab for this copy keeps his own loan period.
+        proposeDueDate(m_flow.state().holder ? 0 : m_flow.state().member0.id);
         txtNumara[0]->clear();
     }
     showFine(0);
@@ -968,7 +1074,6 @@ void frmOdunc::showFine(int index)
 {
     QTableWidget* t = liste[size_t(index)];
     const int row = t->currentRow();
-    fineAmount[size_t(index)] = Money();
     if (row < 0) {
         lblGecikme[size_t(index)]->clear();
         return;
@@ -979,14 +1084,7 @@ void frmOdunc::showFine(int index)
         lblGecikme[size_t(index)]->setText(cellText(t, row, 8));
         return;
     }
-    fineAmount[size_t(index)] = fineOf(loan);
-    lblGecikme[size_t(index)]->setText(fineAmount[size_t(index)].format());
-}
-
-void frmOdunc::yukle()
-{
-    const ResultSet loan = LoanDesk(*appDb()).openLoanOfCopy(loanDeskCopyId[0]);
-    if (loan.count() > 0) showMember(0, loan.integer(QStringLiteral("uyeNo")), loanDeskCopyId[0]);
+    lblGecikme[size_t(index)]->setText(fineOf(loan).format());
 }
 
 // A member's card on a tab, with the rules of a member look-up: an expired membership or
@@ -998,7 +1096,6 @@ void frmOdunc::showMember(int t, qint64 memberId, qint64 holderCopyId)
     if (t == 0 && holderCopyId) {
         const ResultSet loan = desk.openLoanOfCopy(holderCopyId);
         if (loan.count() == 0) return; // a copy marked out whose loan was closed elsewhere
-        loanDeskLoanId[0] = loan.integer(QStringLiteral("id"));
         lblUser->setText(loan.text(QStringLiteral("veren")));
         cmbDtVerilis->setDate(parseDbDate(loan.value(QStringLiteral("verilis"))));
     }
@@ -1014,7 +1111,6 @@ void frmOdunc::showMember(int t, qint64 memberId, qint64 holderCopyId)
     const QDate today = Clock::today();
     // The running fines: the debt rule and the card's debt column read them.
     const Money running = overdueFine(id, profile);
-    loanDeskMemberProfileId[size_t(t)] = profile;
 
     const auto rule = LoanDesk::memberRule(m.flag(QStringLiteral("suresiz")), parseDbDate(m.value(QStringLiteral("bitis"))),
                                            vip, running, liveSettings().chkBloke, blockLimit(), today);
@@ -1041,13 +1137,9 @@ void frmOdunc::showMember(int t, qint64 memberId, qint64 holderCopyId)
     fillMemberCard(t, m, vip ? Money() : running, active);
     showPhoto(t, id);
 
-    loanDeskMemberId[size_t(t)] = id;
-    loanDeskMemberBlocked[size_t(t)] = m.flag(QStringLiteral("bloke"));
-    loanDeskMemberInactive[size_t(t)] = !active;
-    loanDeskMemberVip[size_t(t)] = vip;
-    // Only the lending tab's own member sets its due date.
+    // Only the lending tab's own member sets its due date; a holder's loan has its own.
     if (t == 0) {
-        proposeDueDate(0);
+        if (!holderCopyId) proposeDueDate(id);
         showFine(0);
     }
     if (t == 1) {
@@ -1056,8 +1148,13 @@ void frmOdunc::showMember(int t, qint64 memberId, qint64 holderCopyId)
     }
     // With the reader option the box is emptied for the next scan; without it the number
     // stays, to be replaced by the next one typed.
-    if (chkBarkodUye->isChecked()) box->clear();
-    else box->setText(m.text(QStringLiteral("numara")));
+    if (chkBarkodUye->isChecked()) {
+        box->clear();
+    } else {
+        // The number shown names this member when the box is read again.
+        box->setText(m.text(QStringLiteral("numara")));
+        m_boxRecord[size_t(t == 0 ? DeskBox::Member0 : DeskBox::Member1)] = BoxRecord{box->text(), false, id, {}};
+    }
 }
 
 void frmOdunc::dropMember()
@@ -1069,21 +1166,16 @@ void frmOdunc::dropMember()
     txtNumara[0]->clear();
     lblUyeUyari->hide();
     cerKitap->hide();
-    loanDeskMemberId[0] = 0;
-    loanDeskMemberProfileId[0] = 0;
-    loanDeskMemberVip[0] = loanDeskMemberInactive[0] = loanDeskMemberBlocked[0] = false;
 }
 
 void frmOdunc::chooseLoan(int row)
 {
     QTableWidget* t = liste[1];
+    (void)t;
     if (!listeSec(1, row)) {
         lblGecikme[1]->clear();
-        fineAmount[1] = Money();
         return;
     }
-    loanDeskCopyId[1] = cellData(t, row, 0, kIdRole).toLongLong();
-    loanDeskLoanId[1] = cellData(t, row, 10, kIdRole).toLongLong();
     showFine(1);
 }
 
@@ -1114,20 +1206,24 @@ void frmOdunc::showPhoto(int t, qint64 memberId)
 
 bool frmOdunc::hasPhoto(int tab) const { return !imgFoto[size_t(tab)]->isHidden(); }
 
-void frmOdunc::proposeDueDate(int t)
+// The due date proposed for a lend to this member (none: the general loan period), by his
+// VIP flag and loan profile as the database holds them.
+void frmOdunc::proposeDueDate(qint64 memberId)
 {
-    qint64 profile = loanDeskMemberProfileId[size_t(t)];
-    int days = 0;
-    if (loanDeskMemberVip[size_t(t)]) {
-        qint64 none = 0;
-        days = loanDays(true, none);
-    } else if (profile >= 1) {
-        days = loanDays(false, profile);
-        loanDeskMemberProfileId[size_t(t)] = profile;
-    } else {
-        qint64 none = 0;
-        days = loanDays(false, none);
+    bool vip = false;
+    qint64 profile = 0;
+    if (memberId) {
+        const ResultSet m = LoanDesk(*appDb()).memberById(memberId);
+        if (m.count() > 0) {
+            vip = m.flag(QStringLiteral("vip"));
+            profile = m.integer(QStringLiteral("profilId"));
+        }
     }
+    int days = 0;
+    qint64 none = 0;
+    if (vip) days = loanDays(true, none);
+    else if (profile >= 1) days = loanDays(false, profile);
+    else days = loanDays(false, none);
     cmbDtGelis->setDate(cmbDtVerilis->date().addDays(days));
     gunHesabi();
 }
@@ -1416,6 +1512,22 @@ bool frmOdunc::askExtension(int index, qint64 copyId, qint64 loanId)
     if (!typed) return false;
     const QString title = QStringLiteral("Süre Uzat");
     const ExtensionAnswer a = readExtension(*typed, current, Clock::today());
+    // No extension is longer than the longest loan a profile allows.
+    if (a.kind == ExtensionAnswer::Days || a.kind == ExtensionAnswer::Date) {
+        const int longest = longestLoanDays();
+        if (a.days > longest) {
+            const QString most = QStringLiteral("bir kitap en fazla ") + QString::number(longest) +
+                                 QStringLiteral(" gün ödünç kalabilir (profillerdeki en uzun ödünç süresi). ");
+            msgBox(a.kind == ExtensionAnswer::Days
+                       ? QString(QStringLiteral("Süre ") + typed->trimmed() + QStringLiteral(" gün uzatılamaz: ") + most +
+                                 QStringLiteral("Lütfen daha kısa bir süre giriniz."))
+                       : QStringLiteral("Süre ") + typed->trimmed() + QStringLiteral(" tarihine uzatılamaz: bu ") +
+                             QString::number(a.days) + QStringLiteral(" gün demek, ") + most +
+                             QStringLiteral("Lütfen daha yakın bir tarih giriniz."),
+                   MsgIcon::Exclamation);
+            return false;
+        }
+    }
     m_extendCopy = copyId;
     m_extendLoan = loanId;
     switch (a.kind) {
@@ -1457,6 +1569,13 @@ std::optional<QString> frmOdunc::askDays()
         QStringLiteral("Süre Uzat"), QString(), this);
 }
 
+int frmOdunc::longestLoanDays()
+{
+    qint64 none = 0;
+    int longest = std::max(loanDays(false, none), loanDays(true, none));
+    return std::max<int>(longest, int(std::min<qint64>(LoanDesk(*appDb()).longestProfileLoan(), 32767)));
+}
+
 // Stores the new due date of the loan the desk armed for the extension on this tab; the
 // desk then shows the tab again.
 void frmOdunc::sureuzat(const QDate& yenisure, int index)
@@ -1486,7 +1605,11 @@ bool frmOdunc::scanOnControl(QWidget* w, const QKeyEvent* key)
 {
     if (!m_scan->enterOfScan(w, key)) return false;
     const DeskFocus at = focusOf(w);
-    if (at != DeskFocus::Other && at != DeskFocus::List2) return false;
+    if (at != DeskFocus::Other && at != DeskFocus::List2) {
+        // The Enter of a scanner's run in a number box: the box reads a scan.
+        m_boxScanned = at == DeskFocus::BookBox || at == DeskFocus::MemberBox0 || at == DeskFocus::MemberBox1;
+        return false;
+    }
     const QString text = m_scan->text;
     ++m_filling;
     restoreControl(w, m_scan->value);
@@ -1509,7 +1632,9 @@ bool frmOdunc::eventFilter(QObject* watched, QEvent* event)
         auto* ke = static_cast<QKeyEvent*>(event);
         // Each key once, where it was sent (a key a control ignores comes by its parents too).
         if (watched == QApplication::focusWidget() && scanOnControl(static_cast<QWidget*>(watched), ke)) return true;
-        if (send(DeskEvent::keyPress(ke->key(), ke->modifiers(), ke->text(), focusOf(watched))).taken) return true;
+        const bool taken = send(DeskEvent::keyPress(ke->key(), ke->modifiers(), ke->text(), focusOf(watched))).taken;
+        m_boxScanned = false;
+        if (taken) return true;
         break;
     }
     case QEvent::MouseButtonRelease:

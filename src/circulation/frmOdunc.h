@@ -68,26 +68,26 @@ public:
     QToolBar* toolUyeKitaplariKapat = nullptr;
     QToolBar* toolAyarKaydet = nullptr;
 
-    // --- Desk state (per tab where indexed).
-    bool loanDeskReturnMode = false;
-    std::array<qint64, 2> loanDeskCopyId{};
-    std::array<qint64, 2> loanDeskLoanId{};
-    qint64 loanDeskBookId = 0;
-    bool loanDeskBookNoPhotocopy = false;
-    bool loanDeskBookNotForLoan = false;
-    bool loanDeskBookVipOnly = false;
-    std::array<qint64, 2> loanDeskMemberId{};
-    std::array<qint64, 2> loanDeskMemberProfileId{};
-    std::array<bool, 2> loanDeskMemberVip{};
-    std::array<bool, 2> loanDeskMemberInactive{};
-    std::array<bool, 2> loanDeskMemberBlocked{};
-    QString loanDeskLookupCopyNo;
-    // The amount of each tab's fine label (what a return charges).
-    std::array<Money, 2> fineAmount{};
+    // --- What the desk shows and has armed, read from its flow: the window keeps no copy.
+    const DeskState& deskState() const { return m_flow.state(); }
+    qint64 shownTitleId() const { return m_flow.state().title.id; }
+    // The member identified on a tab (on the lending tab also the holder of the chosen copy).
+    qint64 shownMemberId(int tab) const;
+    // The copy and the open loan chosen on a tab's list (0: none).
+    qint64 chosenCopyId(int tab) const;
+    qint64 chosenLoanId(int tab) const;
+    // The lending tab shows a copy that is out, or several and none chosen.
+    bool returnMode() const { return m_flow.controls().returnMode; }
 
     // --- Entry points of other windows.
     void bul(int index);
     void islemyap(quint8 islem) override;
+    // A record handed over as itself, by its id: its box shows its stored number, and the
+    // desk takes that record (never what the number would name if read again). A title; a
+    // copy (its title shown with that copy chosen); a member on the tab given (0 or 1).
+    void showTitleById(qint64 titleId);
+    void showCopyById(qint64 copyId);
+    void showMemberById(int tab, qint64 memberId);
     // Loads the window for a new opening (before a caller's values arrive).
     void Form_Load();
     bool loaded() const { return m_loaded; }
@@ -114,9 +114,6 @@ public:
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     // Lookup helpers, public for the window's callers and tests.
-    // The open loan of the copy chosen on tab 0 (lender, lend date, holder's number) and
-    // its holder's card.
-    void yukle();
     int kitap_sayisi(qint64 memberId);
     // Refills liste(listNo) from rows in the columns of LoanDesk's lists.
     void listeYukle(int listNo, ResultSet& rows);
@@ -130,6 +127,7 @@ public:
     QString finderText(FinderBox box) const override;
     void setFinderText(FinderBox box, const QString& text) override;
     bool finderChecked(FinderCheck check) const override;
+    bool finderPicked(const FinderPick& pick) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -153,6 +151,13 @@ private:
     DeskTitle titleOf(ResultSet& rows, const QString& barcode, const QString& copyNo) const;
     DeskMember memberOf(qint64 id);
     void readNumber(DeskBox box, bool scan, bool fromEnter);
+    // What a title or a member is, by its id, as a number naming that record alone.
+    DeskNames titleNames(qint64 titleId, const QString& copyNo);
+    bool whichBook(DeskNames& n, DeskBox box, const QString& copyNo);
+    DeskNames memberNames(qint64 memberId);
+    // A record's stored number put into a box: while the box holds it unchanged, reading the
+    // box names that record again.
+    void showInBox(DeskBox box, const DeskNames& n);
     void reload(DeskBox box, qint64 id);
     void askWhich(const QString& text);
 
@@ -168,9 +173,12 @@ private:
     bool takeBack(qint64 copyId, qint64 loanId, qint64 memberId);
     bool askExtension(int index, qint64 copyId, qint64 loanId);
     std::optional<QString> askDays();
+    // The longest loan any profile allows, in days (the general loan period when no profile
+    // sets one longer).
+    int longestLoanDays();
     std::optional<LoanDesk::LoanRecord> openLoan(qint64 loanId, const QString& errorCode);
     Money fineOf(const LoanDesk::LoanRecord& loan) const;
-    void proposeDueDate(int t);
+    void proposeDueDate(qint64 memberId);
     void showPhoto(int t, qint64 memberId);
     void setModeControls(bool returnMode);
     void fillMemberCard(int t, const ResultSet& m, Money runningFine, bool active);
@@ -189,6 +197,20 @@ private:
     // The copy and loan of the extension being asked, as the desk armed them.
     qint64 m_extendCopy = 0;
     qint64 m_extendLoan = 0;
+    // The Enter that ends a number in a box was a scanner's.
+    bool m_boxScanned = false;
+    // Per box (Book, Member0, Member1): the stored number the desk put there for a record, and
+    // that record, kept while the box holds that text.
+    struct BoxRecord {
+        QString text;
+        bool book = false; // a title (else a member)
+        qint64 id = 0;
+        QString copyNo;    // a title's copy-number filter
+    };
+    void keepInBox(DeskBox box, const DeskNames& n);
+    std::array<std::optional<BoxRecord>, 3> m_boxRecord;
+    // The names last sent to the flow (a SetText effect may move their number to another box).
+    DeskNames m_lastNames;
 };
 
 } // namespace vk

@@ -253,7 +253,7 @@ TEST_F(DeskTest, ReturnWhoseSecondWriteFailsChangesNothing)
     lend(copy1, ali, 1, 8); // two days late
     sql(QStringLiteral("CREATE TRIGGER fail_loan BEFORE UPDATE ON odunc BEGIN SELECT RAISE(ABORT, 'disk'); END"));
     frmOdunc& d = lookUp(QStringLiteral("1"));
-    ASSERT_TRUE(d.loanDeskReturnMode);
+    ASSERT_TRUE(d.returnMode());
     const QString before = snapshot();
     dialogs.expectMessage(MsgResult::Yes); // collect now: the collection must not open after a failure
     dialogs.expectMessage(MsgResult::Ok);
@@ -344,6 +344,33 @@ TEST_F(DeskTest, ANumberWhoseTitleHasNoCopyToShowNamesNoOtherTitle)
         EXPECT_EQ(found, QString::fromLatin1(c.names));
         for (int i = 0; i < rows.count(); ++i) EXPECT_EQ(rows.at(i, QStringLiteral("barkod")).toString(), found);
     }
+}
+
+// A title handed over by its id is listed by that id, even where its stored number is held by
+// another title too; a copy names its title; the longest loan counts profiles not deleted.
+TEST_F(DeskTest, RecordsHandedOverByIdAreReadByTheirId)
+{
+    const qint64 twin = title(QStringLiteral("Yaban"), false, QStringLiteral("0000000000001")); // the fixture's number again
+    const qint64 twinCopy = copy(twin, QStringLiteral("7"));
+    const qint64 gone = copy(twin, QStringLiteral("8"), true);
+    LoanDesk desk(*appDb());
+    ResultSet rows;
+    EXPECT_EQ(desk.titleCopies(QStringLiteral("0000000000001"), QString(), rows), Match::Many);
+    ASSERT_EQ(desk.titleCopiesOf(twin, QString(), rows), Match::One);
+    ASSERT_EQ(rows.count(), 1);
+    rows.moveFirst();
+    EXPECT_EQ(rows.integer(QStringLiteral("kodlistId")), twinCopy);
+    ASSERT_EQ(desk.titleCopiesOf(book, QStringLiteral("2"), rows), Match::One);
+    rows.moveFirst();
+    EXPECT_EQ(rows.integer(QStringLiteral("kodlistId")), copy2);
+    EXPECT_EQ(desk.titleCopiesOf(twin, QStringLiteral("8"), rows), Match::None);
+    EXPECT_EQ(desk.titleIdOfCopy(twinCopy), twin);
+    EXPECT_EQ(desk.titleIdOfCopy(gone), 0);
+
+    EXPECT_EQ(desk.longestProfileLoan(), 0);
+    insert(QStringLiteral("INSERT INTO uyeprofil (profil, gun, gecikme, sayi) VALUES ('Öğrenci', 21, 0, 3)"));
+    insert(QStringLiteral("INSERT INTO uyeprofil (profil, gun, gecikme, sayi, silindi) VALUES ('Eski', 365, 0, 3, 1)"));
+    EXPECT_EQ(desk.longestProfileLoan(), 21);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST_F(DeskTest, BookNumbersAreMatchedExactlyOnTheirStoredForm)
     // Typed without the reader option: "1" is ten… "0000000000001".
     frmOdunc& d = lookUp(QStringLiteral("1"));
     EXPECT_EQ(d.liste[0]->rowCount(), 2);
-    EXPECT_EQ(d.loanDeskBookId, book);
+    EXPECT_EQ(d.shownTitleId(), book);
     EXPECT_TRUE(d.txtBarkod->text().isEmpty());
 
     // Scanned with the option: its EAN-13 finds the same title.
@@ -42,7 +42,7 @@ TEST_F(DeskTest, BookNumbersAreMatchedExactlyOnTheirStoredForm)
     d.chkBarkodKitap->setChecked(false);
     lookUp(QStringLiteral("1"), {}, QStringLiteral("2"));
     ASSERT_EQ(d.liste[0]->rowCount(), 1);
-    EXPECT_EQ(d.loanDeskCopyId[0], copy2);
+    EXPECT_EQ(d.chosenCopyId(0), copy2);
     for (const char* miss : {"%", "_", "00000000001%"}) {
         dialogs.expectMessage(MsgResult::Ok);
         lookUp(QString::fromLatin1(miss));
@@ -93,7 +93,7 @@ TEST_F(DeskTest, MemberCardShowsTheMemberAndScannedCardsFindHim)
                                QStringLiteral("9-A"), QStringLiteral("4,00 TL"), QStringLiteral("Aktif"), QStringLiteral("Hayır")};
     for (int c = 0; c < 8; ++c) EXPECT_EQ(cellOf(d.grdUye[0], 0, c), expected[c]) << c;
     EXPECT_TRUE(d.txtNumara[0]->text().isEmpty()) << "emptied for the next scan";
-    EXPECT_EQ(d.loanDeskMemberId[0], ali);
+    EXPECT_EQ(d.shownMemberId(0), ali);
     EXPECT_FALSE(d.hasPhoto(0));
 
     // With a photo file it shows.
@@ -140,7 +140,6 @@ TEST_F(DeskTest, ExpiryAndDebtRulesCloseTheMembership)
         frmOdunc& d = lookUp(QStringLiteral("1"), QStringLiteral("100"));
         EXPECT_EQ(cellOf(d.grdUye[0], 0, 6), c.closed ? QStringLiteral("Kapalı") : QStringLiteral("Aktif"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT aktif FROM uye WHERE id = ?"), {ali}).toInt(), c.closed ? 0 : 1);
-        EXPECT_EQ(d.loanDeskMemberInactive[0], c.closed);
         EXPECT_EQ(!d.lblUyeUyari->isHidden(), c.closed);
         if (c.closed) {
             EXPECT_EQ(d.lblUyeUyari->property("tag").toString(), QString::fromUtf8(c.tag));
@@ -154,10 +153,10 @@ TEST_F(DeskTest, ABookOutShowsItsHolderAndTheLoanInReturnMode)
     const qint64 loan = lend(copy1, veli, 2, 16);
     sql(QStringLiteral("UPDATE odunc SET veren = 'Mehmet Can(mc)' WHERE id = ?"), {loan});
     frmOdunc& d = lookUp(QStringLiteral("1"));
-    EXPECT_TRUE(d.loanDeskReturnMode);
+    EXPECT_TRUE(d.returnMode());
     EXPECT_EQ(d.btnOnayla[0]->text(), QStringLiteral("Geri Alma İşlemini Tamamla [F12]"));
-    EXPECT_EQ(d.loanDeskLoanId[0], loan);
-    EXPECT_EQ(d.loanDeskMemberId[0], veli);
+    EXPECT_EQ(d.chosenLoanId(0), loan);
+    EXPECT_EQ(d.shownMemberId(0), veli);
     EXPECT_EQ(d.lblUser->text(), QStringLiteral("Mehmet Can(mc)"));
     EXPECT_EQ(d.cmbDtVerilis->date(), QDate(2026, 3, 2));
     EXPECT_TRUE(d.btnOnayla[0]->isEnabled());
@@ -167,7 +166,7 @@ TEST_F(DeskTest, ABookOutShowsItsHolderAndTheLoanInReturnMode)
     // Choosing the copy that is in goes back to lend mode with the member's card kept.
     d.liste[0]->setCurrentCell(1, 1);
     d.liste_Click(0);
-    EXPECT_FALSE(d.loanDeskReturnMode);
+    EXPECT_FALSE(d.returnMode());
     EXPECT_EQ(d.btnOnayla[0]->text(), QStringLiteral("Ödünç Verme İşlemini Tamamla [F12]"));
     EXPECT_TRUE(d.txtNumara[0]->isEnabled());
     EXPECT_EQ(d.cmbDtVerilis->date(), QDate(2026, 3, 10));
@@ -225,7 +224,6 @@ TEST_F(DeskTest, ProposedDueDateFollowsTheLendingTabsMember)
     sql(QStringLiteral("UPDATE uyeprofil SET silindi = 1"));
     lookUp(QStringLiteral("1"), QStringLiteral("100"));
     EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 3, 25));
-    EXPECT_EQ(d.loanDeskMemberProfileId[0], 0);
 }
 
 // --------------------------------------------------------------- lists
@@ -245,7 +243,7 @@ TEST_F(DeskTest, CopyListShowsStatesDueDatesAndFines)
     EXPECT_EQ(cellOf(d.liste[0], 1, 6), QStringLiteral("Mevcut"));
     EXPECT_EQ(cellOf(d.liste[0], 1, 7), QStringLiteral("-"));
     EXPECT_EQ(cellOf(d.liste[0], 1, 8), QStringLiteral("Uygulanmayacak"));
-    EXPECT_EQ(d.fineAmount[0], Money::fromKurus(50));
+    EXPECT_EQ(d.lblGecikme[0]->text(), QStringLiteral("0,50 TL"));
 
     // Due today: no fine; fines switched off: none shown.
     sql(QStringLiteral("UPDATE kodlist SET gelecek = '2026-03-10 00:00:00' WHERE id = ?"), {copy1});
@@ -277,7 +275,7 @@ TEST_F(DeskTest, VipHolderPaysNoFineWhenExempt)
     lend(copy1, ali, 1, 5);
     frmOdunc& d = lookUp(QStringLiteral("1"));
     EXPECT_EQ(cellOf(d.liste[0], 0, 8), QStringLiteral("2,50 TL"));
-    EXPECT_EQ(d.fineAmount[0], Money());
+    EXPECT_EQ(d.lblGecikme[0]->text(), QStringLiteral("0,00 TL"));
     d.btnOnayla_Click(0); // no question
     EXPECT_EQ(debt(ali), 0);
     EXPECT_EQ(openLoans(ali), 0);
@@ -297,9 +295,9 @@ TEST_F(DeskTest, MembersBooksPanelListsWhatTheMemberHolds)
     EXPECT_FALSE(d.cerKitap->isHidden());
     ASSERT_EQ(d.liste[2]->rowCount(), 1);
     EXPECT_EQ(cellOf(d.liste[2], 0, 0), QString::number(copy2));
-    const qint64 chosen = d.loanDeskCopyId[0];
+    const qint64 chosen = d.chosenCopyId(0);
     d.liste_Click(2);
-    EXPECT_EQ(d.loanDeskCopyId[0], chosen);
+    EXPECT_EQ(d.chosenCopyId(0), chosen);
     d.Form_KeyDown(Qt::Key_F9, Qt::NoModifier);
     EXPECT_TRUE(d.cerKitap->isHidden());
 }
@@ -381,7 +379,7 @@ TEST_F(DeskTest, ReturnTabKeepsTheMemberUntilHisLastLoan)
     EXPECT_TRUE(d.txtNumara[1]->text().isEmpty());
     d.liste[1]->setCurrentCell(1, 1);
     d.liste_Click(1);
-    EXPECT_EQ(d.loanDeskCopyId[1], copy2);
+    EXPECT_EQ(d.chosenCopyId(1), copy2);
     d.btnOnayla_Click(1);
     EXPECT_EQ(openLoans(ali), 1);
     ASSERT_EQ(d.liste[1]->rowCount(), 1);
@@ -389,7 +387,7 @@ TEST_F(DeskTest, ReturnTabKeepsTheMemberUntilHisLastLoan)
     EXPECT_FALSE(d.btnOnayla[1]->isEnabled()) << "after a return nothing is armed";
     d.liste[1]->setCurrentCell(0, 1);
     d.liste_Click(1);
-    EXPECT_EQ(d.loanDeskCopyId[1], copy1);
+    EXPECT_EQ(d.chosenCopyId(1), copy1);
     d.btnOnayla_Click(1);
     EXPECT_EQ(openLoans(ali), 0);
     EXPECT_EQ(d.grdUye[1]->rowCount(), 0);
@@ -537,7 +535,7 @@ TEST_F(DeskTest, EditButtonsFollowAChangedNumber)
     });
     d.Form_KeyDown(Qt::Key_F2, Qt::NoModifier);
     EXPECT_EQ(cellOf(d.grdUye[0], 0, 2), QStringLiteral("Ali Rıza"));
-    EXPECT_EQ(d.loanDeskMemberId[0], ali);
+    EXPECT_EQ(d.shownMemberId(0), ali);
 
     windowServices().setHandler(QStringLiteral("frmKitapKayit"), [this](const WindowRequest& r) {
         EXPECT_TRUE(r.value(QStringLiteral("kayitDuzenle")).toBool());
@@ -562,7 +560,7 @@ TEST_F(DeskTest, CallersOpenTheDeskAsTheyAsk)
     std::vector<Seen> seen;
     setModalRunner([&seen](QDialog& w) {
         auto& d = static_cast<frmOdunc&>(w);
-        seen.push_back({d.tabOdunc->currentIndex(), d.liste[0]->rowCount(), d.liste[1]->rowCount(), d.loanDeskMemberId[1]});
+        seen.push_back({d.tabOdunc->currentIndex(), d.liste[0]->rowCount(), d.liste[1]->rowCount(), d.shownMemberId(1)});
     });
     // "kitapAl" / F12, quick member search, quick book search, "Geri Al".
     windowServices().open(WindowRequest(QStringLiteral("frmOdunc"), WindowMode::Modal).set(QStringLiteral("tabOdunc"), 1));
@@ -638,13 +636,13 @@ TEST_F(DeskTest, PrintedCodesAndCardsFindTheirOwnRecord)
             if (id == book12) dialogs.expectMessage(MsgResult::Yes);
             QTest::keyClicks(d.txtBarkod, code);
             QTest::keyClick(d.txtBarkod, Qt::Key_Return);
-            EXPECT_EQ(d.loanDeskBookId, id) << code.toStdString();
+            EXPECT_EQ(d.shownTitleId(), id) << code.toStdString();
             for (const Member& m : members) {
                 // Member 12's old card is also book 12's label: asked, and answered Üye.
                 if (m.id == m12) dialogs.expectMessage(MsgResult::No);
                 QTest::keyClicks(d.txtNumara[0], m.typed);
                 QTest::keyClick(d.txtNumara[0], Qt::Key_Return);
-                EXPECT_EQ(d.loanDeskMemberId[0], m.id) << m.typed.toStdString();
+                EXPECT_EQ(d.shownMemberId(0), m.id) << m.typed.toStdString();
             }
         }
         for (const MessageRequest& box : dialogs.messages())
@@ -938,7 +936,7 @@ TEST_F(DeskTest, EnterAfterTheFindersHandBackFinishesTheLoan)
     press(Qt::Key_F5);
     frmAra::setModalRunner(nullptr);
     QApplication::setActiveWindow(&d); // the window manager gives the desk its focus back
-    EXPECT_EQ(d.loanDeskMemberId[0], veli);
+    EXPECT_EQ(d.shownMemberId(0), veli);
     press(Qt::Key_Return);
     EXPECT_EQ(openLoanList(), QStringList{QStringLiteral("Çalıkuşu/1:Veli")});
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
@@ -1020,7 +1018,7 @@ TEST_F(DeskTest, ScannerWorksAQueueWithoutLosingTheNextScan)
 
     // A book that is out: scan, Enter takes it back.
     scan(QStringLiteral("000000000002"));
-    ASSERT_TRUE(d.loanDeskReturnMode);
+    ASSERT_TRUE(d.returnMode());
     key(Qt::Key_Return);
     EXPECT_EQ(outTo(b), 0);
     EXPECT_EQ(openLoans(ali), 1);
@@ -1107,7 +1105,7 @@ TEST_F(DeskTest, AScanOnTheDatePickerLeavesTheChosenDateAndReachesTheBox)
         frmOdunc& d = shownDesk();
         scannerReads(reader ? ean13(QStringLiteral("000000000001")) : QStringLiteral("1"));
         scannerReads(reader ? ean13(QStringLiteral("100")) : QStringLiteral("100"));
-        ASSERT_EQ(d.loanDeskMemberId[0], ali);
+        ASSERT_EQ(d.shownMemberId(0), ali);
         QTest::mouseClick(d.cmbDtGelis, Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), d.cmbDtGelis);
         const QDate proposed = d.cmbDtGelis->date();
@@ -1117,7 +1115,7 @@ TEST_F(DeskTest, AScanOnTheDatePickerLeavesTheChosenDateAndReachesTheBox)
 
         scannerReads(reader ? ean13(QStringLiteral("200")) : QStringLiteral("200"));
         EXPECT_EQ(d.cmbDtGelis->date(), chosen);
-        EXPECT_EQ(d.loanDeskMemberId[0], veli) << "the card was read as the next pupil's";
+        EXPECT_EQ(d.shownMemberId(0), veli) << "the card was read as the next pupil's";
         press(Qt::Key_F12);
         EXPECT_EQ(openLoanList(), QStringList{QStringLiteral("Çalıkuşu/1:Veli")});
         EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc")).toString(), dbDate(d.cmbDtGelis->date()))
@@ -1168,7 +1166,7 @@ TEST_F(DeskTest, TheNextScanAfterAClickOnAnyControlIsNotLost)
         for (int i = 0; i < c.clicks; ++i) QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, 8));
         ASSERT_NE(QApplication::focusWidget(), d.txtBarkod);
         scannerReads(QStringLiteral("0000000000002"));
-        EXPECT_EQ(d.loanDeskBookId, scalar(QStringLiteral("SELECT kitapId FROM kodlist WHERE id = ?"), {other}).toLongLong())
+        EXPECT_EQ(d.shownTitleId(), scalar(QStringLiteral("SELECT kitapId FROM kodlist WHERE id = ?"), {other}).toLongLong())
             << "the book's label found its title";
         EXPECT_EQ(d.chkBarkodKitap->isChecked(), false);
         EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
@@ -1297,6 +1295,242 @@ TEST_F(DeskTest, ALoanClosedElsewhereIsRefusedByNameOnTheReturnTab)
         EXPECT_TRUE(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE id = ?"), {closed}).isNull());
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM kasa")).toInt(), 0);
         d.hide();
+    }
+}
+
+// --------------------------------------------------------------- records handed over as themselves
+
+// A school library numbered from 1 in which digits are shared: books n and 10·n + c (c the
+// check digit of n) are both stored, so book 7's label reads 0000000000079, book 79's stored
+// number, and book 4's label is 0000000000048, book 48's number and Mert's old card. Mert (4)
+// holds a card of the members' range, 2000000000046. Deniz has book 7 out, Zehra book 48.
+class SharedDigitsTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        b7 = title(QStringLiteral("Kuyucaklı Yusuf"), false, QStringLiteral("0000000000007"));
+        c7 = copy(b7, QStringLiteral("1"));
+        b79 = title(QStringLiteral("Sefiller"), false, QStringLiteral("0000000000079"));
+        c79 = copy(b79, QStringLiteral("1"));
+        b4 = title(QStringLiteral("Momo"), false, QStringLiteral("0000000000004"));
+        c4 = copy(b4, QStringLiteral("1"));
+        b48 = title(QStringLiteral("Heidi"), false, QStringLiteral("0000000000048"));
+        c48 = copy(b48, QStringLiteral("1"));
+        mert = member(QStringLiteral("4"), QStringLiteral("Mert"));
+        deniz = member(QStringLiteral("9"), QStringLiteral("Deniz"));
+        zehra = member(QStringLiteral("12"), QStringLiteral("Zehra"));
+        sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
+        sql(QStringLiteral("UPDATE uye SET yenikart = 1 WHERE id = ?"), {mert});
+        lend(c7, deniz, 8, 20);
+        lend(c48, zehra, 8, 20);
+    }
+    // The finder opened by the desk's key hands back the record chosen in it, as the finder
+    // hands a record back: its kind and the desk's target, its id and its stored number.
+    void finderChooses(quint8 kind, quint8 target, qint64 id, const QString& number)
+    {
+        frmAra::setModalRunner([=](frmAra& f) {
+            EXPECT_EQ(f.frmTip, kind);
+            EXPECT_EQ(f.frmtipAlt, target);
+            EXPECT_TRUE(f.opener->finderPicked(FinderPick{kind, target, id, number}));
+        });
+    }
+    bool armedFor(const frmOdunc& d, int tab, Armed kind, qint64 copyId, qint64 memberId) const
+    {
+        const DeskPending& p = d.deskState().pending[size_t(tab)];
+        return d.deskState().armed[size_t(tab)] && p.kind == kind && p.copyId == copyId && p.memberId == memberId;
+    }
+
+    qint64 b7 = 0, c7 = 0, b79 = 0, c79 = 0, b4 = 0, c4 = 0, b48 = 0, c48 = 0, mert = 0, deniz = 0, zehra = 0;
+};
+
+// Book 79 chosen in "Kitap Bul" and Mert chosen by his new card in "Üye Bul" are the records
+// the desk shows and arms, under each pair of reader options; no question is asked.
+TEST_F(SharedDigitsTest, TheFindersRecordIsTheRecordTheDeskTakes)
+{
+    for (const bool bookOption : {false, true}) {
+        for (const bool memberOption : {false, true}) {
+            SCOPED_TRACE(std::string("book option ") + (bookOption ? "on" : "off") + ", member option " +
+                         (memberOption ? "on" : "off"));
+            restart();
+            liveSettings().chkBarkodKitap = bookOption;
+            liveSettings().chkBarkodUye = memberOption;
+            frmOdunc& d = shownDesk();
+
+            finderChooses(1, 1, b79, QStringLiteral("0000000000079"));
+            press(Qt::Key_F3);
+            EXPECT_EQ(d.shownTitleId(), b79);
+            ASSERT_EQ(d.liste[0]->rowCount(), 1);
+            EXPECT_EQ(cellOf(d.liste[0], 0, 1), QStringLiteral("(0000000000079)Sefiller"));
+            EXPECT_EQ(d.chosenCopyId(0), c79);
+            EXPECT_FALSE(d.deskState().armed[0]) << "book 79 is in: it waits for its borrower";
+
+            finderChooses(2, 1, mert, QStringLiteral("4"));
+            press(Qt::Key_F5);
+            EXPECT_EQ(d.shownMemberId(0), mert);
+            EXPECT_TRUE(armedFor(d, 0, Armed::Lend, c79, mert));
+            press(Qt::Key_F12);
+            EXPECT_EQ(openLoans(mert), 1);
+            EXPECT_EQ(openLoans(deniz), 1) << "Deniz's loan of book 7 stays out";
+
+            // The return tab's "Üye Bul": Mert, with the book just lent to him.
+            press(Qt::Key_2, Qt::ControlModifier);
+            finderChooses(2, 2, mert, QStringLiteral("4"));
+            d.cmdBarBulButton[2]->trigger();
+            EXPECT_EQ(d.shownMemberId(1), mert);
+            ASSERT_EQ(d.liste[1]->rowCount(), 1);
+            EXPECT_EQ(cellOf(d.liste[1], 0, 1), QStringLiteral("(0000000000079)Sefiller"));
+            frmAra::setModalRunner(nullptr);
+
+            EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+            EXPECT_EQ(openLoanList(), (QStringList{QStringLiteral("Heidi/1:Zehra"), QStringLiteral("Kuyucaklı Yusuf/1:Deniz"),
+                                                   QStringLiteral("Sefiller/1:Mert")}));
+            d.hide();
+        }
+    }
+}
+
+// The main window's lists open the desk on a record by its id: the due list's "Geri Al" on
+// book 79 arms the return of book 79's loan (never book 7's), and Enter takes it back.
+TEST_F(SharedDigitsTest, TheDeskOpensOnTheRecordACallerNamesById)
+{
+    connectCirculationWindows();
+    lend(c79, mert, 8, 20);
+    struct Seen {
+        int tab = -1;
+        qint64 title = 0, member0 = 0, member1 = 0;
+        bool returnArmed = false;
+    };
+    Seen seen;
+    setModalRunner([&](QDialog& w) {
+        auto& d = static_cast<frmOdunc&>(w);
+        seen = {d.tabOdunc->currentIndex(), d.shownTitleId(), d.shownMemberId(0), d.shownMemberId(1),
+                armedFor(d, 0, Armed::Return, c79, mert)};
+        d.show();
+        QApplication::setActiveWindow(&d);
+        press(Qt::Key_Return); // the librarian's Enter
+        d.hide();
+    });
+    windowServices().open(WindowRequest(QStringLiteral("frmOdunc"), WindowMode::Modal)
+                              .set(QStringLiteral("kodlistId"), c79)
+                              .set(QStringLiteral("tabOdunc"), 0));
+    EXPECT_EQ(seen.tab, 0);
+    EXPECT_EQ(seen.title, b79);
+    EXPECT_EQ(seen.member0, mert);
+    EXPECT_TRUE(seen.returnArmed);
+    EXPECT_EQ(openLoanList(), (QStringList{QStringLiteral("Heidi/1:Zehra"), QStringLiteral("Kuyucaklı Yusuf/1:Deniz")}));
+
+    // A title by its id, and a member by his id on the tab asked for: Enter writes nothing here.
+    setModalRunner([&](QDialog& w) {
+        auto& d = static_cast<frmOdunc&>(w);
+        seen = {d.tabOdunc->currentIndex(), d.shownTitleId(), d.shownMemberId(0), d.shownMemberId(1), false};
+    });
+    windowServices().open(WindowRequest(QStringLiteral("frmOdunc"), WindowMode::Modal)
+                              .set(QStringLiteral("kitapId"), b79)
+                              .set(QStringLiteral("tabOdunc"), 0));
+    EXPECT_EQ(seen.title, b79);
+    windowServices().open(WindowRequest(QStringLiteral("frmOdunc"), WindowMode::Modal)
+                              .set(QStringLiteral("uyeId"), zehra)
+                              .set(QStringLiteral("tabOdunc"), 1));
+    EXPECT_EQ(seen.tab, 1);
+    EXPECT_EQ(seen.member1, zehra);
+    setModalRunner(nullptr);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+}
+
+// A box that shows a record's number after a look-up names that record when it is read
+// again: Mert on the return tab with Momo (book 4) out, his number "4" in the box; Enter on
+// the unchanged box shows him again, with no question about book 4.
+TEST_F(SharedDigitsTest, AnUnchangedBoxNamesTheRecordItShows)
+{
+    lend(c4, mert, 8, 20);
+    frmOdunc& d = shownDesk();
+    press(Qt::Key_2, Qt::ControlModifier);
+    // Typed by hand on the empty tab, "4" is asked about; the librarian means the member.
+    dialogs.expectMessage(MsgResult::No);
+    stamped(QStringLiteral("4\n"), 300);
+    ASSERT_EQ(d.shownMemberId(1), mert);
+    ASSERT_EQ(d.txtNumara[1]->text(), QStringLiteral("4"));
+    const size_t asked = dialogs.messages().size();
+    press(Qt::Key_F9); // back to the box
+    press(Qt::Key_Return);
+    EXPECT_EQ(dialogs.messages().size(), asked) << dialogs.lastMessage().text.toStdString();
+    EXPECT_EQ(d.shownMemberId(1), mert);
+    EXPECT_FALSE(armedFor(d, 0, Armed::Lend, c4, mert));
+    EXPECT_EQ(openLoans(mert), 1);
+
+    // The same from the finder: the number the desk put into the box is Mert's.
+    frmAra::setModalRunner([&](frmAra& f) { f.opener->finderPicked(FinderPick{2, 2, mert, QStringLiteral("4")}); });
+    d.cmdBarBulButton[2]->trigger();
+    frmAra::setModalRunner(nullptr);
+    press(Qt::Key_F9);
+    press(Qt::Key_Return);
+    EXPECT_EQ(dialogs.messages().size(), asked) << dialogs.lastMessage().text.toStdString();
+    EXPECT_EQ(d.shownMemberId(1), mert);
+}
+
+// Digits that are book 7's label and book 79's number: scanned, the label's book; typed by
+// hand, the librarian is asked, both titles named, and her answer is the book shown.
+TEST_F(SharedDigitsTest, TypedDigitsNamingTwoBooksAreAskedAbout)
+{
+    frmOdunc& d = shownDesk();
+    scannerReads(QStringLiteral("0000000000079"));
+    EXPECT_EQ(d.shownTitleId(), b7);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+
+    press(Qt::Key_F9);
+    dialogs.expectMessage(MsgResult::No); // "Numaranın Kitabı"
+    stamped(QStringLiteral("0000000000079\n"), 300);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString question = dialogs.lastMessage().text;
+    EXPECT_TRUE(question.contains(QStringLiteral("(0000000000007) Kuyucaklı Yusuf"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("(0000000000079) Sefiller"))) << question.toStdString();
+    EXPECT_EQ(d.shownTitleId(), b79);
+    EXPECT_FALSE(d.deskState().armed[0]) << "Deniz's loan of book 7 is not armed";
+
+    // İptal: nothing is read, nothing armed.
+    press(Qt::Key_F9);
+    dialogs.expectMessage(MsgResult::Cancel);
+    stamped(QStringLiteral("0000000000079\n"), 300);
+    EXPECT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(d.shownTitleId(), b79);
+    EXPECT_FALSE(d.deskState().armed[0]);
+}
+
+// The extension's days box takes no more than the longest loan a profile allows: more is
+// refused naming the number typed and the longest allowed, and nothing is written.
+TEST_F(DeskTest, AnExtensionLongerThanTheLongestLoanIsRefusedByName)
+{
+    liveSettings().chkSureUzat = true;
+    insert(QStringLiteral("INSERT INTO uyeprofil (profil, gun, gecikme, sayi) VALUES ('Öğretmen', 45, 0, 5)"));
+    insert(QStringLiteral("INSERT INTO uyeprofil (profil, gun, gecikme, sayi, silindi) VALUES ('Eski', 400, 0, 5, 1)"));
+    const qint64 loan = lend(copy1, ali, 8, 20); // due 20.03.2026
+    frmOdunc& d = lookUp(QStringLiteral("1"));
+    struct Case {
+        const char* answer;
+        const char* named; // the number named in the refusal; null: asked and accepted
+        const char* due;
+    } cases[] = {
+        {"999999", "999999", "2026-03-20"},
+        {"46", "46", "2026-03-20"},
+        {"20.06.2026", "92", "2026-03-20"},
+        {"45", nullptr, "2026-05-04"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const QString before = snapshot();
+        dialogs.expectInput(QString::fromLatin1(c.answer));
+        dialogs.expectMessage(c.named ? MsgResult::Ok : MsgResult::Yes);
+        d.btnSureUzat_Click(0);
+        const QString text = dialogs.lastMessage().text;
+        if (c.named) {
+            EXPECT_TRUE(text.contains(QString::fromLatin1(c.named) + QStringLiteral(" gün"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("en fazla 45 gün"))) << text.toStdString();
+            EXPECT_EQ(snapshot(), before);
+        }
+        const QString due = QString::fromLatin1(c.due) + QStringLiteral(" 00:00:00");
+        EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM odunc WHERE id = ?"), {loan}).toString(), due);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT gelecek FROM kodlist WHERE id = ?"), {copy1}).toString(), due);
     }
 }
 

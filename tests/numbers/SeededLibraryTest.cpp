@@ -125,12 +125,12 @@ protected:
         };
         if (isBook) {
             answering(MsgResult::Yes, text);
-            return d.loanDeskBookId;
+            return d.shownTitleId();
         }
         if (tab == 1) press(Qt::Key_2, Qt::ControlModifier);
         else answering(MsgResult::Yes, bookNo("123").typed); // a title with its one copy in: the card is its borrower's
         answering(MsgResult::No, text);
-        return d.loanDeskMemberId[size_t(tab)];
+        return d.shownMemberId(tab);
     }
     // `enter` false: the text is typed only, as the finder searches while it is typed.
     qint64 inFinder(const QString& text, quint8 kind, bool enter = true)
