@@ -1124,7 +1124,9 @@ void LabelWindow::ExcelYaz(bool tumu)
     frameBar->hide();
     picForm->setEnabled(true);
     if (!ok) {
-        showErrorCode(QStringLiteral("Export001"));
+        // A refused name or a file not written is named with its reason.
+        if (!sheet.problem().isEmpty()) msgBox(sheet.problem(), MsgIcon::Exclamation);
+        else showErrorCode(QStringLiteral("Export001"));
         return;
     }
     openWorkbook(path);

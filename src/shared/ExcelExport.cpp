@@ -64,11 +64,16 @@ ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& fram
 {
     SpreadsheetWriter sheet;
     const int last = layout.columnCount - 1;
+    // A refused name or a file that could not be written is named with its reason.
+    auto tell = [&]() {
+        if (!sheet.problem().isEmpty()) msgBox(sheet.problem(), MsgIcon::Exclamation);
+        else showErrorCode(layout.errorCode);
+    };
     auto fail = [&]() {
         sheet.discard();
         if (enableDrm) enableDrm(true);
         frame.hide();
-        showErrorCode(layout.errorCode);
+        tell();
         return ExportOutcome::Failed;
     };
     auto finish = [&](ExportOutcome outcome) {
@@ -76,7 +81,7 @@ ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& fram
         if (enableDrm) enableDrm(true);
         const QString path = sheet.path();
         if (!sheet.close()) {
-            showErrorCode(layout.errorCode);
+            tell();
             return ExportOutcome::Failed;
         }
         if (writtenPath) *writtenPath = path;

@@ -56,7 +56,8 @@ void openWorkbook(const QString& path);
 // whenever progress is shown (the rows written so far stay). A finished or stopped
 // sheet is saved into the documents folder and opened with the desktop's program.
 // A failure (no row, the file not written) shows the standard error box with the
-// layout's code and leaves no file. `enableDrm` disables the window while it runs.
+// layout's code and leaves no file; a name refused by the check of chosen files, or a
+// file that could not be written, is named with its reason instead. `enableDrm` disables the window while it runs.
 ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& frame, bool& stopRequested,
                        const std::function<void(bool)>& enableDrm, QString* writtenPath = nullptr);
 
