@@ -1124,9 +1124,7 @@ void LabelWindow::ExcelYaz(bool tumu)
     frameBar->hide();
     picForm->setEnabled(true);
     if (!ok) {
-        // A refused name or a file not written is named with its reason.
-        if (!sheet.problem().isEmpty()) msgBox(sheet.problem(), MsgIcon::Exclamation);
-        else showErrorCode(QStringLiteral("Export001"));
+        showSheetProblem(sheet, QStringLiteral("Export001"));
         return;
     }
     openWorkbook(path);

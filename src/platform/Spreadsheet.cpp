@@ -54,17 +54,20 @@ bool SpreadsheetWriter::create(const QString& path, const QString& sheetName)
 {
     discard();
     m_problem.clear();
+    m_refused = false;
     m_path = path;
     // The name is checked before anything is made, a folder included.
     const QString refusal = chosenFileRefusal(path);
     if (!refusal.isEmpty()) {
         m_problem = refusal;
+        m_refused = true;
         return false;
     }
     Paths::ensureDir(QFileInfo(path).absolutePath()); // a folder that cannot be made is named below
     d->out = std::make_unique<ChosenFile>(path);
     if (!d->out->open()) {
         m_problem = d->out->problem();
+        m_refused = d->out->refused();
         d->out.reset();
         return false;
     }
@@ -171,7 +174,10 @@ bool SpreadsheetWriter::close()
     }
     d->removeStaged();
     ok = ok && out->commit();
-    if (!ok) m_problem = out->problem();
+    if (!ok) {
+        m_problem = out->problem();
+        m_refused = out->refused();
+    }
     return ok;
 }
 

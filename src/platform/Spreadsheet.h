@@ -47,6 +47,8 @@ public:
     bool close();
     // Why the file was refused or not written, naming it; empty for other failures.
     QString problem() const { return m_problem; }
+    // True when the name itself was refused (problem() says why), not a write that failed.
+    bool refused() const { return m_refused; }
     // Drops the workbook without leaving a file.
     void discard();
 
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<Data> d;
     QString m_path;
     QString m_problem;
+    bool m_refused = false;
 };
 
 } // namespace vk
