@@ -145,7 +145,7 @@ TEST_F(HistoryOutputTest, StoppedFailedAndEmptyExports)
     shell.files.clear();
     dialogs.expectMessage(MsgResult::Ok);
     EXPECT_TRUE(w.ExcelYaz().isEmpty());
-    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Hata Kodu:KitapKunye01"))) << dialogs.lastMessage().text.toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Hata Kodu:KitapKunye01")));
     EXPECT_TRUE(shell.files.isEmpty());
     EXPECT_TRUE(w.frameBar->isHidden());
     EXPECT_TRUE(w.toolform->isEnabled());

@@ -302,11 +302,17 @@ TEST_F(WritePathsTest, NoWritingPathWritesOverWhatTheRefusalTableKeeps)
             for (const QString& w : watched) EXPECT_EQ(state(w), before[w]) << w.toStdString();
             if (isExport(p) && r.passedOver) {
                 // The export went to a free name beside it.
-                ASSERT_EQ(shell.files.size(), filesBefore + 1);
-                EXPECT_NE(QFileInfo(shell.files.last()).fileName(), QFileInfo(target).fileName());
+                EXPECT_EQ(shell.files.size(), filesBefore + 1);
+                if (shell.files.size() > filesBefore) {
+                    EXPECT_NE(QFileInfo(shell.files.last()).fileName(), QFileInfo(target).fileName());
+                }
                 continue;
             }
-            ASSERT_FALSE(dialogs.messages().empty());
+            if (dialogs.messages().empty()) {
+                ADD_FAILURE() << "nothing was said";
+                closePreview();
+                continue;
+            }
             const MessageRequest& m = dialogs.lastMessage();
             EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(target)) ||
                         (isExport(p) && m.text.contains(QFileInfo(target).fileName())))
