@@ -1141,7 +1141,7 @@ void LabelWindow::ExcelYaz(bool tumu)
     frameBar->hide();
     picForm->setEnabled(true);
     if (!ok) {
-        showErrorCode(QStringLiteral("Export001"));
+        showSheetProblem(sheet, QStringLiteral("Export001"));
         return;
     }
     openWorkbook(path);

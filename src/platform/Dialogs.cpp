@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/ChosenFile.h"
 #include "platform/Paths.h"
 #include <QApplication>
 #include <QDateTime>
@@ -169,17 +170,21 @@ public:
     }
 };
 
-// A save dialog names only a file outside the program folder: the library's database,
-// photos and backups are never written over from a dialog.
+// A save dialog names only a file the program may write: the check of every chosen
+// name (the program's own places, the backups, another login's file, a link...) runs
+// as the name is accepted, before the dialog asks about replacing it, and says why.
 class LibraryFileDialog final : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
     void accept() override
     {
         const QString target = selectedFiles().value(0);
-        if (acceptMode() == AcceptSave && !target.isEmpty() && !QFileInfo(target).isDir() && insideProgramFolder(target)) {
-            msgBox(QStringLiteral("Bu klasöre erişim izniniz yok."), MsgIcon::Critical, MsgButtons::Ok, appTitle(), 0, this);
-            return;
+        if (acceptMode() == AcceptSave && !target.isEmpty() && !QFileInfo(target).isDir()) {
+            const QString refusal = chosenFileRefusal(target);
+            if (!refusal.isEmpty()) {
+                msgBox(refusal, MsgIcon::Exclamation, MsgButtons::Ok, appTitle(), 0, this);
+                return;
+            }
         }
         QFileDialog::accept();
     }

@@ -57,20 +57,12 @@ bool syncAndClose(int fd, int* error)
 
 int openNew(const QByteArray& name) { return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }
 
-bool writeNew(const QString& path, const QByteArray& bytes, const QString* source, WriteFailure* failure)
+// Writes `bytes`, or what can be read from the open descriptor `in` when it is one.
+bool writeNew(const QString& path, const QByteArray& bytes, int in, WriteFailure* failure)
 {
     const QByteArray name = QFile::encodeName(path);
-    int in = -1;
-    if (source) {
-        in = ::open(QFile::encodeName(*source).constData(), O_RDONLY | O_CLOEXEC);
-        if (in < 0) return fail(failure, errno, *source);
-    }
     const int fd = openNew(name);
-    if (fd < 0) {
-        const int e = errno;
-        if (in >= 0) ::close(in);
-        return fail(failure, e, path);
-    }
+    if (fd < 0) return fail(failure, errno, path);
     int error = 0;
     bool ok = true;
     if (in < 0) {
@@ -92,7 +84,6 @@ bool writeNew(const QString& path, const QByteArray& bytes, const QString* sourc
                 break;
             }
         }
-        ::close(in);
     }
     if (ok) {
         ok = syncAndClose(fd, &error);
@@ -116,6 +107,8 @@ QString WriteFailure::reason() const
     if (diskFull()) return QStringLiteral("diskte yer kalmadı");
     if (error == EACCES || error == EPERM) return QStringLiteral("yazma izni yok");
     if (error == EROFS) return QStringLiteral("disk salt okunur bağlanmış");
+    if (error == ENOENT || error == ENOTDIR) return QStringLiteral("klasörü bulunamadı");
+    if (error == EEXIST) return QStringLiteral("yazılırken dosyanın yerine başka bir giriş kondu");
     return QString::fromLocal8Bit(::strerror(error));
 }
 
@@ -158,12 +151,17 @@ bool renameSynced(const QString& from, const QString& to, WriteFailure* failure)
 
 bool writeNewFile(const QString& path, const QByteArray& bytes, WriteFailure* failure)
 {
-    return writeNew(path, bytes, nullptr, failure);
+    return writeNew(path, bytes, -1, failure);
 }
 
 bool copyToNewFile(const QString& source, const QString& path, WriteFailure* failure)
 {
-    return writeNew(path, {}, &source, failure);
+    // The source is opened as every chosen file is: without waiting on a pipe or a
+    // device, not through a link, and read only when it is a regular file.
+    OpenRefusal refusal;
+    const std::unique_ptr<QFile> in = openForReading(source, {}, &refusal);
+    if (!in) return fail(failure, refusal.error ? refusal.error : EINVAL, source);
+    return writeNew(path, {}, in->handle(), failure);
 }
 
 bool writeFileWhole(const QString& path, const QByteArray& bytes, WriteFailure* failure)
@@ -173,7 +171,7 @@ bool writeFileWhole(const QString& path, const QByteArray& bytes, WriteFailure* 
                          QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16) +
                          QStringLiteral(".tmp");
     WriteFailure f;
-    if (!writeNew(temp, bytes, nullptr, &f) || !renameSynced(temp, info.absoluteFilePath(), &f)) {
+    if (!writeNew(temp, bytes, -1, &f) || !renameSynced(temp, info.absoluteFilePath(), &f)) {
         ::unlink(QFile::encodeName(temp).constData());
         return fail(failure, f.error, info.absoluteFilePath());
     }

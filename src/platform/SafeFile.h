@@ -24,9 +24,10 @@ struct WriteFailure {
 // new one is removed and false is returned with the cause.
 bool writeFileWhole(const QString& path, const QByteArray& bytes, WriteFailure* failure = nullptr);
 
-// Writes a new file `path` (which must not exist) owner-only and syncs it; copies
-// from `source` in small pieces when `source` is given, else writes `bytes`. A
-// partly written file is removed. Used to stage a file before it is renamed into place.
+// Writes a new file `path` (which must not exist) owner-only and syncs it: `bytes`, or
+// a copy of `source` in small pieces. The source is opened as openForReading opens a
+// chosen file (never a link, a pipe or a device). A partly written file is removed.
+// Used to stage a file before it is renamed into place.
 bool writeNewFile(const QString& path, const QByteArray& bytes, WriteFailure* failure = nullptr);
 bool copyToNewFile(const QString& source, const QString& path, WriteFailure* failure = nullptr);
 

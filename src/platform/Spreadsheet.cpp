@@ -1,10 +1,14 @@
 #include "platform/Spreadsheet.h"
+#include "platform/ChosenFile.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <xlsxwriter.h>
+#include <cerrno>
 #include <map>
+#include <unistd.h>
 
 namespace vk {
 
@@ -12,6 +16,16 @@ struct SpreadsheetWriter::Data {
     lxw_workbook* workbook = nullptr;
     lxw_worksheet* sheet = nullptr;
     std::map<std::pair<int, QString>, lxw_format*> formats; // one format per style combination
+    std::unique_ptr<ChosenFile> out; // the new file beside the chosen name
+    QString staged;                  // where the library writes the workbook
+    bool stagedPrivately = false;    // in the program's own temporary folder, copied into `out` at close
+
+    void removeStaged()
+    {
+        if (stagedPrivately && !staged.isEmpty()) ::unlink(QFile::encodeName(staged).constData());
+        staged.clear();
+        stagedPrivately = false;
+    }
 
     lxw_format* format(const Style& s)
     {
@@ -39,14 +53,45 @@ SpreadsheetWriter::~SpreadsheetWriter() { discard(); }
 bool SpreadsheetWriter::create(const QString& path, const QString& sheetName)
 {
     discard();
-    const QFileInfo info(path);
-    if (!Paths::ensureDir(info.absolutePath())) return false;
+    m_problem.clear();
+    m_refused = false;
     m_path = path;
+    // The name is checked before anything is made, a folder included.
+    const QString refusal = chosenFileRefusal(path);
+    if (!refusal.isEmpty()) {
+        m_problem = refusal;
+        m_refused = true;
+        return false;
+    }
+    Paths::ensureDir(QFileInfo(path).absolutePath()); // a folder that cannot be made is named below
+    d->out = std::make_unique<ChosenFile>(path);
+    if (!d->out->open()) {
+        m_problem = d->out->problem();
+        m_refused = d->out->refused();
+        d->out.reset();
+        return false;
+    }
     lxw_workbook_options options{};
     const QByteArray tmp = QFile::encodeName(Paths::tempDir());
-    if (Paths::privateTempDir(true)) options.tmpdir = const_cast<char*>(tmp.constData());
-    d->workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
-    if (!d->workbook) return false;
+    const bool privateTemp = Paths::privateTempDir(true);
+    if (privateTemp) {
+        options.tmpdir = const_cast<char*>(tmp.constData());
+        // The library opens its file by name: in a folder only this login may enter.
+        const QString staged = Paths::tempDir() + QStringLiteral("/.tablo.") +
+                               QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16) +
+                               QStringLiteral(".xlsx");
+        if (createNewFile(staged)) {
+            d->staged = staged;
+            d->stagedPrivately = true;
+        }
+    }
+    // Without a private folder the library writes the new file beside the name itself.
+    if (d->staged.isEmpty()) d->staged = d->out->stagedPath();
+    d->workbook = workbook_new_opt(QFile::encodeName(d->staged).constData(), &options);
+    if (!d->workbook) {
+        discard();
+        return false;
+    }
     d->sheet = workbook_add_worksheet(d->workbook, sheetName.toUtf8().constData());
     if (!d->sheet) {
         discard();
@@ -104,24 +149,48 @@ bool SpreadsheetWriter::close()
     d->sheet = nullptr;
     d->formats.clear();
     const lxw_error rc = workbook_close(wb); // frees the workbook whatever the result
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(m_path);
-        return false;
+    std::unique_ptr<ChosenFile> out = std::move(d->out);
+    bool ok = rc == LXW_NO_ERROR;
+    if (!ok) {
+        // The library keeps no error number: a full disk is seen on the disk itself.
+        out->failed(diskFullAt(QFileInfo(d->staged).absolutePath()) ? ENOSPC : EIO);
+    } else if (d->stagedPrivately) {
+        OpenRefusal refusal;
+        const std::unique_ptr<QFile> in = openForReading(d->staged, {}, &refusal);
+        if (!in) {
+            ok = false;
+            out->failed(refusal.error ? refusal.error : EIO);
+        }
+        QByteArray buffer(256 * 1024, Qt::Uninitialized);
+        while (ok) {
+            const qint64 n = in->read(buffer.data(), buffer.size());
+            if (n < 0) {
+                ok = false;
+                out->failed(EIO);
+            }
+            if (n <= 0) break;
+            ok = out->write(buffer.constData(), n);
+        }
     }
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    d->removeStaged();
+    ok = ok && out->commit();
+    if (!ok) {
+        m_problem = out->problem();
+        m_refused = out->refused();
+    }
+    return ok;
 }
 
 void SpreadsheetWriter::discard()
 {
-    if (!d->workbook) return;
-    // libxlsxwriter writes only at close; closing into the path and removing it is the
-    // one way to free a workbook.
-    workbook_close(d->workbook);
+    // libxlsxwriter writes only at close; closing into the new file and removing it is
+    // the one way to free a workbook. The chosen name is never touched.
+    if (d->workbook) workbook_close(d->workbook);
     d->workbook = nullptr;
     d->sheet = nullptr;
     d->formats.clear();
-    QFile::remove(m_path);
+    d->removeStaged();
+    d->out.reset();
 }
 
 QString SpreadsheetWriter::exportPath(const QString& title)
@@ -134,7 +203,7 @@ QString SpreadsheetWriter::exportPath(const QString& title)
     const QString dir = Paths::documentsDir() + QStringLiteral("/Velmora Kütüphane");
     const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     QString path = dir + QLatin1Char('/') + name + QLatin1Char(' ') + stamp + QStringLiteral(".xlsx");
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2; nameTaken(path); ++n)
         path = dir + QLatin1Char('/') + name + QLatin1Char(' ') + stamp + QStringLiteral(" (") + QString::number(n) +
                QStringLiteral(").xlsx");
     return path;

@@ -6,7 +6,10 @@ namespace vk {
 
 // Writes one worksheet of an .xlsx workbook. Every text goes in as a text cell
 // (never a formula, whatever it begins with); numbers only where the caller asks.
-// Nothing is on disk until close(), whose result tells whether the file was written.
+// The name passes the check of every chosen file (chosenFileRefusal) before anything
+// is written; the workbook is made in the program's own temporary folder and copied
+// into a new owner-only file beside the name, renamed over it at close(), whose
+// result tells whether the file was written.
 struct SheetStyle {
     bool bold = false;
     bool border = false;     // thin continuous border all round
@@ -24,7 +27,9 @@ public:
     SpreadsheetWriter(const SpreadsheetWriter&) = delete;
     SpreadsheetWriter& operator=(const SpreadsheetWriter&) = delete;
 
-    // Starts a workbook at `path` with one sheet. False when the workbook cannot be started.
+    // Starts a workbook at `path` with one sheet. False when the workbook cannot be
+    // started, with problem() naming the file and the reason when it was refused or
+    // could not be made.
     bool create(const QString& path, const QString& sheetName = QStringLiteral("Sayfa1"));
     bool isOpen() const;
     QString path() const { return m_path; }
@@ -37,19 +42,27 @@ public:
     // Merges the range, writes `text` into it and formats every cell of it.
     bool merge(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString& text, const Style& style = {});
 
-    // Writes the file. False when it could not be written (the partial file is removed).
+    // Writes the file. False when it could not be written (the partial file is removed;
+    // problem() names the file and the cause).
     bool close();
+    // Why the file was refused or not written, naming it; empty for other failures.
+    QString problem() const { return m_problem; }
+    // True when the name itself was refused (problem() says why), not a write that failed.
+    bool refused() const { return m_refused; }
     // Drops the workbook without leaving a file.
     void discard();
 
     // Where an export named `title` goes: the folder "Velmora Kütüphane" in the user's
-    // documents folder, the title made safe as a file name and a time stamp.
+    // documents folder, the title made safe as a file name and a time stamp; a name
+    // anything lies under (a link whose target is gone included) is passed over.
     static QString exportPath(const QString& title);
 
 private:
     struct Data;
     std::unique_ptr<Data> d;
     QString m_path;
+    QString m_problem;
+    bool m_refused = false;
 };
 
 } // namespace vk

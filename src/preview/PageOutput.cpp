@@ -6,15 +6,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QRandomGenerator>
 #include <QTextStream>
 #include <algorithm>
-#include <sys/stat.h>
-#include <unistd.h>
-#include "platform/Paths.h"
-#include "platform/SafeFile.h"
+#include "platform/ChosenFile.h"
 #include "preview/Report.h"
-#include "shared/Stores.h"
 
 namespace vk {
 
@@ -26,20 +21,6 @@ QPageSize pageSizeOf(const QSizeF& paperTwips)
 }
 
 QString html(const QString& s) { return s.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>")); }
-
-// The folder's path with its links resolved (the folder itself when it does not exist).
-QString realFolder(const QString& folder)
-{
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    return real.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : real;
-}
-
-bool inside(const QString& folder, const QString& base)
-{
-    if (base.isEmpty()) return false;
-    const QString b = realFolder(base);
-    return folder == b || folder.startsWith(b + QLatin1Char('/'));
-}
 
 // The bytes of the report in the format its file name asks for; false when a page fails.
 bool reportBytes(const Report& report, const QString& caption, const QString& suffix, const PageProgress& progress,
@@ -142,60 +123,20 @@ void setPrinterPaper(QPrinter& printer, const QSizeF& paperTwips)
                                       QMarginsF(0, 0, 0, 0)));
 }
 
-bool saveReport(const Report& report, const QString& caption, const QString& path, const PageProgress& progress)
+bool saveReport(const Report& report, const QString& caption, const QString& path, const PageProgress& progress,
+                QString* problem)
 {
-    const QFileInfo info(path);
+    // The name is checked and a new owner-only file made beside it before the report
+    // is drawn; the file is renamed over the name once it is whole.
+    ChosenFile file(path);
     QByteArray bytes;
-    if (!reportBytes(report, caption, info.suffix().toLower(), progress, &bytes)) return false;
-    // A new owner-only file (never an existing one, nor a link's target), renamed over
-    // the name once it is whole.
-    const QString temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-                         QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16) +
-                         QStringLiteral(".tmp");
-    if (!writeNewFile(temp, bytes)) return false;
-    if (!renameSynced(temp, info.absoluteFilePath())) {
-        ::unlink(QFile::encodeName(temp).constData());
-        return false;
+    const bool ok = file.open() && reportBytes(report, caption, QFileInfo(path).suffix().toLower(), progress, &bytes) &&
+                    file.write(bytes) && file.commit();
+    if (!ok) {
+        file.abandon();
+        if (problem) *problem = file.problem();
     }
-    return true;
-}
-
-QString reportTargetRefusal(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString shown = QDir::toNativeSeparators(info.absoluteFilePath());
-    const QString folder = realFolder(info.absolutePath());
-    const QString target = folder + QLatin1Char('/') + info.fileName();
-    // The program's own places: its folder (data, photos, maintenance backups), the
-    // settings folder and the configured backup folder.
-    const QString backups = regReadString(RegRoot::CurrentUser, settingsKey(QStringLiteral("Yedekleme")),
-                                          QStringLiteral("Path")).trimmed();
-    const QString configFolder = QFileInfo(Paths::configFile()).absolutePath();
-    const bool ownPlace = inside(folder, Paths::appRoot()) || inside(folder, configFolder) ||
-                          (!backups.isEmpty() && inside(folder, backups)) ||
-                          target == realFolder(Paths::configFile()) ||
-                          QFileInfo(QDir(folder).filePath(QStringLiteral("BackUp.ini"))).exists() ||
-                          QFileInfo(QDir(folder).filePath(QStringLiteral("BackUp.ini"))).isSymLink();
-    if (ownPlace)
-        return QStringLiteral("%1\n\nBu dosya programın kendi dosyalarının ya da yedeklerin bulunduğu bir yerde; "
-                              "rapor buraya kaydedilemez. Lütfen başka bir klasör seçiniz.")
-            .arg(shown);
-    struct stat st {};
-    if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0) return {};
-    if (S_ISLNK(st.st_mode))
-        return QStringLiteral("%1\n\nBu ad başka bir dosyayı gösteren bir bağlantı; rapor bu adla kaydedilemez. "
-                              "Lütfen başka bir ad seçiniz.")
-            .arg(shown);
-    if (!S_ISREG(st.st_mode))
-        return QStringLiteral("%1\n\nBu ad bir klasöre ya da özel bir girişe ait; rapor bu adla kaydedilemez. Lütfen başka bir ad seçiniz.")
-            .arg(shown);
-    static const QStringList kept{QStringLiteral("zip"), QStringLiteral("db"), QStringLiteral("conf"),
-                                  QStringLiteral("ini")};
-    if (kept.contains(info.suffix().toLower()))
-        return QStringLiteral("%1\n\nBu dosya bir yedek, veritabanı ya da ayar dosyası; rapor onun yerine "
-                              "kaydedilemez. Lütfen başka bir ad seçiniz.")
-            .arg(shown);
-    return {};
+    return ok;
 }
 
 } // namespace vk

@@ -33,17 +33,12 @@ QList<int> printOrder(const QPrinter& printer, int pageCount);
 void setPrinterPaper(QPrinter& printer, const QSizeF& paperTwips);
 
 // Saves a report as PDF, HTML or plain text (chosen by the file's extension: .pdf,
-// .html/.htm, .txt); the file appears whole or not at all. It is written as a new file
-// beside the name and then renamed over it, so what lies under the name (a link
-// included) is replaced itself and nothing it points to is written. False on a
-// write error.
-bool saveReport(const Report& report, const QString& caption, const QString& path, const PageProgress& progress = {});
-
-// Why `path` may not take a saved report, in Turkish and naming it; empty when it may.
-// Refused: the program's own places (the program folder, the settings folder, the
-// backup folders and everything in them, a folder holding a backup index), anything
-// under the name that is not a plain file (a link, a folder, a pipe), and an existing
-// archive, database or settings file.
-QString reportTargetRefusal(const QString& path);
+// .html/.htm, .txt). The name passes the check of every chosen file first
+// (chosenFileRefusal); the report is written into a new owner-only file beside it and
+// renamed over it, so the file appears whole or not at all and nothing a link points
+// to is ever written. False when refused or not written, with `problem` naming the
+// file and the reason (empty when a page failed to draw).
+bool saveReport(const Report& report, const QString& caption, const QString& path, const PageProgress& progress = {},
+                QString* problem = nullptr);
 
 } // namespace vk

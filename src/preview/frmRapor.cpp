@@ -20,6 +20,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cerrno>
+#include "platform/ChosenFile.h"
 #include "platform/Dialogs.h"
 #include "preview/PageOutput.h"
 #include "preview/Report.h"
@@ -42,6 +44,14 @@ QString tooWide()
 }
 
 QPointer<frmRapor> g_open;
+
+// True when the PDF file ends as a PDF writer ends it: a file the disk cut short does not.
+bool pdfComplete(const QString& path)
+{
+    const std::unique_ptr<QFile> f = openForReading(path);
+    if (!f || f->size() < 16 || !f->seek(f->size() - 16)) return false;
+    return f->read(16).contains("%%EOF");
+}
 } // namespace
 
 // ------------------------------------------------------------------ page view
@@ -319,8 +329,22 @@ void frmRapor::printPages()
     // labels or cards keeps the size and orientation it was laid out for.
     if (!m_report) setPrinterPaper(printer, m_pages->paperSizeTwips());
 
+    // A job that goes to a file (the dialog's "print to file", the only choice where no
+    // printer is installed) passes the check of every chosen name, and the printer
+    // writes a new owner-only file beside it, renamed over the name once it is whole.
+    std::unique_ptr<ChosenFile> file;
+    if (!printer.outputFileName().isEmpty()) {
+        file = std::make_unique<ChosenFile>(printer.outputFileName());
+        if (!file->open()) {
+            msgBox(file->problem(), MsgIcon::Exclamation);
+            return;
+        }
+        printer.setOutputFileName(file->stagedPath());
+    }
+
     m_busy = true;
     bool ok = true;
+    QList<int> order;
     if (m_report) {
         // The report is laid out again on the paper that the printer holds.
         printer.setFullPage(true);
@@ -341,24 +365,35 @@ void frmRapor::printPages()
     } else {
         // Sheets print in page order from the first page asked for, whatever page is
         // shown, and end on the last page printed; a sample sheet prints once.
-        const QList<int> order = printOrder(printer, pageCount());
+        order = printOrder(printer, pageCount());
         ok = renderPages(printer, *m_pages, order, [this](int i) {
             if (scBar->isVisible()) scBar->setValue(i + 1);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return true;
         });
-        if (ok && !isSampleKind()) m_pages->printed(order);
     }
     m_busy = false;
+    if (file) {
+        // The PDF writer does not report a write that failed: a file cut short lacks
+        // its last line.
+        if (ok && !pdfComplete(file->stagedPath()))
+            file->failed(diskFullAt(QFileInfo(file->path()).absolutePath()) ? ENOSPC : EIO);
+        else if (ok) ok = file->commit();
+        else file->abandon();
+        if (!file->problem().isEmpty()) {
+            msgBox(file->problem(), MsgIcon::Exclamation);
+            return;
+        }
+    }
     if (!ok) {
         msgBox(printFailed(), MsgIcon::Exclamation);
         return;
     }
-    // A job that went to a file (the only choice where no printer is installed) says where.
-    if (printToFile.isEmpty() && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        // The file holds the library's records: owner-only, as a saved report.
-        QFile::setPermissions(printer.outputFileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const QString where = QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath());
+    if (!m_report && !isSampleKind()) m_pages->printed(order);
+    // A job that went to a file (the only choice where no printer is installed) says
+    // where, once the file is in place.
+    if (file && printToFile.isEmpty()) {
+        const QString where = QDir::toNativeSeparators(file->path());
         const QString why = QPrinterInfo::availablePrinters().isEmpty()
                                 ? QStringLiteral("Bu bilgisayarda kurulu bir yazıcı bulunamadı. ")
                                 : QString();
@@ -387,25 +422,22 @@ void frmRapor::savePages()
     QString path = dialogs().file(fr, this);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
-    // The program's own files and places, and a name another login may have laid a
-    // link under, never take a report.
-    const QString refusal = reportTargetRefusal(path);
-    if (!refusal.isEmpty()) {
-        msgBox(refusal, MsgIcon::Exclamation);
-        return;
-    }
     m_busy = true;
     const int count = m_report->pageCount();
+    // The program's own files and places, another login's file, and a name another
+    // login may have laid a link under never take a report: refused by name before
+    // anything is written; a file that cannot be written is named with the cause.
+    QString problem;
     const bool ok = saveReport(*m_report, lblRapor->text(), path, [this, count](int i) {
         if (i % 25 == 0) {
             statusBar()->showMessage(QStringLiteral("Kaydediliyor... %1/%2").arg(i + 1).arg(count));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         return true;
-    });
+    }, &problem);
     statusBar()->clearMessage();
     m_busy = false;
-    if (!ok) msgBox(printFailed(), MsgIcon::Exclamation);
+    if (!ok) msgBox(problem.isEmpty() ? printFailed() : problem, MsgIcon::Exclamation);
 }
 
 frmRapor* openPreview() { return g_open.data(); }

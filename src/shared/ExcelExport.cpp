@@ -45,6 +45,19 @@ const QString kProgressText = QStringLiteral("Excel' e Gönderiliyor, Lütfen be
 constexpr qint64 kLastSheetRow = 1048575; // 0-based: the last row a sheet holds
 }
 
+void showSheetProblem(const SpreadsheetWriter& sheet, const QString& errorCode)
+{
+    if (sheet.problem().isEmpty()) {
+        showErrorCode(errorCode);
+    } else if (sheet.refused()) {
+        msgBox(sheet.problem(), MsgIcon::Exclamation);
+    } else {
+        // The place's code first, as every export error, then the file and the cause.
+        msgBox(QStringLiteral("Hata Kodu:") + errorCode + QStringLiteral("\r\n") + sheet.problem(), MsgIcon::Critical,
+               MsgButtons::Ok, QStringLiteral("Hata"));
+    }
+}
+
 void openWorkbook(const QString& path)
 {
     if (shell().openFile(path)) return;
@@ -64,11 +77,12 @@ ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& fram
 {
     SpreadsheetWriter sheet;
     const int last = layout.columnCount - 1;
+    auto tell = [&]() { showSheetProblem(sheet, layout.errorCode); };
     auto fail = [&]() {
         sheet.discard();
         if (enableDrm) enableDrm(true);
         frame.hide();
-        showErrorCode(layout.errorCode);
+        tell();
         return ExportOutcome::Failed;
     };
     auto finish = [&](ExportOutcome outcome) {
@@ -76,7 +90,7 @@ ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& fram
         if (enableDrm) enableDrm(true);
         const QString path = sheet.path();
         if (!sheet.close()) {
-            showErrorCode(layout.errorCode);
+            tell();
             return ExportOutcome::Failed;
         }
         if (writtenPath) *writtenPath = path;

@@ -47,6 +47,12 @@ QString sheetMoney(qint64 kurus);
 
 enum class ExportOutcome { Completed, Stopped, Failed };
 
+class SpreadsheetWriter;
+// Tells why a workbook was not written: a name refused by the check of chosen files
+// says so by name; a file that could not be written gives the place's code, the file
+// and the cause; any other failure is the standard error box with the code.
+void showSheetProblem(const SpreadsheetWriter& sheet, const QString& errorCode);
+
 // Opens a written workbook with the desktop's program. Where no program can open it,
 // says where the workbook was written and offers to open its folder.
 void openWorkbook(const QString& path);
@@ -56,7 +62,7 @@ void openWorkbook(const QString& path);
 // whenever progress is shown (the rows written so far stay). A finished or stopped
 // sheet is saved into the documents folder and opened with the desktop's program.
 // A failure (no row, the file not written) shows the standard error box with the
-// layout's code and leaves no file. `enableDrm` disables the window while it runs.
+// layout's code and leaves no file (see showSheetProblem). `enableDrm` disables the window while it runs.
 ExportOutcome ExcelYaz(const ExcelSheetLayout& layout, ExportProgressFrame& frame, bool& stopRequested,
                        const std::function<void(bool)>& enableDrm, QString* writtenPath = nullptr);
 

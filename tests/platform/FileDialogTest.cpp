@@ -207,8 +207,13 @@ TEST_F(FileDialogTest, ASaveDialogNeverNamesAFileOfTheProgramFolder)
     QTest::keyClicks(focused(dlg.get()), database);
     dialogs.expectMessage(MsgResult::Ok);
     QTest::keyClick(focused(dlg.get()), Qt::Key_Return);
-    EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Bu klasöre erişim izniniz yok."));
-    EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Critical);
+    // The real reason: the program's own folder, where nothing may be saved.
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QDir::toNativeSeparators(database)))
+        << dialogs.lastMessage().text.toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("programın kendi klasöründe")))
+        << dialogs.lastMessage().text.toStdString();
+    EXPECT_FALSE(dialogs.lastMessage().text.contains(QStringLiteral("erişim izniniz yok")));
+    EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Exclamation);
     EXPECT_TRUE(dlg->isVisible()) << "the dialog took a file of the data folder";
     EXPECT_EQ(dlg->result(), int(QDialog::Rejected));
     EXPECT_EQ(contents(Paths::dataDir()), data);

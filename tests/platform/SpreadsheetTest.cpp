@@ -67,16 +67,28 @@ TEST_F(SpreadsheetTest, TextsStayTextNumbersStayNumbersAndFormatsAreKept)
     EXPECT_NEAR(sheet.widths.value(3), 35.7, 0.5);
 }
 
-TEST_F(SpreadsheetTest, AFailedWriteIsReportedAndLeavesNoFile)
+TEST_F(SpreadsheetTest, ANameThatCannotTakeTheWorkbookIsRefusedByNameAndLeavesNoFile)
 {
-    // A folder standing where the file should go: the workbook cannot be written.
-    const QString path = dir.filePath(QStringLiteral("taken.xlsx"));
+    // A folder standing where the file should go: refused before anything is written.
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString path = out + QStringLiteral("/taken.xlsx");
     ASSERT_TRUE(QDir().mkpath(path));
     SpreadsheetWriter w;
-    ASSERT_TRUE(w.create(path));
-    ASSERT_TRUE(w.writeText(0, 0, QStringLiteral("x")));
+    EXPECT_FALSE(w.create(path));
+    EXPECT_TRUE(w.problem().startsWith(path)) << w.problem().toStdString();
+    EXPECT_FALSE(w.writeText(0, 0, QStringLiteral("x")));
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("taken.xlsx")});
+
+    // A workbook dropped half-way leaves nothing, neither under its name nor beside it.
+    const QString other = out + QStringLiteral("/yarim.xlsx");
+    ASSERT_TRUE(w.create(other));
+    ASSERT_TRUE(w.writeText(0, 0, QStringLiteral("x")));
+    w.discard();
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("taken.xlsx")});
 }
 
 TEST_F(SpreadsheetTest, ExportPathIsInTheDocumentsFolderUnderTheTitleAndATimeStamp)

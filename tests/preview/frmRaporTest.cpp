@@ -179,13 +179,14 @@ TEST_F(frmRaporTest, PrintWritesEveryPageOnThePrintersPaper)
     EXPECT_TRUE(words(pages[2]).contains("Sayfa No: 3 / 3"));
     EXPECT_TRUE(words(pages[2]).contains("Kitap 99"));
 
-    // A printer that fails shows the warning and the preview stays open.
+    // A file that cannot be made names the file and the cause, not the printer, and the
+    // preview stays open.
     w->printToFile = root() + "/missing/folder/print.pdf";
     dialogs.expectPrint(true);
     dialogs.expectMessage(MsgResult::Ok);
     w->bar_ButtonClick("yazdir");
-    EXPECT_EQ(dialogs.lastMessage().text,
-              "Yazdırma sırasında bir hata meydana geldi.Lütfen yazıcınızı kontrol ediniz. Sorunununuz devam ederse ürün satınızla görüşünüz.");
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(w->printToFile)) << dialogs.lastMessage().text.toStdString();
+    EXPECT_TRUE(dialogs.lastMessage().text.contains("klasörü bulunamadı")) << dialogs.lastMessage().text.toStdString();
     EXPECT_EQ(dialogs.lastMessage().icon, MsgIcon::Exclamation);
     EXPECT_EQ(openPreview(), w);
 }
@@ -301,9 +302,9 @@ TEST_F(frmRaporTest, SaveRefusesTheProgramsOwnFilesAndLinksByName)
     EXPECT_TRUE(content(docs + "/liste.pdf").startsWith("%PDF"));
 }
 
-// A link laid under the name after the dialog's check is replaced itself: the file it
-// points to is never written.
-TEST_F(frmRaporTest, ASavedReportReplacesALinkNotItsTarget)
+// A link laid under the name after the check is never written through: the file it
+// points to stays as it was.
+TEST_F(frmRaporTest, ASavedReportNeverWritesThroughALink)
 {
     const QString mine = root() + "/notlar.txt";
     {
@@ -311,16 +312,24 @@ TEST_F(frmRaporTest, ASavedReportReplacesALinkNotItsTarget)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("kütüphanecinin dosyası");
     }
-    const QString link = root() + "/rapor.txt";
-    ASSERT_TRUE(QFile::link(mine, link));
+    const QString target = root() + "/rapor.txt";
     auto report = buildReport(bookList(2));
     ASSERT_TRUE(report && report->paginate(Report::a4(report->layout().orientation)));
-    ASSERT_TRUE(saveReport(*report, "Kitap Listesi", link));
+    // The link comes while the report is drawn, after the name was checked.
+    QString problem;
+    const bool saved = saveReport(*report, "Kitap Listesi", target, [&](int) {
+        if (!QFileInfo(target).isSymLink()) QFile::link(mine, target);
+        return true;
+    }, &problem);
     QFile f(mine);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("kütüphanecinin dosyası"));
-    EXPECT_FALSE(QFileInfo(link).isSymLink());
-    EXPECT_TRUE(QFileInfo(link).size() > 0);
+    if (saved) {
+        EXPECT_FALSE(QFileInfo(target).isSymLink()); // the link itself was replaced
+    } else {
+        EXPECT_TRUE(problem.contains(target)) << problem.toStdString();
+    }
+    EXPECT_EQ(QDir(root()).entryList({".rapor.txt*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(frmRaporTest, PrintHonoursThePagesAndCopiesAskedForOnThePaperOfTheReport)

@@ -112,7 +112,7 @@ TEST_F(PrintAndExportTest, FailedExportLeavesNoFileAndEmptyListExportsNothing)
     ASSERT_TRUE(test::blockExportFolder());
     dialogs.expectMessage(MsgResult::Ok);
     w.handleKey(Qt::Key_F7, Qt::NoModifier);
-    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Hata Kodu:Rpr01")));
+    EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QStringLiteral("Hata Kodu:Rpr01"))) << dialogs.lastMessage().text.toStdString();
     EXPECT_TRUE(shell.files.isEmpty());
     EXPECT_TRUE(w.gridKitaplar->isEnabled());
     EXPECT_TRUE(w.frameBar->isHidden());

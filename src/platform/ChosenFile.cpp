@@ -1,0 +1,233 @@
+#include "platform/ChosenFile.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringList>
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vk {
+
+namespace {
+
+// The key of the backup settings in the settings store, where the backup folder is kept.
+const QString kBackupKey = QStringLiteral("Velmora\\Kütüphane\\Yedekleme");
+
+// `path` with its links resolved as far as it exists; the parts not made yet keep their names.
+QString resolved(const QString& path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo fi(existing);
+        if (fi.path() == existing) break;
+        missing.prepend(fi.fileName());
+        existing = fi.path();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) +
+                           (missing.isEmpty() ? QString() : QLatin1Char('/') + missing.join(QLatin1Char('/'))));
+}
+
+bool inside(const QString& folder, const QString& base)
+{
+    if (base.trimmed().isEmpty()) return false;
+    const QString b = resolved(base);
+    return folder == b || folder.startsWith(b.endsWith(QLatin1Char('/')) ? b : b + QLatin1Char('/'));
+}
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
+// Why the folder is one of the program's own places; empty when it is not.
+QString ownPlace(const QString& folder, const QString& target)
+{
+    const QString configFolder = QFileInfo(Paths::configFile()).absolutePath();
+    const QString backups = SettingsStore::readString(RegRoot::CurrentUser, kBackupKey, QStringLiteral("Path")).trimmed();
+    if (inside(folder, Paths::appRoot()) || inside(folder, Paths::dataDir()))
+        return QStringLiteral("programın kendi klasöründe: kütüphanenin veritabanı, fotoğrafları ve bakım yedekleri "
+                              "burada durur");
+    if (inside(folder, configFolder) || target == resolved(Paths::configFile()))
+        return QStringLiteral("programın ayarlarının bulunduğu klasörde");
+    if (!backups.isEmpty() && inside(folder, backups))
+        return QStringLiteral("yedekleme klasöründe: kütüphanenin yedekleri burada durur");
+    const QString index = QDir(folder).filePath(QStringLiteral("BackUp.ini"));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(index).constData(), &st) == 0)
+        return QStringLiteral("yedeklerin bulunduğu bir klasörde (BackUp.ini)");
+    return {};
+}
+
+QString ownerSentence(uid_t uid)
+{
+    return uid == ::geteuid() ? QString() : QStringLiteral(" Başka bir kullanıcıya (%1) ait.").arg(loginName(uid));
+}
+
+} // namespace
+
+QString chosenFileRefusal(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString name = shown(path);
+    const QString folder = resolved(info.absolutePath());
+    const QString target = folder + QLatin1Char('/') + info.fileName();
+    const QString place = ownPlace(folder, target);
+    if (!place.isEmpty())
+        return QStringLiteral("%1\n\nBu ad %2. Buraya hiçbir dosya kaydedilemez; lütfen başka bir klasör seçiniz.")
+            .arg(name, place);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0) return {};
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("%1\n\nBu ad başka bir yeri gösteren bir bağlantı; bu adla dosya kaydedilemez.%2 "
+                              "Lütfen başka bir ad seçiniz.")
+            .arg(name, ownerSentence(st.st_uid));
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("%1\n\nBu ad bir klasöre ya da özel bir girişe (boru, aygıt) ait; bu adla dosya "
+                              "kaydedilemez.%2 Lütfen başka bir ad seçiniz.")
+            .arg(name, ownerSentence(st.st_uid));
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("%1\n\nBu dosya başka bir kullanıcıya (%2) ait; üzerine yazılamaz. Lütfen başka bir ad "
+                              "seçiniz.")
+            .arg(name, loginName(st.st_uid));
+    static const QStringList kept{QStringLiteral("zip"), QStringLiteral("db"), QStringLiteral("conf"),
+                                  QStringLiteral("ini")};
+    if (kept.contains(info.suffix().toLower()))
+        return QStringLiteral("%1\n\nBu dosya bir yedek, veritabanı ya da ayar dosyası; üzerine başka bir dosya "
+                              "kaydedilemez. Lütfen başka bir ad seçiniz.")
+            .arg(name);
+    return {};
+}
+
+QString writeFailureMessage(const QString& path, const WriteFailure& failure, bool existedBefore)
+{
+    return QStringLiteral("%1\n\nDosya yazılamadı: %2.").arg(shown(path), failure.reason()) +
+           (existedBefore ? QStringLiteral(" Dosyanın önceki hali olduğu gibi duruyor.") : QString());
+}
+
+ChosenFile::ChosenFile(const QString& path) : m_path(QFileInfo(path).absoluteFilePath()) {}
+
+ChosenFile::~ChosenFile() { abandon(); }
+
+bool ChosenFile::open()
+{
+    abandon();
+    m_problem.clear();
+    m_failure = WriteFailure();
+    m_refused = false;
+    const QString refusal = chosenFileRefusal(m_path);
+    if (!refusal.isEmpty()) {
+        m_refused = true;
+        m_problem = refusal;
+        return false;
+    }
+    m_existed = nameTaken(m_path);
+    const QFileInfo info(m_path);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString staged = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+                               QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16) +
+                               QStringLiteral(".tmp");
+        int fd;
+        do {
+            fd = ::open(QFile::encodeName(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return fail(errno);
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            const int e = errno;
+            ::close(fd);
+            ::unlink(QFile::encodeName(staged).constData());
+            return fail(e);
+        }
+        m_fd = fd;
+        m_staged = staged;
+        m_device = quint64(st.st_dev);
+        m_inode = quint64(st.st_ino);
+        return true;
+    }
+    return fail(EEXIST);
+}
+
+bool ChosenFile::fail(int error)
+{
+    noteWriteFailure(error, m_path);
+    takeDiskFullFailure(); // told by this object's problem(), with the file it names
+    m_failure = {error, m_path};
+    m_problem = writeFailureMessage(m_path, m_failure, m_existed);
+    abandon();
+    return false;
+}
+
+void ChosenFile::failed(int error) { fail(error); }
+
+bool ChosenFile::write(const char* data, qint64 size)
+{
+    if (m_fd < 0) return false;
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(std::min<qint64>(size, qint64(1) << 20)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(errno);
+        if (n == 0) return fail(ENOSPC);
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool ChosenFile::stillOurs() const
+{
+    // A writer that opens the new file by its name must have found the file made here,
+    // not an entry someone put in its place.
+    struct stat st {};
+    return ::lstat(QFile::encodeName(m_staged).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           quint64(st.st_dev) == m_device && quint64(st.st_ino) == m_inode;
+}
+
+bool ChosenFile::commit()
+{
+    if (m_fd < 0) return false;
+    if (!stillOurs()) {
+        m_staged.clear(); // not ours: left alone
+        return fail(EEXIST);
+    }
+    if (::fsync(m_fd) != 0) return fail(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        m_fd = -1;
+        return fail(errno);
+    }
+    // What lies under the name is looked at once more just before it is replaced.
+    const QString refusal = chosenFileRefusal(m_path);
+    if (!refusal.isEmpty()) {
+        m_refused = true;
+        m_problem = refusal;
+        ::unlink(QFile::encodeName(m_staged).constData());
+        m_staged.clear();
+        return false;
+    }
+    WriteFailure f;
+    if (!renameSynced(m_staged, m_path, &f)) return fail(f.error);
+    m_staged.clear();
+    return true;
+}
+
+void ChosenFile::abandon()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_staged.isEmpty()) {
+        if (stillOurs()) ::unlink(QFile::encodeName(m_staged).constData());
+        m_staged.clear();
+    }
+}
+
+} // namespace vk

@@ -1,0 +1,72 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include "platform/SafeFile.h"
+
+class QFile;
+
+namespace vk {
+
+// Why nothing may be written at `path`, a name a person chose (a saved report, a
+// print job's file, an export): in Turkish, naming the file, and its owner when it is
+// another login's; empty when it may. Refused: the program's own places (the program
+// folder and its data folder, the settings folder and file, the backup folder and
+// everything in it, a folder holding a backup index), anything under the name that is
+// not a plain file (a link, even a dangling one, a folder, a pipe, a device), another
+// login's file, and an existing archive, database, settings or INI file.
+QString chosenFileRefusal(const QString& path);
+
+// The sentence that names a file that could not be written and the cause ("diskte yer
+// kalmadı" for a full disk, "yazma izni yok" where the login may not write).
+QString writeFailureMessage(const QString& path, const WriteFailure& failure, bool existedBefore);
+
+// A file written at a chosen name. open() runs the check above and creates a new
+// owner-only file beside the name (never over a name, never through a link); the
+// content goes into that file, through write() or by a writer that opens it by its
+// name (stagedPath(): a printer, a workbook library); commit() syncs it and renames it
+// over the chosen name. Until then the name is untouched; a file not committed is
+// removed when the object goes.
+class ChosenFile {
+public:
+    explicit ChosenFile(const QString& path);
+    ~ChosenFile();
+    ChosenFile(const ChosenFile&) = delete;
+    ChosenFile& operator=(const ChosenFile&) = delete;
+
+    bool open();
+    bool isOpen() const { return m_fd >= 0; }
+    QString path() const { return m_path; }
+    QString stagedPath() const { return m_staged; }
+
+    // Writes every byte at the end of the new file, or records why not.
+    bool write(const char* data, qint64 size);
+    bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    // Records a failure the caller found in what a writer left (a cut short file).
+    void failed(int error);
+
+    // The new file whole on the disk and renamed over the name; false with problem() set.
+    bool commit();
+    // Removes the new file; the name stays as it was.
+    void abandon();
+
+    // Why the file was refused or not written: a sentence naming the file and the cause.
+    QString problem() const { return m_problem; }
+    bool refused() const { return m_refused; }
+    const WriteFailure& failure() const { return m_failure; }
+
+private:
+    bool fail(int error);
+    bool stillOurs() const;
+
+    QString m_path;
+    QString m_staged;
+    int m_fd = -1;
+    quint64 m_device = 0, m_inode = 0;
+    bool m_existed = false;
+    bool m_refused = false;
+    QString m_problem;
+    WriteFailure m_failure;
+};
+
+} // namespace vk
