@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+#include "bulk/BulkWindows.h"
+#include "bulk/frmTopluKitap.h"
+#include "bulk/frmTopluUye.h"
+#include "bulk/frmTopluUyeFoto.h"
+#include "cards/frmUyeKimlik.h"
+#include "catalogue/CatalogueWindows.h"
+#include "circulation/CirculationWindows.h"
+#include "circulation/frmOdunc.h"
+#include "histories/HistoryWindows.h"
+#include "histories/frmKunye.h"
+#include "histories/frmKunyeUye.h"
+#include "labels/WorkList.h"
+#include "labels/frmBarkodUye.h"
+#include "labels/frmBarkodYap.h"
+#include "main/DueBooksPanel.h"
+#include "main/TodayLists.h"
+#include "main/frmAra.h"
+#include "platform/Paths.h"
+#include "shared/Db.h"
+#include "shared/Forms.h"
+#include "shared/LiveSettings.h"
+#include "shared/ResultModel.h"
+#include "shared/Session.h"
+#include "shared/WindowServices.h"
+#include "support/LibraryTest.h"
+
+// Every window that hands a book or a member to another hands over the record chosen, on a
+// library where books n and 10·n + c (c the check digit of n) are both stored: book 7's
+// label is 0000000000079, the stored number of book 79, and book 3's label is book 31's
+// number. The members carry the same numbers (member 3 has been given a card of the
+// members' range). Each row of the table hands over each of the four books (members) under
+// each of the four pairs of reader options and reads back which record the receiving window
+// took.
+//
+// The rows marked `desk` hand records to the loan desk, which takes a record handed over as
+// itself (the finder's pick, a copy by its id) only once its own part of this change is in.
+
+namespace vk::test {
+namespace {
+
+class HandBackTest : public LibraryTest {
+public:
+    // The table's rows drive the windows through these.
+    using LibraryTest::dialogs;
+    using LibraryTest::scalar;
+    using LibraryTest::sql;
+
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        windowServices().reset();
+        connectHistoryWindows();
+        connectCirculationWindows();
+        currentUserLabel = QStringLiteral("Ayşe Kaya(ayse)");
+        for (int p = 0; p < int(permissions.size()); ++p) permissions[size_t(p)] = true;
+        LiveSettings& s = liveSettings();
+        s.txtAyar[5] = QStringLiteral("15");
+        s.txtAyar[8] = QStringLiteral("3");
+        s.txtAyar[9] = QStringLiteral("5");
+        s.txtAyar[10] = QStringLiteral("30");
+        s.donemBaslangic = QDate(2026, 1, 1);
+        s.donemBitis = QDate(2026, 6, 30);
+        auto title = [this](const char* barkod, const char* adi) {
+            return insert(QStringLiteral("INSERT INTO kitap (barkod, adi, yazari, dolap, turu, yayinevi, adet) "
+                                         "VALUES (?, ?, 'Yazar', 'Raf 1', 'Roman', 'Yayın', 1)"),
+                          {QString::fromLatin1(barkod), QString::fromUtf8(adi)});
+        };
+        books = {title("0000000000007", "Kuyucaklı Yusuf"), title("0000000000079", "Sefiller"),
+                 title("0000000000003", "Çalıkuşu"), title("0000000000031", "Pinokyo")};
+        bookNames = {QStringLiteral("Kuyucaklı Yusuf"), QStringLiteral("Sefiller"), QString::fromUtf8("Çalıkuşu"),
+                     QStringLiteral("Pinokyo")};
+        auto member = [this](const char* numara, const char* ad, int yenikart) {
+            return insert(QStringLiteral("INSERT INTO uye (numara, ad, soyadi, sinif, borcu, aktif, suresiz, yenikart) "
+                                         "VALUES (?, ?, 'Kaya', '9-A', 0, 1, 1, ?)"),
+                          {QString::fromLatin1(numara), QString::fromUtf8(ad), yenikart});
+        };
+        members = {member("7", "Deniz", 0), member("79", "Eylül", 0), member("3", "Mert", 1), member("31", "Zeynep", 0)};
+        memberNames = {QStringLiteral("Deniz"), QString::fromUtf8("Eylül"), QStringLiteral("Mert"),
+                       QStringLiteral("Zeynep")};
+        // Each book's one copy is out, due today, to the member of the other number.
+        for (int i = 0; i < 4; ++i) {
+            copies[size_t(i)] = insert(QStringLiteral("INSERT INTO kodlist (kitapId, kodnum, odunc, gelecek) "
+                                                      "VALUES (?, '1', 1, '2026-03-10 00:00:00')"),
+                                       {books[size_t(i)]});
+            loans[size_t(i)] = insert(QStringLiteral("INSERT INTO odunc (kodlistId, uyeId, verilis, gelecek, veren) "
+                                                     "VALUES (?, ?, '2026-03-01 00:00:00', '2026-03-10 00:00:00', 'x')"),
+                                      {copies[size_t(i)], members[size_t(3 - i)]});
+        }
+    }
+    void TearDown() override
+    {
+        frmAra::setModalRunner(nullptr);
+        setModalRunner(nullptr);
+        QCoreApplication::processEvents();
+        Forms::reset();
+        windowServices().reset();
+        LibraryTest::TearDown();
+    }
+
+public:
+    // Every loan open again, as the library was set up.
+    void reopenLoans()
+    {
+        sql(QStringLiteral("UPDATE odunc SET geldi = 0, alinma = NULL, gelecek = '2026-03-10 00:00:00'"));
+        sql(QStringLiteral("UPDATE kodlist SET odunc = 1, gelecek = '2026-03-10 00:00:00'"));
+    }
+    // The title whose loan was closed since the set-up; 0 when none or more than one was.
+    qint64 titleTakenBack()
+    {
+        const QVariant n = scalar(QStringLiteral("SELECT count(*) FROM odunc WHERE geldi <> 0"));
+        if (n.toInt() != 1) return 0;
+        return scalar(QStringLiteral("SELECT kodlist.kitapId FROM odunc JOIN kodlist ON kodlist.id = odunc.kodlistId "
+                                     "WHERE odunc.geldi <> 0"))
+            .toLongLong();
+    }
+
+    // The librarian chooses the record's row in the finder and hands it back; the finder
+    // hands the record itself to its opener, and its text table only to an opener that
+    // does not take records.
+    void pickInFinder(qint64 id)
+    {
+        frmAra::setModalRunner([id](frmAra& f) {
+            int row = -1;
+            for (int r = 0; r < f.listCount(); ++r)
+                if (f.adoAra->value(r, QStringLiteral("id")).toLongLong() == id) row = r;
+            ASSERT_GE(row, 0);
+            f.gridListe->setCurrentIndex(f.adoAra->index(row, 1));
+            FinderPick pick;
+            pick.kind = f.frmTip;
+            pick.target = f.frmtipAlt;
+            pick.id = id;
+            pick.number = f.adoAra->value(row, f.frmTip == 1 ? QStringLiteral("barkod") : QStringLiteral("numara")).toString();
+            if (!f.opener || !f.opener->finderPicked(pick)) f.btnTamam_Click();
+        });
+    }
+
+    static void press(QWidget& window, int key)
+    {
+        if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key(key));
+        else QTest::keyClick(window.windowHandle(), Qt::Key(key));
+    }
+    static void typeSlowly(QWidget& window, const QString& text)
+    {
+        for (const QChar c : text) {
+            // To the control that holds the focus inside the window, active or not.
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus) focus = window.focusWidget();
+            QKeyEvent e(QEvent::KeyPress, int(Qt::Key_0) + c.digitValue(), Qt::NoModifier, QString(c));
+            e.setTimestamp(stamp += 400); // a person's pace
+            QApplication::sendEvent(focus ? focus : &window, &e);
+        }
+        press(window, Qt::Key_Return);
+    }
+    static inline quint64 stamp = 5000000;
+
+    template <class W> W& history(const char* name)
+    {
+        WindowRequest r(QString::fromLatin1(name), WindowMode::Beside);
+        r.set(QStringLiteral("frmName"), QStringLiteral("frmMain"));
+        windowServices().open(r);
+        W& w = form<W>();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+
+    // The desk, opened as the librarian finds it; `then` runs on it and closes it.
+    frmOdunc& shownDesk()
+    {
+        frmOdunc& d = form<frmOdunc>();
+        d.Form_Load();
+        d.show();
+        QApplication::setActiveWindow(&d);
+        return d;
+    }
+    // The text of every label and list of the desk.
+    static QString deskText(frmOdunc& d)
+    {
+        QString all;
+        for (const QLabel* l : d.findChildren<QLabel*>()) all += l->text() + QLatin1Char('\n');
+        for (const QTableWidget* t : d.findChildren<QTableWidget*>())
+            for (int r = 0; r < t->rowCount(); ++r)
+                for (int c = 0; c < t->columnCount(); ++c)
+                    if (const QTableWidgetItem* i = t->item(r, c)) all += i->text() + QLatin1Char('\n');
+        return all;
+    }
+    // The one member of the four whom the desk names; 0 when none or several.
+    qint64 memberNamedByDesk(frmOdunc& d)
+    {
+        const QString text = deskText(d);
+        qint64 found = 0;
+        for (int i = 0; i < 4; ++i)
+            if (text.contains(memberNames[size_t(i)] + QStringLiteral(" Kaya"))) {
+                if (found) return 0;
+                found = members[size_t(i)];
+            }
+        return found;
+    }
+
+    std::array<qint64, 4> books{}, members{}, copies{}, loans{};
+    std::array<QString, 4> bookNames, memberNames;
+};
+
+struct Row {
+    const char* name;
+    bool desk; // passes once the desk takes records handed over as themselves
+    // Hands record `chosen` (index 0..3) over and returns the id the receiving window took.
+    std::function<qint64(HandBackTest&, int chosen)> handBack;
+};
+
+class HandBackTable : public HandBackTest {
+protected:
+    void runTable(bool ofBooks, const QList<Row>& rows)
+    {
+        for (const Row& row : rows) {
+            for (int options = 0; options < 4; ++options) {
+                for (int chosen = 0; chosen < 4; ++chosen) {
+                    SCOPED_TRACE(std::string(row.name) + " options " + std::to_string(options) + " chosen " +
+                                 (ofBooks ? bookNames : memberNames)[size_t(chosen)].toStdString());
+                    liveSettings().chkBarkodKitap = options & 1;
+                    liveSettings().chkBarkodUye = options & 2;
+                    reopenLoans();
+                    dialogs.clear();
+                    const qint64 got = row.handBack(*this, chosen);
+                    EXPECT_EQ(got, (ofBooks ? books : members)[size_t(chosen)]);
+                    EXPECT_EQ(dialogs.pending(), 0);
+                    frmAra::setModalRunner(nullptr);
+                    setModalRunner(nullptr);
+                    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+                    QCoreApplication::processEvents();
+                }
+            }
+        }
+    }
+};
+
+// The short number a person types for a record: its number without leading zeros.
+QString typedNumber(int chosen)
+{
+    static const char* const n[4] = {"7", "79", "3", "31"};
+    return QString::fromLatin1(n[chosen]);
+}
+
+TEST_F(HandBackTable, EveryWindowHandsOverTheBookChosen)
+{
+    const QList<Row> rows = {
+        {"book history: its finder", false,
+         [](HandBackTest& t, int i) {
+             frmKunye& w = t.history<frmKunye>("frmKunye");
+             t.pickInFinder(t.books[size_t(i)]);
+             t.press(w, Qt::Key_F3);
+             return w.shownRecordId();
+         }},
+        {"book history: its finder, then F5 on the box", false,
+         [](HandBackTest& t, int i) {
+             frmKunye& w = t.history<frmKunye>("frmKunye");
+             t.pickInFinder(t.books[size_t(i)]);
+             t.press(w, Qt::Key_F3);
+             t.press(w, Qt::Key_F5);
+             return w.shownRecordId();
+         }},
+        {"book history: the number typed, then F5 on the number it shows", false,
+         [](HandBackTest& t, int i) {
+             frmKunye& w = t.history<frmKunye>("frmKunye");
+             t.typeSlowly(w, typedNumber(i));
+             t.press(w, Qt::Key_F5);
+             return w.shownRecordId();
+         }},
+        {"book history: the book search's inspect key", false,
+         [](HandBackTest& t, int i) {
+             QWidget opener;
+             const QString stored =
+                 t.scalar(QStringLiteral("SELECT barkod FROM kitap WHERE id=?"), {t.books[size_t(i)]}).toString();
+             openLoanHistory(opener, stored, QStringLiteral("frmKitapAra"));
+             return form<frmKunye>().shownRecordId();
+         }},
+        {"bulk book update: its finder", false,
+         [](HandBackTest& t, int i) {
+             frmTopluKitap& w = form<frmTopluKitap>();
+             w.show();
+             t.pickInFinder(t.books[size_t(i)]);
+             w.cmdBul->click();
+             return w.dataRows() == 1 ? w.rowId(0) : 0;
+         }},
+        {"book labels: its finder", false,
+         [](HandBackTest& t, int i) {
+             frmBarkodYap& w = form<frmBarkodYap>();
+             w.Form_Load();
+             w.show();
+             t.pickInFinder(t.books[size_t(i)]);
+             w.cmdBul->click();
+             return w.workList->rows() == 1 ? w.workList->row(0).id : 0;
+         }},
+        {"today's returned books: undoing the return of a row", false,
+         [](HandBackTest& t, int i) {
+             // Every book came back today; the librarian undoes the return of the chosen one.
+             t.sql(QStringLiteral("UPDATE odunc SET geldi = 1, alinma = '2026-03-10 00:00:00', gelecek = NULL"));
+             t.sql(QStringLiteral("UPDATE kodlist SET odunc = 0, gelecek = NULL"));
+             TodayLists lists;
+             lists.Listeler();
+             int row = -1;
+             for (int r = 0; r < lists.adoAlinan->rowCount(); ++r)
+                 if (lists.adoAlinan->value(r, QStringLiteral("kodlistId")).toLongLong() == t.copies[size_t(i)]) row = r;
+             if (row < 0) return qint64(0);
+             lists.gridKitaplar[1]->selectRow(row);
+             t.dialogs.expectMessage(MsgResult::Yes);
+             t.dialogs.expectMessage(MsgResult::Ok);
+             lists.toolform_ButtonClick(2, QStringLiteral("iptal"));
+             const QVariant reopened = t.scalar(QStringLiteral(
+                 "SELECT group_concat(kodlist.kitapId) FROM odunc JOIN kodlist ON kodlist.id = odunc.kodlistId "
+                 "WHERE odunc.geldi = 0"));
+             return reopened.toString().contains(QLatin1Char(',')) ? qint64(0) : reopened.toLongLong();
+         }},
+        {"books due today: Geri Al, then the desk's confirm key", true,
+         [](HandBackTest& t, int i) {
+             QWidget host;
+             DueBooksPanel panel(&host);
+             panel.slidePauseMs = 0;
+             panel.prepare();
+             panel.btnOduncGoster_Click(0);
+             int row = -1;
+             for (int r = 0; r < panel.dataRows(); ++r)
+                 if (panel.liste->item(r, 3)->text() == t.bookNames[size_t(i)]) row = r;
+             if (row < 0) return qint64(0);
+             setModalRunner([](QDialog& d) {
+                 if (auto* desk = qobject_cast<frmOdunc*>(&d)) {
+                     desk->show();
+                     desk->btnOnayla[0]->click();
+                     desk->hide();
+                 }
+             });
+             panel.liste->setCurrentCell(row, 9);
+             panel.liste_MouseDown(row + 1, 9);
+             return t.titleTakenBack();
+         }},
+        {"loan desk: its book finder, then its confirm key", true,
+         [](HandBackTest& t, int i) {
+             frmOdunc& d = t.shownDesk();
+             t.pickInFinder(t.books[size_t(i)]);
+             d.cmdBarBulButton[0]->trigger();
+             d.btnOnayla[0]->click();
+             return t.titleTakenBack();
+         }},
+    };
+    runTable(true, rows);
+}
+
+TEST_F(HandBackTable, EveryWindowHandsOverTheMemberChosen)
+{
+    const QList<Row> rows = {
+        {"member history: its finder", false,
+         [](HandBackTest& t, int i) {
+             frmKunyeUye& w = t.history<frmKunyeUye>("frmKunyeUye");
+             t.pickInFinder(t.members[size_t(i)]);
+             t.press(w, Qt::Key_F3);
+             return w.shownMemberId();
+         }},
+        {"member history: its finder, then F5 on the box", false,
+         [](HandBackTest& t, int i) {
+             frmKunyeUye& w = t.history<frmKunyeUye>("frmKunyeUye");
+             t.pickInFinder(t.members[size_t(i)]);
+             t.press(w, Qt::Key_F3);
+             t.press(w, Qt::Key_F5);
+             return w.shownMemberId();
+         }},
+        {"member history: the number typed, then F5 on the number it shows", false,
+         [](HandBackTest& t, int i) {
+             frmKunyeUye& w = t.history<frmKunyeUye>("frmKunyeUye");
+             t.typeSlowly(w, typedNumber(i));
+             t.press(w, Qt::Key_F5);
+             return w.shownMemberId();
+         }},
+        {"member lists: the history of a row", false,
+         [](HandBackTest& t, int i) {
+             // The lists hand the history window the member of the row as himself.
+             WindowRequest r(QStringLiteral("frmKunyeUye"), WindowMode::Beside);
+             r.set(QStringLiteral("frmName"), QStringLiteral("frmUyeliste"))
+                 .set(QStringLiteral("alt"), QDate(2026, 1, 1))
+                 .set(QStringLiteral("ust"), QDate(2026, 6, 30))
+                 .set(QStringLiteral("uyeId"), t.members[size_t(i)]);
+             windowServices().open(r);
+             return form<frmKunyeUye>().shownMemberId();
+         }},
+        {"bulk member update: its finder", false,
+         [](HandBackTest& t, int i) {
+             frmTopluUye& w = form<frmTopluUye>();
+             w.show();
+             t.pickInFinder(t.members[size_t(i)]);
+             w.cmdBul->click();
+             return w.dataRows() == 1 ? w.rowId(0) : 0;
+         }},
+        {"bulk photo import: its finder", false,
+         [](HandBackTest& t, int i) {
+             frmTopluUyeFoto& w = form<frmTopluUyeFoto>();
+             w.show();
+             t.pickInFinder(t.members[size_t(i)]);
+             w.cmdBul->click();
+             return w.dataRows() == 1 ? w.rowId(0) : 0;
+         }},
+        {"member labels: its finder", false,
+         [](HandBackTest& t, int i) {
+             frmBarkodUye& w = form<frmBarkodUye>();
+             w.Form_Load();
+             w.show();
+             t.pickInFinder(t.members[size_t(i)]);
+             w.openMemberSearch();
+             return w.workList->rows() == 1 ? w.workList->row(0).id : 0;
+         }},
+        {"member cards: its finder", false,
+         [](HandBackTest& t, int i) {
+             frmUyeKimlik& w = form<frmUyeKimlik>();
+             w.Form_Load();
+             w.show();
+             t.pickInFinder(t.members[size_t(i)]);
+             w.openMemberSearch();
+             return w.workList->rows() == 1 ? w.workList->row(0).id : 0;
+         }},
+        {"loan desk: the lending tab's member finder", true,
+         [](HandBackTest& t, int i) {
+             frmOdunc& d = t.shownDesk();
+             t.pickInFinder(t.members[size_t(i)]);
+             d.cmdBarBulButton[1]->trigger();
+             return t.memberNamedByDesk(d);
+         }},
+        {"loan desk: the return tab's member finder", true,
+         [](HandBackTest& t, int i) {
+             frmOdunc& d = t.shownDesk();
+             d.tabOdunc->setCurrentIndex(1);
+             t.pickInFinder(t.members[size_t(i)]);
+             d.cmdBarBulButton[2]->trigger();
+             return t.memberNamedByDesk(d);
+         }},
+    };
+    runTable(false, rows);
+}
+
+} // namespace
+} // namespace vk::test
