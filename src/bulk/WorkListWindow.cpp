@@ -282,7 +282,7 @@ void WorkListWindow::btnEkle_Click()
         keepKeyChosen();
         return;
     }
-    if (choice.id > 0) {
+    if (choice.asked && choice.id > 0) {
         ResultSet rs = appDb()->query(QStringLiteral("SELECT barkod FROM kitap WHERE id=?"), {choice.id});
         addById(choice.id, rs.count() > 0 ? rs.text(QStringLiteral("barkod")).trimmed() : typed);
         return;

@@ -68,11 +68,12 @@ bool frmKunye::resolveNumber(const QString& typed, bool scanned, HistoryRecord& 
         return false;
     }
     if (choice.cancelled) return false;
-    if (choice.id > 0) {
+    if (choice.asked && choice.id > 0) {
         record = lookUpId(choice.id);
         return true;
     }
-    // No live title holds it: a deleted title is still found by its stored number.
+    // One reading: the number's stored form, as every book number box reads it (a deleted
+    // title is found by it too, and two live titles on one number are refused).
     return HistoryWindow::resolveNumber(typed, scanned, record);
 }
 

@@ -237,7 +237,7 @@ bool frmBarkodYap::addNumber(const QString& eklenecek)
         txtBarkod->selectAll();
         return false;
     }
-    if (choice.id > 0) return addRecord(choice.id);
+    if (choice.asked && choice.id > 0) return addRecord(choice.id);
     if (const int row = workList->findNumber(typed, stored); row >= 0) return mergeInto(row);
 
     BookRecord b;

@@ -152,18 +152,24 @@ public:
         if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, Qt::Key(key));
         else QTest::keyClick(window.windowHandle(), Qt::Key(key));
     }
-    static void typeSlowly(QWidget& window, const QString& text)
+    // Digits stamped `gap` ms apart, then Enter, each to the control that holds the focus
+    // inside the window (active or not): a person's pace (400) or a scanner's (8).
+    static void keysAt(QWidget& window, const QString& text, quint64 gap)
     {
-        for (const QChar c : text) {
-            // To the control that holds the focus inside the window, active or not.
+        const QString keys = text + QLatin1Char('\n');
+        for (const QChar c : keys) {
+            const bool enter = c == QLatin1Char('\n');
             QWidget* focus = QApplication::focusWidget();
             if (!focus) focus = window.focusWidget();
-            QKeyEvent e(QEvent::KeyPress, int(Qt::Key_0) + c.digitValue(), Qt::NoModifier, QString(c));
-            e.setTimestamp(stamp += 400); // a person's pace
+            QKeyEvent e(QEvent::KeyPress, enter ? int(Qt::Key_Return) : int(Qt::Key_0) + c.digitValue(), Qt::NoModifier,
+                        enter ? QStringLiteral("\r") : QString(c));
+            e.setTimestamp(stamp += gap);
             QApplication::sendEvent(focus ? focus : &window, &e);
         }
-        press(window, Qt::Key_Return);
+        stamp += 2000; // what comes next is another run
     }
+    static void typeSlowly(QWidget& window, const QString& text) { keysAt(window, text, 400); }
+    static void scanned(QWidget& window, const QString& text) { keysAt(window, text, 8); }
     static inline quint64 stamp = 5000000;
 
     template <class W> W& history(const char* name)
@@ -445,6 +451,89 @@ TEST_F(HandBackTable, EveryWindowHandsOverTheMemberChosen)
          }},
     };
     runTable(false, rows);
+}
+
+// 0000000000079 is book 7's label and book 79's stored number (and 0000000000031 book 3's
+// label and book 31's number). In every window that takes a book number, a scan of it reads
+// the label; the same digits typed by hand are asked about, both titles named, and the
+// librarian's answer is the book taken.
+TEST_F(HandBackTest, TypedDigitsOfTwoBooksAreAskedAndAScanReadsTheLabel)
+{
+    struct Window {
+        const char* name;
+        std::function<QWidget&(HandBackTest&)> open;
+        std::function<qint64(QWidget&)> taken; // the book the window took, 0 for none
+    };
+    const QList<Window> windows = {
+        {"book history",
+         [](HandBackTest& t) -> QWidget& { return t.history<frmKunye>("frmKunye"); },
+         [](QWidget& w) { return static_cast<frmKunye&>(w).shownRecordId(); }},
+        {"bulk book update",
+         [](HandBackTest&) -> QWidget& {
+             frmTopluKitap& w = form<frmTopluKitap>();
+             w.show();
+             w.activateWindow();
+             return w;
+         },
+         [](QWidget& w) {
+             auto& b = static_cast<frmTopluKitap&>(w);
+             return b.dataRows() == 1 ? b.rowId(0) : qint64(0);
+         }},
+        {"book labels",
+         [](HandBackTest&) -> QWidget& {
+             frmBarkodYap& w = form<frmBarkodYap>();
+             w.Form_Load();
+             w.showReadyToScan();
+             return w;
+         },
+         [](QWidget& w) {
+             auto& b = static_cast<frmBarkodYap&>(w);
+             return b.workList->rows() == 1 ? b.workList->row(0).id : qint64(0);
+         }},
+    };
+    for (const Window& win : windows) {
+        for (int options = 0; options < 4; ++options) {
+            for (int pair = 0; pair < 2; ++pair) {
+                const qint64 label = books[size_t(2 * pair)], stored = books[size_t(2 * pair + 1)];
+                const QString digits = pair == 0 ? QStringLiteral("0000000000079") : QStringLiteral("0000000000031");
+                liveSettings().chkBarkodKitap = options & 1;
+                liveSettings().chkBarkodUye = options & 2;
+                struct Way {
+                    const char* how;
+                    bool scan;
+                    std::optional<MsgResult> answer;
+                    qint64 expected;
+                };
+                const Way ways[] = {
+                    {"scanned", true, std::nullopt, label},
+                    {"typed, the label's book", false, MsgResult::Yes, label},
+                    {"typed, the number's book", false, MsgResult::No, stored},
+                    {"typed, İptal", false, MsgResult::Cancel, 0},
+                };
+                for (const Way& way : ways) {
+                    SCOPED_TRACE(std::string(win.name) + " options " + std::to_string(options) + " " + digits.toStdString() +
+                                 " " + way.how);
+                    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+                    dialogs.clear();
+                    QWidget& w = win.open(*this);
+                    if (way.answer) dialogs.expectMessage(*way.answer);
+                    if (way.scan) scanned(w, digits);
+                    else typeSlowly(w, digits);
+                    EXPECT_EQ(win.taken(w), way.expected);
+                    EXPECT_EQ(dialogs.pending(), 0);
+                    if (way.answer) {
+                        ASSERT_FALSE(dialogs.messages().empty());
+                        const QString asked = dialogs.messages().front().text;
+                        EXPECT_TRUE(asked.contains(bookNames[size_t(2 * pair)]) && asked.contains(bookNames[size_t(2 * pair + 1)]))
+                            << asked.toStdString();
+                    } else {
+                        EXPECT_TRUE(dialogs.messages().empty());
+                    }
+                    QCoreApplication::processEvents();
+                }
+            }
+        }
+    }
 }
 
 } // namespace
