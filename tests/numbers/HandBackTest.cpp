@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -533,6 +534,66 @@ TEST_F(HandBackTest, TypedDigitsOfTwoBooksAreAskedAndAScanReadsTheLabel)
                 }
             }
         }
+    }
+}
+
+// The label and card windows take the finder's pick only with a quantity to print: without
+// one the finder's own check sets it to 1, warns and stays open with the pick chosen, and the
+// next hand-back adds the record chosen.
+TEST_F(HandBackTest, ALabelPickWaitsForAQuantity)
+{
+    struct Window {
+        const char* name;
+        bool ofBooks;
+        std::function<LabelWindow&()> open;
+    };
+    const QList<Window> windows = {
+        {"book labels", true,
+         []() -> LabelWindow& {
+             frmBarkodYap& w = form<frmBarkodYap>();
+             w.Form_Load();
+             w.chkMiktar->setChecked(false);
+             return w;
+         }},
+        {"member labels", false, []() -> LabelWindow& { return form<frmBarkodUye>(); }},
+        {"member cards", false, []() -> LabelWindow& { return form<frmUyeKimlik>(); }},
+    };
+    for (const Window& win : windows) {
+        SCOPED_TRACE(win.name);
+        LabelWindow& w = win.open();
+        if (!win.ofBooks) w.Form_Load();
+        w.show();
+        w.txtMiktar->setText(QStringLiteral("0"));
+        const qint64 chosen = (win.ofBooks ? books : members)[1];
+        int handBacks = 0;
+        frmAra::setModalRunner([&](frmAra& f) {
+            int row = -1;
+            for (int r = 0; r < f.listCount(); ++r)
+                if (f.adoAra->value(r, QStringLiteral("id")).toLongLong() == chosen) row = r;
+            ASSERT_GE(row, 0);
+            f.gridListe->setCurrentIndex(f.adoAra->index(row, 1));
+            FinderPick pick;
+            pick.kind = f.frmTip;
+            pick.target = f.frmtipAlt;
+            pick.id = chosen;
+            pick.number = f.adoAra->value(row, win.ofBooks ? QStringLiteral("barkod") : QStringLiteral("numara")).toString();
+            for (int i = 0; i < 2; ++i) { // the warning, then the hand-back again
+                ++handBacks;
+                if (f.opener->finderPicked(pick)) break; // taken: the finder closes
+                f.btnTamam_Click();
+                if (!f.isOpen()) break;
+                EXPECT_EQ(w.txtMiktar->text(), QStringLiteral("1"));
+                EXPECT_EQ(w.workList->rows(), 0);
+            }
+        });
+        dialogs.expectMessage(MsgResult::Ok);
+        w.Form_KeyDown(Qt::Key_F3, Qt::NoModifier);
+        EXPECT_EQ(dialogs.lastMessage().text, QString::fromUtf8("Lütfen yazdırılacak miktarı giriniz"));
+        EXPECT_EQ(handBacks, 2);
+        ASSERT_EQ(w.workList->rows(), 1);
+        EXPECT_EQ(w.workList->row(0).id, chosen);
+        w.hide();
+        frmAra::setModalRunner(nullptr);
     }
 }
 
