@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 #include "bulk/BulkUi.h"
-#include "circulation/ScanRun.h"
+#include "shared/ScanRun.h"
 #include "shared/FinderTarget.h"
 
 class QCheckBox;

@@ -5,7 +5,7 @@
 #include "circulation/LendingChecks.h"
 #include "circulation/LoanDesk.h"
 #include "circulation/MemberPhoto.h"
-#include "circulation/ScanRun.h"
+#include "shared/ScanRun.h"
 #include "main/frmAra.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QHash>
-#include "circulation/ScanRun.h"
+#include "shared/ScanRun.h"
 #include "shared/FinderTarget.h"
 #include "shared/Money.h"
 

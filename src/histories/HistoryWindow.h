@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <array>
-#include "circulation/ScanRun.h"
+#include "shared/ScanRun.h"
 #include "histories/HistoryQueries.h"
 #include "shared/ExcelExport.h"
 #include "shared/FinderTarget.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "circulation/ScanRun.h"
+#include "shared/ScanRun.h"
 #include "labels/LabelWindow.h"
 
 class QMenu;

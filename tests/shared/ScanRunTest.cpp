@@ -1,6 +1,6 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
-#include "circulation/ScanRun.h"
+#include "shared/ScanRun.h"
 
 namespace vk::test {
 

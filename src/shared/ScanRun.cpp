@@ -1,4 +1,4 @@
-#include "circulation/ScanRun.h"
+#include "shared/ScanRun.h"
 #include <QElapsedTimer>
 #include <QKeyEvent>
 
