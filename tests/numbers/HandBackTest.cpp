@@ -193,27 +193,20 @@ public:
         QApplication::setActiveWindow(&d);
         return d;
     }
-    // The text of every label and list of the desk.
-    static QString deskText(frmOdunc& d)
+    // The one member of the four whom the desk's member grids show (a cell holds his first
+    // name; the desk may show a member picked on the lending tab on its return tab); 0 when
+    // none or several.
+    qint64 memberShownByDesk(frmOdunc& d)
     {
-        QString all;
-        for (const QLabel* l : d.findChildren<QLabel*>()) all += l->text() + QLatin1Char('\n');
-        for (const QTableWidget* t : d.findChildren<QTableWidget*>())
-            for (int r = 0; r < t->rowCount(); ++r)
-                for (int c = 0; c < t->columnCount(); ++c)
-                    if (const QTableWidgetItem* i = t->item(r, c)) all += i->text() + QLatin1Char('\n');
-        return all;
-    }
-    // The one member of the four whom the desk names; 0 when none or several.
-    qint64 memberNamedByDesk(frmOdunc& d)
-    {
-        const QString text = deskText(d);
         qint64 found = 0;
-        for (int i = 0; i < 4; ++i)
-            if (text.contains(memberNames[size_t(i)] + QStringLiteral(" Kaya"))) {
-                if (found) return 0;
-                found = members[size_t(i)];
-            }
+        for (const QTableWidget* grid : d.grdUye)
+            for (int i = 0; i < 4; ++i)
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    for (int c = 0; c < grid->columnCount(); ++c)
+                        if (const QTableWidgetItem* item = grid->item(r, c); item && item->text() == memberNames[size_t(i)]) {
+                            if (found && found != members[size_t(i)]) return 0;
+                            found = members[size_t(i)];
+                        }
         return found;
     }
 
@@ -440,7 +433,7 @@ TEST_F(HandBackTable, EveryWindowHandsOverTheMemberChosen)
              frmOdunc& d = t.shownDesk();
              t.pickInFinder(t.members[size_t(i)]);
              d.cmdBarBulButton[1]->trigger();
-             return t.memberNamedByDesk(d);
+             return t.memberShownByDesk(d);
          }},
         {"loan desk: the return tab's member finder", true,
          [](HandBackTest& t, int i) {
@@ -448,7 +441,7 @@ TEST_F(HandBackTable, EveryWindowHandsOverTheMemberChosen)
              d.tabOdunc->setCurrentIndex(1);
              t.pickInFinder(t.members[size_t(i)]);
              d.cmdBarBulButton[2]->trigger();
-             return t.memberNamedByDesk(d);
+             return t.memberShownByDesk(d);
          }},
     };
     runTable(false, rows);
