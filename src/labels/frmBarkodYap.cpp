@@ -1,6 +1,7 @@
 #include "labels/frmBarkodYap.h"
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 #include "labels/WorkList.h"
 #include "main/frmAra.h"
 #include "platform/Dialogs.h"
@@ -16,12 +18,10 @@
 #include "shared/BookChoice.h"
 #include "shared/Db.h"
 #include "shared/Ean13.h"
+#include "shared/TextRules.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/Numbers.h"
-#include "shared/TextRules.h"
-#include <QKeyEvent>
-#include <utility>
 
 namespace vk {
 
