@@ -15,8 +15,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 #include "main/frmAra.h"
 #include "platform/Dialogs.h"
+#include "shared/BookChoice.h"
 #include "shared/Db.h"
 #include "shared/ExcelExport.h"
 #include "shared/LiveSettings.h"
@@ -258,8 +260,34 @@ void WorkListWindow::setWarning(bool on)
 
 void WorkListWindow::btnEkle_Click()
 {
-    if (m_layout.kind == Kind::Books) listeyeEkle(txtKey->text().trimmed(), false);
-    else listeyeEkle(txtKey->text().trimmed());
+    const bool scanned = std::exchange(m_scanEnter, false);
+    if (m_layout.kind != Kind::Books) {
+        listeyeEkle(txtKey->text().trimmed());
+        return;
+    }
+    const QString typed = txtKey->text().trimmed();
+    if (typed.isEmpty()) {
+        listeyeEkle(typed, false);
+        return;
+    }
+    if (refusedAsTooLong(typed)) return;
+    // A scanned label names its own book; the same digits typed by hand, one book's
+    // label and another's stored number, are asked about with both titles named.
+    const BookChoice choice = chooseBookByNumber(typed, chkBarkod->isChecked(), scanned, this);
+    if (choice.failed) {
+        showErrorCode(QStringLiteral("TopluKitap05"));
+        return;
+    }
+    if (choice.cancelled) {
+        keepKeyChosen();
+        return;
+    }
+    if (choice.asked && choice.id > 0) {
+        ResultSet rs = appDb()->query(QStringLiteral("SELECT barkod FROM kitap WHERE id=?"), {choice.id});
+        addById(choice.id, rs.count() > 0 ? rs.text(QStringLiteral("barkod")).trimmed() : typed);
+        return;
+    }
+    listeyeEkle(typed, false);
 }
 
 void WorkListWindow::listeyeEkle(const QString& eklenecek)
@@ -347,6 +375,12 @@ void WorkListWindow::addByKey(const QStringList& forms, std::optional<qint64> na
     sec();
 }
 
+void WorkListWindow::addById(qint64 id, const QString& shown)
+{
+    txtKey->setText(shown);
+    addByKey({shown}, id);
+}
+
 void WorkListWindow::keepKeyChosen()
 {
     // The number that took a row out (or found nothing) stays for the librarian to see,
@@ -390,6 +424,15 @@ void WorkListWindow::setFinderText(FinderBox box, const QString& text)
     if (box == FinderBox::txtBarkod || box == FinderBox::txtNumara) txtKey->setText(text);
 }
 
+bool WorkListWindow::finderPicked(const FinderPick& pick)
+{
+    const quint8 kind = m_layout.kind == Kind::Books ? 1 : 2;
+    if (pick.kind != kind || pick.target != m_layout.finderTarget || pick.id <= 0) return false;
+    // The chosen record itself, by its id: its number is only shown.
+    addById(pick.id, pick.number.trimmed());
+    return true;
+}
+
 void WorkListWindow::cmdBul_Click()
 {
     frmAra::open(this, m_layout.kind == Kind::Books ? 1 : 2, m_layout.finderTarget);
@@ -399,8 +442,8 @@ void WorkListWindow::SepetYukle()
 {
     const bool books = m_layout.kind == Kind::Books;
     ResultSet rs = appDb()->query(
-        books ? QStringLiteral("SELECT barkod, adi FROM kitap WHERE isaretli=1 AND silindi=0 ORDER BY id")
-              : QStringLiteral("SELECT numara, ifnull(ad,'') || ' ' || ifnull(soyadi,'') AS isim FROM uye "
+        books ? QStringLiteral("SELECT id, barkod, adi FROM kitap WHERE isaretli=1 AND silindi=0 ORDER BY id")
+              : QStringLiteral("SELECT id, numara, ifnull(ad,'') || ' ' || ifnull(soyadi,'') AS isim FROM uye "
                                "WHERE isaretli=1 AND silindi=0 ORDER BY id"));
     if (!rs.isOpen()) {
         msgBox(QStringLiteral("İşlem yarıda kesildi. Lütfen sepetteki kayıt sayısını azaltınız"), MsgIcon::Critical,
@@ -421,13 +464,12 @@ void WorkListWindow::SepetYukle()
         QString info;
         if (books) {
             const QString barkod = rs.text(QStringLiteral("barkod"));
-            txtKey->setText(barkod);
-            listeyeEkle(barkod.trimmed(), true);
+            addById(rs.integer(QStringLiteral("id")), barkod.trimmed());
             info = barkod.trimmed() + QLatin1Char('-') + rs.text(QStringLiteral("adi")).trimmed().left(10) +
                    QStringLiteral("...)");
         } else {
             const QString numara = rs.text(QStringLiteral("numara"));
-            listeyeEkle(numara);
+            addById(rs.integer(QStringLiteral("id")), numara.trimmed());
             info = numara.trimmed() + QLatin1Char('-') + rs.text(QStringLiteral("isim")).trimmed() + QLatin1Char(')');
         }
         stepProgress(i, n, QStringLiteral("Listeye Ekleniyor, Lütfen bekleyiniz(") + info);
@@ -546,6 +588,8 @@ bool WorkListWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
+        // The keys of the key box tell a scanner's run from a person's typing.
+        if (watched == txtKey) m_scanEnter = m_scanRun.feed(*k) == ScanRun::Step::ScanEnter;
         if (watched == liste && !busy()) {
             if (k->key() == Qt::Key_Space) {
                 toggleTick();

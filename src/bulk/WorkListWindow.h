@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include "bulk/BulkUi.h"
+#include "shared/ScanRun.h"
 #include "shared/FinderTarget.h"
 
 class QCheckBox;
@@ -72,6 +73,7 @@ public:
     void SepetYukle() override;
     QString finderText(FinderBox box) const override;
     void setFinderText(FinderBox box, const QString& text) override;
+    bool finderPicked(const FinderPick& pick) override;
 
     void btnEkle_Click();
     void cmdBul_Click();
@@ -114,6 +116,9 @@ private:
     // Adds (or, when listed, takes out) the record `named` by a typed key (0 or nothing: none);
     // `forms` are the key's stored forms, the first of which takes out a listed row of that key.
     void addByKey(const QStringList& forms, std::optional<qint64> named);
+    // Adds (or takes out) the record itself, handed over by its id (the finder, the basket);
+    // the box shows `shown`, its number.
+    void addById(qint64 id, const QString& shown);
     // Refuses by name, with a message, a key longer than any number; true when refused.
     bool refusedAsTooLong(const QString& eklenecek);
     // Leaves the key in its box chosen whole, with the focus, for the next number to replace.
@@ -122,6 +127,8 @@ private:
     void setWarning(bool on);
     QVBoxLayout* m_fieldsBox = nullptr;
     bool m_busy = false;
+    ScanRun m_scanRun;        // the keys typed into the key box
+    bool m_scanEnter = false; // the Enter being handled ends a scanner's run
 };
 
 // Shows a yes/no flag of a list row.

@@ -77,6 +77,20 @@ HistoryRecord findMember(Database& db, const QString& storedNumber)
                          {storedNumber}));
 }
 
+HistoryRecord bookById(Database& db, qint64 id)
+{
+    return pick(db.query(QStringLiteral("SELECT id, barkod AS numara, adi AS isim, yazari AS ucuncu, silindi FROM kitap"
+                                        " WHERE id = ?"),
+                         {id}));
+}
+
+HistoryRecord memberById(Database& db, qint64 id)
+{
+    return pick(db.query(QStringLiteral("SELECT id, numara, ") + kMemberName +
+                             QStringLiteral(" AS isim, sinif AS ucuncu, silindi FROM uye WHERE id = ?"),
+                         {id}));
+}
+
 QList<HistorySort> bookSorts(const QString& classWord)
 {
     return {{u("Numarası"), QStringLiteral("uye.numara")},

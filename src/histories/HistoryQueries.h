@@ -41,6 +41,9 @@ namespace history {
 HistoryRecord findBook(Database& db, const QString& storedNumber);
 // The member with the stored member number (deleted members too).
 HistoryRecord findMember(Database& db, const QString& storedNumber);
+// The title (the member) with this id, deleted or not: a record handed over as itself.
+HistoryRecord bookById(Database& db, qint64 id);
+HistoryRecord memberById(Database& db, qint64 id);
 
 // Every lending of any copy of the live title `titleId` (deleted copies and deleted
 // members included) lent within the period. Columns: id, barkod, adi, numara, isim,

@@ -32,6 +32,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace vk {
 
@@ -167,6 +168,7 @@ void HistoryWindow::Form_Load(const QDate& from, const QDate& to)
     stopRequested = false;
     m_lastHeader = -1;
     shownId = 0;
+    m_shownText.clear();
     frameBar->hide();
     enableDrm(true);
     hatakapat();
@@ -232,7 +234,7 @@ void HistoryWindow::closeEvent(QCloseEvent* event)
 
 void HistoryWindow::btnGoster_Click()
 {
-    showHistory();
+    showHistory(std::exchange(m_scanEnter, false));
     // Found or not, the number stays in its box chosen whole, so that the next scan or
     // typed number takes its place instead of running on after it. A listing the period
     // or the sort started by itself leaves the focus where the librarian is working.
@@ -240,16 +242,30 @@ void HistoryWindow::btnGoster_Click()
     txtAra->selectAll();
 }
 
-void HistoryWindow::showHistory()
+bool HistoryWindow::resolveNumber(const QString& typed, bool scanned, HistoryRecord& record)
+{
+    (void)scanned;
+    const std::optional<QString> number = storedNumber(typed);
+    if (number) txtAra->setText(*number);
+    record = number ? lookUp(*number) : HistoryRecord();
+    return true;
+}
+
+void HistoryWindow::showHistory(bool scanned)
 {
     hatakapat();
-    if (trimBlanks(txtAra->text()).isEmpty()) {
+    const QString typed = txtAra->text();
+    if (trimBlanks(typed).isEmpty()) {
         hataac(m_kind.emptyNumber);
         return;
     }
-    const std::optional<QString> number = storedNumber(txtAra->text());
-    if (number) txtAra->setText(*number);
-    const HistoryRecord record = number ? lookUp(*number) : HistoryRecord();
+    HistoryRecord record;
+    if (shownId > 0 && trimBlanks(typed) == m_shownText) {
+        // The box still shows the number of the record listed: that record, as it is.
+        record = lookUpId(shownId);
+    } else if (!resolveNumber(typed, scanned, record)) {
+        return;
+    }
     if (record.outcome == HistoryRecord::Ambiguous) {
         showErrorCode(QStringLiteral("KitapKunye02"));
         return;
@@ -261,10 +277,39 @@ void HistoryWindow::showHistory()
         notFound();
         return;
     }
+    showFound(record);
+}
+
+void HistoryWindow::showFound(const HistoryRecord& record)
+{
+    txtAra->setText(record.number);
+    m_shownText = trimBlanks(record.number);
     shownId = record.id;
     lblGridCaption->setText(recordCaption(record.name));
     found(record);
     layoutHistoryGrid(history(record.id));
+}
+
+void HistoryWindow::showRecord(qint64 id)
+{
+    hatakapat();
+    const HistoryRecord record = id > 0 ? lookUpId(id) : HistoryRecord();
+    if (record.outcome != HistoryRecord::Found) {
+        adoAra->setResult(history(0), gridColumns());
+        applyColumns(gridListe, *adoAra);
+        notFound();
+        return;
+    }
+    showFound(record);
+}
+
+bool HistoryWindow::finderPicked(const FinderPick& pick)
+{
+    if (pick.kind != m_kind.finderKind || pick.target != m_kind.finderTarget || pick.id <= 0) return false;
+    showRecord(pick.id);
+    txtAra->setFocus();
+    txtAra->selectAll();
+    return true;
 }
 
 void HistoryWindow::layoutHistoryGrid(const ResultSet& rs)
@@ -443,6 +488,9 @@ QString HistoryWindow::ExcelYaz()
 
 bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // The keys of the number box tell a scanner's run from a person's typing.
+    if (watched == txtAra && event->type() == QEvent::KeyPress)
+        m_scanEnter = m_scanRun.feed(*static_cast<QKeyEvent*>(event)) == ScanRun::Step::ScanEnter;
     if (passKeyPress(*this, event)) return true;
     return QDialog::eventFilter(watched, event);
 }

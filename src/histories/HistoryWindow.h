@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <array>
+#include "shared/ScanRun.h"
 #include "histories/HistoryQueries.h"
 #include "shared/ExcelExport.h"
 #include "shared/FinderTarget.h"
@@ -85,9 +86,17 @@ public:
     bool ascending() const;
     HistoryPeriod period() const;
 
+    // Lists the history of the record with this id, handed over as itself (an opener's
+    // record, the finder's pick): the box shows its number, and a listing of that unchanged
+    // box lists this record again.
+    void showRecord(qint64 id);
+    // The record shown (0 before any).
+    qint64 shownRecordId() const { return shownId; }
+
     // FinderTarget
     QString finderText(FinderBox box) const override;
     void setFinderText(FinderBox box, const QString& text) override;
+    bool finderPicked(const FinderPick& pick) override;
 
     // What tells the two histories apart.
     struct Kind {
@@ -115,6 +124,11 @@ protected:
     // The number typed brought to its stored form, or nothing when it cannot be one.
     virtual std::optional<QString> storedNumber(const QString& typed) const = 0;
     virtual HistoryRecord lookUp(const QString& number) const = 0;
+    virtual HistoryRecord lookUpId(qint64 id) const = 0;
+    // The record a typed or scanned number in the box names; false when the listing stops
+    // (the librarian cancelled a question, or the library could not answer). Without an
+    // override: the stored form of the number, written back into the box, looked up.
+    virtual bool resolveNumber(const QString& typed, bool scanned, HistoryRecord& record);
     virtual void notFound() = 0;
     // Keeps the identity of the record found (the public values, the photo).
     virtual void found(const HistoryRecord& record) = 0;
@@ -136,7 +150,8 @@ protected:
 
 private:
     // Looks the number in the box up and lists its history.
-    void showHistory();
+    void showHistory(bool scanned);
+    void showFound(const HistoryRecord& record);
     void layoutHistoryGrid(const ResultSet& rs);
     void listIfAuto();
     void periodChanged();
@@ -147,6 +162,11 @@ private:
     bool m_quiet = false;
     bool m_listingByItself = false; // automatic listing after a change of period or sort
     int m_lastHeader = -1;
+    // The box text that names the record shown (shownId): a listing of that text lists
+    // that record, never what the text would read as anew.
+    QString m_shownText;
+    ScanRun m_scanRun;          // the keys typed into the number box
+    bool m_scanEnter = false;   // the Enter being handled ends a scanner's run
 };
 
 } // namespace vk

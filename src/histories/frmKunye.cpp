@@ -1,6 +1,8 @@
 #include "histories/frmKunye.h"
 #include "platform/Dialogs.h"
+#include "shared/BookChoice.h"
 #include "shared/Db.h"
+#include "shared/Messages.h"
 #include "shared/LiveSettings.h"
 #include "shared/Numbers.h"
 
@@ -53,6 +55,27 @@ std::optional<QString> frmKunye::storedNumber(const QString& typed) const
 }
 
 HistoryRecord frmKunye::lookUp(const QString& number) const { return history::findBook(*appDb(), number); }
+
+HistoryRecord frmKunye::lookUpId(qint64 id) const { return history::bookById(*appDb(), id); }
+
+bool frmKunye::resolveNumber(const QString& typed, bool scanned, HistoryRecord& record)
+{
+    // A scanned label names its own book; the same digits typed by hand, when they are one
+    // book's label and another's stored number, are asked about.
+    const BookChoice choice = chooseBookByNumber(typed, liveSettings().chkBarkodKitap, scanned, this);
+    if (choice.failed) {
+        showErrorCode(QStringLiteral("KitapKunye03"));
+        return false;
+    }
+    if (choice.cancelled) return false;
+    if (choice.asked && choice.id > 0) {
+        record = lookUpId(choice.id);
+        return true;
+    }
+    // One reading: the number's stored form, as every book number box reads it (a deleted
+    // title is found by it too, and two live titles on one number are refused).
+    return HistoryWindow::resolveNumber(typed, scanned, record);
+}
 
 void frmKunye::notFound() { msgBox(u("Aradığınız Kitap Bulunamadı"), MsgIcon::Information, MsgButtons::Ok, u("Kitap Bul")); }
 

@@ -18,6 +18,8 @@ public:
 protected:
     std::optional<QString> storedNumber(const QString& typed) const override;
     HistoryRecord lookUp(const QString& number) const override;
+    HistoryRecord lookUpId(qint64 id) const override;
+    bool resolveNumber(const QString& typed, bool scanned, HistoryRecord& record) override;
     void notFound() override;
     void found(const HistoryRecord& record) override;
     ResultSet history(qint64 id) const override;

@@ -73,6 +73,8 @@ std::optional<QString> frmKunyeUye::storedNumber(const QString& typed) const
 
 HistoryRecord frmKunyeUye::lookUp(const QString& number) const { return history::findMember(*appDb(), number); }
 
+HistoryRecord frmKunyeUye::lookUpId(qint64 id) const { return history::memberById(*appDb(), id); }
+
 void frmKunyeUye::notFound() { msgBox(u("Aradığınız Üye Bulunamadı"), MsgIcon::Information, MsgButtons::Ok, u("Üye Bul")); }
 
 void frmKunyeUye::found(const HistoryRecord& record)

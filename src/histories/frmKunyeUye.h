@@ -26,6 +26,7 @@ public:
 protected:
     std::optional<QString> storedNumber(const QString& typed) const override;
     HistoryRecord lookUp(const QString& number) const override;
+    HistoryRecord lookUpId(qint64 id) const override;
     void notFound() override;
     void found(const HistoryRecord& record) override;
     ResultSet history(qint64 id) const override;

@@ -22,6 +22,7 @@
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/Numbers.h"
+#include "shared/TextRules.h"
 
 namespace vk {
 
@@ -126,6 +127,18 @@ void frmBarkodUye::btnEkle_Click()
     if (tabEkle->currentIndex() == 1 && !chkBos->isChecked()) classRun();
     else addNumber(txtBarkod->text());
     updatePageInfo();
+}
+
+bool frmBarkodUye::finderPicked(const FinderPick& pick)
+{
+    if (pick.kind != 2 || pick.target != finderMode() || pick.id <= 0) return false;
+    // Without a quantity the finder's own check asks for one and stays open.
+    if (leadingNumber(txtMiktar->text()) == 0) return false;
+    // The chosen member himself, by his id: his number is only shown.
+    txtBarkod->setText(pick.number);
+    m_finderId = 0;
+    addRecord(pick.id);
+    return true;
 }
 
 void frmBarkodUye::openMemberSearch()

@@ -25,6 +25,8 @@ public:
     // (after the message) when it breaks the member-number rule.
     std::optional<QString> memberNumber(const QString& typed);
 
+    bool finderPicked(const FinderPick& pick) override;
+
 protected:
     // A member window with a list layout of its own (the card window).
     frmBarkodUye(WorkListLayout layout, QWidget* parent);

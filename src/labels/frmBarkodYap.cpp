@@ -1,6 +1,7 @@
 #include "labels/frmBarkodYap.h"
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,11 +10,15 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 #include "labels/WorkList.h"
 #include "main/frmAra.h"
 #include "platform/Dialogs.h"
 #include "platform/Spreadsheet.h"
+#include "shared/BookChoice.h"
+#include "shared/Db.h"
 #include "shared/Ean13.h"
+#include "shared/TextRules.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/Numbers.h"
@@ -106,10 +111,52 @@ bool frmBarkodYap::finderChecked(FinderCheck check) const
 
 void frmBarkodYap::btnEkle_Click()
 {
+    const bool scanned = std::exchange(m_scanEnter, false);
     if (busy()) return;
     m_finderId = 0;
+    m_scanned = scanned;
     addNumber(txtBarkod->text().trimmed());
+    m_scanned = false;
     updatePageInfo();
+}
+
+bool frmBarkodYap::eventFilter(QObject* watched, QEvent* event)
+{
+    // The keys of the number box tell a scanner's run from a person's typing.
+    if (watched == txtBarkod && event->type() == QEvent::KeyPress)
+        m_scanEnter = m_scanRun.feed(*static_cast<QKeyEvent*>(event)) == ScanRun::Step::ScanEnter;
+    return LabelWindow::eventFilter(watched, event);
+}
+
+bool frmBarkodYap::finderPicked(const FinderPick& pick)
+{
+    if (pick.kind != 1 || pick.target != 4 || pick.id <= 0) return false;
+    // Without a quantity the finder's own check asks for one and stays open.
+    if (leadingNumber(txtMiktar->text()) == 0 && !chkMiktar->isChecked()) return false;
+    txtBarkod->setText(pick.number);
+    m_finderId = 0;
+    addRecord(pick.id);
+    return true;
+}
+
+bool frmBarkodYap::refusedAsMemberCard(const QString& typed)
+{
+    if (!isMemberRangeCode(typed)) return false;
+    Database* db = appDb();
+    if (!db) return false;
+    const std::optional<qint64> book = bookHolder(*db, bookBarcodeLookups(typed, liveSettings().chkBarkodKitap));
+    if (!book || *book > 0) return false; // a book that holds it is that book
+    QString text = typed.trimmed() + QStringLiteral(" bir üye kartının kodudur");
+    if (const std::optional<qint64> member = memberNamedBy(*db, typed, liveSettings().chkBarkodUye); member && *member > 0) {
+        const ResultSet rs = db->query(
+            QStringLiteral("SELECT numara, ifnull(ad,'') || ' ' || ifnull(soyadi,'') AS isim FROM uye WHERE id=?"), {*member});
+        if (rs.count() > 0)
+            text += QStringLiteral(" (") + rs.text(QStringLiteral("numara")).trimmed() + QStringLiteral(" numaralı üye ") +
+                    rs.text(QStringLiteral("isim")).trimmed() + QLatin1Char(')');
+    }
+    text += QStringLiteral(". Kitap etiketi olarak listeye eklenmedi.");
+    refusalOfTyped(text);
+    return true;
 }
 
 void frmBarkodYap::btnKurumGetir_Click() { txtEtktMetin->setPlainText(liveSettings().txtAyar[0]); }
@@ -189,6 +236,20 @@ bool frmBarkodYap::addNumber(const QString& eklenecek)
         return true;
     }
     const QString typed = eklenecek.trimmed();
+    if (refusedAsMemberCard(typed)) return false;
+    // A scanned label names its own book; the same digits typed by hand, one book's label
+    // and another's stored number, are asked about with both titles named.
+    const BookChoice choice = chooseBookByNumber(typed, liveSettings().chkBarkodKitap, m_scanned, this);
+    if (choice.failed) {
+        showErrorCode(QStringLiteral("BarkodYap001"));
+        return false;
+    }
+    if (choice.cancelled) {
+        txtBarkod->setFocus();
+        txtBarkod->selectAll();
+        return false;
+    }
+    if (choice.asked && choice.id > 0) return addRecord(choice.id);
     if (const int row = workList->findNumber(typed, stored); row >= 0) return mergeInto(row);
 
     BookRecord b;

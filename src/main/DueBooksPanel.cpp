@@ -33,6 +33,7 @@ QString DueBooksPanel::dueSql()
     return QStringLiteral(
         "SELECT kitap.id AS kitapId, kitap.barkod AS barkod, kitap.adi AS adi, kitap.dolap AS dolap, "
         "kitap.yazari AS yazari, kitap.turu AS turu, kitap.yayinevi AS yayinevi, kodlist.kodnum AS kodnum, "
+        "odunc.kodlistId AS kodlistId, "
         "uye.id AS uyeId, uye.sinif AS sinif, uye.numara AS numara, "
         "(ifnull(uye.ad, '') || ' ' || ifnull(uye.soyadi, '')) AS isim "
         "FROM odunc INNER JOIN kodlist ON kodlist.id = odunc.kodlistId "
@@ -253,6 +254,8 @@ void DueBooksPanel::listedoldur(const ResultSet& rs)
     f.setUnderline(true);
     link->setFont(f);
     link->setForeground(QApplication::palette().color(QPalette::Highlight));
+    // The copy of the row goes to the desk as itself, never as its title's number read anew.
+    link->setData(Qt::UserRole, rs.integer(QStringLiteral("kodlistId")));
     liste->setItem(row, 9, link);
     liste->setCurrentCell(row, 9);
 }
@@ -299,16 +302,13 @@ void DueBooksPanel::liste_MouseDown(int row, int col)
 {
     if (row < 1 || col != 9 || row > liste->rowCount()) return;
     if (!hasPermission(2)) return;
-    auto text = [this](int r, int c) {
-        const QTableWidgetItem* item = liste->item(r, c);
-        return item ? item->text() : QString();
-    };
-    const QString book = bookLookupText(text(row - 1, 1), liveSettings().chkBarkodKitap);
+    const QTableWidgetItem* link = liste->item(row - 1, 9);
+    const qint64 copy = link ? link->data(Qt::UserRole).toLongLong() : 0;
+    if (copy <= 0) return;
+    // The desk opens on that very copy (its title shown, its return armed while it is out),
+    // not on whatever its title's stored number reads as there.
     WindowRequest desk(QStringLiteral("frmOdunc"), WindowMode::Modal);
-    desk.set(QStringLiteral("txtBarkod"), book)
-        .set(QStringLiteral("txtSira"), text(row - 1, 2))
-        .call(QStringLiteral("bul"), 0)
-        .set(QStringLiteral("tabOdunc"), 0);
+    desk.set(QStringLiteral("kodlistId"), copy).set(QStringLiteral("tabOdunc"), 0);
     windowServices().open(desk);
 }
 

@@ -717,8 +717,8 @@ void frmUyeliste::inspect()
         .set(QStringLiteral("alt"), tarih->alt->date())
         .set(QStringLiteral("ust"), tarih->ust->date())
         .set(QStringLiteral("cmbsinirtur"), tarih->periodKind())
-        .set(QStringLiteral("txtAra"), adoAra->value(row, QStringLiteral("numara")).toString())
-        .call(QStringLiteral("btnGoster_Click"), QVariant());
+        // The member of the row as himself: his id, not his number read anew.
+        .set(QStringLiteral("uyeId"), adoAra->value(row, QStringLiteral("id")).toLongLong());
     hide();
     // Until the history window is installed the request is only recorded: stay in view.
     if (!windowServices().open(r)) show();

@@ -101,7 +101,12 @@ TEST_F(BulkWindowsTest, BookListNormalisesCodesAndToggles)
     EXPECT_EQ(w.dataRows(), 1);
     w.chkBarkod->setChecked(true);
     add("1234567890128"); // a scanned EAN-13
-    add("123456789012");  // twelve characters: the check digit dropped
+    // Twelve characters: read as a code (its check digit dropped) they are the label of
+    // 0012345678901, as stored they are another book's number; typed, both are named.
+    dialogs.expectMessage(MsgResult::Yes); // "Etiketin Kitabı"
+    add("123456789012");
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("(0012345678901)")));
+    EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("(0123456789012)")));
     EXPECT_EQ(w.dataRows(), 3);
     EXPECT_EQ(w.cell(1, 2), "0123456789012");
     EXPECT_EQ(w.cell(2, 2), "0012345678901");

@@ -7,6 +7,7 @@
 #include "main/frmAra.h"
 #include "platform/SettingsStore.h"
 #include "shared/LiveSettings.h"
+#include "shared/Numbers.h"
 #include "shared/ResultModel.h"
 #include "shared/Stores.h"
 
@@ -105,6 +106,38 @@ TEST_F(Adding, BadBookInputChangesNothing)
     }
     EXPECT_EQ(w.workList->rows(), 0);
     EXPECT_EQ(w.baskimiktar, 0);
+}
+
+// A pupil's card of the members' range, scanned into the book label window, is no book: it
+// is named as a member's card (with the member it names) and nothing is added, under either
+// option; a label carrying it would name that pupil again.
+TEST_F(Adding, AMembersCardIsNoBookLabel)
+{
+    addBook(QStringLiteral("0000000000004"), QStringLiteral("Nutuk"));
+    addMember(QStringLiteral("4"), QStringLiteral("Mert"), QStringLiteral("Kaya"));
+    const QString card = *memberRangeCode(QStringLiteral("4")); // 2000000000046
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "with the book reader option" : "without it");
+        liveSettings().chkBarkodKitap = reader;
+        frmBarkodYap& w = books();
+        w.workList->clear();
+        w.showReadyToScan();
+        dialogs.expectMessage(MsgResult::Ok);
+        sendKeys(w, card + QLatin1Char('\n'));
+        EXPECT_EQ(dialogs.lastMessage().text,
+                  card + QStringLiteral(" bir üye kartının kodudur (4 numaralı üye Mert Kaya). Kitap etiketi olarak listeye "
+                                        "eklenmedi."));
+        EXPECT_EQ(w.workList->rows(), 0);
+        EXPECT_EQ(w.txtBarkod->text(), card); // kept, chosen whole, for the next scan to replace
+        // The same code of a member nobody holds is still named as a member's card.
+        dialogs.expectMessage(MsgResult::Ok);
+        type(w, *memberRangeCode(QStringLiteral("77")));
+        EXPECT_EQ(dialogs.lastMessage().text, *memberRangeCode(QStringLiteral("77")) +
+                                                  QStringLiteral(" bir üye kartının kodudur. Kitap etiketi olarak listeye "
+                                                                 "eklenmedi."));
+        EXPECT_EQ(w.workList->rows(), 0);
+        w.hide();
+    }
 }
 
 TEST_F(Adding, BookBasketFinderAndRangeRoads)

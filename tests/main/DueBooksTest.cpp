@@ -37,6 +37,7 @@ protected:
         const qint64 a6 = copy(a, QStringLiteral("6"));
         const qint64 a7 = copy(a, QStringLiteral("7"));
         const qint64 g1 = copy(gone, QStringLiteral("1"));
+        copyDueToday = a1;
         dueToday = lend(a1, ali, 1, 10);
         lend(a2, ali, 1, 9);                                   // overdue since yesterday
         const qint64 back = lend(a3, ali, 1, 10);              // returned already
@@ -49,7 +50,7 @@ protected:
         sql(QStringLiteral("UPDATE odunc SET gelecek = '2026-03-10 23:59:30' WHERE id = ?"), {late});
         dueLater = lend(a7, ali, 2, 12);
     }
-    qint64 dueToday = 0, dueLater = 0;
+    qint64 dueToday = 0, dueLater = 0, copyDueToday = 0;
     QWidget host;
     DueBooksPanel panel{&host};
 };
@@ -132,15 +133,17 @@ TEST_F(DueBooksTest, GeriAlOpensTheDeskSearchedOnThatCopy)
     const WindowRequest* desk = windowServices().last(QStringLiteral("frmOdunc"));
     ASSERT_NE(desk, nullptr);
     EXPECT_EQ(desk->mode, WindowMode::Modal);
-    EXPECT_EQ(desk->value(QStringLiteral("txtBarkod")).toString(), QStringLiteral("0000000012345"));
-    EXPECT_EQ(desk->value(QStringLiteral("txtSira")).toString(), QStringLiteral("1"));
-    EXPECT_TRUE(desk->calls(QStringLiteral("bul"), 0));
+    // The copy of the row goes as itself, under either reader option: never its title's
+    // stored number, which the desk would read again (and might read as another book).
+    EXPECT_EQ(desk->value(QStringLiteral("kodlistId")).toLongLong(), copyDueToday);
+    EXPECT_FALSE(desk->value(QStringLiteral("txtBarkod")).isValid());
+    EXPECT_FALSE(desk->calls(QStringLiteral("bul"), 0));
     EXPECT_EQ(desk->value(QStringLiteral("tabOdunc")).toInt(), 0);
 
     liveSettings().chkBarkodKitap = true;
     panel.liste_MouseDown(1, 9);
-    EXPECT_EQ(windowServices().last(QStringLiteral("frmOdunc"))->value(QStringLiteral("txtBarkod")).toString(),
-              ean13(QStringLiteral("0000000012345")));
+    EXPECT_EQ(windowServices().last(QStringLiteral("frmOdunc"))->value(QStringLiteral("kodlistId")).toLongLong(),
+              copyDueToday);
 }
 
 TEST_F(DueBooksTest, OnlyLibrariansWhoTakeBooksBackGetThePanel)

@@ -2,6 +2,7 @@
 #include "MemberListFixture.h"
 #include "platform/Paths.h"
 #include "platform/TurkishText.h"
+#include "shared/Db.h"
 #include "shared/ExcelExport.h"
 #include "shared/PrintPreview.h"
 #include "shared/Stores.h"
@@ -401,9 +402,11 @@ TEST_F(UyelisteTest, EditingAndTheHistoryGoThroughTheWindowServices)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->steps.first().member, QStringLiteral("frmName"));
     EXPECT_EQ(h->value(QStringLiteral("frmName")).toString(), QStringLiteral("frmUyeliste"));
-    EXPECT_EQ(h->value(QStringLiteral("txtAra")).toString(), QStringLiteral("102"));
+    // The member of the row goes as himself (his id), never as his number to be read again.
+    EXPECT_EQ(h->value(QStringLiteral("uyeId")).toLongLong(),
+              appDb()->scalar(QStringLiteral("SELECT id FROM uye WHERE numara='102'")).toLongLong());
+    EXPECT_FALSE(h->value(QStringLiteral("txtAra")).isValid());
     EXPECT_EQ(h->value(QStringLiteral("alt")).toDate(), QDate(2026, 1, 1));
-    EXPECT_TRUE(h->calls(QStringLiteral("btnGoster_Click"), QVariant()));
     EXPECT_TRUE(w.isVisible());
 
     // Once it is installed the list hides in its place; the history shows it again.
