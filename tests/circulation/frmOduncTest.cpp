@@ -1534,5 +1534,39 @@ TEST_F(DeskTest, AnExtensionLongerThanTheLongestLoanIsRefusedByName)
     }
 }
 
+TEST_F(SharedDigitsTest, MergeCheckRealFinder)
+{
+    for (const bool bookOption : {false, true}) {
+        for (const bool memberOption : {false, true}) {
+            SCOPED_TRACE(std::string("book ") + (bookOption ? "on" : "off") + ", member " + (memberOption ? "on" : "off"));
+            restart();
+            liveSettings().chkBarkodKitap = bookOption;
+            liveSettings().chkBarkodUye = memberOption;
+            frmOdunc& d = shownDesk();
+            auto typeIn = [](const QString& text, quint64 gap) {
+                frmAra::setModalRunner([=](frmAra& f) {
+                    f.show();
+                    QApplication::setActiveWindow(&f);
+                    stamped(text + QLatin1Char('\n'), gap);
+                    f.hide();
+                });
+            };
+            typeIn(bookOption ? ean13(QStringLiteral("000000000079")) : QStringLiteral("79"), 300);
+            press(Qt::Key_F3);
+            QApplication::setActiveWindow(&d);
+            EXPECT_EQ(d.shownTitleId(), b79);
+            typeIn(QStringLiteral("2000000000046"), 8);
+            press(Qt::Key_F5);
+            QApplication::setActiveWindow(&d);
+            EXPECT_EQ(d.shownMemberId(0), mert);
+            EXPECT_TRUE(armedFor(d, 0, Armed::Lend, c79, mert));
+            frmAra::setModalRunner(nullptr);
+            for (const auto& m : dialogs.messages()) ADD_FAILURE() << m.text.toStdString();
+            dialogs.clear();
+            d.hide();
+        }
+    }
+}
+
 } // namespace
 } // namespace vk::test
