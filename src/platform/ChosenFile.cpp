@@ -18,26 +18,10 @@ namespace {
 // The key of the backup settings in the settings store, where the backup folder is kept.
 const QString kBackupKey = QStringLiteral("Velmora\\Kütüphane\\Yedekleme");
 
-// `path` with its links resolved as far as it exists; the parts not made yet keep their names.
-QString resolved(const QString& path)
-{
-    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QStringList missing;
-    while (!QFileInfo::exists(existing)) {
-        const QFileInfo fi(existing);
-        if (fi.path() == existing) break;
-        missing.prepend(fi.fileName());
-        existing = fi.path();
-    }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) +
-                           (missing.isEmpty() ? QString() : QLatin1Char('/') + missing.join(QLatin1Char('/'))));
-}
-
 bool inside(const QString& folder, const QString& base)
 {
     if (base.trimmed().isEmpty()) return false;
-    const QString b = resolved(base);
+    const QString b = resolvedPath(base);
     return folder == b || folder.startsWith(b.endsWith(QLatin1Char('/')) ? b : b + QLatin1Char('/'));
 }
 
@@ -51,7 +35,7 @@ QString ownPlace(const QString& folder, const QString& target)
     if (inside(folder, Paths::appRoot()) || inside(folder, Paths::dataDir()))
         return QStringLiteral("programın kendi klasöründe: kütüphanenin veritabanı, fotoğrafları ve bakım yedekleri "
                               "burada durur");
-    if (inside(folder, configFolder) || target == resolved(Paths::configFile()))
+    if (inside(folder, configFolder) || target == resolvedPath(Paths::configFile()))
         return QStringLiteral("programın ayarlarının bulunduğu klasörde");
     if (!backups.isEmpty() && inside(folder, backups))
         return QStringLiteral("yedekleme klasöründe: kütüphanenin yedekleri burada durur");
@@ -69,11 +53,27 @@ QString ownerSentence(uid_t uid)
 
 } // namespace
 
+// `path` with its links resolved as far as it exists; the parts not made yet keep their names.
+QString resolvedPath(const QString& path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo fi(existing);
+        if (fi.path() == existing) break;
+        missing.prepend(fi.fileName());
+        existing = fi.path();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) +
+                           (missing.isEmpty() ? QString() : QLatin1Char('/') + missing.join(QLatin1Char('/'))));
+}
+
 QString chosenFileRefusal(const QString& path)
 {
     const QFileInfo info(path);
     const QString name = shown(path);
-    const QString folder = resolved(info.absolutePath());
+    const QString folder = resolvedPath(info.absolutePath());
     const QString target = folder + QLatin1Char('/') + info.fileName();
     const QString place = ownPlace(folder, target);
     if (!place.isEmpty())

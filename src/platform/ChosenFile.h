@@ -15,6 +15,8 @@ namespace vk {
 // everything in it, a folder holding a backup index), anything under the name that is
 // not a plain file (a link, even a dangling one, a folder, a pipe, a device), another
 // login's file, and an existing archive, database, settings or INI file.
+// `path` with its links resolved as far as it exists; the parts not made yet keep their names.
+QString resolvedPath(const QString& path);
 QString chosenFileRefusal(const QString& path);
 
 // The sentence that names a file that could not be written and the cause ("diskte yer

@@ -190,22 +190,6 @@ public:
     }
 };
 
-// `path` with its links resolved as far as it exists (a file not written yet keeps its name).
-QString resolved(const QString& path)
-{
-    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QStringList missing;
-    while (!QFileInfo::exists(existing)) {
-        const QFileInfo fi(existing);
-        if (fi.path() == existing) break;
-        missing.prepend(fi.fileName());
-        existing = fi.path();
-    }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) +
-                           (missing.isEmpty() ? QString() : QLatin1Char('/') + missing.join(QLatin1Char('/'))));
-}
-
 bool within(const QString& path, const QString& folder)
 {
     return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
@@ -228,8 +212,8 @@ std::unique_ptr<Dialogs> makeQtDialogs() { return std::make_unique<QtDialogs>();
 bool insideProgramFolder(const QString& path)
 {
     // The data folder may be a link to another disk: it is checked on its own as well.
-    const QString p = resolved(path);
-    return within(p, resolved(Paths::appRoot())) || within(p, resolved(Paths::dataDir()));
+    const QString p = resolvedPath(path);
+    return within(p, resolvedPath(Paths::appRoot())) || within(p, resolvedPath(Paths::dataDir()));
 }
 
 QString fileDialogStart(const QString& proposed)

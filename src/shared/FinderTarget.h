@@ -37,28 +37,28 @@ struct FinderPick {
 };
 
 // A window that opens the record finder and takes the chosen record back. The finder
-// writes the opener's boxes first and then calls the opener's own procedure, while
-// the finder is still open (so the opener's message boxes appear above it):
+// hands the record over as itself (finderPicked: its id, never a number to be read again),
+// while the finder is still open (so the opener's message boxes appear above it); the
+// label and card windows' quantity check runs first:
 //
 //   kind target  opener           hand-back
 //   1    0       frmKitapKayit    setKno(id); kayityukle()
-//   1    1       frmOdunc         txtBarkod = barkod (its EAN-13 when chkBarkodKitap), txtSira = ""; islemyap(0)
-//   1    2       frmTopluKitap    txtBarkod = barkod; listeyeEkle(barkod trimmed, true)
-//   1    3       frmKunye         txtAra = barkod (its EAN-13 under the main reader option); btnGoster_Click()
-//   1    4       frmBarkodYap     txtBarkod = barkod; quantity check; listeyeEkle(txtBarkod)
+//   1    1       frmOdunc         finderPicked: the title by its id, shown on the lending tab
+//   1    2       frmTopluKitap    finderPicked: the title by its id into the work list
+//   1    3       frmKunye         finderPicked: the title's history by its id
+//   1    4       frmBarkodYap     quantity check; finderPicked: the title by its id into the list
 //   2    0       frmUye           setKno(id); kayityukle()
-//   2    1, 2    frmOdunc         txtNumara0 / txtNumara1 = numara; islemyap(1) / islemyap(2)
+//   2    1, 2    frmOdunc         finderPicked: the member by his id, on the lending or the return tab
 //   2    3       frmTahsilat      setKno(id); kayityukle()
-//   2    4       frmTopluUye      txtNumara = numara; listeyeEkle(txtNumara)
-//   2    5       frmKunyeUye      txtAra = numara; btnGoster_Click()
-//   2    6       frmBarkodUye     txtBarkod = numara; quantity check; listeyeEkle(txtBarkod)
-//   2    8       frmUyeKimlik     txtBarkod = numara; quantity check; listeyeEkle(txtBarkod)
-//   2    9       frmTopluUyeFoto  txtNumara = numara; listeyeEkle(txtNumara)
+//   2    4, 9    frmTopluUye(Foto) finderPicked: the member by his id into the work list
+//   2    5       frmKunyeUye      finderPicked: the member's history by his id
+//   2    6, 8    frmBarkodUye, frmUyeKimlik  quantity check; finderPicked: the member by his id
 //   3    0       frmUser          setKno(id); kayityukle()
 //   1 5, 2 7     basket openers   nothing; after the finder closes with basketConfirmed, SepetYukle()
 //
-// Each opener overrides what its rows use (mark the overrides `override`); the rest
-// does nothing.
+// An opener whose finderPicked returns false gets the record as text in its boxes and its
+// own procedure, as the rows above did before records were handed over by id. Each opener
+// overrides what its rows use (mark the overrides `override`); the rest does nothing.
 class FinderTarget {
 public:
     virtual ~FinderTarget() = default;

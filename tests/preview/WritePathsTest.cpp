@@ -103,24 +103,20 @@ protected:
     // window's print key with one row in its list.
     frmRapor* openPreviewOf(Path p)
     {
+        // The label and the card window print the same way: one row in the list, then the print key.
+        auto printFrom = [](auto& w, bool& loaded) {
+            if (!loaded) w.Form_Load();
+            loaded = true;
+            if (w.workList->rows() == 0) {
+                w.txtBarkod->setText("1");
+                w.btnEkle_Click();
+            }
+            w.bar_ButtonClick("barkod");
+        };
         if (p == Path::PrintLabels) {
-            frmBarkodYap& w = form<frmBarkodYap>();
-            if (!labelsLoaded) w.Form_Load();
-            labelsLoaded = true;
-            if (w.workList->rows() == 0) {
-                w.txtBarkod->setText("1");
-                w.btnEkle_Click();
-            }
-            w.bar_ButtonClick("barkod");
+            printFrom(form<frmBarkodYap>(), labelsLoaded);
         } else if (p == Path::PrintCards) {
-            frmUyeKimlik& w = form<frmUyeKimlik>();
-            if (!cardsLoaded) w.Form_Load();
-            cardsLoaded = true;
-            if (w.workList->rows() == 0) {
-                w.txtBarkod->setText("1");
-                w.btnEkle_Click();
-            }
-            w.bar_ButtonClick("barkod");
+            printFrom(form<frmUyeKimlik>(), cardsLoaded);
         } else {
             printPreview().showReport(bookList());
         }
