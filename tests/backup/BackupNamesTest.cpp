@@ -87,6 +87,8 @@ TEST_F(BackupNamesTest, ALyingZip64SizeIsRefusedWhenTheArchiveIsPicked)
 // archive, another login's, and one a running backup writes in stay.
 TEST_F(BackupNamesTest, TheNextStartRemovesTheEmptyDatedFoldersOfABackupCutShort)
 {
+    // Another owner's file is made by handing it over with chown, which only root may do.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make another owner's file (chown)";
     regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
     const auto folder = [](const QString& in, const QString& name) {
         const QString path = QDir(in).filePath(name);

@@ -12,6 +12,8 @@ using namespace vk;
 // is not this login's own is neither read nor written over.
 TEST(IniFileGuard, APipeReadsAsNoFileAndAnotherLoginsFileIsLeftAlone)
 {
+    // Another owner's file is made by handing it over with chown, which only root may do.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make another owner's file (chown)";
     QTemporaryDir dir;
     const QString pipe = dir.filePath("BackUp.ini");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);

@@ -43,6 +43,8 @@ struct Case {
 
 TEST(SafeFile, OpensOnlyRegularFilesOfTheRightOwnerAndNeverWaits)
 {
+    // Another owner's file is made by handing it over with chown, which only root may do.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make another owner's file (chown)";
     Place place;
     const QString plain = place.file("plain.txt", "içerik");
     const QString other = place.file("other.txt", "başkasının");
