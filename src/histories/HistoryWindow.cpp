@@ -71,6 +71,9 @@ HistoryWindow::HistoryWindow(const Kind& kind, QWidget* parent) : QDialog(parent
     auto* criteria = new QGridLayout(Frame2);
     lblKayit1 = new QLabel(kind.numberCaption, Frame2);
     txtAra = new QLineEdit(Frame2);
+    // Once the librarian edits the box, its text is what she typed, not the record shown: the
+    // same digits typed again are read, and asked about, as any typed number.
+    connect(txtAra, &QLineEdit::textEdited, this, [this] { m_shownText.clear(); });
     cmdBarBul1 = new QToolButton(Frame2);
     cmdBarBul1->setText(kind.finderCaption);
     cmdBarBul1->setToolButtonStyle(Qt::ToolButtonTextOnly);

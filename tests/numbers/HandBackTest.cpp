@@ -530,6 +530,31 @@ TEST_F(HandBackTest, TypedDigitsOfTwoBooksAreAskedAndAScanReadsTheLabel)
     }
 }
 
+// A history's box names the record it shows only while the librarian leaves it: the stored
+// number of book 79 cleared by keys and typed again by hand is a typed number, asked about.
+TEST_F(HandBackTest, ANumberRetypedInAHistorysBoxIsReadAsTyped)
+{
+    for (int options = 0; options < 4; ++options) {
+        SCOPED_TRACE("options " + std::to_string(options));
+        liveSettings().chkBarkodKitap = options & 1;
+        liveSettings().chkBarkodUye = options & 2;
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+        dialogs.clear();
+        frmKunye& w = history<frmKunye>("frmKunye");
+        pickInFinder(books[1]);
+        press(w, Qt::Key_F3);
+        ASSERT_EQ(w.shownRecordId(), books[1]);
+        const QString shown = w.txtAra->text();
+        for (int i = 0; i < shown.size(); ++i) press(w, Qt::Key_Backspace);
+        ASSERT_TRUE(w.txtAra->text().isEmpty());
+        dialogs.expectMessage(MsgResult::Yes); // the label's book
+        typeSlowly(w, QStringLiteral("0000000000079"));
+        EXPECT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(w.shownRecordId(), books[0]);
+        QCoreApplication::processEvents();
+    }
+}
+
 // The label and card windows take the finder's pick only with a quantity to print: without
 // one the finder's own check sets it to 1, warns and stays open with the pick chosen, and the
 // next hand-back adds the record chosen.
