@@ -3,6 +3,9 @@
 #include "platform/Paths.h"
 #include <QApplication>
 #include <QDateTime>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMetaObject>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -18,6 +21,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <memory>
+#include <sys/stat.h>
 
 namespace vk {
 
@@ -149,7 +153,46 @@ public:
             dlg.setMinMax(printer->fromPage(), printer->toPage());
         }
         dlg.setOptions(options);
+        guardOutputFile(dlg);
         return dlg.exec() == QDialog::Accepted;
+    }
+
+private:
+    // Qt's own check of the print dialog's output file opens the name for appending before
+    // anything else: another login's pipe under it stops the program, and a link is written
+    // through. The check of every chosen name runs first, on the name, opening nothing; a
+    // name it takes goes to the printer as it is (the print itself writes a new file and
+    // renames it over the name at the end), and Qt's check is never reached for it.
+    static void guardOutputFile(QPrintDialog& dlg)
+    {
+        auto* buttons = dlg.findChild<QDialogButtonBox*>();
+        auto* fileName = dlg.findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!buttons || !fileName) return;
+        QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dlg, nullptr);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&dlg, fileName] {
+            // The name box is enabled exactly while the dialog prints to a file.
+            if (!fileName->isEnabled()) {
+                QMetaObject::invokeMethod(&dlg, "_q_checkFields");
+                return;
+            }
+            const QString typed = fileName->text().trimmed();
+            if (typed.isEmpty()) return;
+            const QString path = QDir::cleanPath(QFileInfo(typed).absoluteFilePath());
+            const QString refusal = chosenFileRefusal(path);
+            if (!refusal.isEmpty()) {
+                msgBox(refusal, MsgIcon::Exclamation, MsgButtons::Ok, appTitle(), 0, &dlg);
+                return;
+            }
+            // What is left under the name is this login's own regular file: replaced only when
+            // the librarian says so.
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
+                msgBox(QDir::toNativeSeparators(path) + QStringLiteral(" zaten var. Üzerine yazmak istiyor musunuz?"),
+                       MsgIcon::Question, MsgButtons::YesNo, appTitle(), 1, &dlg) != MsgResult::Yes)
+                return;
+            fileName->setText(path);
+            dlg.accept();
+        });
     }
 };
 
