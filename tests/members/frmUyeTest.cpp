@@ -358,66 +358,54 @@ TEST_F(MembersTest, QuickEntryOptionsCarryOverAndComeBack)
     for (int i = 0; i < 9; ++i) EXPECT_EQ(w().chkHizli[size_t(i)]->isChecked(), i == 8) << i;
 }
 
-// "Daima" is every new member, the first after the window opens as well: with the
-// options left ticked at an earlier session, a pupil typed in by keys and saved with F10
-// is stored unlimited, VIP and active.
+// "Daima" is every new member, the first after the window opens as well, whether the options
+// were left ticked at an earlier session or are ticked after the window opened: a pupil typed
+// in by keys after F3 and saved with F10 is stored unlimited, VIP and active.
 TEST_F(MembersTest, DaimaOptionsActForTheFirstMemberAfterTheWindowOpens)
 {
-    for (int i : {3, 4, 5})
-        writeIni(QStringLiteral("UyeHızlıGiris"), frmUye::hizliCaptions()[size_t(i)], QStringLiteral("1"), Paths::settingsIni());
     auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
     auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text)); };
-    w().show();
-    QApplication::setActiveWindow(&w());
-    press(Qt::Key_F3);
-    ASSERT_EQ(QApplication::focusWidget(), w().txtAdi);
-    type("Elif");
-    press(Qt::Key_Return);
-    type("Sahin");
-    press(Qt::Key_Return);
-    type("5-A");
-    press(Qt::Key_Return);
-    type("12");
-    for (int i = 0; i < 8 && QApplication::focusWidget() != w().cmbCins; ++i) press(Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), w().cmbCins);
-    type("B"); // Bayan
-    press(Qt::Key_F10);
-    ASSERT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
-    const qint64 id = lastMember();
-    EXPECT_EQ(row(id, "ad || numara || bayan"), QStringLiteral("Elif121"));
-    EXPECT_EQ(row(id, "suresiz || vip || aktif"), QStringLiteral("111"));
-}
-
-// The same options ticked by the librarian after the window opened: F3 takes them as they
-// stand, so the first pupil is unlimited, VIP and active too.
-TEST_F(MembersTest, DaimaOptionsTickedAfterTheOpeningActForTheNextNewMember)
-{
-    auto press = [](int key) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(key)); };
-    auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text)); };
-    w().show();
-    QApplication::setActiveWindow(&w());
-    for (int i : {3, 4, 5}) {
-        ASSERT_FALSE(w().chkHizli[size_t(i)]->isChecked());
-        QTest::mouseClick(w().chkHizli[size_t(i)], Qt::LeftButton);
-        ASSERT_TRUE(w().chkHizli[size_t(i)]->isChecked());
+    struct Way {
+        const char* what;
+        bool leftTicked;
+        const char* name;
+        const char* number;
+    };
+    for (const Way& way : {Way{"left ticked at an earlier session", true, "Elif", "12"},
+                           Way{"ticked after the window opened", false, "Can", "13"}}) {
+        SCOPED_TRACE(way.what);
+        for (int i : {3, 4, 5})
+            writeIni(QStringLiteral("UyeHızlıGiris"), frmUye::hizliCaptions()[size_t(i)],
+                     way.leftTicked ? QStringLiteral("1") : QStringLiteral("0"), Paths::settingsIni());
+        Forms::reset();
+        w().show();
+        QApplication::setActiveWindow(&w());
+        if (!way.leftTicked)
+            for (int i : {3, 4, 5}) {
+                ASSERT_FALSE(w().chkHizli[size_t(i)]->isChecked());
+                QTest::mouseClick(w().chkHizli[size_t(i)], Qt::LeftButton);
+                ASSERT_TRUE(w().chkHizli[size_t(i)]->isChecked());
+            }
+        press(Qt::Key_F3);
+        ASSERT_EQ(QApplication::focusWidget(), w().txtAdi);
+        EXPECT_TRUE(w().chkSure->isChecked());
+        EXPECT_FALSE(w().cmbDtBitis->isEnabled());
+        type(way.name);
+        press(Qt::Key_Return);
+        type("Sahin");
+        press(Qt::Key_Return);
+        type("5-A");
+        press(Qt::Key_Return);
+        type(way.number);
+        for (int i = 0; i < 8 && QApplication::focusWidget() != w().cmbCins; ++i) press(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), w().cmbCins);
+        type("B"); // Bayan
+        press(Qt::Key_F10);
+        ASSERT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+        const qint64 id = lastMember();
+        EXPECT_EQ(row(id, "ad || numara || bayan"), QString::fromUtf8(way.name) + QString::fromUtf8(way.number) + "1");
+        EXPECT_EQ(row(id, "suresiz || vip || aktif"), QStringLiteral("111"));
     }
-    press(Qt::Key_F3);
-    ASSERT_EQ(QApplication::focusWidget(), w().txtAdi);
-    EXPECT_TRUE(w().chkSure->isChecked());
-    EXPECT_FALSE(w().cmbDtBitis->isEnabled());
-    type("Can");
-    press(Qt::Key_Return);
-    type("Tas");
-    press(Qt::Key_Return);
-    type("5-A");
-    press(Qt::Key_Return);
-    type("13");
-    for (int i = 0; i < 8 && QApplication::focusWidget() != w().cmbCins; ++i) press(Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), w().cmbCins);
-    type("E"); // Erkek
-    press(Qt::Key_F10);
-    ASSERT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
-    EXPECT_EQ(row(lastMember(), "ad || suresiz || vip || aktif"), QStringLiteral("Can111"));
 }
 
 TEST_F(MembersTest, AddressCounterAndClassLabel)
