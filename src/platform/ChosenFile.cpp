@@ -112,6 +112,22 @@ ChosenFile::ChosenFile(const QString& path) : m_path(QFileInfo(path).absoluteFil
 
 ChosenFile::~ChosenFile() { abandon(); }
 
+namespace {
+
+// The folder a directory descriptor stands for, as the system resolved it when it was opened.
+QString folderOf(int dir)
+{
+    char buf[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(dir);
+    const ssize_t n = ::readlink(link.constData(), buf, sizeof buf - 1);
+    return n > 0 ? QFile::decodeName(QByteArray(buf, int(n))) : QString();
+}
+
+} // namespace
+
+// The folder is opened once and every later step goes through that descriptor: another
+// login who swaps a folder on the path for a link after the check (into the program's own
+// folder, say) changes nothing of where the file is made, checked and renamed.
 bool ChosenFile::open()
 {
     abandon();
@@ -126,13 +142,30 @@ bool ChosenFile::open()
     }
     m_existed = nameTaken(m_path);
     const QFileInfo info(m_path);
+    int dir;
+    do {
+        dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (dir < 0 && errno == EINTR);
+    if (dir < 0) return fail(errno);
+    m_dir = dir;
+    // The folder actually opened passes the same check as the name typed.
+    const QString pinned = folderOf(m_dir);
+    const QString again = pinned.isEmpty() ? QString() : chosenFileRefusal(pinned + QLatin1Char('/') + info.fileName());
+    if (pinned.isEmpty() || !again.isEmpty()) {
+        m_refused = true;
+        m_problem = again.isEmpty() ? writeFailureMessage(m_path, {EIO, m_path}, m_existed) : again;
+        abandon();
+        return false;
+    }
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString staged = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-                               QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16) +
-                               QStringLiteral(".tmp");
+        // A short hidden name, so that a long chosen name never makes it too long.
+        const QString name = QStringLiteral(".vk.") +
+                             QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16) +
+                             QStringLiteral(".tmp");
         int fd;
         do {
-            fd = ::open(QFile::encodeName(staged).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            fd = ::openat(m_dir, QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -142,11 +175,13 @@ bool ChosenFile::open()
         if (::fstat(fd, &st) != 0) {
             const int e = errno;
             ::close(fd);
-            ::unlink(QFile::encodeName(staged).constData());
+            ::unlinkat(m_dir, QFile::encodeName(name).constData(), 0);
             return fail(e);
         }
         m_fd = fd;
-        m_staged = staged;
+        m_stagedName = name;
+        // A writer that opens the file by its name reaches it through the folder opened here.
+        m_staged = QStringLiteral("/proc/self/fd/%1/").arg(m_dir) + name;
         m_device = quint64(st.st_dev);
         m_inode = quint64(st.st_ino);
         return true;
@@ -185,36 +220,41 @@ bool ChosenFile::stillOurs() const
     // A writer that opens the new file by its name must have found the file made here,
     // not an entry someone put in its place.
     struct stat st {};
-    return ::lstat(QFile::encodeName(m_staged).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-           quint64(st.st_dev) == m_device && quint64(st.st_ino) == m_inode;
+    return m_dir >= 0 && !m_stagedName.isEmpty() &&
+           ::fstatat(m_dir, QFile::encodeName(m_stagedName).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode) && quint64(st.st_dev) == m_device && quint64(st.st_ino) == m_inode;
 }
 
 bool ChosenFile::commit()
 {
     if (m_fd < 0) return false;
     if (!stillOurs()) {
-        m_staged.clear(); // not ours: left alone
+        m_stagedName.clear(); // not ours: left alone
+        m_staged.clear();
         return fail(EEXIST);
     }
     if (::fsync(m_fd) != 0) return fail(errno);
     const int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0) {
-        m_fd = -1;
-        return fail(errno);
-    }
-    // What lies under the name is looked at once more just before it is replaced.
-    const QString refusal = chosenFileRefusal(m_path);
+    if (::close(fd) != 0) return fail(errno);
+    // What lies under the name, in the folder opened, is looked at once more just before it
+    // is replaced.
+    const QString name = QFileInfo(m_path).fileName();
+    const QString pinned = folderOf(m_dir);
+    const QString refusal = pinned.isEmpty() ? QString() : chosenFileRefusal(pinned + QLatin1Char('/') + name);
     if (!refusal.isEmpty()) {
         m_refused = true;
         m_problem = refusal;
-        ::unlink(QFile::encodeName(m_staged).constData());
-        m_staged.clear();
+        abandon();
         return false;
     }
-    WriteFailure f;
-    if (!renameSynced(m_staged, m_path, &f)) return fail(f.error);
+    if (::renameat(m_dir, QFile::encodeName(m_stagedName).constData(), m_dir, QFile::encodeName(name).constData()) != 0)
+        return fail(errno);
+    m_stagedName.clear();
     m_staged.clear();
+    ::fsync(m_dir);
+    ::close(m_dir);
+    m_dir = -1;
     return true;
 }
 
@@ -224,9 +264,12 @@ void ChosenFile::abandon()
         ::close(m_fd);
         m_fd = -1;
     }
-    if (!m_staged.isEmpty()) {
-        if (stillOurs()) ::unlink(QFile::encodeName(m_staged).constData());
-        m_staged.clear();
+    if (!m_stagedName.isEmpty() && stillOurs()) ::unlinkat(m_dir, QFile::encodeName(m_stagedName).constData(), 0);
+    m_stagedName.clear();
+    m_staged.clear();
+    if (m_dir >= 0) {
+        ::close(m_dir);
+        m_dir = -1;
     }
 }
 

@@ -62,7 +62,9 @@ private:
     bool stillOurs() const;
 
     QString m_path;
-    QString m_staged;
+    QString m_staged;     // the new file's path through the folder's descriptor
+    QString m_stagedName; // its name in the folder
+    int m_dir = -1;       // the chosen name's folder, opened once
     int m_fd = -1;
     quint64 m_device = 0, m_inode = 0;
     bool m_existed = false;

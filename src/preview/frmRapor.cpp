@@ -1,4 +1,6 @@
 #include "preview/frmRapor.h"
+#include <QScopeGuard>
+#include <QRandomGenerator>
 #include "shared/WindowFit.h"
 #include <QAction>
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <cerrno>
 #include "platform/ChosenFile.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "preview/PageOutput.h"
 #include "preview/Report.h"
 #include "preview/ReportKinds.h"
@@ -333,13 +336,33 @@ void frmRapor::printPages()
     // printer is installed) passes the check of every chosen name, and the printer
     // writes a new owner-only file beside it, renamed over the name once it is whole.
     std::unique_ptr<ChosenFile> file;
+    QString privatePdf;
+    // The private copy goes whatever happens.
+    const auto removePrivate = qScopeGuard([&privatePdf] {
+        if (!privatePdf.isEmpty()) QFile::remove(privatePdf);
+    });
     if (!printer.outputFileName().isEmpty()) {
         file = std::make_unique<ChosenFile>(printer.outputFileName());
         if (!file->open()) {
             msgBox(file->problem(), MsgIcon::Exclamation);
             return;
         }
-        printer.setOutputFileName(file->stagedPath());
+        // The printer opens its file by name: it writes into the program's own folder for
+        // temporary files, where no other login can put anything in its way, and the whole
+        // PDF is then copied into the new file made beside the chosen name.
+        privatePdf = Paths::tempDir() + QStringLiteral("/.baski.") +
+                     QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16) +
+                     QStringLiteral(".pdf");
+        WriteFailure made;
+        if (!Paths::privateTempDir(true)) made = {EACCES, Paths::tempDir()};
+        else if (!createNewFile(privatePdf, &made) && !made.error) made.error = EIO;
+        if (made.error) {
+            privatePdf.clear();
+            file->failed(made.error ? made.error : EIO);
+            msgBox(file->problem(), MsgIcon::Exclamation);
+            return;
+        }
+        printer.setOutputFileName(privatePdf);
     }
 
     m_busy = true;
@@ -376,10 +399,15 @@ void frmRapor::printPages()
     if (file) {
         // The PDF writer does not report a write that failed: a file cut short lacks
         // its last line.
-        if (ok && !pdfComplete(file->stagedPath()))
-            file->failed(diskFullAt(QFileInfo(file->path()).absolutePath()) ? ENOSPC : EIO);
-        else if (ok) ok = file->commit();
-        else file->abandon();
+        if (ok && !pdfComplete(privatePdf)) {
+            file->failed(diskFullAt(Paths::tempDir()) ? ENOSPC : EIO);
+        } else if (ok) {
+            QFile pdf(privatePdf);
+            if (!pdf.open(QIODevice::ReadOnly)) file->failed(EIO);
+            else ok = file->write(pdf.readAll()) && file->commit();
+        } else {
+            file->abandon();
+        }
         if (!file->problem().isEmpty()) {
             msgBox(file->problem(), MsgIcon::Exclamation);
             return;

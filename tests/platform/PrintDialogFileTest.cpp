@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "platform/ChosenFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "support/LibraryTest.h"
@@ -108,6 +110,35 @@ TEST_F(PrintDialogFileTest, TheOutputFileIsCheckedBeforeQtOpensItAndALinkIsNever
     dialogs.expectMessage(MsgResult::No);
     EXPECT_FALSE(printTo(own.fileName()));
     EXPECT_EQ(dialogs.pending(), 0);
+}
+
+// Another login swaps the chosen folder for a link into the program's data folder after the
+// name was checked: the new file is made, checked and renamed in the folder opened at the
+// check, and nothing appears in the data folder.
+TEST_F(PrintDialogFileTest, AFolderSwappedForALinkAfterTheCheckMovesNothingIntoTheProgramsFolder)
+{
+    const QString shared = root() + QStringLiteral("/ortak");
+    const QString flip = shared + QStringLiteral("/flip");
+    ASSERT_TRUE(QDir().mkpath(flip));
+    const QStringList dataBefore = QDir(Paths::dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    ChosenFile out(flip + QStringLiteral("/rapor.pdf"));
+    ASSERT_TRUE(out.open()) << out.problem().toStdString();
+    // The swap, between the check and the writing.
+    ASSERT_EQ(::rename(QFile::encodeName(flip).constData(), QFile::encodeName(shared + QStringLiteral("/eski")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(Paths::dataDir()).constData(), QFile::encodeName(flip).constData()), 0);
+    // A writer that opens the new file by its name reaches the folder opened at the check.
+    QFile byName(out.stagedPath());
+    ASSERT_TRUE(byName.open(QIODevice::WriteOnly | QIODevice::Append));
+    byName.write("%PDF-1.4 rapor\n");
+    byName.close();
+    EXPECT_TRUE(out.commit()) << out.problem().toStdString();
+
+    QFile written(shared + QStringLiteral("/eski/rapor.pdf"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("%PDF-1.4 rapor\n"));
+    EXPECT_EQ(QDir(Paths::dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), dataBefore);
+    EXPECT_EQ(QDir(shared + QStringLiteral("/eski")).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("rapor.pdf")});
 }
 
 } // namespace
