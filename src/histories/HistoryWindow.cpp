@@ -274,13 +274,18 @@ void HistoryWindow::showHistory(bool scanned)
         return;
     }
     if (record.outcome == HistoryRecord::NotFound) {
-        // The list empties; the identity of the record shown before stays.
-        adoAra->setResult(history(0), gridColumns());
-        applyColumns(gridListe, *adoAra);
-        notFound();
+        showNothingFound();
         return;
     }
     showFound(record);
+}
+
+// The list empties; the identity of the record shown before stays.
+void HistoryWindow::showNothingFound()
+{
+    adoAra->setResult(history(0), gridColumns());
+    applyColumns(gridListe, *adoAra);
+    notFound();
 }
 
 void HistoryWindow::showFound(const HistoryRecord& record)
@@ -298,9 +303,7 @@ void HistoryWindow::showRecord(qint64 id)
     hatakapat();
     const HistoryRecord record = id > 0 ? lookUpId(id) : HistoryRecord();
     if (record.outcome != HistoryRecord::Found) {
-        adoAra->setResult(history(0), gridColumns());
-        applyColumns(gridListe, *adoAra);
-        notFound();
+        showNothingFound();
         return;
     }
     showFound(record);

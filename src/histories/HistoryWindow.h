@@ -151,6 +151,7 @@ protected:
 private:
     // Looks the number in the box up and lists its history.
     void showHistory(bool scanned);
+    void showNothingFound();
     void showFound(const HistoryRecord& record);
     void layoutHistoryGrid(const ResultSet& rs);
     void listIfAuto();
