@@ -71,6 +71,13 @@ bool isValidEan13(const QString& code)
     return code.size() == 13 && allDigits(code) && ean13(code.left(12)) == code;
 }
 
+QString scannedCode(const QString& scanned)
+{
+    const QString t = scanned.trimmed();
+    if (t.size() == 12 && isValidEan13(QLatin1Char('0') + t)) return QLatin1Char('0') + t;
+    return scanned;
+}
+
 QStringList bookBarcodeLookups(const QString& typed, bool readerOption)
 {
     const QString t = typed.trimmed();

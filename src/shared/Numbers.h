@@ -32,6 +32,12 @@ QString completedReaderCode(const QString& typed);
 QString bookBarcodeDisplay(const QString& stored, bool readerOption);
 // True for 13 digits whose last is the EAN-13 check digit of the first twelve.
 bool isValidEan13(const QString& code);
+// What a scanner's run read, as the code printed: a label of a school's book numbers begins
+// with "0", which is a UPC-A symbol, and many readers send such a symbol as its 12 digits. A
+// scanned run of 12 digits whose last is their UPC-A check digit is therefore the 13-digit
+// code "0" + those digits, and is read exactly as that code is; any other run is what it
+// read. Only for a scan: 12 digits typed by hand are read as typed.
+QString scannedCode(const QString& scanned);
 // The stored forms a typed or scanned book number is looked up by, in this order; the
 // first that names a book wins, and no form is ever a cut of the text.
 // With the reader option a number of digits is read by the scan rule first (its stored

@@ -7,19 +7,22 @@ namespace vk {
 
 // Tells a barcode scanner's keys from a person's by their timing alone, with no widget.
 //
-// A scanner sends its characters a few milliseconds apart and ends them with Enter; no
-// person keeps a pace of 50 ms for four keys. A run is a stretch of characters each within
-// 50 ms of the one before; it is a scan once it holds at least four of them, and its Enter
-// ends the scan when it comes within half a second of the run's last key (a keyboard driver
-// or a busy machine may hold the Enter back a little).
+// A scanner sends its characters a few milliseconds apart and ends them with Enter. A quick
+// typist keeps about 40 ms a key and rolls a pair of keys 15 ms apart now and then, but never
+// eight keys in a row under 20 ms. So a run is a stretch of characters each within 20 ms of
+// the one before, and it is a scan only once it holds at least eight of them (as long as the
+// shortest code a label carries) and its Enter comes within half a second of its last key (a
+// keyboard driver or a busy machine may hold the Enter back a little). Anything slower, or
+// shorter, is typing: a slow scanner is then asked about what a person would be asked about,
+// which is safe; a typist is never taken for a scanner.
 //
 // Feed every key press of a window, in order, to feed() (or the character()/enter()/
 // interrupt() calls beneath it). What a key did to the run comes back as a Step; the
 // caller decides what to do with it (keep what the run typed, or drop it on ScanEnter).
 class ScanRun {
 public:
-    static constexpr qint64 kKeyGapMs = 50;   // the longest gap between two keys of one run
-    static constexpr int kMinKeys = 4;        // the fewest characters that make a run a scan
+    static constexpr qint64 kKeyGapMs = 20;   // the longest gap between two keys of one run
+    static constexpr int kMinKeys = 8;        // the fewest characters that make a run a scan
     static constexpr qint64 kEnterGapMs = 500; // the longest wait for a scan's Enter
 
     // When a key came: the platform's time stamp (ms) when it gives one (0 when not), and

@@ -187,6 +187,22 @@ TEST(PrintedCodes, ScanBackToTheirOwnNumberUnderTheOptionInForce)
         }
 }
 
+TEST(ScannedCode, TwelveDigitsEndingInTheirUpcCheckAreTheLabelsThirteen)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"000000000079", "0000000000079"}, // book 7's label as a UPC-A reader sends it
+        {"000000000031", "0000000000031"}, // book 3's
+        {"000000000130", "0000000000130"}, // book 13's
+        {"000000000078", "000000000078"},  // no check digit: read as it came
+        {"0000000000079", "0000000000079"}, {"2000000000046", "2000000000046"}, {"79", "79"}, {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(scannedCode(QString::fromLatin1(c.in)), QLatin1String(c.out)) << c.in;
+    // The 13-digit form is then the label under either option: book 7, never book 79's number.
+    for (bool option : {false, true})
+        EXPECT_EQ(bookBarcodeLookups(scannedCode(QStringLiteral("000000000079")), option).first(),
+                  QStringLiteral("0000000000007"));
+}
+
 TEST(Money, ParseAndFormat)
 {
     const struct { const char* in; qint64 kurus; } ok[] = {
