@@ -16,7 +16,7 @@
 #include "shared/Session.h"
 
 // The loan desk on the large library: the whole road from a scanned book label and a
-// scanned member card (an old card or one of the members' range) to the committed loan, and from the scanned book to the
+// scanned member card (one of the members' range, as the program prints it) to the committed loan, and from the scanned book to the
 // committed return; beside each, the statements the desk ran (recorded in every
 // iteration) replayed bare on SQLite in the same iterations: window_ms, bare_ms, ratio.
 //   build/bench/bench_loandesk
@@ -41,7 +41,7 @@ public:
 
 CountingDialogs g_dialogs;
 std::vector<QString> g_titles;  // the label codes of titles whose copies are all in
-std::vector<QString> g_members; // the card codes of the members: old cards and cards of the members' range, in turn
+std::vector<QString> g_members; // the card codes of the members' range, as the program prints them
 size_t g_next = 0;
 
 // The run's copy of the large library, so that the loans made here stay here; the bare
@@ -67,12 +67,11 @@ void prepare()
     s.txtAyar[10] = QStringLiteral("30");
     s.chkGecikme = true;
     s.chkBloke = true;
-    // The members' old cards are read as cards only with the desk's reader box for members.
     s.chkBarkodUye = true;
     Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
-    // What the scanner sends: the EAN-13 printed on each title's label, and for each
-    // member, in turn, the code of an old card (the number's own EAN-13) or of a card of
-    // the members' range, as the program prints them.
+    // What the scanner sends: the EAN-13 printed on each title's label and on each member's
+    // card, as the program prints them. (A generated library's members never held a card of
+    // the old form: its code is only a book's label.)
     ResultSet t = appDb()->query(QStringLiteral(
         "SELECT barkod FROM kitap WHERE silindi = 0 AND id > 20000 AND NOT EXISTS "
         "(SELECT 1 FROM kodlist WHERE kitapId = kitap.id AND (odunc = 1 OR kayip = 1)) ORDER BY id LIMIT 20000"));
@@ -86,7 +85,7 @@ void prepare()
         const QString number = m.text(QStringLiteral("numara"));
         const std::optional<QString> rangeCard = memberRangeCode(number);
         if (!rangeCard) std::abort(); // every generated member number is in reader form
-        g_members.push_back(g_members.size() % 2 ? *rangeCard : memberLookupText(number, true));
+        g_members.push_back(*rangeCard);
     }
 }
 

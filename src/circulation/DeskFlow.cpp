@@ -62,6 +62,7 @@ QString bookLabel(const QString& barcode, const QString& name)
 
 const QString DeskFlow::kHint =
     QStringLiteral("Birden fazla kopya dışarıda: öğrencinin kartını okutunuz veya listeden bir satır seçiniz.");
+const QString DeskFlow::kNoneInHint = QStringLiteral("Bu kitabın rafta kopyası yok: üyeye ödünç verilemez.");
 
 // ---------------------------------------------------------------- events
 
@@ -75,6 +76,11 @@ DeskEvent DeskEvent::keyPress(int key, Qt::KeyboardModifiers mods, const QString
 DeskEvent DeskEvent::number(DeskBox box, const DeskNames& names, bool scan, bool fromEnter)
 {
     return {.kind = Number, .box = box, .scan = scan, .fromEnter = fromEnter, .names = names};
+}
+
+DeskEvent DeskEvent::record(DeskBox box, const DeskNames& names)
+{
+    return {.kind = Number, .box = box, .names = names, .byId = true};
 }
 
 DeskEvent DeskEvent::edited(DeskFocus box) { return {.kind = Edited, .focus = box}; }
@@ -100,6 +106,10 @@ DeskEvent DeskEvent::cardClicked(int tab) { return {.kind = CardClicked, .tab = 
 
 DeskEvent DeskEvent::clear() { return {.kind = Clear}; }
 
+DeskEvent DeskEvent::openCopy(const DeskCopyOpening& o) { return {.kind = OpenCopy, .opening = o}; }
+
+DeskEvent DeskEvent::notRead(const QString& code) { return {.kind = NotRead, .text = code}; }
+
 // ---------------------------------------------------------------- descriptions
 
 QString DeskEffect::describe() const
@@ -108,7 +118,9 @@ QString DeskEffect::describe() const
     const QString b = QString::fromLatin1(boxes[int(box)]);
     const QString tx = QLatin1Char('"') + text + QLatin1Char('"');
     switch (kind) {
-    case ReadNumber: return QStringLiteral("ReadNumber ") + b + (scan ? QStringLiteral(" scan") : QString());
+    case ReadNumber:
+        return QStringLiteral("ReadNumber ") + b + (scan ? QStringLiteral(" scan") : QString()) +
+               (id ? QStringLiteral(" %1%2").arg(index == 0 ? QLatin1Char('t') : QLatin1Char('m')).arg(id) : QString());
     case ShowTitle: return QStringLiteral("ShowTitle t%1").arg(title.id);
     case ChooseCopy: return QStringLiteral("ChooseCopy %1").arg(row);
     case ShowMember:
@@ -121,6 +133,9 @@ QString DeskEffect::describe() const
     case SetText: return QStringLiteral("SetText ") + b + QLatin1Char(' ') + tx;
     case TypeInto: return QStringLiteral("TypeInto ") + b + QLatin1Char(' ') + tx;
     case AskWhich: return QStringLiteral("AskWhich");
+    case AskWhichBook: return QStringLiteral("AskWhichBook");
+    case SetDates: return QStringLiteral("SetDates ") + lent.toString(Qt::ISODate) + QLatin1Char(' ') + due.toString(Qt::ISODate);
+    case Deactivate: return QStringLiteral("Deactivate m%1").arg(memberId);
     case RunLend: return QStringLiteral("RunLend c%1 m%2").arg(copyId).arg(memberId);
     case RunReturn: return QStringLiteral("RunReturn %1 c%2 l%3 m%4").arg(tab).arg(copyId).arg(loanId).arg(memberId);
     case RunExtend: return QStringLiteral("RunExtend %1 c%2 l%3").arg(tab).arg(copyId).arg(loanId);
@@ -189,8 +204,8 @@ const std::vector<DeskFlow::KeyRow>& DeskFlow::keyTable()
         {Qt::Key_Enter, R::Any, R::Anywhere, &DeskFlow::always, &DeskFlow::nothing},
         {Qt::Key_Up, R::Plain, R::Confirm, &DeskFlow::always, &DeskFlow::moveUp},
         {Qt::Key_Down, R::Plain, R::Confirm, &DeskFlow::always, &DeskFlow::moveDown},
-        {R::kTyping, R::Plain, R::ConfirmOrList, &DeskFlow::always, &DeskFlow::startScan},
-        {R::kTyping, R::Plain, R::Elsewhere, &DeskFlow::always, &DeskFlow::startScan},
+        {R::kTyping, R::Plain, R::ConfirmOrList, &DeskFlow::always, &DeskFlow::startTyping},
+        {R::kTyping, R::Plain, R::Elsewhere, &DeskFlow::always, &DeskFlow::startTyping},
     };
     return rows;
 }
@@ -244,28 +259,34 @@ void DeskFlow::backToBox(const DeskEvent& e, DeskStep& st)
     st.focus = m_s.tab == 1 ? DeskFocus::MemberBox1 : copyWaiting() ? DeskFocus::MemberBox0 : DeskFocus::BookBox;
 }
 
-// The Enter of a scanner's run that began on a control the desk does not know: the number
+// The Enter of a scanner's run that began on a control the desk does not know: the code
 // went into the tab's box.
 void DeskFlow::readScanBox(const DeskEvent&, DeskStep& st)
 {
-    const int tab = m_s.tab;
     DeskEffect r = effect(DeskEffect::ReadNumber);
-    r.box = tab == 1 ? DeskBox::Member1 : copyWaiting() ? DeskBox::Member0 : DeskBox::Book;
-    r.scan = m_s.scanTab == tab && r.box != DeskBox::Member0;
+    r.box = m_s.tab == 1 ? DeskBox::Member1 : copyWaiting() ? DeskBox::Member0 : DeskBox::Book;
+    r.scan = true;
     r.fromEnter = true;
     st.effects << r;
 }
 
 void DeskFlow::close(const DeskEvent&, DeskStep& st) { st.effects << effect(DeskEffect::Close); }
 
+// Enter in a box reads it: the record the desk put there while nobody typed in it, else the
+// number it holds, as a scanner's code when the Enter ended a scanner's run.
 void DeskFlow::readBox(const DeskEvent& e, DeskStep& st)
 {
     DeskEffect r = effect(DeskEffect::ReadNumber);
     r.box = e.focus == DeskFocus::MemberBox0 ? DeskBox::Member0
             : e.focus == DeskFocus::MemberBox1 ? DeskBox::Member1
                                                 : DeskBox::Book;
-    r.scan = (r.box == DeskBox::Book && m_s.scanTab == 0) || (r.box == DeskBox::Member1 && m_s.scanTab == 1);
+    r.scan = e.scanRun;
     r.fromEnter = true;
+    if (const auto& kept = m_s.boxRecord[size_t(r.box)]; kept && !r.scan) {
+        r.id = kept->id;
+        r.index = kept->book ? 0 : 1;
+        r.text = kept->copyNo;
+    }
     st.effects << r;
 }
 
@@ -280,10 +301,12 @@ void DeskFlow::enterOnChoice(const DeskEvent& e, DeskStep& st)
 void DeskFlow::moveUp(const DeskEvent& e, DeskStep& st) { moveChoice(tabOf(e.focus), -1, st); }
 void DeskFlow::moveDown(const DeskEvent& e, DeskStep& st) { moveChoice(tabOf(e.focus), 1, st); }
 
-// A key that types a character on a confirm key or a list begins the next number. A copy
-// that waits for its borrower takes it in the member box; otherwise it is a scan in the
-// tab's box, and nothing stays armed on the tab.
-void DeskFlow::startScan(const DeskEvent& e, DeskStep& st)
+// A key that types a character on a confirm key or a list begins the next number: a copy
+// that waits for its borrower takes it in the member box, otherwise the tab's box takes it,
+// and nothing stays armed on the tab. Whether it is a scanner's code or a person's number is
+// told at its Enter by its keys' timing. A scanner's run begun on a control the desk does not
+// know goes on in the tab's box the same way.
+void DeskFlow::startTyping(const DeskEvent& e, DeskStep& st)
 {
     const bool elsewhere = e.focus == DeskFocus::Other || e.focus == DeskFocus::List2;
     const int tab = elsewhere ? m_s.tab : tabOf(e.focus);
@@ -291,8 +314,6 @@ void DeskFlow::startScan(const DeskEvent& e, DeskStep& st)
         st.effects << boxEffect(DeskEffect::TypeInto, DeskBox::Member0, e.text);
         return;
     }
-    m_s.scanTab = tab;
-    m_s.scanFromOther = elsewhere;
     m_s.armed[size_t(tab)] = false;
     st.effects << boxEffect(DeskEffect::TypeInto, tab == 0 ? DeskBox::Book : DeskBox::Member1, e.text);
 }
@@ -309,7 +330,16 @@ DeskStep DeskFlow::handle(const DeskEvent& e)
         break;
     case DeskEvent::Key: onKey(e, st); break;
     case DeskEvent::Number: onNumber(e, st); break;
-    case DeskEvent::Edited: m_s.armed[size_t(tabOf(e.focus))] = false; break;
+    case DeskEvent::Edited: {
+        const int tab = tabOf(e.focus);
+        m_s.armed[size_t(tab)] = false;
+        // Typed by hand: the box names what its text names, no longer a record put there.
+        const DeskBox box = e.focus == DeskFocus::MemberBox0   ? DeskBox::Member0
+                            : e.focus == DeskFocus::MemberBox1 ? DeskBox::Member1
+                                                               : DeskBox::Book;
+        m_s.boxRecord[size_t(box)].reset();
+        break;
+    }
     case DeskEvent::RowChosen:
         m_s.afterRefusal = {};
         if (e.list == 0 && titleShown() && e.row >= 0 && e.row < m_s.title.copies.size()) chooseCopy(e.row, st);
@@ -338,8 +368,16 @@ DeskStep DeskFlow::handle(const DeskEvent& e)
         break;
     case DeskEvent::Clear:
         resetTab(m_s.tab, st);
+        m_s.front = DeskMember();
+        break;
+    case DeskEvent::OpenCopy: onOpenCopy(e, st); break;
+    case DeskEvent::NotRead:
+        notice({Armed::Nothing, 0, 0, 0,
+                QStringLiteral("Okunmadı: ") + e.text.trimmed() +
+                    QStringLiteral(" (soru açıkken okutuldu; soru kapandıktan sonra yeniden okutunuz)")});
         break;
     }
+    datesFollow(st);
     return st;
 }
 
@@ -350,6 +388,11 @@ void DeskFlow::onPressed(const DeskEvent& e, DeskStep& st)
         if (e.index < 0 || e.index > 2) return;
         DeskEffect r = effect(DeskEffect::ReadNumber);
         r.box = DeskBox(e.index);
+        if (const auto& kept = m_s.boxRecord[size_t(r.box)]) {
+            r.id = kept->id;
+            r.index = kept->book ? 0 : 1;
+            r.text = kept->copyNo;
+        }
         st.effects << r;
         break;
     }
@@ -399,51 +442,27 @@ QString DeskFlow::whichText(const DeskNames& n)
            QStringLiteral("Hangisini okuttunuz?") + kCrLf + tail;
 }
 
-// A number ended in a box, or a scan over a confirm key, a list or another control: the
-// desk's table says which reading the tab's phase takes for what the number names there.
+DeskPlace DeskFlow::placeOf(DeskBox box, bool scan)
+{
+    if (scan) return DeskPlace::Scan;
+    return box == DeskBox::Book ? DeskPlace::BookBox : DeskPlace::MemberBox;
+}
+
+// A number ended in a box (typed, or a scanner's code wherever its keys landed): the desk's
+// table says what the tab's phase does with what the number names, under its guards.
 void DeskFlow::onNumber(const DeskEvent& e, DeskStep& st)
 {
     const DeskNames& n = e.names;
     const int tab = e.box == DeskBox::Member1 ? 1 : 0;
-    const DeskPlace place = e.scan ? (m_s.scanFromOther ? DeskPlace::Other : DeskPlace::ConfirmOrList)
-                            : e.box == DeskBox::Book ? DeskPlace::BookBox
-                                                     : DeskPlace::MemberBox;
-    m_s.scanTab = -1;
-    m_s.scanFromOther = false;
-    // Enter on an empty member box of the lending tab: its look-up key is disabled.
-    if (e.box == DeskBox::Member0 && e.fromEnter && !n.tooLong && n.text.trimmed().isEmpty()) return;
-    const DeskRow* row = desk_table::find(tab, phase(tab), place, named(tab, n));
-    const DeskReading reading = row ? row->reading : DeskReading::Ignore;
-    const bool afterRefusal = m_s.afterRefusal[size_t(tab)];
-    // A number taken as a record ends the moment after a refusal; one asked about, refused for
-    // its length or not taken leaves it.
-    if (reading == DeskReading::Book || reading == DeskReading::Member || reading == DeskReading::Loan ||
-        reading == DeskReading::NotFound)
-        m_s.afterRefusal[size_t(tab)] = false;
-    switch (reading) {
-    case DeskReading::TooLong:
-        // Nothing is looked up; the number stays in its box, selected, for the next one.
-        st.effects << textEffect(DeskEffect::Say, tooLongText(n.text, e.box, e.scan));
-        m_s.armed[size_t(tab)] = false;
-        st.focus = e.box == DeskBox::Member0 ? DeskFocus::MemberBox0 : boxFocus(tab);
-        break;
-    case DeskReading::Book:
-        if (place == DeskPlace::BookBox) bookNumber(n, st);
-        else asBook(tab, n, st);
-        break;
-    case DeskReading::Member:
-        if (tab == 0 && e.box == DeskBox::Book) st.effects << boxEffect(DeskEffect::SetText, DeskBox::Book);
-        // Right after a refusal the card is the next pupil's: the title left on the desk was
-        // the refused pupil's, and is never lent to him.
-        if (tab == 0 && afterRefusal && n.member == Found::One) resetTab(0, st);
-        if (tab == 0) memberOnTab0(n, st);
-        else memberOnTab1(n, st);
-        break;
-    case DeskReading::Loan: takeHisLoan(hisLoanRow(n), st); break;
-    case DeskReading::Ask: ask(tab, e.box, n, st); break;
-    case DeskReading::NotFound: notFound(tab, n, st); break;
-    case DeskReading::Ignore: break;
+    // An Enter on an empty box: nothing is read, nothing dropped.
+    if (e.fromEnter && !n.tooLong && n.text.trimmed().isEmpty()) return;
+    if (e.byId) {
+        const bool book = n.book == Found::One && n.member != Found::One;
+        putInBox(e.box, n.text, DeskState::BoxRecord{book, book ? n.title.id : n.person.id, n.title.copyNo}, st);
     }
+    const DeskPlace place = placeOf(e.box, e.scan);
+    const DeskRow* row = rowFor(tab, place, n);
+    if (row) dispatch(*row, tab, e.box, place, n, st);
 }
 
 DeskPhase DeskFlow::phase(int tab) const
@@ -451,7 +470,6 @@ DeskPhase DeskFlow::phase(int tab) const
     const size_t t = size_t(tab);
     if (m_s.question && m_s.question->tab == tab) return DeskPhase::Asking;
     if (m_s.running[t]) return DeskPhase::Running;
-    // What is armed stays the tab's phase while a scan begun over its confirm key goes on.
     const Armed armed = m_s.pending[t].kind;
     if (tab == 0) {
         if (!titleShown()) return DeskPhase::Empty;
@@ -468,32 +486,147 @@ DeskPhase DeskFlow::phase(int tab) const
     return m_s.member1.loans.isEmpty() ? DeskPhase::NoLoans : DeskPhase::LoansListed;
 }
 
+namespace {
+bool anyOut(const DeskTitle& t)
+{
+    return std::any_of(t.copies.begin(), t.copies.end(), [](const DeskCopy& c) { return c.out && c.holderId; });
+}
+bool anyIn(const DeskTitle& t)
+{
+    return std::any_of(t.copies.begin(), t.copies.end(), [](const DeskCopy& c) { return !c.out; });
+}
+bool holdsCopy(const DeskTitle& t, qint64 memberId)
+{
+    return memberId && std::any_of(t.copies.begin(), t.copies.end(),
+                                   [memberId](const DeskCopy& c) { return c.out && c.holderId == memberId; });
+}
+// A number read as a member: a card, a member's number, or a number of both kinds typed into
+// a member box.
+bool readsMember(DeskNamed named, DeskPlace place)
+{
+    return named == DeskNamed::NewCard || named == DeskNamed::Member ||
+           ((named == DeskNamed::Both || named == DeskNamed::BothOut) && place == DeskPlace::MemberBox);
+}
+} // namespace
+
 DeskNamed DeskFlow::named(int tab, const DeskNames& n) const
 {
     if (n.tooLong) return DeskNamed::TooLong;
     if (n.newCard) return n.member == Found::None ? DeskNamed::Nothing : DeskNamed::NewCard;
     const bool book = n.book != Found::None, member = n.member != Found::None;
-    // A printed code read as one record or the other by where it was read would arm the
-    // record the pupil did not hold out: it is asked about.
+    // The label of a book the return tab's member holds is his loan, while he is the pupil in
+    // front (or nobody is): a pupil read since is the one who brought it.
+    if (tab == 1 && hisLoanRow(n) >= 0 && (!m_s.front.id || m_s.front.id == m_s.member1.id))
+        return member ? DeskNamed::HisLoanBoth : DeskNamed::HisLoan;
+    // A printed code read as one record or the other by where it was read would arm the record
+    // the pupil did not hold out: it is asked about.
     if (isOldCardForm(n.text) && n.book == Found::One) {
-        if (n.member == Found::One) return DeskNamed::Code;
-        if (tab == 1 && !member && n.oldCardOf &&
-            std::any_of(n.title.copies.begin(), n.title.copies.end(), [](const DeskCopy& c) { return c.out; }))
-            return DeskNamed::OldCard;
+        if (n.member == Found::One && n.person.oldCard) return DeskNamed::Code;
+        if (tab == 1 && !member && n.oldCardOf && anyOut(n.title)) return DeskNamed::OldCard;
+        // The old card's code of a member who never held such a card is only the book's label.
+        if (n.member == Found::One) return n.scanned || n.second.id == 0 ? DeskNamed::Book : DeskNamed::TwoBooks;
     }
-    if (tab == 1 && hisLoanRow(n) >= 0) return member ? DeskNamed::HisLoanBoth : DeskNamed::HisLoan;
-    if (book && member) {
-        // The hint asks for a pupil's card: a member who holds one of the copies.
-        if (tab == 0 && phase(0) == DeskPhase::SeveralOut && n.member == Found::One)
-            for (const DeskCopy& c : m_s.title.copies)
-                if (c.out && c.holderId == n.person.id) return DeskNamed::HisCopy;
-        const bool out = std::any_of(n.title.copies.begin(), n.title.copies.end(),
-                                     [](const DeskCopy& c) { return c.out && c.holderId; });
-        return out ? DeskNamed::BothOut : DeskNamed::Both;
-    }
+    if (n.book == Found::One && !member && !n.scanned && n.second.id) return DeskNamed::TwoBooks;
+    if (book && member) return anyOut(n.title) ? DeskNamed::BothOut : DeskNamed::Both;
     if (book) return DeskNamed::Book;
     if (member) return DeskNamed::Member;
     return DeskNamed::Nothing;
+}
+
+// The guards of the reading: the pupil (the member read, or the pupil in front), the title
+// (the book read, or the title the lending tab shows), whether he holds a copy of it and
+// whether a copy of it is in.
+std::uint8_t DeskFlow::guards(int tab, DeskPlace place, DeskNamed named, const DeskNames& n) const
+{
+    (void)tab;
+    const bool member = readsMember(named, place);
+    const DeskMember* pupil = member ? &n.person : m_s.front.id ? &m_s.front : nullptr;
+    const DeskTitle* title = member ? (titleShown() ? &m_s.title : nullptr) : (n.book == Found::One ? &n.title : nullptr);
+    std::uint8_t g = 0;
+    if (pupil && pupil->id) g |= 1u << unsigned(DeskGuard::Front);
+    if (pupil && title && holdsCopy(*title, pupil->id)) g |= 1u << unsigned(DeskGuard::Holds);
+    if (title && anyIn(*title)) g |= 1u << unsigned(DeskGuard::CopyIn);
+    return g;
+}
+
+const DeskRow* DeskFlow::rowFor(int tab, DeskPlace place, const DeskNames& n) const
+{
+    const DeskNamed what = named(tab, n);
+    return desk_table::find(tab, phase(tab), place, what, guards(tab, place, what, n));
+}
+
+// Carries out the outcome of the row found for a number.
+void DeskFlow::dispatch(const DeskRow& row, int tab, DeskBox box, DeskPlace place, const DeskNames& n, DeskStep& st)
+{
+    const DeskNamed what = named(tab, n);
+    const bool member = readsMember(what, place);
+    // A number taken as a record ends the moment after a refusal; one asked about, refused for
+    // its length or not taken leaves it.
+    switch (row.outcome) {
+    case DeskOutcome::Ignore:
+    case DeskOutcome::TooLong:
+    case DeskOutcome::Ask:
+    case DeskOutcome::AskWhichBook: break;
+    default: {
+        const bool afterRefusal = m_s.afterRefusal[size_t(tab)];
+        m_s.afterRefusal[size_t(tab)] = false;
+        // Right after a refusal a member read is the next pupil: the title left on the desk was
+        // the refused pupil's, and is never lent to him.
+        if (afterRefusal && tab == 0 && row.outcome == DeskOutcome::ToReturnDesk && titleShown()) resetTab(0, st);
+        break;
+    }
+    }
+    switch (row.outcome) {
+    case DeskOutcome::Ignore: return;
+    case DeskOutcome::TooLong:
+        // Nothing is looked up; the number stays in its box, selected, for the next one.
+        st.effects << textEffect(DeskEffect::Say, tooLongText(n.text, box, place == DeskPlace::Scan));
+        m_s.armed[size_t(tab)] = false;
+        st.focus = box == DeskBox::Member0 ? DeskFocus::MemberBox0 : boxFocus(tab);
+        return;
+    case DeskOutcome::Ask: ask(tab, box, place, n, false, st); return;
+    case DeskOutcome::AskWhichBook: ask(tab, box, place, n, true, st); return;
+    case DeskOutcome::NoBook: notFound(true, st); return;
+    case DeskOutcome::NoMember: notFound(false, st); return;
+    case DeskOutcome::HisLoan: takeHisLoan(hisLoanRow(n), st); return;
+    case DeskOutcome::OnReturnTab:
+        if (refused(n.member, 1, false, st)) return;
+        setFront(n.person, st);
+        onReturnTab(n.person, st);
+        return;
+    case DeskOutcome::ToReturnDesk:
+        if (refused(n.member, 0, false, st)) return;
+        toReturnDesk(n, st);
+        return;
+    case DeskOutcome::ShowBook:
+        if (refused(n.book, 0, true, st)) return;
+        if (m_s.tab == 1) {
+            putInBox(DeskBox::Member1, QString(), std::nullopt, st);
+            showTab(0, st);
+        }
+        showBook(n.title, st);
+        st.focus = focusFor(0);
+        return;
+    case DeskOutcome::FrontsReturn:
+    case DeskOutcome::LendToFront:
+    case DeskOutcome::NoneInForFront:
+        if (member) {
+            if (refused(n.member, 0, false, st)) return;
+            // A member read from the book box leaves the box for the next book.
+            if (box == DeskBox::Book) putInBox(DeskBox::Book, QString(), std::nullopt, st);
+            setFront(n.person, st);
+            forFront(m_s.front, nullptr, row.outcome, st);
+        } else {
+            if (refused(n.book, 0, true, st)) return;
+            if (m_s.tab == 1) {
+                putInBox(DeskBox::Member1, QString(), std::nullopt, st);
+                showTab(0, st);
+            }
+            forFront(m_s.front, &n.title, row.outcome, st);
+        }
+        st.focus = focusFor(0);
+        return;
+    }
 }
 
 // A look-up that found no single record says so. Nothing found resets the tab shown; a
@@ -503,9 +636,8 @@ bool DeskFlow::refused(Found found, int tab, bool book, DeskStep& st)
     switch (found) {
     case Found::One: return false;
     case Found::None:
-        st.effects << textEffect(DeskEffect::Say, book ? QStringLiteral("Kitap Bulunamadı") : QStringLiteral("Üye Kaydı Bulunamadı"));
-        resetTab(m_s.tab, st);
-        break;
+        notFound(book, st);
+        return true;
     case Found::Many:
         st.effects << textEffect(
             DeskEffect::Say,
@@ -522,61 +654,86 @@ bool DeskFlow::refused(Found found, int tab, bool book, DeskStep& st)
     return true;
 }
 
-void DeskFlow::bookNumber(const DeskNames& n, DeskStep& st)
+// A number that names nothing: the look-up says so and the tab shown is emptied.
+void DeskFlow::notFound(bool book, DeskStep& st)
 {
-    if (refused(n.book, 0, true, st)) return;
-    showTitle(n.title, st);
-    st.focus = focusFor(0);
+    st.effects << textEffect(DeskEffect::Say, book ? QStringLiteral("Kitap Bulunamadı") : QStringLiteral("Üye Kaydı Bulunamadı"));
+    resetTab(m_s.tab, st);
+    st.focus = focusFor(m_s.tab);
 }
 
-// A member taken on the lending tab. With no title listed he goes to the return desk. The
-// holder of a listed copy is shown as its holder with its return armed, whichever row it
-// is in. Anyone else borrows the chosen copy when it is in, else the first copy that is
-// in; with no copy in he goes to the return desk.
-void DeskFlow::memberOnTab0(const DeskNames& n, DeskStep& st)
+void DeskFlow::setFront(const DeskMember& m, DeskStep& st)
 {
-    if (!titleShown()) {
-        toReturnDesk(n, st);
-        return;
+    (void)st;
+    m_s.front = m;
+}
+
+// With no pupil in front: the title with its first copy chosen (none when several are out);
+// a copy out has its holder named and its return armed, a copy in waits for its borrower.
+void DeskFlow::showBook(const DeskTitle& t, DeskStep& st)
+{
+    const Replaced replaced = replacing();
+    showTitle(t, st);
+    chooseCopy(outCount() > 1 || t.copies.isEmpty() ? -1 : 0, st);
+    nameReplaced(replaced, true);
+}
+
+// What the lending tab had armed, or a copy waiting for its borrower, before a number
+// replaced it.
+DeskFlow::Replaced DeskFlow::replacing() const
+{
+    return {m_s.pending[0], copyWaiting() ? waitingOf() : DeskPending()};
+}
+
+// What a number replaced is named on the notices line: a lend or a return armed, and, when
+// the next book came, a copy that waited for its borrower. A return the title's first copy
+// proposed, replaced by a pupil's card, goes without a word: the card decides what the title
+// is for.
+void DeskFlow::nameReplaced(const Replaced& r, bool byBook)
+{
+    const DeskPending& now = m_s.pending[0];
+    if (r.armed.kind != Armed::Nothing && !(r.armed == now)) {
+        if (byBook || r.armed.kind == Armed::Lend) notice(r.armed);
+    } else if (byBook && r.waiting.copyId && !(now.kind == Armed::Lend && now.copyId == r.waiting.copyId)) {
+        notice(r.waiting);
     }
-    if (refused(n.member, 0, false, st)) return;
-    // The next pupil's card over a lend armed for another: the lend dropped is named.
-    const DeskPending before = m_s.pending[0];
-    const auto nameDropped = [&] {
-        if (before.kind == Armed::Lend && !(before == m_s.pending[0])) notice(before);
-    };
-    const DeskMember& m = n.person;
+}
+
+// The pupil in front and the title (the book he brought, or the title shown for his card):
+// his own copy back, a copy that is in lent to him, or, with none in, the title and its
+// holders shown with him and nothing armed. What was armed or waiting before and is no
+// longer is named.
+void DeskFlow::forFront(const DeskMember& m, const DeskTitle* read, DeskOutcome outcome, DeskStep& st)
+{
+    const Replaced replaced = replacing();
+    if (read) showTitle(*read, st);
     const QVector<DeskCopy>& copies = m_s.title.copies;
-    for (int r = 0; r < copies.size(); ++r)
-        if (copies[r].out && copies[r].holderId == m.id) {
-            chooseCopy(r, st);
-            nameDropped();
-            st.focus = focusFor(0);
-            return;
-        }
-    int row = m_s.copyRow;
-    if (row < 0 || copies[row].out) {
-        row = firstIn();
-        if (row < 0) {
-            resetTab(0, st);
-            toReturnDesk(n, st);
-            return;
-        }
+    switch (outcome) {
+    case DeskOutcome::FrontsReturn:
+        for (int r = 0; r < copies.size(); ++r)
+            if (copies[r].out && copies[r].holderId == m.id) {
+                chooseCopy(r, st);
+                break;
+            }
+        break;
+    case DeskOutcome::LendToFront: {
+        int row = m_s.copyRow >= 0 && !copies[m_s.copyRow].out ? m_s.copyRow : firstIn();
+        if (m_s.copyRow != row) chooseCopy(-1, st);
+        showMember0(m, st);
         chooseCopy(row, st);
+        break;
     }
-    m_s.member0 = m;
-    m_s.member0.loans.clear();
-    m_s.holder = false;
-    DeskEffect show = tabEffect(DeskEffect::ShowMember, 0);
-    show.memberId = m.id;
-    st.effects << show;
-    arm(0, lendOf(row));
-    nameDropped();
-    st.focus = focusFor(0);
+    default:
+        chooseCopy(-1, st);
+        showMember0(m, st);
+        decide(0);
+        break;
+    }
+    nameReplaced(replaced, read != nullptr);
 }
 
-// The member look-up of the lending tab without a listed copy: the return desk takes him
-// (for a librarian who takes books back).
+// A member read on the lending tab with no title shown: the return desk takes him (for a
+// librarian who takes books back).
 void DeskFlow::toReturnDesk(const DeskNames& n, DeskStep& st)
 {
     if (!m_rights.takeBack) {
@@ -584,14 +741,20 @@ void DeskFlow::toReturnDesk(const DeskNames& n, DeskStep& st)
         st.focus = DeskFocus::BookBox;
         return;
     }
-    st.effects << boxEffect(DeskEffect::SetText, DeskBox::Member1, n.text)
-               << boxEffect(DeskEffect::SetText, DeskBox::Member0);
+    setFront(n.person, st);
+    putInBox(DeskBox::Member0, QString(), std::nullopt, st);
     if (m_s.tab != 1) {
         leaveTab(m_s.tab);
         m_s.tab = 1;
         st.effects << tabEffect(DeskEffect::SwitchTab, 1);
     }
-    memberOnTab1(n, st);
+    onReturnTab(n.person, st);
+}
+
+void DeskFlow::onReturnTab(const DeskMember& m, DeskStep& st)
+{
+    showMember1(m, st);
+    st.focus = focusFor(1);
 }
 
 int DeskFlow::hisLoanRow(const DeskNames& n) const
@@ -609,74 +772,59 @@ void DeskFlow::takeHisLoan(int row, DeskStep& st)
 {
     const DeskPending before = m_s.pending[1];
     const bool proposed = m_s.loanByDesk;
-    st.effects << boxEffect(DeskEffect::SetText, DeskBox::Member1);
+    putInBox(DeskBox::Member1, QString(), std::nullopt, st);
     chooseLoan(row, st);
     if (before.kind != Armed::Nothing && !proposed && !(before == m_s.pending[1])) notice(before);
     st.focus = focusFor(1);
 }
 
-void DeskFlow::memberOnTab1(const DeskNames& n, DeskStep& st)
-{
-    if (refused(n.member, 1, false, st)) return;
-    showMember1(n.person, st);
-    st.focus = focusFor(1);
-}
-
 // Which is meant: nothing is armed on the tab until the answer comes.
-void DeskFlow::ask(int tab, DeskBox box, const DeskNames& n, DeskStep& st)
+void DeskFlow::ask(int tab, DeskBox box, DeskPlace place, const DeskNames& n, bool books, DeskStep& st)
 {
-    m_s.question = DeskState::Question{tab, box, n};
+    m_s.question = DeskState::Question{tab, box, place, n, books};
     m_s.armed[size_t(tab)] = false;
-    st.effects << textEffect(DeskEffect::AskWhich, whichText(n));
+    if (books)
+        st.effects << textEffect(DeskEffect::AskWhichBook,
+                                 QStringLiteral("%1\t%2\t%3\t%4\t%5")
+                                     .arg(n.text.trimmed(), n.title.barcode, n.title.name, n.second.barcode, n.second.name));
+    else
+        st.effects << textEffect(DeskEffect::AskWhich, whichText(n));
 }
 
-// A scan that names nothing: the tab's own look-up says so.
-void DeskFlow::notFound(int tab, const DeskNames& n, DeskStep& st)
-{
-    st.effects << textEffect(DeskEffect::Say, tab == 0 && !n.newCard ? QStringLiteral("Kitap Bulunamadı")
-                                                                    : QStringLiteral("Üye Kaydı Bulunamadı"));
-    resetTab(tab, st);
-    st.focus = focusFor(tab);
-}
-
-void DeskFlow::asBook(int tab, const DeskNames& n, DeskStep& st)
-{
-    if (const int row = tab == 1 ? hisLoanRow(n) : -1; row >= 0) {
-        takeHisLoan(row, st);
-        return;
-    }
-    if (tab == 1) {
-        st.effects << boxEffect(DeskEffect::SetText, DeskBox::Member1);
-        showTab(0, st);
-    }
-    bookNumber(n, st);
-}
-
-void DeskFlow::asMember(int tab, const DeskNames& n, DeskStep& st)
-{
-    if (tab == 0) {
-        st.effects << boxEffect(DeskEffect::SetText, DeskBox::Book);
-        memberOnTab0(n, st);
-    } else {
-        memberOnTab1(n, st);
-    }
-}
-
+// The answer: the number is read as the record chosen, through the table again; İptal leaves
+// the tab as it was before the number, with nothing armed.
 void DeskFlow::onAnswer(const DeskEvent& e, DeskStep& st)
 {
     if (!m_s.question) return;
     const DeskState::Question q = *m_s.question;
     m_s.question.reset();
     const size_t t = size_t(q.tab);
-    const bool afterRefusal = m_s.afterRefusal[t];
-    if (e.answer != DeskAnswer::Cancel) m_s.afterRefusal[t] = false;
+    DeskNames n = q.names;
+    // The number has been read: it leaves its box whatever the answer.
+    putInBox(q.box, QString(), std::nullopt, st);
     switch (e.answer) {
-    case DeskAnswer::Book: asBook(q.tab, q.names, st); break;
+    case DeskAnswer::Book:
+    case DeskAnswer::LabelsBook:
+    case DeskAnswer::NumbersBook: {
+        // The book: only it is named now (of two, the one chosen).
+        if (e.answer == DeskAnswer::NumbersBook && q.books) n.title = n.second;
+        if (q.books || e.answer != DeskAnswer::Book || n.scanned) n.second = DeskTitle();
+        n.member = Found::None;
+        n.oldCardOf = 0;
+        n.person = DeskMember();
+        n.text = QString(); // no longer a printed code to be asked about
+        const DeskPlace place = q.tab == 0 ? DeskPlace::BookBox : DeskPlace::Scan;
+        if (const DeskRow* row = rowFor(q.tab, place, n)) dispatch(*row, q.tab, q.box, place, n, st);
+        break;
+    }
     case DeskAnswer::Member: {
-        DeskNames n = q.names;
         if (n.oldCardOf && n.member == Found::None) n.member = Found::One; // his old card: that member
-        if (q.tab == 0 && afterRefusal && n.member == Found::One) resetTab(0, st); // the next pupil's card
-        asMember(q.tab, n, st);
+        n.book = Found::None;
+        n.title = DeskTitle();
+        n.second = DeskTitle();
+        n.text = QString();
+        const DeskPlace place = DeskPlace::MemberBox;
+        if (const DeskRow* row = rowFor(q.tab, place, n)) dispatch(*row, q.tab, q.tab == 0 ? DeskBox::Member0 : DeskBox::Member1, place, n, st);
         break;
     }
     case DeskAnswer::Cancel:
@@ -686,32 +834,56 @@ void DeskFlow::onAnswer(const DeskEvent& e, DeskStep& st)
         // and the keyboard goes where a card is still a card: the member box of the tab.
         if (!(q.tab == 1 && m_s.loanByDesk)) notice(m_s.pending[t]);
         decide(q.tab);
-        st.effects << boxEffect(DeskEffect::SetText, q.box);
+        // The box that takes the next card is empty: an Enter there reads nothing.
+        if (q.tab == 0 && q.box != DeskBox::Member0) putInBox(DeskBox::Member0, QString(), std::nullopt, st);
         st.focus = q.tab == 0 ? DeskFocus::MemberBox0 : DeskFocus::MemberBox1;
         break;
     }
 }
 
+// A copy handed over by its id (the books-due list's "Geri Al"): that copy, chosen as the
+// librarian would choose its row, or, when it is not among the copies the desk lists (lost,
+// deleted), why, with nothing armed.
+void DeskFlow::onOpenCopy(const DeskEvent& e, DeskStep& st)
+{
+    const DeskCopyOpening& o = e.opening;
+    if (m_s.tab != 0) showTab(0, st);
+    int row = -1;
+    if (o.listed && o.names.book == Found::One)
+        for (int r = 0; r < o.names.title.copies.size(); ++r)
+            if (o.names.title.copies[r].copyId == o.copyId) row = r;
+    if (row < 0) {
+        st.effects << textEffect(DeskEffect::Say, o.why.isEmpty() ? QStringLiteral("Kitap Bulunamadı") : o.why);
+        resetTab(0, st);
+        st.focus = focusFor(0);
+        return;
+    }
+    const DeskPending before = m_s.pending[0];
+    showTitle(o.names.title, st);
+    chooseCopy(row, st);
+    if (before.kind != Armed::Nothing && !(before == m_s.pending[0])) notice(before);
+    st.focus = focusFor(0);
+}
+
 // ---------------------------------------------------------------- what the tabs show
 
-// A title looked up on the lending tab. Any member on the tab leaves it: the next book is
-// for the next pupil. The first copy is chosen, or none when several are out.
+// A title put on the lending tab, no copy chosen yet. A member shown there leaves it (the
+// pupil in front stays in front).
 void DeskFlow::showTitle(const DeskTitle& t, DeskStep& st)
 {
-    const DeskPending before = m_s.pending[0];
     decide(0);
     if (m_s.member0.id) dropMember0(st);
     m_s.title = t;
+    m_s.copyRow = -1;
     DeskEffect show = effect(DeskEffect::ShowTitle);
     show.title = t;
     st.effects << show;
-    chooseCopy(outCount() > 1 || t.copies.isEmpty() ? -1 : 0, st);
-    if (before.kind != Armed::Nothing && !(before == m_s.pending[0])) notice(before);
+    m_s.boxRecord[size_t(DeskBox::Book)].reset();
 }
 
 // A copy of the listed title chosen (by the look-up, the librarian or a member's card).
 // A copy that is out shows its holder and arms its return; a copy that is in arms its
-// lend to the member looked up on the tab, or waits for its borrower.
+// lend to the member shown on the tab, or waits for its borrower.
 void DeskFlow::chooseCopy(int row, DeskStep& st)
 {
     const DeskCopy* c = row >= 0 && row < m_s.title.copies.size() ? &m_s.title.copies[row] : nullptr;
@@ -729,12 +901,18 @@ void DeskFlow::chooseCopy(int row, DeskStep& st)
             decide(0);
             return;
         }
-        m_s.member0 = DeskMember{c->holderId, QString(), c->holderName, {}};
-        m_s.holder = true;
-        DeskEffect show = tabEffect(DeskEffect::ShowMember, 0);
-        show.memberId = c->holderId;
-        show.copyId = c->copyId;
-        st.effects << show;
+        if (!(m_s.holder && m_s.member0.id == c->holderId)) {
+            m_s.member0 = DeskMember{c->holderId, c->holderNumber, c->holderName, {}, -1, c->holderClosing, c->holderActive};
+            m_s.holder = true;
+            closeMembership(m_s.member0, st);
+            DeskEffect show = tabEffect(DeskEffect::ShowMember, 0);
+            show.memberId = c->holderId;
+            show.copyId = c->copyId;
+            show.closing = c->holderClosing;
+            st.effects << show;
+            putInBox(DeskBox::Member0, m_rights.memberOption ? QString() : c->holderNumber,
+                     DeskState::BoxRecord{false, c->holderId, {}}, st);
+        }
         arm(0, returnOf(row));
     } else if (m_s.member0.id) {
         arm(0, lendOf(row));
@@ -743,25 +921,61 @@ void DeskFlow::chooseCopy(int row, DeskStep& st)
     }
 }
 
+// The pupil in front shown on the lending tab as its borrower.
+void DeskFlow::showMember0(const DeskMember& m, DeskStep& st)
+{
+    if (m_s.member0.id && (m_s.member0.id != m.id || m_s.holder)) dropMember0(st);
+    m_s.member0 = m;
+    m_s.member0.loans.clear();
+    m_s.holder = false;
+    paintMember(0, m_s.member0, st);
+}
+
+// A member shown on a tab: his membership closed first when a look-up rule says so, his card,
+// and his number in the tab's box (emptied for the next scan under the member reader option).
+void DeskFlow::paintMember(int tab, DeskMember& m, DeskStep& st)
+{
+    closeMembership(m, st);
+    DeskEffect show = tabEffect(DeskEffect::ShowMember, tab);
+    show.memberId = m.id;
+    show.closing = m.closing;
+    st.effects << show;
+    putInBox(tab == 0 ? DeskBox::Member0 : DeskBox::Member1, m_rights.memberOption ? QString() : m.number,
+             DeskState::BoxRecord{false, m.id, {}}, st);
+}
+
 void DeskFlow::dropMember0(DeskStep& st)
 {
     m_s.member0 = DeskMember();
     m_s.holder = false;
     m_s.panel = false;
+    m_s.boxRecord[size_t(DeskBox::Member0)].reset();
     st.effects << effect(DeskEffect::DropMember);
 }
 
 void DeskFlow::showMember1(const DeskMember& m, DeskStep& st)
 {
     const DeskPending before = m_s.pending[1];
+    const bool proposed = m_s.loanByDesk;
     decide(1);
     m_s.member1 = m;
-    DeskEffect show = tabEffect(DeskEffect::ShowMember, 1);
-    show.memberId = m.id;
-    st.effects << show;
+    paintMember(1, m_s.member1, st);
     chooseLoan(m.loans.isEmpty() ? -1 : 0, st);
     m_s.loanByDesk = m_s.loanRow >= 0;
-    if (before.kind != Armed::Nothing && !(before == m_s.pending[1])) notice(before);
+    if (before.kind != Armed::Nothing && !proposed && !(before == m_s.pending[1])) notice(before);
+}
+
+void DeskFlow::closeMembership(const DeskMember& m, DeskStep& st)
+{
+    if (m.closing == MemberClosing::None || !m.active) return;
+    DeskEffect d = effect(DeskEffect::Deactivate);
+    d.memberId = m.id;
+    st.effects << d;
+    if (m_s.member0.id == m.id) m_s.member0.active = false;
+    if (m_s.member1.id == m.id) m_s.member1.active = false;
+    if (m_s.front.id == m.id) m_s.front.active = false;
+    for (DeskCopy& c : m_s.title.copies)
+        if (c.holderId == m.id) c.holderActive = false;
 }
 
 void DeskFlow::chooseLoan(int row, DeskStep& st)
@@ -773,31 +987,39 @@ void DeskFlow::chooseLoan(int row, DeskStep& st)
     else decide(1);
 }
 
-// A tab emptied: what was armed on it is named, the rest goes.
+// A tab emptied: what was armed on it is named, the rest goes, the pupil in front with it
+// when it showed him.
 void DeskFlow::resetTab(int tab, DeskStep& st)
 {
-    drop(tab);
+    if (!(tab == 1 && m_s.loanByDesk)) drop(tab);
+    else decide(tab);
     m_s.afterRefusal[size_t(tab)] = false;
     m_s.running[size_t(tab)] = false;
     if (tab == 0) {
+        if (m_s.front.id && m_s.front.id == m_s.member0.id && !m_s.holder) m_s.front = DeskMember();
         m_s.title = DeskTitle();
         m_s.copyRow = -1;
         m_s.member0 = DeskMember();
         m_s.holder = false;
         m_s.panel = false;
+        m_s.boxRecord[size_t(DeskBox::Book)].reset();
+        m_s.boxRecord[size_t(DeskBox::Member0)].reset();
     } else {
+        if (m_s.front.id && m_s.front.id == m_s.member1.id) m_s.front = DeskMember();
         m_s.member1 = DeskMember();
         m_s.loanRow = -1;
+        m_s.loanByDesk = false;
+        m_s.boxRecord[size_t(DeskBox::Member1)].reset();
     }
     st.effects << tabEffect(DeskEffect::Reset, tab);
 }
 
-// The librarian leaves a tab: what was armed there is named and no longer armed; the tab
-// keeps what it shows.
+// The librarian leaves a tab: what was armed there is named and no longer armed (a loan
+// the return tab's look-up only proposed goes without a word); the tab keeps what it shows.
 void DeskFlow::leaveTab(int tab)
 {
-    drop(tab);
-    m_s.scanTab = -1;
+    if (tab == 1 && m_s.loanByDesk) decide(1);
+    else drop(tab);
 }
 
 void DeskFlow::showTab(int tab, DeskStep& st)
@@ -833,6 +1055,38 @@ void DeskFlow::moveChoice(int tab, int step, DeskStep& st)
     }
     st.focus = m_s.armed[size_t(tab)] ? (tab == 0 ? DeskFocus::Confirm0 : DeskFocus::Confirm1)
                                       : (tab == 0 ? DeskFocus::List0 : DeskFocus::List1);
+}
+
+void DeskFlow::putInBox(DeskBox box, const QString& text, std::optional<DeskState::BoxRecord> record, DeskStep& st)
+{
+    st.effects << boxEffect(DeskEffect::SetText, box, text);
+    if (text.isEmpty()) record.reset();
+    m_s.boxRecord[size_t(box)] = record;
+}
+
+QDate DeskFlow::today() const { return m_rights.today.isValid() ? m_rights.today : QDate::currentDate(); }
+
+// The lending frame's dates: a copy out shows its loan's dates; a lend shows today and the
+// due date of its borrower's loan period; anything else today and the general period. They
+// are set when what decides them changes, so that a date the librarian chose stays.
+void DeskFlow::datesFollow(DeskStep& st)
+{
+    const QDate now = today();
+    QDate lent = now, due = now.addDays(m_rights.loanDays);
+    const DeskCopy* c = m_s.copyRow >= 0 && m_s.copyRow < m_s.title.copies.size() ? &m_s.title.copies[m_s.copyRow] : nullptr;
+    if (c && c->out && c->loanId && m_s.holder) {
+        if (c->lent.isValid()) lent = c->lent;
+        if (c->due.isValid()) due = c->due;
+    } else if (m_s.member0.id && !m_s.holder) {
+        due = now.addDays(m_s.member0.loanDays >= 0 ? m_s.member0.loanDays : m_rights.loanDays);
+    }
+    if (lent == m_s.lent && due == m_s.due) return;
+    m_s.lent = lent;
+    m_s.due = due;
+    DeskEffect d = effect(DeskEffect::SetDates);
+    d.lent = lent;
+    d.due = due;
+    st.effects << d;
 }
 
 // ---------------------------------------------------------------- actions
@@ -891,9 +1145,10 @@ void DeskFlow::reload(DeskBox box, qint64 id, DeskState::Reload why, DeskStep& s
 }
 
 // What came of a lend, a return, an extension or an edit. A lend and the last return of a
-// tab reset it; a return on the return tab with loans left shows them again, none armed:
-// the next book he brings, or a row chosen, arms one. Whatever was refused, declined or failed leaves nothing armed; so does an
-// extension, after which the loan is shown again with its new date.
+// tab reset it, and the pupil in front has been served; a return on the return tab with
+// loans left shows them again, none armed: the next book he brings, or a row chosen, arms
+// one. Whatever was refused, declined or failed leaves nothing armed; so does an extension,
+// after which the loan is shown again with its new date.
 void DeskFlow::onOutcome(const DeskEvent& e, DeskStep& st)
 {
     const int tab = e.tab == 1 ? 1 : 0;
@@ -903,10 +1158,13 @@ void DeskFlow::onOutcome(const DeskEvent& e, DeskStep& st)
     case DeskAction::Lend:
     case DeskAction::Return:
         decide(tab);
-        // A refusal, a Hayır or a question left: the next pupil may be holding out a card.
+        // A refusal, a Hayır or a question left: the pupil has had his answer, and the next
+        // one may be holding out a card.
         m_s.afterRefusal[size_t(tab)] = !e.done;
+        m_s.front = DeskMember();
         if (!e.done) break;
         settled(done);
+        m_s.front = DeskMember();
         if (tab == 1 && e.action == DeskAction::Return && m_s.member1.loans.size() > 1) {
             reload(DeskBox::Member1, m_s.member1.id, DeskState::Reload::AfterReturn, st);
             return;
@@ -955,32 +1213,42 @@ void DeskFlow::onReloaded(const DeskEvent& e, DeskStep& st)
     if (e.box == DeskBox::Book) {
         if (refused(n.book, 0, true, st)) return;
         const qint64 chosen = m_s.copyRow >= 0 ? m_s.title.copies[m_s.copyRow].copyId : 0;
+        const DeskMember borrower = m_s.holder ? DeskMember() : m_s.member0;
         m_s.title = n.title;
+        m_s.copyRow = -1;
         DeskEffect show = effect(DeskEffect::ShowTitle);
         show.title = n.title;
         st.effects << show;
         int row = -1;
         for (int r = 0; r < n.title.copies.size(); ++r)
             if (n.title.copies[r].copyId == chosen) row = r;
-        if (row < 0 && outCount() <= 1 && !n.title.copies.isEmpty()) row = 0;
+        if (row < 0 && !borrower.id && outCount() <= 1 && !n.title.copies.isEmpty()) row = 0;
+        if (row < 0 && borrower.id) row = firstIn();
         chooseCopy(row, st); // a member looked up for this title stays with it
     } else if (e.box == DeskBox::Member0) {
         if (refused(n.member, 0, false, st)) return;
         const qint64 copy = m_s.holder && m_s.copyRow >= 0 ? m_s.title.copies[m_s.copyRow].copyId : 0;
         m_s.member0.number = n.person.number;
         m_s.member0.name = n.person.name;
+        m_s.member0.loanDays = n.person.loanDays;
+        if (m_s.front.id == m_s.member0.id) m_s.front = m_s.member0;
         if (m_s.pending[0].kind == Armed::Lend) m_s.pending[0] = lendOf(m_s.copyRow);
         DeskEffect again = tabEffect(DeskEffect::ShowMember, 0);
         again.memberId = m_s.member0.id;
         again.copyId = copy;
         st.effects << again;
+        putInBox(DeskBox::Member0, m_rights.memberOption ? QString() : n.person.number,
+                 DeskState::BoxRecord{false, m_s.member0.id, {}}, st);
     } else {
         if (refused(n.member, 1, false, st)) return;
         const qint64 chosen = m_s.loanRow >= 0 ? m_s.member1.loans[m_s.loanRow].loanId : 0;
         m_s.member1 = n.person;
+        if (m_s.front.id == n.person.id) m_s.front = n.person;
         DeskEffect show = tabEffect(DeskEffect::ShowMember, 1);
         show.memberId = n.person.id;
         st.effects << show;
+        putInBox(DeskBox::Member1, m_rights.memberOption ? QString() : n.person.number,
+                 DeskState::BoxRecord{false, n.person.id, {}}, st);
         int row = n.person.loans.isEmpty() || why == DeskState::Reload::AfterReturn ? -1 : 0;
         for (int r = 0; r < n.person.loans.size(); ++r)
             if (n.person.loans[r].loanId == chosen) row = r;
@@ -1005,8 +1273,10 @@ void DeskFlow::refreshed(const DeskNames& n, DeskStep& st)
 {
     if (n.member != Found::One || n.person.id != m_s.member1.id) {
         decide(1);
+        if (m_s.front.id && m_s.front.id == m_s.member1.id) m_s.front = DeskMember();
         m_s.member1 = DeskMember();
         m_s.loanRow = -1;
+        m_s.boxRecord[size_t(DeskBox::Member1)].reset();
         st.effects << tabEffect(DeskEffect::Reset, 1);
     } else {
         const qint64 chosen = m_s.loanRow >= 0 ? m_s.member1.loans[m_s.loanRow].loanId : 0;
@@ -1046,10 +1316,11 @@ void DeskFlow::drop(int tab)
     decide(tab);
 }
 
+// A line of the notices: a lend or a return dropped without being done, or a note.
 void DeskFlow::notice(const DeskPending& p)
 {
-    if (p.kind == Armed::Nothing) return;
-    m_s.notices.removeIf([&](const DeskPending& n) { return n == p; });
+    if (p.kind == Armed::Nothing && p.line.isEmpty()) return;
+    m_s.notices.removeIf([&](const DeskPending& n) { return n == p && n.line == p.line; });
     m_s.notices << p;
     while (m_s.notices.size() > kNoticesKept) m_s.notices.removeFirst();
 }
@@ -1058,6 +1329,7 @@ void DeskFlow::notice(const DeskPending& p)
 void DeskFlow::settled(const DeskPending& p)
 {
     m_s.notices.removeIf([&](const DeskPending& n) {
+        if (n.kind == Armed::Nothing) return n.copyId && n.copyId == p.copyId && p.kind == Armed::Lend;
         return n.kind == p.kind && (p.kind == Armed::Return ? n.loanId == p.loanId : n.copyId == p.copyId);
     });
 }
@@ -1083,6 +1355,14 @@ DeskPending DeskFlow::loanReturnOf(int row) const
     const DeskLoan& l = m_s.member1.loans[row];
     return {Armed::Return, l.copyId, l.loanId, m_s.member1.id,
             QStringLiteral("Geri alınmadı: ") + bookLabel(l.barcode, l.title) + QStringLiteral(" – ") + m_s.member1.name};
+}
+
+DeskPending DeskFlow::waitingOf() const
+{
+    const DeskCopy& c = m_s.title.copies[m_s.copyRow];
+    return {Armed::Nothing, c.copyId, 0, 0,
+            QStringLiteral("Ödünç verilmedi: ") + bookLabel(m_s.title.barcode, m_s.title.name) +
+                QStringLiteral(" – ödünç alacak üyenin kartı okutulmadı")};
 }
 
 // ---------------------------------------------------------------- reading the state
@@ -1128,7 +1408,8 @@ DeskControls DeskFlow::controls() const
                        m_s.member1.id != 0 && m_s.loanRow >= 0};
     c.editShown = {titleShown() && m_rights.editBooks, m_s.member0.id && m_rights.editMembers,
                    m_s.member1.id && m_rights.editMembers};
-    if (titleShown() && m_s.copyRow < 0 && outCount() > 1) c.hint = kHint;
+    if (titleShown() && m_s.member0.id && !m_s.holder && !m_s.armed[0] && firstIn() < 0) c.hint = kNoneInHint;
+    else if (titleShown() && m_s.copyRow < 0 && outCount() > 1) c.hint = kHint;
     for (const DeskPending& p : m_s.notices) c.notices << p.line;
     return c;
 }

@@ -1,5 +1,6 @@
 #include "circulation/DeskTable.h"
 #include <array>
+#include <string>
 #include <vector>
 
 namespace vk {
@@ -8,91 +9,123 @@ namespace {
 using P = DeskPhase;
 using Pl = DeskPlace;
 using N = DeskNamed;
-using R = DeskReading;
+using G = DeskGuard;
+using O = DeskOutcome;
+using W = DeskWrites;
+using X = DeskNext;
 
 constexpr std::uint32_t kAll = ~0u;
 
 constexpr std::uint32_t ph(std::initializer_list<P> v) { return bitsOf(v); }
 constexpr std::uint32_t pl(std::initializer_list<Pl> v) { return bitsOf(v); }
 constexpr std::uint32_t nm(std::initializer_list<N> v) { return bitsOf(v); }
-constexpr std::uint32_t except(std::initializer_list<P> v) { return ~bitsOf(v); }
+constexpr std::uint8_t gd(std::initializer_list<G> v) { return std::uint8_t(bitsOf(v)); }
 
-using A = DeskArms;
-using X = DeskNext;
+constexpr std::uint8_t kFront = gd({G::Front});
+constexpr std::uint8_t kHolds = gd({G::Holds});
+constexpr std::uint8_t kCopyIn = gd({G::CopyIn});
+constexpr std::uint8_t kNone = 0;
 
-const std::uint32_t kScan = pl({Pl::ConfirmOrList, Pl::Other});
-
-// First matching row wins. Each row says how the number is read, what Enter will then write
-// and the phase that follows.
-const std::vector<DeskRow> kRows{
-    // A question or a write is up: no number reaches the desk.
-    {-1, ph({P::Asking, P::Running}), kAll, kAll, R::Ignore, A::Same, X::Same},
-    {-1, kAll, kAll, nm({N::TooLong}), R::TooLong, A::Nothing, X::Same},
-    // A card of the members' range is its member in every box and phase.
-    {0, kAll, kAll, nm({N::NewCard}), R::Member, A::LendTo, X::ByMember},
-    {1, kAll, kAll, nm({N::NewCard}), R::Member, A::FirstLoan, X::ByMember},
-    // A code that is a book's label and a member's old card is asked about wherever it is
-    // read: neither the box nor the phase tells which the pupil held out.
-    {-1, kAll, kAll, nm({N::Code}), R::Ask, A::Nothing, X::Asking},
-    // On the return tab, whose box takes a pupil's card, so is the old card of a pupil given a
-    // new one where it is also the label of a book that is out.
-    {1, kAll, kAll, nm({N::OldCard}), R::Ask, A::Nothing, X::Asking},
-
-    // The lending tab.
-    // The hint asks for a pupil's card: a member who holds one of the copies is that member.
-    {0, ph({P::SeveralOut}), kAll, nm({N::HisCopy}), R::Member, A::HolderReturn, X::ReturnArmed},
-    // A holder is named only while the hint shows.
-    {0, except({P::SeveralOut}), kAll, nm({N::HisCopy}), R::Ignore, A::Same, X::Same},
-    // Right after a refusal the next pupil may hold out a card: a book that is out and a
-    // member would write different things.
-    {0, ph({P::AfterRefusal}), pl({Pl::BookBox}), nm({N::BothOut}), R::Ask, A::Nothing, X::Asking},
-    // The book box takes a book.
-    {0, kAll, pl({Pl::BookBox}), nm({N::Book, N::Both, N::BothOut}), R::Book, A::BookReturn, X::ByBook},
-    {0, kAll, pl({Pl::BookBox}), nm({N::Member, N::Nothing}), R::NotFound, A::Nothing, X::Emptied},
-    // The member box names the borrower of a copy that is in; elsewhere (and right after a
-    // refusal, when the title left on the desk was the refused pupil's) a member taken there
-    // goes to the return tab's first look-up, which arms his first loan, while the book
-    // reading would arm the book's return.
-    {0, ph({P::Empty, P::ReturnArmed, P::SeveralOut, P::ShownNothingArmed, P::AfterRefusal}), pl({Pl::MemberBox}),
-     nm({N::BothOut}), R::Ask, A::Nothing, X::Asking},
-    // The member box takes a member.
-    {0, kAll, pl({Pl::MemberBox}), nm({N::Member, N::Both, N::BothOut}), R::Member, A::LendTo, X::ByMember},
-    {0, kAll, pl({Pl::MemberBox}), nm({N::Book, N::Nothing}), R::Member, A::Nothing, X::Emptied},
-    // A scan over a confirm key, a list or another control: the desk expects neither.
-    {0, kAll, kScan, nm({N::Book}), R::Book, A::BookReturn, X::ByBook},
-    {0, kAll, kScan, nm({N::Member}), R::Member, A::LendTo, X::ByMember},
-    {0, kAll, kScan, nm({N::Both, N::BothOut}), R::Ask, A::Nothing, X::Asking},
-    {0, kAll, kScan, nm({N::Nothing}), R::NotFound, A::Nothing, X::Emptied},
-
-    // The return tab.
-    // The book his member brings is his loan; typed into the member box it may be a card too.
-    {1, kAll, pl({Pl::MemberBox}), nm({N::HisLoanBoth}), R::Ask, A::Nothing, X::Asking},
-    {1, kAll, pl({Pl::MemberBox}), nm({N::HisLoan}), R::Loan, A::HisLoan, X::LoanArmed},
-    {1, kAll, kScan, nm({N::HisLoan, N::HisLoanBoth}), R::Loan, A::HisLoan, X::LoanArmed},
-    // The tab's first look-up and the one right after a refusal arm his first loan: a book
-    // that is out and a member would write different things.
-    {1, ph({P::Empty, P::AfterRefusal}), pl({Pl::MemberBox}), nm({N::BothOut}), R::Ask, A::Nothing, X::Asking},
-    // A number that names only a book (a label, or the old card of a pupil given a new one
-    // whose book is in) is the book the pupil brings: it is shown on the lending tab, its
-    // return armed when out.
-    {1, kAll, pl({Pl::MemberBox}), nm({N::Book}), R::Book, A::BookReturn, X::ByBook},
-    {1, kAll, pl({Pl::MemberBox}), nm({N::Member, N::Both, N::BothOut}), R::Member, A::FirstLoan, X::ByMember},
-    {1, kAll, pl({Pl::MemberBox}), nm({N::Nothing}), R::Member, A::Nothing, X::Emptied},
-    {1, kAll, kScan, nm({N::Book}), R::Book, A::BookReturn, X::ByBook},
-    {1, kAll, kScan, nm({N::Member}), R::Member, A::FirstLoan, X::ByMember},
-    {1, kAll, kScan, nm({N::Both, N::BothOut}), R::Ask, A::Nothing, X::Asking},
-    {1, kAll, kScan, nm({N::Nothing}), R::NotFound, A::Nothing, X::Emptied},
+// The lending tab's phases with a title shown, where a member read is its borrower.
+constexpr std::uint32_t kTitled =
+    ph({P::CopyWaiting, P::LendArmed, P::ReturnArmed, P::SeveralOut, P::ShownNothingArmed});
+// A member read on the lending tab: a card wherever it lands, a member's number typed into the
+// member box or read by a scanner, a number of both kinds typed into the member box.
+struct Reading {
+    std::uint32_t places;
+    std::uint32_t named;
 };
+constexpr Reading kMemberReadings[] = {
+    {kAll, nm({N::NewCard, N::Member})},
+    {pl({Pl::MemberBox}), nm({N::Both, N::BothOut})},
+};
+// A book read: its label or number wherever it is not refused before, a number of both kinds
+// typed into the book box.
+constexpr Reading kBookReadings[] = {
+    {kAll, nm({N::Book})},
+    {pl({Pl::BookBox}), nm({N::Both, N::BothOut})},
+};
+
+std::vector<DeskRow> makeRows()
+{
+    std::vector<DeskRow> rows{
+        // A question or a write is up: no number reaches the desk.
+        {-1, ph({P::Asking, P::Running}), kAll, kAll, kNone, kNone, O::Ignore, W::Same, X::Same},
+        {-1, kAll, kAll, nm({N::TooLong}), kNone, kNone, O::TooLong, W::Nothing, X::Same},
+
+        // A printed code that is a book's label and the old card of a pupil who may still hold
+        // one: neither the box nor the phase tells which the pupil held out. On the return tab so
+        // is the old card of a pupil given a new one, where it is the label of a book that is out
+        // (the label of a book his member holds is that loan, named before).
+        {-1, kAll, kAll, nm({N::Code}), kNone, kNone, O::Ask, W::Nothing, X::Asking},
+        {1, kAll, kAll, nm({N::OldCard}), kNone, kNone, O::Ask, W::Nothing, X::Asking},
+
+        // The return tab: the book his member brings is his loan; typed into the member box it
+        // may be a member's number too.
+        {1, kAll, pl({Pl::MemberBox}), nm({N::HisLoanBoth}), kNone, kNone, O::Ask, W::Nothing, X::Asking},
+        {1, kAll, kAll, nm({N::HisLoan, N::HisLoanBoth}), kNone, kNone, O::HisLoan, W::HisLoan, X::LoanArmed},
+        // Its first look-up and the one right after a refusal propose his first loan: a book that
+        // is out and a member would write different things.
+        {1, ph({P::Empty, P::AfterRefusal}), pl({Pl::MemberBox}), nm({N::BothOut}), kNone, kNone, O::Ask, W::Nothing,
+         X::Asking},
+        {1, kAll, pl({Pl::MemberBox}), nm({N::NewCard, N::Member, N::Both, N::BothOut}), kNone, kNone, O::OnReturnTab,
+         W::FirstLoan, X::ByMember},
+        {1, kAll, pl({Pl::Scan}), nm({N::NewCard, N::Member}), kNone, kNone, O::OnReturnTab, W::FirstLoan, X::ByMember},
+        {1, kAll, pl({Pl::Scan}), nm({N::Both, N::BothOut}), kNone, kNone, O::Ask, W::Nothing, X::Asking},
+        {1, kAll, kAll, nm({N::Nothing}), kNone, kNone, O::NoMember, W::Nothing, X::Emptied},
+
+        // The lending tab: the member box takes a member, the book box a book.
+        {0, kAll, pl({Pl::MemberBox}), nm({N::Book, N::TwoBooks, N::Nothing}), kNone, kNone, O::NoMember, W::Nothing,
+         X::Emptied},
+        {0, kAll, pl({Pl::BookBox}), nm({N::Member, N::Nothing}), kNone, kNone, O::NoBook, W::Nothing, X::Emptied},
+        {0, kAll, pl({Pl::Scan}), nm({N::Nothing}), kNone, kNone, O::NoBook, W::Nothing, X::Emptied},
+        // Right after a refusal the next pupil may be holding out a card.
+        {0, ph({P::AfterRefusal}), pl({Pl::BookBox}), nm({N::BothOut}), kNone, kNone, O::Ask, W::Nothing, X::Asking},
+        // A member typed where he would go to the return tab (or where a holder's return stands)
+        // while the book he also names is out: the two readings would write different things.
+        {0, ph({P::Empty, P::ReturnArmed, P::SeveralOut, P::ShownNothingArmed, P::AfterRefusal}), pl({Pl::MemberBox}),
+         nm({N::BothOut}), kNone, kNone, O::Ask, W::Nothing, X::Asking},
+        {0, kAll, pl({Pl::Scan}), nm({N::Both, N::BothOut}), kNone, kNone, O::Ask, W::Nothing, X::Asking},
+
+        // Typed digits that are one book's label and another book's number: which book.
+        {-1, kAll, kAll, nm({N::TwoBooks}), kNone, kNone, O::AskWhichBook, W::Nothing, X::Asking},
+    };
+    // A member read on the lending tab is the pupil in front. With no title shown, or right
+    // after a refusal (the title left is the refused pupil's), the return tab shows him. With a
+    // title shown: his own copy back, else a copy that is in to him, else nothing armed.
+    for (const Reading& m : kMemberReadings) {
+        rows.push_back({0, ph({P::Empty, P::AfterRefusal}), m.places, m.named, kNone, kNone, O::ToReturnDesk, W::FirstLoan,
+                        X::ByMember});
+        rows.push_back({0, kTitled, m.places, m.named, kHolds, kNone, O::FrontsReturn, W::FrontsLoan, X::ReturnArmed});
+        rows.push_back({0, kTitled, m.places, m.named, kCopyIn, kHolds, O::LendToFront, W::LendToFront, X::LendArmed});
+        rows.push_back({0, kTitled, m.places, m.named, kNone, std::uint8_t(kHolds | kCopyIn), O::NoneInForFront, W::Nothing,
+                        X::NothingArmed});
+    }
+    // A book read, on either tab. No pupil in front: the title with its first copy chosen, its
+    // holder named. The pupil in front: his own copy back, else a copy that is in to him, else
+    // the title and its holders with nothing armed; never another pupil's return.
+    for (const Reading& b : kBookReadings) {
+        rows.push_back({-1, kAll, b.places, b.named, kNone, kFront, O::ShowBook, W::HoldersReturn, X::ByBook});
+        rows.push_back({-1, kAll, b.places, b.named, std::uint8_t(kFront | kHolds), kNone, O::FrontsReturn, W::FrontsLoan,
+                        X::ReturnArmed});
+        rows.push_back({-1, kAll, b.places, b.named, std::uint8_t(kFront | kCopyIn), kHolds, O::LendToFront, W::LendToFront,
+                        X::LendArmed});
+        rows.push_back({-1, kAll, b.places, b.named, kFront, std::uint8_t(kHolds | kCopyIn), O::NoneInForFront, W::Nothing,
+                        X::NothingArmed});
+    }
+    return rows;
+}
+
+const std::vector<DeskRow> kRows = makeRows();
 
 constexpr std::array kPhases0{P::Empty,       P::CopyWaiting,       P::LendArmed,    P::ReturnArmed, P::SeveralOut,
                               P::ShownNothingArmed, P::AfterRefusal, P::Asking,      P::Running};
 constexpr std::array kPhases1{P::Empty, P::NoLoans, P::LoansListed, P::LoanArmed, P::AfterRefusal, P::Asking, P::Running};
-constexpr std::array kPlaces0{Pl::BookBox, Pl::MemberBox, Pl::ConfirmOrList, Pl::Other};
-constexpr std::array kPlaces1{Pl::MemberBox, Pl::ConfirmOrList, Pl::Other};
-constexpr std::array kNamed0{N::NewCard, N::Book,    N::Member,  N::Both, N::BothOut,
-                             N::HisCopy, N::Nothing, N::TooLong, N::Code};
-constexpr std::array kNamed1{N::NewCard, N::Book,        N::Member,  N::Both,    N::BothOut, N::HisLoan,
-                             N::HisLoanBoth, N::Nothing, N::TooLong, N::Code,    N::OldCard};
+constexpr std::array kPlaces0{Pl::BookBox, Pl::MemberBox, Pl::Scan};
+constexpr std::array kPlaces1{Pl::MemberBox, Pl::Scan};
+constexpr std::array kNamed0{N::NewCard, N::Book, N::Member, N::Both, N::BothOut, N::TwoBooks, N::Code, N::Nothing, N::TooLong};
+constexpr std::array kNamed1{N::NewCard, N::Book,     N::Member, N::Both,    N::BothOut, N::HisLoan,
+                             N::HisLoanBoth, N::TwoBooks, N::Code, N::OldCard, N::Nothing, N::TooLong};
 
 } // namespace
 
@@ -100,10 +133,10 @@ namespace desk_table {
 
 std::span<const DeskRow> rows() { return kRows; }
 
-const DeskRow* find(int tab, DeskPhase phase, DeskPlace place, DeskNamed named)
+const DeskRow* find(int tab, DeskPhase phase, DeskPlace place, DeskNamed named, std::uint8_t guards)
 {
     for (const DeskRow& r : kRows)
-        if (r.covers(tab, phase, place, named)) return &r;
+        if (r.covers(tab, phase, place, named, guards)) return &r;
     return nullptr;
 }
 
@@ -120,33 +153,43 @@ const char* name(DeskPhase p)
 
 const char* name(DeskPlace p)
 {
-    static const char* const n[] = {"BookBox", "MemberBox", "ConfirmOrList", "Other"};
+    static const char* const n[] = {"BookBox", "MemberBox", "Scan"};
     return n[int(p)];
 }
 
 const char* name(DeskNamed v)
 {
-    static const char* const n[] = {"NewCard", "Book",    "Member",      "Both",    "BothOut",
-                                    "HisCopy", "HisLoan", "HisLoanBoth", "Nothing", "TooLong", "Code", "OldCard"};
+    static const char* const n[] = {"NewCard",  "Book", "Member",  "Both",    "BothOut", "HisLoan",
+                                    "HisLoanBoth", "TwoBooks", "Code", "OldCard", "Nothing", "TooLong"};
     return n[int(v)];
 }
 
-const char* name(DeskReading r)
+const char* name(DeskOutcome o)
 {
-    static const char* const n[] = {"Book", "Member", "Loan", "Ask", "NotFound", "TooLong", "Ignore"};
-    return n[int(r)];
+    static const char* const n[] = {"Ignore",       "TooLong",     "Ask",          "AskWhichBook",   "NoBook",
+                                    "NoMember",     "ShowBook",    "FrontsReturn", "LendToFront",    "NoneInForFront",
+                                    "ToReturnDesk", "OnReturnTab", "HisLoan"};
+    return n[int(o)];
 }
 
-const char* name(DeskArms a)
+const char* name(DeskWrites w)
 {
-    static const char* const n[] = {"Same", "Nothing", "BookReturn", "LendTo", "HolderReturn", "HisLoan", "FirstLoan"};
-    return n[int(a)];
+    static const char* const n[] = {"Same", "Nothing", "FrontsLoan", "LendToFront", "HoldersReturn", "FirstLoan", "HisLoan"};
+    return n[int(w)];
 }
 
 const char* name(DeskNext x)
 {
-    static const char* const n[] = {"Same", "Asking", "Emptied", "ByBook", "ByMember", "ReturnArmed", "LoanArmed"};
+    static const char* const n[] = {"Same",        "Asking",   "Emptied",       "ByBook",   "ReturnArmed",
+                                    "LendArmed",   "NothingArmed", "ByMember",  "LoanArmed"};
     return n[int(x)];
+}
+
+const char* guardsName(std::uint8_t guards)
+{
+    static const char* const n[] = {"-",          "Front",           "Holds",          "Front+Holds",
+                                    "CopyIn",     "Front+CopyIn",    "Holds+CopyIn",   "Front+Holds+CopyIn"};
+    return n[guards & 7u];
 }
 
 } // namespace desk_table

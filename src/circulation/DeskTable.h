@@ -5,16 +5,17 @@
 
 namespace vk {
 
-// What the loan desk does with a number, as data: for a tab in a phase, a number ended in
-// a place and naming something, the reading the desk takes. The flow finds the row of its
-// state and carries the reading out; every cell of (tab, phase, place, names) has a row.
+// What the loan desk does with a number, as data. For a tab in a phase, a number ended in a
+// place, naming something, under the guards that hold there, one row names the one outcome
+// the desk carries out, what Enter will then write, and the phase that follows. The flow
+// finds the row and dispatches on its outcome; every cell has a row.
 
 // The phases of the two tabs. The lending tab: nothing shown; a copy that is in waits for
-// its borrower; a lend or a return armed; several copies out and none chosen (the hint);
-// a title shown with nothing armed; right after a refusal, a Hayır or an abandoned loan;
-// the "which is meant" question up; a write under way. The return tab: nothing shown; a
-// member with no loans; his loans listed, none armed; one of them armed; right after a
-// refusal; asking; a write under way.
+// its borrower; a lend or a return armed; several copies out and none chosen; a title shown
+// with nothing armed; right after a refusal, a Hayır or an abandoned loan; the "which is
+// meant" question up; a write under way. The return tab: nothing shown; a member with no
+// loans; his loans listed, none armed; one of them armed; right after a refusal; asking; a
+// write under way.
 enum class DeskPhase : std::uint8_t {
     Empty,
     CopyWaiting,
@@ -30,59 +31,95 @@ enum class DeskPhase : std::uint8_t {
     Running,
 };
 
-// Where the number was ended: typed or scanned into the book box or a member box, or a
-// scanner's run begun over a confirm key or a list, or over any other control.
-enum class DeskPlace : std::uint8_t { BookBox, MemberBox, ConfirmOrList, Other };
+// Where the number came from: typed into the book box or a member box (the box of the
+// librarian's choice says what she typed), or read by a scanner, wherever its keys landed
+// (a code is a code in any box).
+enum class DeskPlace : std::uint8_t { BookBox, MemberBox, Scan };
 
-// What the number names where the desk stands. NewCard: a code of the members' range. Code:
-// a 13-digit code (a label, an old card) that names a book and a member who has no card of
-// the members' range; the two readings are never told apart by where it was read. OldCard:
-// on the return tab, a code that names only a book with a copy out, and is the old card of
-// a member given a new card. The rest are numbers a person typed into the box of her choice
-// (or codes that name one record): Both, a book and a member, the book's copies all in;
-// BothOut, a book with a copy out and a member. HisCopy: both, the member holding one of the
-// copies the hint asks about. HisLoan: a book among the return tab's member's loans;
-// HisLoanBoth: that, and a member too.
+// What the number names where the desk stands.
+//   NewCard: a card of the members' range (its member; never a book).
+//   Book, Member: that record alone.
+//   Both: a book whose copies are all in, and a member; BothOut: a book with a copy out,
+//     and a member (a typed number stored by both; a scan of such a code is a Code).
+//   HisLoan: a book among the return tab's member's loans; HisLoanBoth: that, and a member.
+//   TwoBooks: typed digits that are one book's label and another book's stored number.
+//   Code: a printed 13-digit code that is a book's label and the old card of a member who
+//     may still hold one.
+//   OldCard: on the return tab, a code that names only a book with a copy out and is the
+//     old card of a member given a new card who may still hold the old one.
+//   Nothing, TooLong (longer than any number: nothing looked up).
 enum class DeskNamed : std::uint8_t {
     NewCard,
     Book,
     Member,
     Both,
     BothOut,
-    HisCopy,
     HisLoan,
     HisLoanBoth,
-    Nothing,
-    TooLong,
+    TwoBooks,
     Code,
     OldCard,
+    Nothing,
+    TooLong,
 };
 
-// The reading taken. Book, Member: the number is that record, read on the tab as such.
-// Loan: his loan's return is armed. Ask: which is meant. NotFound: the tab's look-up says it
-// names nothing. TooLong: refused before any look-up. Ignore: nothing (no number arrives
-// while a question or a write is under way).
-enum class DeskReading : std::uint8_t { Book, Member, Loan, Ask, NotFound, TooLong, Ignore };
+// The guards of a number's reading. "The pupil" is the member the number names where it is
+// read as a member, else the pupil in front of the desk (the card read last, until a write,
+// Esc or another card); "the title" is the book it names where it is read as a book, else
+// the title the lending tab shows.
+//   Front: there is a pupil. Holds: he holds a copy of the title. CopyIn: a copy of the
+//   title is in.
+enum class DeskGuard : std::uint8_t { Front, Holds, CopyIn };
 
-// What a row arms: what Enter, F12 or the confirm key will then write.
-//   Same: nothing reaches the desk, what was armed stays armed.
-//   Nothing: nothing is armed on the tab shown afterwards (asked, refused, not found).
-//   BookReturn: the book read is shown on the lending tab; the return of its first listed
-//     copy when that copy is out and no other is, else nothing.
-//   LendTo: a lend to the member read: the copy chosen when it is in, else the first that
-//     is in; the return of the copy he holds when he holds one of the title's; with no title
-//     shown or no copy in, the return tab shows him and arms his first loan.
-//   HolderReturn: the return of the copy the member read holds.
-//   HisLoan: the return of the return tab's member's loan of the book read.
-//   FirstLoan: the member read on the return tab, his first loan armed.
-enum class DeskArms : std::uint8_t { Same, Nothing, BookReturn, LendTo, HolderReturn, HisLoan, FirstLoan };
+// What the desk does.
+//   Ignore: nothing (a question or a write is under way).
+//   TooLong: refused by name, nothing looked up.
+//   Ask: which record is meant, both named. AskWhichBook: which of the two books.
+//   NoBook, NoMember: "Kitap Bulunamadı", "Üye Kaydı Bulunamadı", and the tab shown emptied.
+//   ShowBook: with no pupil in front, the title on the lending tab with its first copy
+//     chosen: a copy out has its holder named and its return armed; several out, none
+//     chosen; a copy in waits for its borrower.
+//   FrontsReturn: the title on the lending tab, the pupil's copy chosen, its return armed.
+//   LendToFront: the title on the lending tab, a copy that is in (the chosen one when it
+//     is in, else the first) armed to be lent to the pupil.
+//   NoneInForFront: the title and its holders shown with the pupil, nothing armed.
+//   ToReturnDesk: the member read on the lending tab with no title shown (or right after a
+//     refusal, the title being the refused pupil's): the return tab shows him.
+//   OnReturnTab: the return tab shows the member read, his first loan proposed.
+//   HisLoan: the return tab member's loan of the book read, armed.
+enum class DeskOutcome : std::uint8_t {
+    Ignore,
+    TooLong,
+    Ask,
+    AskWhichBook,
+    NoBook,
+    NoMember,
+    ShowBook,
+    FrontsReturn,
+    LendToFront,
+    NoneInForFront,
+    ToReturnDesk,
+    OnReturnTab,
+    HisLoan,
+};
 
-// The phase that follows. Same: the phase before. Asking. Emptied: the tab shown is reset.
-// ByBook: what the book read shows on the lending tab (ReturnArmed, CopyWaiting or
-// SeveralOut). ByMember: what the member read leads to (LendArmed or ReturnArmed on the
-// lending tab; on the return tab LoanArmed, or NoLoans for a member with none).
-// ReturnArmed, LoanArmed: those phases.
-enum class DeskNext : std::uint8_t { Same, Asking, Emptied, ByBook, ByMember, ReturnArmed, LoanArmed };
+// What Enter writes afterwards, on the tab shown then.
+//   Same: what it wrote before. Nothing.
+//   FrontsLoan: the return of the pupil's loan of the title.
+//   LendToFront: a loan of a copy of the title that was in, to the pupil.
+//   HoldersReturn: the return of the first listed copy's loan (its holder named), when that
+//     copy is out and no other copy is; nothing otherwise.
+//   FirstLoan: the return of the member's first loan, when he has one.
+//   HisLoan: the return of the return tab member's loan of the title.
+enum class DeskWrites : std::uint8_t { Same, Nothing, FrontsLoan, LendToFront, HoldersReturn, FirstLoan, HisLoan };
+
+// The phase that follows, on the tab shown then.
+//   Same; Asking; Emptied: the tab shown empty.
+//   ByBook: ReturnArmed, SeveralOut or CopyWaiting, as the title's first copy leads.
+//   ReturnArmed; LendArmed; NothingArmed: ShownNothingArmed or SeveralOut (several out).
+//   ByMember: on the return tab LoanArmed, or NoLoans for a member without loans.
+//   LoanArmed.
+enum class DeskNext : std::uint8_t { Same, Asking, Emptied, ByBook, ReturnArmed, LendArmed, NothingArmed, ByMember, LoanArmed };
 
 template <typename E>
 constexpr std::uint32_t bitsOf(std::initializer_list<E> values)
@@ -97,14 +134,16 @@ struct DeskRow {
     std::uint32_t phases;
     std::uint32_t places;
     std::uint32_t named;
-    DeskReading reading;
-    DeskArms arms;
+    std::uint8_t need; // guards that must hold
+    std::uint8_t deny; // guards that must not
+    DeskOutcome outcome;
+    DeskWrites writes;
     DeskNext next;
 
-    bool covers(int t, DeskPhase p, DeskPlace pl, DeskNamed n) const
+    bool covers(int t, DeskPhase p, DeskPlace pl, DeskNamed n, std::uint8_t guards) const
     {
         return (tab < 0 || tab == t) && (phases >> unsigned(p) & 1u) && (places >> unsigned(pl) & 1u) &&
-               (named >> unsigned(n) & 1u);
+               (named >> unsigned(n) & 1u) && (guards & need) == need && (guards & deny) == 0;
     }
 };
 
@@ -112,19 +151,22 @@ namespace desk_table {
 
 std::span<const DeskRow> rows();
 // The first row covering the cell, or null for a cell nobody wrote.
-const DeskRow* find(int tab, DeskPhase phase, DeskPlace place, DeskNamed named);
+const DeskRow* find(int tab, DeskPhase phase, DeskPlace place, DeskNamed named, std::uint8_t guards);
 
 // The cells of each tab.
 std::span<const DeskPhase> phasesOf(int tab);
 std::span<const DeskPlace> placesOf(int tab);
 std::span<const DeskNamed> namedOf(int tab);
+constexpr std::uint8_t kGuardCombinations = 8;
 
 const char* name(DeskPhase p);
 const char* name(DeskPlace p);
 const char* name(DeskNamed n);
-const char* name(DeskReading r);
-const char* name(DeskArms a);
+const char* name(DeskOutcome o);
+const char* name(DeskWrites w);
 const char* name(DeskNext n);
+// "Front+Holds", "-" for none.
+const char* guardsName(std::uint8_t guards);
 
 } // namespace desk_table
 } // namespace vk

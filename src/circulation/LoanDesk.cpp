@@ -38,7 +38,10 @@ Match LoanDesk::copiesWhere(const QString& where, const QVariant& value, const Q
                   holderColumn("uye.profilId", "holderProfil") + QStringLiteral(", ") + holderColumn("uye.id", "holderId") +
                   QStringLiteral(", ") +
                   holderColumn("ifnull(uye.ad, '') || ' ' || ifnull(uye.soyadi, '')", "holderName") +
-                  QStringLiteral(", ") + holderColumn("odunc.id", "holderLoanId") +
+                  QStringLiteral(", ") + holderColumn("odunc.id", "holderLoanId") + QStringLiteral(", ") +
+                  holderColumn("odunc.verilis", "holderLent") + QStringLiteral(", ") +
+                  holderColumn("odunc.gelecek", "holderDue") + QStringLiteral(", ") +
+                  holderColumn("uye.numara", "holderNumber") +
                   QStringLiteral(
                       " FROM kitap INNER JOIN kodlist ON kitap.id = kodlist.kitapId "
                       "WHERE kitap.silindi = 0 AND kodlist.silindi = 0 AND kodlist.kayip = 0 AND ") + where;

@@ -36,8 +36,8 @@ public:
     // by copy id. Columns: kitapId, barkod, adi, yazari, turu, dolap, vip, fotokopi,
     // sabit, kodlistId, kodnum, odunc, gelecek, yipranmis, oduncId (NULL), and of the
     // copy's open loan with a member not deleted: holderProfil (his profile), holderId,
-    // holderName and holderLoanId (NULL for none). Many when the number names more
-    // than one title.
+    // holderName, holderLoanId (NULL for none), holderLent, holderDue and holderNumber. Many
+    // when the number names more than one title.
     Match titleCopies(const QString& barcode, const QString& copyNo, ResultSet& rows);
     // The same list for the title with this id (a record handed over as itself).
     Match titleCopiesOf(qint64 titleId, const QString& copyNo, ResultSet& rows);

@@ -52,30 +52,24 @@ namespace {
 QVariant controlValue(QWidget* w);
 } // namespace
 
-// The keys of the control that has the focus, fed to a scan-run detector. The desk's
-// numbers are short as well as long ("200", "22"): a run of at least two quick keys whose
-// Enter follows it in time is a scanner's.
-struct ScanCatch {
-    static constexpr int kMinKeys = 2;
+// The keys of the control that has the focus, fed to the one scan-timing rule: what a run
+// typed, where it began and what that control held before its first key.
+struct ScanTrack {
     ScanRun scanner;
     QPointer<QWidget> control; // where the run began
     QVariant value;            // what it held before the run's first key
     QString text;              // the run's characters
-    ScanRun::Moment last;
 
-    // True at the Enter of a scanner's run typed into `w`.
+    // Feeds a key pressed on `w`; true at the Enter of a scanner's run typed into `w`.
     bool enterOfScan(QWidget* w, const QKeyEvent* key)
     {
-        const ScanRun::Moment at = ScanRun::Moment::now(key->timestamp());
-        const int keys = scanner.keys();
-        switch (scanner.feed(*key, at)) {
+        switch (scanner.feed(*key)) {
         case ScanRun::Step::Ignored: return false;
         case ScanRun::Step::Broken: control = nullptr; return false;
         case ScanRun::Step::Started:
             control = w;
             value = controlValue(w);
             text = key->text();
-            last = at;
             return false;
         case ScanRun::Step::Continued:
             if (control != w) { // the focus moved: the run goes on from here
@@ -84,14 +78,8 @@ struct ScanCatch {
                 text.clear();
             }
             text += key->text();
-            last = at;
             return false;
-        case ScanRun::Step::Enter:
-            if (keys < kMinKeys || ScanRun::gapMs(last, at) > ScanRun::kEnterGapMs) {
-                control = nullptr;
-                return false;
-            }
-            break;
+        case ScanRun::Step::Enter: control = nullptr; return false;
         case ScanRun::Step::ScanEnter: break;
         }
         return control == w;
@@ -169,7 +157,7 @@ void restoreControl(QWidget* w, const QVariant& value)
 // is put back and its Enter answers nothing, so a pupil's card is never a number of days.
 class DaysBoxGuard : public QObject {
 public:
-    explicit DaysBoxGuard(ScanCatch& scan) : m_scan(scan) { qApp->installEventFilter(this); }
+    explicit DaysBoxGuard(ScanTrack& scan) : m_scan(scan) { qApp->installEventFilter(this); }
     ~DaysBoxGuard() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -181,12 +169,27 @@ public:
     }
 
 private:
-    ScanCatch& m_scan;
+    ScanTrack& m_scan;
 };
 
 } // namespace
 
-frmOdunc::frmOdunc(QWidget* parent) : QDialog(parent), m_scan(std::make_unique<ScanCatch>())
+// While a question of the desk is up, a scanner's code read into it answers nothing: its Enter
+// is dropped (İptal is the default), and the code is kept to be named as not read.
+QuestionScanGuard::QuestionScanGuard() : m_scan(std::make_unique<ScanTrack>()) { qApp->installEventFilter(this); }
+QuestionScanGuard::~QuestionScanGuard() { qApp->removeEventFilter(this); }
+
+bool QuestionScanGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (!m_scan->enterOfScan(w, static_cast<QKeyEvent*>(event))) return false;
+    if (!m_scan->text.trimmed().isEmpty()) m_dropped << m_scan->text.trimmed();
+    m_scan->control = nullptr;
+    return true;
+}
+
+frmOdunc::frmOdunc(QWidget* parent) : QDialog(parent), m_scan(std::make_unique<ScanTrack>())
 {
     setObjectName(QStringLiteral("frmOdunc"));
     setWindowTitle(QStringLiteral("Kitap Alış-Veriş"));
@@ -425,11 +428,7 @@ void frmOdunc::buildUi()
                 [this] { btnGoster[1]->setEnabled(txtNumara[0]->isEnabled() && !txtNumara[0]->text().isEmpty()); });
     }
     for (QLineEdit* box : {txtBarkod, txtSira, txtNumara[0], txtNumara[1]})
-        connect(box, &QLineEdit::textEdited, this, [this, box] {
-            // Typed by hand: the box names what its text names, no longer a record put there.
-            if (box != txtSira) m_boxRecord[size_t(box == txtBarkod ? 0 : box == txtNumara[0] ? 1 : 2)].reset();
-            send(DeskEvent::edited(focusOf(box)));
-        });
+        connect(box, &QLineEdit::textEdited, this, [this, box] { send(DeskEvent::edited(focusOf(box))); });
     connect(tabOdunc, &QTabWidget::currentChanged, this, [this](int t) {
         if (m_loaded) send(DeskEvent::tabShown(t == 1 ? 1 : 0));
     });
@@ -489,8 +488,6 @@ void frmOdunc::Form_Load()
                                       QStringLiteral("Soyadı"), group, QStringLiteral("Üye Borcu"),
                                       QStringLiteral("Durum"), QStringLiteral("VIP")});
     // A new opening: nothing of an earlier one stays.
-    m_boxRecord = {};
-    m_lastNames = DeskNames();
     m_boxScanned = false;
     liste[2]->setRowCount(0);
     cerKitap->hide();
@@ -502,12 +499,6 @@ void frmOdunc::Form_Load()
     resetTab(1);
     resetTab(0);
     btnOnayla[0]->setText(kLendCaption);
-
-    const QDate today = Clock::today();
-    cmbDtVerilis->setDate(today);
-    qint64 noProfile = 0;
-    cmbDtGelis->setDate(today.addDays(loanDays(false, noProfile)));
-    gunHesabi();
     chkBarkodKitap->setChecked(liveSettings().chkBarkodKitap);
     chkBarkodUye->setChecked(liveSettings().chkBarkodUye);
     m_loaded = true;
@@ -562,6 +553,8 @@ void frmOdunc::resetTab(int t)
         cerKitap->hide();
     }
     txtNumara[size_t(t)]->clear();
+    // An empty tab shows no fine of an earlier loan (the dates are the flow's).
+    if (t == 0) lblGecikme[0]->clear();
     lblGecikme[1]->clear();
     lblUser->setText(currentUserLabel);
     imgFoto[size_t(t)]->clear();
@@ -579,7 +572,9 @@ void frmOdunc::gunHesabi()
 DeskStep frmOdunc::send(const DeskEvent& e)
 {
     if (!m_loaded && e.kind != DeskEvent::Load) Form_Load();
-    m_flow.setRights({hasPermission(0), hasPermission(1), hasPermission(2), liveSettings().chkSureUzat});
+    qint64 noProfile = 0;
+    m_flow.setRights({hasPermission(0), hasPermission(1), hasPermission(2), liveSettings().chkSureUzat,
+                      chkBarkodUye->isChecked(), loanDays(false, noProfile), Clock::today()});
     const DeskStep step = m_flow.handle(e);
     run(step);
     return step;
@@ -595,22 +590,15 @@ void frmOdunc::run(const DeskStep& step)
 void frmOdunc::carryOut(const DeskEffect& e)
 {
     switch (e.kind) {
-    case DeskEffect::ReadNumber: readNumber(e.box, e.scan, e.fromEnter); break;
+    case DeskEffect::ReadNumber: readNumber(e); break;
     case DeskEffect::ShowTitle: showTitle(e.title); break;
     case DeskEffect::ChooseCopy: chooseCopy(e.row); break;
-    case DeskEffect::ShowMember: showMember(e.tab, e.memberId, e.copyId); break;
+    case DeskEffect::ShowMember: showMember(e.tab, e.memberId, e.copyId, e.closing); break;
     case DeskEffect::DropMember: dropMember(); break;
     case DeskEffect::ChooseLoan: chooseLoan(e.row); break;
     case DeskEffect::Reset: resetTab(e.tab); break;
     case DeskEffect::SwitchTab: tabOdunc->setCurrentIndex(e.tab); break;
-    case DeskEffect::SetText: {
-        boxOf(e.box)->setText(e.text);
-        // The number of the record just read, moved to another box, still names that record.
-        if (!e.text.isEmpty() && e.text == m_lastNames.text &&
-            (m_lastNames.book == Found::One) != (m_lastNames.member == Found::One))
-            keepInBox(e.box, m_lastNames);
-        break;
-    }
+    case DeskEffect::SetText: boxOf(e.box)->setText(e.text); break;
     case DeskEffect::TypeInto: {
         QLineEdit* box = boxOf(e.box);
         box->clear();
@@ -620,6 +608,16 @@ void frmOdunc::carryOut(const DeskEffect& e)
         break;
     }
     case DeskEffect::AskWhich: askWhich(e.text); break;
+    case DeskEffect::AskWhichBook: askWhichBook(e.text); break;
+    case DeskEffect::SetDates:
+        cmbDtVerilis->setDate(e.lent);
+        cmbDtGelis->setDate(e.due);
+        gunHesabi();
+        break;
+    case DeskEffect::Deactivate:
+        // A look-up's rule closes the membership (expired, or blocked by its running fines).
+        if (!LoanDesk(*appDb()).deactivateMember(e.memberId)) showErrorCode(QStringLiteral("Bul003"));
+        break;
     case DeskEffect::RunLend: send(DeskEvent::outcome(DeskAction::Lend, 0, lend(e.copyId, e.memberId))); break;
     case DeskEffect::RunReturn:
         send(DeskEvent::outcome(DeskAction::Return, e.tab, takeBack(e.copyId, e.loanId, e.memberId)));
@@ -733,165 +731,39 @@ void frmOdunc::focusOn(DeskFocus target)
 
 // ---------------------------------------------------------------- numbers
 
-DeskNames frmOdunc::resolve(const QString& text, const QString& copyNo)
+DeskLookup::Options frmOdunc::lookupOptions() const { return {chkBarkodKitap->isChecked(), chkBarkodUye->isChecked()}; }
+
+// The box read as the flow asks: the record it still shows, by its id (with the copy-number
+// filter it was shown with), or the number it holds, looked up both ways.
+void frmOdunc::readNumber(const DeskEffect& e)
 {
+    QLineEdit* b = boxOf(e.box);
+    const QString copyNo = e.box == DeskBox::Book ? txtSira->text().trimmed() : QString();
+    DeskLookup lookup(*appDb());
     DeskNames n;
-    n.text = text;
-    // No stored number is longer: cut to one it could name another record.
-    if (longerThanAnyNumber(text)) {
-        n.tooLong = true;
-        return n;
-    }
-    auto found = [](Match m) {
-        switch (m) {
-        case Match::One: return Found::One;
-        case Match::Many: return Found::Many;
-        case Match::Failed: return Found::Failed;
-        case Match::None: break;
-        }
-        return Found::None;
-    };
-    LoanDesk desk(*appDb());
-    QString stored;
-    // The member first: a card of the members' range names its member and no book. The old
-    // 13-digit form of a member given such a card names only a book now.
-    ResultSet m;
-    n.member = found(desk.memberByNumber(memberNumberLookups(text, chkBarkodUye->isChecked()), m, &stored));
-    if (n.member != Found::Many && n.member != Found::Failed) {
-        const std::optional<qint64> named = memberNamedBy(*appDb(), text, chkBarkodUye->isChecked());
-        n.member = !named ? Found::Failed : *named ? Found::One : Found::None;
-        if (n.member == Found::One) n.person = memberOf(*named);
-    }
-    if (n.member == Found::One && isMemberRangeCode(text)) {
-        n.newCard = true;
-        return n;
-    }
-    if (n.member == Found::None && isOldCardForm(text)) {
-        // The old card of a member given a new one names only a book; he is named where asked.
-        const std::optional<qint64> held = memberHolder(*appDb(), memberNumberLookups(text, chkBarkodUye->isChecked()));
-        if (held && *held) {
-            n.oldCardOf = *held;
-            n.person = memberOf(*held);
-        }
-    }
-    ResultSet rows;
-    n.book = found(desk.titleCopies(bookBarcodeLookups(text, chkBarkodKitap->isChecked()), copyNo, rows, &stored));
-    if (n.book != Found::None && n.book != Found::Failed) n.title = titleOf(rows, stored, copyNo);
-    return n;
-}
-
-// Digits typed by hand that are one book's label and another book's stored number: the
-// librarian is asked which book, both named (a scan reads the label). Asked where the number
-// is read as a book: the book box, or a member box where it names no member. False on İptal.
-bool frmOdunc::whichBook(DeskNames& n, DeskBox box, const QString& copyNo)
-{
-    if (n.tooLong || n.newCard || n.book != Found::One || (box != DeskBox::Book && n.member != Found::None)) return true;
-    const std::optional<QList<qint64>> ids = booksNamedBy(*appDb(), n.text, chkBarkodKitap->isChecked());
-    if (!ids || ids->size() < 2) return true;
-    const BookChoice c = chooseBookByNumber(n.text, chkBarkodKitap->isChecked(), false, this);
-    if (c.cancelled) return false;
-    if (c.id && c.id != n.title.id) {
-        const DeskNames chosen = titleNames(c.id, copyNo);
-        n.book = chosen.book;
-        n.title = chosen.title;
-    }
-    return true;
-}
-
-DeskNames frmOdunc::titleNames(qint64 titleId, const QString& copyNo)
-{
-    DeskNames n;
-    LoanDesk desk(*appDb());
-    ResultSet rows;
-    const Match m = desk.titleCopiesOf(titleId, copyNo, rows);
-    n.book = m == Match::One ? Found::One : m == Match::Failed ? Found::Failed : Found::None;
-    if (n.book == Found::One) {
-        n.text = desk.titleBarcode(titleId);
-        n.title = titleOf(rows, n.text, copyNo);
-    }
-    return n;
-}
-
-DeskNames frmOdunc::memberNames(qint64 memberId)
-{
-    DeskNames n;
-    n.person = memberOf(memberId);
-    n.member = n.person.id ? Found::One : Found::None;
-    n.text = n.person.number;
-    return n;
-}
-
-void frmOdunc::showInBox(DeskBox box, const DeskNames& n)
-{
-    boxOf(box)->setText(n.text);
-    if (box == DeskBox::Book) txtSira->setText(n.title.copyNo);
-    keepInBox(box, n);
-}
-
-void frmOdunc::keepInBox(DeskBox box, const DeskNames& n)
-{
-    const bool book = n.book == Found::One && n.member != Found::One;
-    m_boxRecord[size_t(box)] = BoxRecord{boxOf(box)->text(), book, book ? n.title.id : n.person.id, n.title.copyNo};
-}
-
-DeskTitle frmOdunc::titleOf(ResultSet& rows, const QString& barcode, const QString& copyNo) const
-{
-    DeskTitle t;
-    t.barcode = barcode;
-    t.copyNo = copyNo;
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        if (!t.id) {
-            t.id = rows.integer(QStringLiteral("kitapId"));
-            t.name = rows.text(QStringLiteral("adi"));
-        }
-        t.copies << DeskCopy{rows.integer(QStringLiteral("kodlistId")), rows.flag(QStringLiteral("odunc")),
-                             rows.integer(QStringLiteral("holderLoanId")), rows.integer(QStringLiteral("holderId")),
-                             rows.text(QStringLiteral("holderName")).trimmed()};
-    }
-    return t;
-}
-
-DeskMember frmOdunc::memberOf(qint64 id)
-{
-    LoanDesk desk(*appDb());
-    DeskMember d;
-    ResultSet m = desk.memberById(id);
-    if (m.count() == 0) return d;
-    d.id = id;
-    d.number = m.text(QStringLiteral("numara"));
-    d.name = QString(m.text(QStringLiteral("ad")).trimmed() + QLatin1Char(' ') + m.text(QStringLiteral("soyadi")).trimmed()).trimmed();
-    ResultSet loans = desk.memberLoans(id, false);
-    for (loans.moveFirst(); !loans.eof(); loans.moveNext())
-        d.loans << DeskLoan{loans.integer(QStringLiteral("oduncId")), loans.integer(QStringLiteral("kodlistId")),
-                            loans.integer(QStringLiteral("kitapId")), loans.text(QStringLiteral("barkod")),
-                            loans.text(QStringLiteral("adi"))};
-    return d;
-}
-
-void frmOdunc::readNumber(DeskBox box, bool scan, bool fromEnter)
-{
-    QLineEdit* b = boxOf(box);
-    const bool scanned = scan || std::exchange(m_boxScanned, false);
-    const QString copyNo = box == DeskBox::Book ? txtSira->text().trimmed() : QString();
-    DeskNames n;
-    // A box that still shows the stored number the desk put there names that record.
-    const std::optional<BoxRecord>& kept = m_boxRecord[size_t(box)];
-    if (kept && kept->text == b->text() && (!kept->book || kept->copyNo == copyNo)) {
-        n = kept->book ? titleNames(kept->id, copyNo) : memberNames(kept->id);
+    if (e.id && (e.index != 0 || e.text == copyNo)) {
+        n = e.index == 0 ? lookup.title(e.id, copyNo) : lookup.member(e.id);
         n.text = b->text();
     } else {
-        n = resolve(b->text(), copyNo);
-        if (!scanned && !whichBook(n, box, copyNo)) return; // İptal: the number stays in its box, read by nothing
+        n = lookup.number(b->text(), copyNo, e.scan, lookupOptions());
     }
-    m_lastNames = n;
-    send(DeskEvent::number(box, n, scan, fromEnter));
+    send(DeskEvent::number(e.box, n, e.scan, e.fromEnter));
 }
 
 // The record of a tab looked up again, by its id: after an edit its number as now stored.
 void frmOdunc::reload(DeskBox box, qint64 id)
 {
-    const DeskNames n = box == DeskBox::Book ? titleNames(id, m_flow.state().title.copyNo) : memberNames(id);
+    DeskLookup lookup(*appDb());
+    const DeskNames n = box == DeskBox::Book ? lookup.title(id, m_flow.state().title.copyNo) : lookup.member(id);
     send(DeskEvent::reloaded(box, n));
+}
+
+MsgResult frmOdunc::askDesk(const MessageRequest& r)
+{
+    QuestionScanGuard guard;
+    const MsgResult a = dialogs().message(r, this);
+    for (const QString& code : guard.dropped()) m_flow.handle(DeskEvent::notRead(code));
+    return a;
 }
 
 // Asked when a number scanned where the desk expects nothing names both a book and a
@@ -899,25 +771,44 @@ void frmOdunc::reload(DeskBox box, qint64 id)
 // Enter is "İptal".
 void frmOdunc::askWhich(const QString& text)
 {
+    askBetween(text, {QStringLiteral("&Kitap"), QStringLiteral("&Üye")}, DeskAnswer::Book, DeskAnswer::Member);
+}
+
+// Typed digits that are one book's label and another book's stored number: which book, both
+// named (a scan reads the label).
+void frmOdunc::askWhichBook(const QString& fields)
+{
+    const QStringList f = fields.split(QLatin1Char('\t'));
+    askBetween(whichBookText(f.value(0), f.value(1), f.value(2), f.value(3), f.value(4)),
+               {QStringLiteral("&Etiketin Kitabı"), QStringLiteral("&Numaranın Kitabı")}, DeskAnswer::LabelsBook,
+               DeskAnswer::NumbersBook);
+}
+
+// A question of two answers and İptal, İptal the default; the answer goes to the flow.
+void frmOdunc::askBetween(const QString& text, const QStringList& two, DeskAnswer first, DeskAnswer second)
+{
     MessageRequest r;
     r.text = text;
     r.title = appTitle();
     r.icon = MsgIcon::Question;
     r.buttons = MsgButtons::YesNoCancel;
-    r.captions = {QStringLiteral("&Kitap"), QStringLiteral("&Üye"), QStringLiteral("İptal")};
+    r.captions = two + QStringList{QStringLiteral("İptal")};
     r.defaultButton = 2;
-    const MsgResult a = dialogs().message(r, this);
-    send(DeskEvent::answered(a == MsgResult::Yes  ? DeskAnswer::Book
-                             : a == MsgResult::No ? DeskAnswer::Member
-                                                  : DeskAnswer::Cancel));
+    const MsgResult a = askDesk(r);
+    send(DeskEvent::answered(a == MsgResult::Yes ? first : a == MsgResult::No ? second : DeskAnswer::Cancel));
 }
 
 // ---------------------------------------------------------------- entry points
 
+// A caller's look-up of what it put into a box: the number as it stands there.
 void frmOdunc::bul(int index)
 {
     if (!m_loaded) Form_Load();
-    if (index >= 0 && index <= 2) readNumber(DeskBox(index), false, false);
+    if (index < 0 || index > 2) return;
+    DeskEffect e;
+    e.kind = DeskEffect::ReadNumber;
+    e.box = DeskBox(index);
+    readNumber(e);
 }
 
 void frmOdunc::islemyap(quint8 islem)
@@ -928,36 +819,22 @@ void frmOdunc::islemyap(quint8 islem)
 void frmOdunc::showTitleById(qint64 titleId)
 {
     if (!m_loaded) Form_Load();
-    const DeskNames n = titleNames(titleId, QString());
-    showInBox(DeskBox::Book, n);
-    m_lastNames = n;
-    send(DeskEvent::number(DeskBox::Book, n));
+    send(DeskEvent::record(DeskBox::Book, DeskLookup(*appDb()).title(titleId, QString())));
 }
 
+// That copy, as the librarian would choose its row (a copy that is out has its return armed),
+// or, when the desk does not list it (lost, deleted), why, with nothing armed.
 void frmOdunc::showCopyById(qint64 copyId)
 {
     if (!m_loaded) Form_Load();
-    const qint64 titleId = LoanDesk(*appDb()).titleIdOfCopy(copyId);
-    showTitleById(titleId);
-    // That copy chosen, as the librarian would choose its row: a copy that is out has its
-    // return armed.
-    const DeskState& s = m_flow.state();
-    for (int r = 0; r < s.title.copies.size(); ++r) {
-        if (s.title.copies[r].copyId != copyId) continue;
-        if (s.copyRow != r) send(DeskEvent::rowChosen(0, r));
-        break;
-    }
+    send(DeskEvent::openCopy(DeskLookup(*appDb()).copy(copyId)));
 }
 
 void frmOdunc::showMemberById(int tab, qint64 memberId)
 {
     if (!m_loaded) Form_Load();
-    const DeskBox box = tab == 1 ? DeskBox::Member1 : DeskBox::Member0;
     if (tabOdunc->currentIndex() != (tab == 1 ? 1 : 0)) tabOdunc->setCurrentIndex(tab == 1 ? 1 : 0);
-    const DeskNames n = memberNames(memberId);
-    showInBox(box, n);
-    m_lastNames = n;
-    send(DeskEvent::number(box, n));
+    send(DeskEvent::record(tab == 1 ? DeskBox::Member1 : DeskBox::Member0, DeskLookup(*appDb()).member(memberId)));
 }
 
 qint64 frmOdunc::shownMemberId(int tab) const
@@ -1016,11 +893,7 @@ bool frmOdunc::finderPicked(const FinderPick& pick)
     }
     if (pick.kind == 2 && (pick.target == 1 || pick.target == 2)) {
         if (!m_loaded) Form_Load();
-        const DeskBox box = pick.target == 1 ? DeskBox::Member0 : DeskBox::Member1;
-        const DeskNames n = memberNames(pick.id);
-        showInBox(box, n);
-        m_lastNames = n;
-        send(DeskEvent::number(box, n));
+        send(DeskEvent::record(pick.target == 1 ? DeskBox::Member0 : DeskBox::Member1, DeskLookup(*appDb()).member(pick.id)));
         return true;
     }
     return false;
@@ -1058,13 +931,7 @@ void frmOdunc::chooseCopy(int row)
     }
     const bool out = cellData(t, row, 0, kRowValueRole).toInt() == 0;
     setModeControls(out);
-    if (!out) {
-        lblUser->setText(currentUserLabel);
-        cmbDtVerilis->setDate(Clock::today());
-        // The member the desk has on the tab for this copy keeps his own loan period.
-        proposeDueDate(m_flow.state().holder ? 0 : m_flow.state().member0.id);
-        txtNumara[0]->clear();
-    }
+    if (!out) lblUser->setText(currentUserLabel);
     showFine(0);
 }
 
@@ -1087,45 +954,32 @@ void frmOdunc::showFine(int index)
     lblGecikme[size_t(index)]->setText(fineOf(loan).format());
 }
 
-// A member's card on a tab, with the rules of a member look-up: an expired membership or
-// a debt at the block limit closes it. On tab 0 as the holder of `holderCopyId` when set:
-// the open loan's lender and lend date are shown with it.
-void frmOdunc::showMember(int t, qint64 memberId, qint64 holderCopyId)
+// A member's card on a tab, with what a look-up's rules said of him (the flow closed the
+// membership before). On tab 0 as the holder of `holderCopyId` when set: the open loan's
+// lender is shown with it.
+void frmOdunc::showMember(int t, qint64 memberId, qint64 holderCopyId, MemberClosing closing)
 {
     LoanDesk desk(*appDb());
     if (t == 0 && holderCopyId) {
         const ResultSet loan = desk.openLoanOfCopy(holderCopyId);
         if (loan.count() == 0) return; // a copy marked out whose loan was closed elsewhere
         lblUser->setText(loan.text(QStringLiteral("veren")));
-        cmbDtVerilis->setDate(parseDbDate(loan.value(QStringLiteral("verilis"))));
     }
     ResultSet m = desk.memberById(memberId);
     if (m.count() == 0) return;
-    QLineEdit* box = txtNumara[size_t(t)];
     lblUyeUyari->hide();
-
     const qint64 id = m.integer(QStringLiteral("id"));
     const bool vip = m.flag(QStringLiteral("vip"));
     qint64 profile = m.integer(QStringLiteral("profilId"));
-    bool active = m.flag(QStringLiteral("aktif"));
-    const QDate today = Clock::today();
-    // The running fines: the debt rule and the card's debt column read them.
+    // The running fines: the card's debt column reads them.
     const Money running = overdueFine(id, profile);
-
-    const auto rule = LoanDesk::memberRule(m.flag(QStringLiteral("suresiz")), parseDbDate(m.value(QStringLiteral("bitis"))),
-                                           vip, running, liveSettings().chkBloke, blockLimit(), today);
-    if (rule != LoanDesk::MemberRule::None) {
-        // Closed for this opening even when the write fails (and that is said).
-        if (active && !desk.deactivateMember(id)) showErrorCode(QStringLiteral("Bul003"));
-        active = false;
-    }
-    if (rule == LoanDesk::MemberRule::Expired) {
+    if (closing == MemberClosing::Expired) {
         lblUyeUyari->setText(QStringLiteral("Bu Üyeninin Üyelik Süresi Sona Erdi.") +
                              (hasPermission(1) ? QStringLiteral("Uzatmak için Düzenle butonuna basınız")
                                                : QStringLiteral("Yeniden Uzatmak İçin Kütüphane Yöneticinizle Görüşünüz")));
         lblUyeUyari->setProperty("tag", QStringLiteral("süre"));
         lblUyeUyari->show();
-    } else if (rule == LoanDesk::MemberRule::DebtBlocked && t == 0) {
+    } else if (closing == MemberClosing::DebtBlocked && t == 0) {
         const bool mayTakeBack = hasPermission(2);
         lblUyeUyari->setText(
             QStringLiteral("Bu Üyeninin Üyeliği borcu nedeniyle bloke olmuştur.Bu üyeye Kitap verilemez.") +
@@ -1133,27 +987,12 @@ void frmOdunc::showMember(int t, qint64 memberId, qint64 holderCopyId)
         lblUyeUyari->setProperty("tag", mayTakeBack ? QStringLiteral("borc") : QString());
         lblUyeUyari->show();
     }
-
-    fillMemberCard(t, m, vip ? Money() : running, active);
+    fillMemberCard(t, m, vip ? Money() : running, m.flag(QStringLiteral("aktif")) && closing == MemberClosing::None);
     showPhoto(t, id);
-
-    // Only the lending tab's own member sets its due date; a holder's loan has its own.
-    if (t == 0) {
-        if (!holderCopyId) proposeDueDate(id);
-        showFine(0);
-    }
+    if (t == 0) showFine(0);
     if (t == 1) {
         ResultSet loans = desk.memberLoans(id, false);
         listeYukle(1, loans);
-    }
-    // With the reader option the box is emptied for the next scan; without it the number
-    // stays, to be replaced by the next one typed.
-    if (chkBarkodUye->isChecked()) {
-        box->clear();
-    } else {
-        // The number shown names this member when the box is read again.
-        box->setText(m.text(QStringLiteral("numara")));
-        m_boxRecord[size_t(t == 0 ? DeskBox::Member0 : DeskBox::Member1)] = BoxRecord{box->text(), false, id, {}};
     }
 }
 
@@ -1205,28 +1044,6 @@ void frmOdunc::showPhoto(int t, qint64 memberId)
 }
 
 bool frmOdunc::hasPhoto(int tab) const { return !imgFoto[size_t(tab)]->isHidden(); }
-
-// The due date proposed for a lend to this member (none: the general loan period), by his
-// VIP flag and loan profile as the database holds them.
-void frmOdunc::proposeDueDate(qint64 memberId)
-{
-    bool vip = false;
-    qint64 profile = 0;
-    if (memberId) {
-        const ResultSet m = LoanDesk(*appDb()).memberById(memberId);
-        if (m.count() > 0) {
-            vip = m.flag(QStringLiteral("vip"));
-            profile = m.integer(QStringLiteral("profilId"));
-        }
-    }
-    int days = 0;
-    qint64 none = 0;
-    if (vip) days = loanDays(true, none);
-    else if (profile >= 1) days = loanDays(false, profile);
-    else days = loanDays(false, none);
-    cmbDtGelis->setDate(cmbDtVerilis->date().addDays(days));
-    gunHesabi();
-}
 
 int frmOdunc::kitap_sayisi(qint64 memberId) { return LoanDesk(*appDb()).openLoanCount(memberId); }
 
@@ -1516,8 +1333,11 @@ bool frmOdunc::askExtension(int index, qint64 copyId, qint64 loanId)
     if (a.kind == ExtensionAnswer::Days || a.kind == ExtensionAnswer::Date) {
         const int longest = longestLoanDays();
         if (a.days > longest) {
-            const QString most = QStringLiteral("bir kitap en fazla ") + QString::number(longest) +
-                                 QStringLiteral(" gün ödünç kalabilir (profillerdeki en uzun ödünç süresi). ");
+            // What may be given: the longest loan the library allows now, counted from the due
+            // date this loan has, and the latest date that makes.
+            const QString most = QStringLiteral("bir seferde en fazla ") + QString::number(longest) +
+                                 QStringLiteral(" gün uzatılabilir (bugün izin verilen en uzun ödünç süresi), yani en geç ") +
+                                 displayDate(current.addDays(longest)) + QStringLiteral(" tarihine. ");
             msgBox(a.kind == ExtensionAnswer::Days
                        ? QString(QStringLiteral("Süre ") + typed->trimmed() + QStringLiteral(" gün uzatılamaz: ") + most +
                                  QStringLiteral("Lütfen daha kısa bir süre giriniz."))
@@ -1562,7 +1382,7 @@ bool frmOdunc::askExtension(int index, qint64 copyId, qint64 loanId)
 // no answer: its keys are put back and its Enter answers nothing.
 std::optional<QString> frmOdunc::askDays()
 {
-    ScanCatch scan;
+    ScanTrack scan;
     DaysBoxGuard guard(scan);
     return dialogs().input(
         QStringLiteral("Kaç gün uzatacağınızı rakamla veya (gg/aa/yyyy) olarak geri getirilecek yeni tarihi giriniz"),
@@ -1632,8 +1452,10 @@ bool frmOdunc::eventFilter(QObject* watched, QEvent* event)
         auto* ke = static_cast<QKeyEvent*>(event);
         // Each key once, where it was sent (a key a control ignores comes by its parents too).
         if (watched == QApplication::focusWidget() && scanOnControl(static_cast<QWidget*>(watched), ke)) return true;
-        const bool taken = send(DeskEvent::keyPress(ke->key(), ke->modifiers(), ke->text(), focusOf(watched))).taken;
-        m_boxScanned = false;
+        // An Enter in a box that ends a scanner's run reads the box as a scanner's code.
+        const bool scanEnter = std::exchange(m_boxScanned, false);
+        const bool taken =
+            send(DeskEvent::keyPress(ke->key(), ke->modifiers(), ke->text(), focusOf(watched), scanEnter)).taken;
         if (taken) return true;
         break;
     }

@@ -4,8 +4,10 @@
 #include <array>
 #include <memory>
 #include "circulation/DeskFlow.h"
+#include "circulation/DeskLookup.h"
 #include "circulation/LoanDesk.h"
 #include "shared/FinderTarget.h"
+#include "platform/Dialogs.h"
 #include "shared/Money.h"
 
 class QAction;
@@ -23,7 +25,22 @@ class QToolBar;
 namespace vk {
 
 class ResultSet;
-struct ScanCatch;
+struct ScanTrack;
+
+// While a question box of the desk is up, a scanner's code read into it answers nothing: its
+// keys and its Enter are dropped (İptal is the default) and the code is kept, to be named on
+// the desk as not read.
+class QuestionScanGuard : public QObject {
+public:
+    QuestionScanGuard();
+    ~QuestionScanGuard() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    const QStringList& dropped() const { return m_dropped; }
+
+private:
+    std::unique_ptr<ScanTrack> m_scan;
+    QStringList m_dropped;
+};
 
 // The loan desk "Kitap Alış-Veriş": copies are lent on the first tab (book first,
 // then the member) and taken back on either tab; the second tab is a member-centred
@@ -146,25 +163,20 @@ private:
     void focusOn(DeskFocus target);
     DeskFocus focusOf(const QObject* w) const;
     QLineEdit* boxOf(DeskBox box) const;
-    // A number looked up both ways, as a book and as a member; nothing is written.
-    DeskNames resolve(const QString& text, const QString& copyNo);
-    DeskTitle titleOf(ResultSet& rows, const QString& barcode, const QString& copyNo) const;
-    DeskMember memberOf(qint64 id);
-    void readNumber(DeskBox box, bool scan, bool fromEnter);
-    // What a title or a member is, by its id, as a number naming that record alone.
-    DeskNames titleNames(qint64 titleId, const QString& copyNo);
-    bool whichBook(DeskNames& n, DeskBox box, const QString& copyNo);
-    DeskNames memberNames(qint64 memberId);
-    // A record's stored number put into a box: while the box holds it unchanged, reading the
-    // box names that record again.
-    void showInBox(DeskBox box, const DeskNames& n);
+    // The effect ReadNumber: the record the box still shows (by its id), or the number it
+    // holds, looked up both ways; nothing is written.
+    void readNumber(const DeskEffect& e);
+    DeskLookup::Options lookupOptions() const;
     void reload(DeskBox box, qint64 id);
     void askWhich(const QString& text);
-
+    void askWhichBook(const QString& fields);
+    void askBetween(const QString& text, const QStringList& two, DeskAnswer first, DeskAnswer second);
+    // Answers a question box; a scanner's code read while it is up is dropped and named.
+    MsgResult askDesk(const MessageRequest& r);
     // What the effects show.
     void showTitle(const DeskTitle& t);
     void chooseCopy(int row);
-    void showMember(int t, qint64 memberId, qint64 holderCopyId);
+    void showMember(int t, qint64 memberId, qint64 holderCopyId, MemberClosing closing);
     void dropMember();
     void chooseLoan(int row);
     void resetTab(int t);
@@ -178,7 +190,6 @@ private:
     int longestLoanDays();
     std::optional<LoanDesk::LoanRecord> openLoan(qint64 loanId, const QString& errorCode);
     Money fineOf(const LoanDesk::LoanRecord& loan) const;
-    void proposeDueDate(qint64 memberId);
     void showPhoto(int t, qint64 memberId);
     void setModeControls(bool returnMode);
     void fillMemberCard(int t, const ResultSet& m, Money runningFine, bool active);
@@ -189,7 +200,7 @@ private:
     bool scanOnControl(QWidget* w, const QKeyEvent* key);
 
     DeskFlow m_flow;
-    std::unique_ptr<ScanCatch> m_scan;
+    std::unique_ptr<ScanTrack> m_scan;
     bool m_loaded = false;
     int m_filling = 0;
     // sureuzat stored a new due date during the extension being asked.
@@ -199,18 +210,6 @@ private:
     qint64 m_extendLoan = 0;
     // The Enter that ends a number in a box was a scanner's.
     bool m_boxScanned = false;
-    // Per box (Book, Member0, Member1): the stored number the desk put there for a record, and
-    // that record, kept while the box holds that text.
-    struct BoxRecord {
-        QString text;
-        bool book = false; // a title (else a member)
-        qint64 id = 0;
-        QString copyNo;    // a title's copy-number filter
-    };
-    void keepInBox(DeskBox box, const DeskNames& n);
-    std::array<std::optional<BoxRecord>, 3> m_boxRecord;
-    // The names last sent to the flow (a SetText effect may move their number to another box).
-    DeskNames m_lastNames;
 };
 
 } // namespace vk

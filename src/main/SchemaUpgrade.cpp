@@ -54,6 +54,21 @@ const char* const kCreateProfiles =
     "silen INTEGER,"
     "silinme TEXT)";
 
+// True when the member table's column of the members' range came by an upgrade: it stands
+// after the table's last column of the schema that made it.
+bool upgradedToRange(Database& db)
+{
+    const ResultSet rs = db.query(QStringLiteral("SELECT name FROM pragma_table_info('uye') ORDER BY cid"));
+    if (!rs.isOpen()) return false;
+    int range = -1, last = -1;
+    for (int r = 0; r < rs.count(); ++r) {
+        const QString name = rs.at(r, 0).toString();
+        if (name.compare(QLatin1String("yenikart"), Qt::CaseInsensitive) == 0) range = r;
+        if (name.compare(QLatin1String("kayittar"), Qt::CaseInsensitive) == 0) last = r;
+    }
+    return range >= 0 && last >= 0 && range > last;
+}
+
 } // namespace
 
 void veritabaniGuncelleme(const QString& prmtr)
@@ -74,6 +89,15 @@ void veritabaniGuncelleme(const QString& prmtr)
         // that are read as another record from now on are named once, here.
         if (step({{"uye", "yenikart"}}, {"ALTER TABLE uye ADD COLUMN yenikart INTEGER NOT NULL DEFAULT 0"}))
             reportLabelsNamingAnotherRecord();
+    } else if (prmtr == QLatin1String("eskikart")) {
+        // Which members may still hold a card of the old form (the 13-digit code of their number,
+        // which is also a book's label): those of a library that had members before cards of the
+        // members' range came. Such a library got the range by an upgrade, which added its column
+        // after every column of the member table; a library made with the range has it among them.
+        Database* db = appDb();
+        const bool hadOldCards = db && upgradedToRange(*db);
+        if (step({{"uye", "eskikart"}}, {"ALTER TABLE uye ADD COLUMN eskikart INTEGER NOT NULL DEFAULT 0"}) && hadOldCards)
+            db->exec(QStringLiteral("UPDATE uye SET eskikart=1"));
     }
 }
 

@@ -11,7 +11,8 @@ namespace vk {
 // column that already exists). No version number is kept: the columns and tables
 // present are the schema's state.
 // Step names: "isaret", "ISBN", "profilId", "cinsiyet", "yenikart" (which members were given a
-// card of the member range); any other name does nothing. Only the "yenikart" step, when it
+// card of the member range), "eskikart" (which members may still hold a card of the old form:
+// every member of a library that had members before the range came); any other name does nothing. Only the "yenikart" step, when it
 // runs, shows something: the labels printed before that now name another record
 // (reportLabelsNamingAnotherRecord).
 void veritabaniGuncelleme(const QString& prmtr);

@@ -748,7 +748,7 @@ bool frmMain::Form_Load()
     // A missing, damaged or unreadable database is reported, never replaced unasked.
     if (!appDb() && !openLibraryDatabase()) return false;
     yukle();
-    for (const char* stepName : {"isaret", "ISBN", "profilId", "cinsiyet", "yenikart"})
+    for (const char* stepName : {"isaret", "ISBN", "profilId", "cinsiyet", "yenikart", "eskikart"})
         veritabaniGuncelleme(QLatin1String(stepName));
     accountTrailUpgrade();
 

@@ -280,7 +280,32 @@ std::optional<qint64> memberNamedBy(Database& db, const QString& typed, bool rea
 {
     const std::optional<MemberNamed> named = memberNamedByForms(db, memberNumberLookups(typed, readerOption), exceptId);
     if (!named) return std::nullopt;
-    return named->id;
+    if (named->id || readerOption || !isOldCardForm(typed)) return named->id;
+    // Without the option an old card names its member while he may still hold one.
+    const std::optional<QString> carried = memberCardNumber(typed, true);
+    if (!carried) return 0;
+    const ResultSet rs = db.query(QStringLiteral("SELECT id FROM uye WHERE silindi=0 AND numara=? AND id<>? AND yenikart=0 "
+                                                 "AND eskikart<>0 ORDER BY id LIMIT 1"),
+                                  {*carried, exceptId});
+    if (!rs.isOpen()) return std::nullopt;
+    return rs.count() == 0 ? 0 : rs.at(0, 0).toLongLong();
+}
+
+bool mayHoldOldCard(Database& db, qint64 memberId)
+{
+    return db.scalar(QStringLiteral("SELECT eskikart FROM uye WHERE id=?"), {memberId}).toLongLong() != 0;
+}
+
+std::optional<qint64> oldCardHolder(Database& db, const QString& typed)
+{
+    if (!isOldCardForm(typed)) return 0;
+    const std::optional<QString> carried = memberCardNumber(typed, true);
+    if (!carried) return 0;
+    const ResultSet rs = db.query(
+        QStringLiteral("SELECT id FROM uye WHERE silindi=0 AND numara=? AND yenikart<>0 AND eskikart<>0 ORDER BY id LIMIT 1"),
+        {*carried});
+    if (!rs.isOpen()) return std::nullopt;
+    return rs.count() == 0 ? 0 : rs.at(0, 0).toLongLong();
 }
 
 bool markNewCard(Database& db, qint64 memberId)

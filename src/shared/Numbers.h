@@ -95,8 +95,15 @@ std::optional<QString> memberOfRangeCode(const QString& typed); // the member nu
 std::optional<QString> memberRangeCode(const QString& stored);  // the code for a stored number in reader form (isReaderMemberNumber), else nothing
 // The member a typed or scanned number names, by its look-up forms in order: a range code names its member under
 // either option; a member who has been given a card of the new range (uye.yenikart=1) is NOT named by the old
-// 13-digit form of his number (that code is only a book's label). 0 when none, nothing when the database failed.
+// 13-digit form of his number (that code is only a book's label). Without the reader option the old form names
+// its member only while he may still hold such a card (uye.eskikart=1). 0 when none, nothing when the database failed.
 std::optional<qint64> memberNamedBy(Database& db, const QString& typed, bool readerOption, qint64 exceptId = 0);
+// Whether a member may still hold a card of the old form (uye.eskikart): a member of a library from before cards
+// of the members' range came. Only his old card's code, which is also a book's label, is ever asked about.
+bool mayHoldOldCard(Database& db, qint64 memberId);
+// The member given a card of the range whose old card this code is, and who may still hold it (yenikart=1,
+// eskikart=1); 0 when none; nothing when the database failed.
+std::optional<qint64> oldCardHolder(Database& db, const QString& typed);
 // The same from a typed number's look-up forms (memberNumberLookups: the text as typed, or the
 // number a range code carries, first): the first form that names a member by that rule, with
 // his id; id 0 when none does; nothing when the database failed.

@@ -88,6 +88,7 @@ CREATE TABLE uye (
   profilId   INTEGER NOT NULL DEFAULT 0,                           -- 0 = general settings (no FK)
   isaretli   INTEGER NOT NULL DEFAULT 0,
   yenikart   INTEGER NOT NULL DEFAULT 0,                           -- given a card of the member range
+  eskikart   INTEGER NOT NULL DEFAULT 0,                           -- may still hold a card of the old form
   telefon    TEXT COLLATE TR_CI CHECK (length(telefon) <= 15),
   eposta     TEXT COLLATE TR_CI CHECK (length(eposta) <= 30),
   adres      TEXT COLLATE TR_CI CHECK (length(adres) <= 255),

@@ -11,12 +11,14 @@
 #include "platform/Paths.h"
 #include "shared/Forms.h"
 #include "shared/LiveSettings.h"
+#include "shared/Numbers.h"
 
 namespace vk::test {
 
 // A small library for the loan desk: a title with two copies ("1", "2") under the
 // barcode 0000000000001, members "100" (Ali) and "200" (Veli) with no debt, the
-// general settings of a school library, and a librarian who may lend and take back.
+// general settings of a school library, and a librarian who may lend and take back. Ali and
+// Veli may still hold cards of the old form.
 // Today is 2026-03-10.
 class DeskTest : public CirculationTest {
 protected:
@@ -36,7 +38,9 @@ protected:
         copy2 = copy(book, QStringLiteral("2"));
         ali = member(QStringLiteral("100"), QStringLiteral("Ali"));
         veli = member(QStringLiteral("200"), QStringLiteral("Veli"));
-        sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
+        // A library that had members before cards of the members' range came: its members may
+        // still hold cards of the old form (the 13-digit code of their number).
+        sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1, eskikart = 1"));
     }
 
     // A fresh library for the next case of a table.
@@ -114,6 +118,10 @@ protected:
         clock += 2000; // whatever comes next is another run
     }
     static void scannerReads(const QString& symbol) { stamped(symbol + QLatin1Char('\n'), 8); }
+    // What the program prints: the label of a stored book number, and a member's card of the
+    // members' range.
+    static QString labelOf(const QString& stored) { return bookBarcodeSymbol(stored).value_or(QString()); }
+    static QString cardOf(const QString& number) { return memberRangeCode(number).value_or(QString()); }
 
     // The open loans as "title/copy:member", in order.
     QStringList openLoanList()

@@ -21,7 +21,12 @@ const DeskMember ayse{3, QStringLiteral("3"), QStringLiteral("Ayşe Kara"), {loa
 const DeskMember burakAfterReturn{5, QStringLiteral("5"), QStringLiteral("Burak Demir"), {loan(1401, 141, saatler)}};
 const DeskMember kerem{9, QStringLiteral("9"), QStringLiteral("Kerem Aksoy"), {loan(1001, 101, prens)}};
 
-DeskNames names(const char* text) { return {QString::fromLatin1(text), false, false, Found::None, {}, Found::None, {}, 0}; }
+DeskNames names(const char* text)
+{
+    DeskNames n;
+    n.text = QString::fromLatin1(text);
+    return n;
+}
 DeskNames book(const DeskTitle& t, const char* text = "b")
 {
     DeskNames n = names(text);
@@ -36,11 +41,14 @@ DeskNames member(const DeskMember& m, const char* text = "m")
     n.person = m;
     return n;
 }
+// A number of a book and a member who may still hold a card of the old form (whose code is
+// also that book's label).
 DeskNames both(const DeskTitle& t, const DeskMember& m, const char* text = "n")
 {
     DeskNames n = book(t, text);
     n.member = Found::One;
     n.person = m;
+    n.person.oldCard = true;
     return n;
 }
 DeskNames newCard(const DeskMember& m)
@@ -140,15 +148,14 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"a number that names no book", "empty", bookBox(names("99")),
          L{"Say \"Kitap Bulunamadı\"", "Reset 0"}, "-", "-", F::BookBox},
         {"a card before any book goes to the return tab", "empty", memberBox0(member(ali, "1")),
-         L{"SetText Member1 \"1\"", "SetText Member0 \"\"", "SwitchTab 1", "ShowMember 1 m1", "ChooseLoan 0"},
-         "-", "return l201", F::Confirm1},
+         L{"SetText Member0 \"\"", "SwitchTab 1", "ShowMember 1 m1", "SetText Member1 \"1\"", "ChooseLoan 0"}, "-", "return l201", F::Confirm1},
         {"a number too long is refused before any look-up", "empty", bookBox(tooLong()),
          L{"Say \"\"12345678901234\" kitap numarası 13 karakterden uzun olduğu için aranmadı: kısaltılan numara başka "
            "bir kitabın numarası olabilir. Lütfen numarayı kontrol ediniz.\""},
          "-", "-", F::BookBox},
         // Tab 0, a copy waiting for its borrower: a number is a member.
         {"the borrower's card arms the lend", "copy waiting", memberBox0(member(ali)),
-         L{"ShowMember 0 m1"}, "lend c11 m1", "-", F::Confirm0},
+         L{"ShowMember 0 m1", "SetText Member0 \"1\"", "ChooseCopy 0"}, "lend c11 m1", "-", F::Confirm0},
         {"a key typed on the list goes into the member box", "copy waiting", key(Qt::Key_5, F::List0, "5"),
          L{"TypeInto Member0 \"5\""}, "-", "-", F::None},
         {"Enter on the list decides nothing", "copy waiting", enterOn(F::List0), L{}, "-", "-", F::None},
@@ -157,10 +164,10 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"a key typed on the confirm key begins a scan", "lend armed", key(Qt::Key_1, F::Confirm0, "1"),
          L{"TypeInto Book \"1\""}, "-", "-", F::None},
         {"the next book drops the member and names the lend", "lend armed", scan0(book(sinekli)),
-         L{"DropMember", "ShowTitle t2", "ChooseCopy 0", "ShowMember 0 m1 c21"}, "return l201", "-", F::Confirm0,
+         L{"DropMember", "ShowTitle t2", "ChooseCopy 0", "ShowMember 0 m1 c21", "SetText Member0 \"\""}, "return l201", "-", F::Confirm0,
          "Ödünç verilmedi: (0000000000001) Yaban – Ali Yılmaz"},
         {"another card takes the copy over, and the lend dropped is named", "lend armed", scan0(member(kerem)),
-         L{"SetText Book \"\"", "ShowMember 0 m9"}, "lend c11 m9", "-", F::Confirm0,
+         L{"SetText Book \"\"", "DropMember", "ShowMember 0 m9", "SetText Member0 \"9\"", "ChooseCopy 0"}, "lend c11 m9", "-", F::Confirm0,
          "Ödünç verilmedi: (0000000000001) Yaban – Ali Yılmaz"},
         {"a scan that names both is asked about", "lend armed", scan0(both(kirmizi, selin, "0000000000123")),
          L{"AskWhich"}, "-", "-", F::None},
@@ -191,48 +198,46 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
          L{"Reload Book 2"}, "-", "-", F::None},
         // Tab 0, copy 1 out and copy 2 in: the desk shows copy 1's holder.
         {"another member's card: the copy that is in is lent to him", "copy 1 out, copy 2 in", scan0(member(selin)),
-         L{"SetText Book \"\"", "DropMember", "ChooseCopy 1", "ShowMember 0 m12"}, "lend c102 m12", "-", F::Confirm0},
+         L{"SetText Book \"\"", "DropMember", "ChooseCopy -1", "ShowMember 0 m12", "SetText Member0 \"12\"", "ChooseCopy 1"}, "lend c102 m12", "-", F::Confirm0},
         {"the holder's card keeps his return", "copy 1 out, copy 2 in", scan0(member(kerem)),
-         L{"SetText Book \"\"", "ChooseCopy 0", "ShowMember 0 m9 c101"}, "return l1001", "-", F::Confirm0},
+         L{"SetText Book \"\"", "ChooseCopy 0"}, "return l1001", "-", F::Confirm0},
         {"Down on the confirm key chooses the copy that is in: it waits", "copy 1 out, copy 2 in",
          key(Qt::Key_Down, F::Confirm0), L{"DropMember", "ChooseCopy 1"}, "-", "-", F::List0},
         {"answered Üye: the copy that is in is lent to the card's member", "asked on a return",
-         DeskEvent::answered(DeskAnswer::Member), L{"SetText Book \"\"", "DropMember", "ChooseCopy 1", "ShowMember 0 m12"},
-         "lend c102 m12", "-", F::Confirm0},
+         DeskEvent::answered(DeskAnswer::Member), L{"SetText Book \"\"", "DropMember", "ChooseCopy -1", "ShowMember 0 m12", "SetText Member0 \"12\"", "ChooseCopy 1"}, "lend c102 m12", "-", F::Confirm0},
         {"answered Kitap: that title, and the return not made is named", "asked on a return",
-         DeskEvent::answered(DeskAnswer::Book), L{"DropMember", "ShowTitle t12", "ChooseCopy -1"}, "-", "-", F::List0,
+         DeskEvent::answered(DeskAnswer::Book), L{"SetText Book \"\"", "DropMember", "ShowTitle t12", "ChooseCopy -1"}, "-", "-", F::List0,
          "Geri alınmadı: (0000000000010) Küçük Prens – Kerem Aksoy"},
         {"answered İptal: nothing stays armed, the return the look-up armed is named, the number leaves its box, the "
          "keyboard where a card is a card",
-         "asked on a return", DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Book \"\""}, "-", "-", F::MemberBox0,
+         "asked on a return", DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Book \"\"", "SetText Member0 \"\""}, "-", "-",
+         F::MemberBox0,
          "Geri alınmadı: (0000000000010) Küçük Prens – Kerem Aksoy"},
         // Tab 0, copy 1 in and copy 2 out: the holder's card arms her own copy's return.
         {"her card after the title arms her return, not a lend", "copy 1 in, copy 2 out", memberBox0(member(ayse)),
-         L{"ChooseCopy 1", "ShowMember 0 m3 c112"}, "return l1102", "-", F::Confirm0},
+         L{"ChooseCopy 1", "ShowMember 0 m3 c112", "SetText Member0 \"\""}, "return l1102", "-", F::Confirm0},
         // Tab 0, several copies out and none chosen.
         {"Enter there shows the hint", "several out", enterOn(F::List0), L{"Hint"}, "-", "-", F::None},
         {"a pupil's card picks his copy", "several out", scan0(member(deniz)),
-         L{"SetText Book \"\"", "ChooseCopy 1", "ShowMember 0 m6 c122"}, "return l1202", "-", F::Confirm0},
+         L{"SetText Book \"\"", "ChooseCopy 1", "ShowMember 0 m6 c122", "SetText Member0 \"\""}, "return l1202", "-", F::Confirm0},
         {"a row chosen arms its return", "several out", DeskEvent::rowChosen(0, 0),
-         L{"ChooseCopy 0", "ShowMember 0 m5 c121"}, "return l1201", "-", F::None},
-        {"a card of someone who holds none goes to the return tab", "several out", scan0(member(ali, "1")),
-         L{"SetText Book \"\"", "Reset 0", "SetText Member1 \"1\"", "SetText Member0 \"\"", "SwitchTab 1", "ShowMember 1 m1",
-           "ChooseLoan 0"},
-         "-", "return l201", F::Confirm1},
+         L{"ChooseCopy 0", "ShowMember 0 m5 c121", "SetText Member0 \"\""}, "return l1201", "-", F::None},
+        {"a card of someone who holds none, no copy in: he is shown with the title, nothing armed", "several out", scan0(member(ali, "1")),
+         L{"SetText Book \"\"", "ChooseCopy -1", "ShowMember 0 m1", "SetText Member0 \"1\""}, "-", "-", F::List0},
         // Tab 0, shown but nothing armed.
         {"after a refusal Enter does nothing", "lend refused", key(Qt::Key_F12, F::BookBox), L{}, "-", "-", F::None},
         {"after a refusal the next book names nothing", "lend refused", bookBox(book(sinekli)),
-         L{"DropMember", "ShowTitle t2", "ChooseCopy 0", "ShowMember 0 m1 c21"}, "return l201", "-", F::Confirm0},
+         L{"DropMember", "ShowTitle t2", "ChooseCopy 0", "ShowMember 0 m1 c21", "SetText Member0 \"\""}, "return l201", "-", F::Confirm0},
         {"after an extension F12 does nothing", "extended", key(Qt::Key_F12, F::BookBox), L{}, "-", "-", F::None},
         {"after an extension F10 extends again", "extended", key(Qt::Key_F10, F::BookBox), L{"RunExtend 0 c21 l201"},
          "-", "-", F::None},
         // Tab 1.
         {"a card lists his loans and arms the first", "return tab", memberBox1(member(burak)),
-         L{"ShowMember 1 m5", "ChooseLoan 0"}, "-", "return l1201", F::Confirm1},
+         L{"ShowMember 1 m5", "SetText Member1 \"5\"", "ChooseLoan 0"}, "-", "return l1201", F::Confirm1},
         {"a number that names no member", "return tab", memberBox1(names("99")),
          L{"Say \"Üye Kaydı Bulunamadı\"", "Reset 1"}, "-", "-", F::MemberBox1},
         {"a member without loans: nothing armed", "member without loans", enterOn(F::MemberBox1),
-         L{"ReadNumber Member1"}, "-", "-", F::None},
+         L{"ReadNumber Member1 m12"}, "-", "-", F::None},
         {"the book he brings, though its number is also a card, is his loan", "member with loans",
          scan1(both(saatler, selin)), L{"SetText Member1 \"\"", "ChooseLoan 1"}, "-", "return l1401", F::Confirm1},
         {"the book he brings typed into the member box is his loan", "member with loans", memberBox1(book(saatler)),
@@ -243,20 +248,17 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"his book's number in the member box that is also a card is asked about", "member with loans",
          memberBox1(both(saatler, selin)), L{"AskWhich"}, "-", "-", F::None},
         {"answered Kitap: his loan", "asked in his box", DeskEvent::answered(DeskAnswer::Book),
-         L{"SetText Member1 \"\"", "ChooseLoan 1"}, "-", "return l1401", F::Confirm1},
-        {"answered Üye: that member, and his return not made is named", "asked in his box",
-         DeskEvent::answered(DeskAnswer::Member), L{"ShowMember 1 m12", "ChooseLoan -1"}, "-", "-", F::MemberBox1,
-         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+         L{"SetText Member1 \"\"", "SetText Member1 \"\"", "ChooseLoan 1"}, "-", "return l1401", F::Confirm1},
+        {"answered Üye: that member; the loan the look-up proposed goes without a word", "asked in his box",
+         DeskEvent::answered(DeskAnswer::Member), L{"SetText Member1 \"\"", "ShowMember 1 m12", "SetText Member1 \"12\"", "ChooseLoan -1"}, "-", "-", F::MemberBox1},
         {"answered İptal: the loan the look-up proposed is no longer armed, the number leaves the box", "asked in his box",
          DeskEvent::answered(DeskAnswer::Cancel), L{"SetText Member1 \"\""}, "-", "-", F::MemberBox1},
         {"a number of a book not his and a member is asked about", "member with loans", scan1(both(prens, kerem)),
          L{"AskWhich"}, "-", "-", F::None},
-        {"the next pupil's card names the return not made", "member with loans", scan1(member(selin)),
-         L{"ShowMember 1 m12", "ChooseLoan -1"}, "-", "-", F::MemberBox1,
-         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
-        {"a book not his is looked up on the lending tab", "member with loans", scan1(book(yaban)),
-         L{"SetText Member1 \"\"", "SwitchTab 0", "ShowTitle t1", "ChooseCopy 0"}, "-", "-", F::MemberBox0,
-         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+        {"the next pupil's card: the loan the look-up proposed goes without a word", "member with loans", scan1(member(selin)),
+         L{"ShowMember 1 m12", "SetText Member1 \"12\"", "ChooseLoan -1"}, "-", "-", F::MemberBox1},
+        {"a book not his is lent to him on the lending tab", "member with loans", scan1(book(yaban)),
+         L{"SetText Member1 \"\"", "SwitchTab 0", "ShowTitle t1", "ChooseCopy -1", "ShowMember 0 m5", "SetText Member0 \"5\"", "ChooseCopy 0"}, "lend c11 m5", "-", F::Confirm0},
         {"Enter takes the armed loan back", "member with loans", enterOn(F::Confirm1), L{"RunReturn 1 c121 l1201 m5"},
          "-", "-", F::None},
         {"a return with loans left shows them again", "member with loans", DeskEvent::outcome(DeskAction::Return, 1, true),
@@ -264,10 +266,9 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"Down on the confirm key arms the next loan", "member with loans", key(Qt::Key_Down, F::Confirm1),
          L{"ChooseLoan 1"}, "-", "return l1401", F::Confirm1},
         {"shown again after the return, nothing is armed: the list waits for the next book", "one of two returned",
-         DeskEvent::reloaded(DeskBox::Member1, member(burakAfterReturn)), L{"ShowMember 1 m5", "ChooseLoan -1"}, "-", "-",
-         F::List1},
+         DeskEvent::reloaded(DeskBox::Member1, member(burakAfterReturn)), L{"ShowMember 1 m5", "SetText Member1 \"5\"", "ChooseLoan -1"}, "-", "-", F::List1},
         {"shown again after the extension, nothing is armed: the list waits for his book", "extension done",
-         DeskEvent::reloaded(DeskBox::Member1, member(burak)), L{"ShowMember 1 m5", "ChooseLoan 0"}, "-", "-", F::List1},
+         DeskEvent::reloaded(DeskBox::Member1, member(burak)), L{"ShowMember 1 m5", "SetText Member1 \"5\"", "ChooseLoan 0"}, "-", "-", F::List1},
         {"an extension declined: nothing armed, the list waits for his book", "member with loans",
          DeskEvent::outcome(DeskAction::Extend, 1, false), L{}, "-", "-", F::List1},
         {"after an extension the book he brings is his loan, though its label is also a card", "his loans extended",
@@ -295,7 +296,7 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         {"a person's Up on another control stays with it", "return armed", key(Qt::Key_Up, F::Other), L{}, "return l201",
          "-", F::None},
         {"a scanner's Enter on another control reads the tab's box", "return tab",
-         DeskEvent::keyPress(Qt::Key_Return, {}, {}, F::Other, true), L{"ReadNumber Member1"}, "-", "-", F::None},
+         DeskEvent::keyPress(Qt::Key_Return, {}, {}, F::Other, true), L{"ReadNumber Member1 scan"}, "-", "-", F::None},
         {"F9 from another control brings the keyboard to the book box", "return armed", key(Qt::Key_F9, F::Other), L{},
          "return l201", "-", F::BookBox},
         {"F9 with a copy waiting brings it to the member box", "copy waiting", key(Qt::Key_F9, F::Other), L{}, "-", "-",
@@ -306,20 +307,17 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
          F::BookBox},
         // The return tab's member is shown again as the database holds him.
         {"the return tab shown again looks its member up again", "Burak left on the return tab", DeskEvent::tabShown(1),
-         L{"Reload Member1 5"}, "-", "-", F::None,
-         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+         L{"Reload Member1 5"}, "-", "-", F::None},
         {"Ctrl+2 looks the return tab's member up again", "Burak left on the return tab",
-         key(Qt::Key_2, F::BookBox, "", Qt::ControlModifier), L{"SwitchTab 1", "Reload Member1 5"}, "-", "-", F::None,
-         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+         key(Qt::Key_2, F::BookBox, "", Qt::ControlModifier), L{"SwitchTab 1", "Reload Member1 5"}, "-", "-", F::None},
         {"a lend done looks the return tab's member up again", "Burak left on the return tab, a lend armed",
-         DeskEvent::outcome(DeskAction::Lend, 0, true), L{"Reset 0", "Reload Member1 5"}, "-", "-", F::BookBox,
-         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+         DeskEvent::outcome(DeskAction::Lend, 0, true), L{"Reset 0", "Reload Member1 5"}, "-", "-", F::BookBox},
         {"an extension on the lending tab looks both up again", "Burak left on the return tab, a lend armed",
          DeskEvent::outcome(DeskAction::Extend, 0, true), L{"Reload Book 1", "Reload Member1 5"}, "-", "-", F::None,
-         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+         "Ödünç verilmedi: (0000000000001) Yaban – Burak Demir"},
         {"a refused lend looks nothing up", "Burak left on the return tab, a lend armed",
          DeskEvent::outcome(DeskAction::Lend, 0, false), L{}, "-", "-", F::BookBox,
-         "Geri alınmadı: (0000000000012) Kırmızı Başlıklı Kız – Burak Demir"},
+         "Ödünç verilmedi: (0000000000001) Yaban – Burak Demir"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -328,6 +326,12 @@ TEST(DeskFlow, EachStateTakesEachEventAsTheLibrarianMeansIt)
         flow.handle(DeskEvent::load(true));
         for (const DeskEvent& e : states().at(row.state)) flow.handle(e);
         const DeskStep st = flow.handle(row.event);
+        if (getenv("FLOWDUMP") && (st.describe() != row.effects || armedOn(flow, 0) != QString::fromUtf8(row.armed0) ||
+                                   armedOn(flow, 1) != QString::fromUtf8(row.armed1) || st.focus != row.focus ||
+                                   flow.controls().notices.value(flow.controls().notices.size() - 1) != QString::fromUtf8(row.notice)))
+            fprintf(stderr, "ROW %s\n  got %s | %s | %s | focus %d | %s\n", row.name, qPrintable(st.describe().join(QStringLiteral(", "))),
+                    qPrintable(armedOn(flow, 0)), qPrintable(armedOn(flow, 1)), int(st.focus),
+                    qPrintable(flow.controls().notices.value(flow.controls().notices.size() - 1)));
         EXPECT_EQ(st.describe(), row.effects);
         EXPECT_EQ(armedOn(flow, 0), QString::fromUtf8(row.armed0));
         EXPECT_EQ(armedOn(flow, 1), QString::fromUtf8(row.armed1));
@@ -376,10 +380,12 @@ TEST(DeskFlow, ACardOrLabelArmsOnlyItsOwnRecord)
          {E::tabShown(1), memberBox1(member(burak)), enterOn(DeskFocus::Confirm1), E::outcome(DeskAction::Return, 1, false),
           memberBox1(both(sinekli, kerem))},
          1, "-", "-"},
-        {"the hint: a holder's card that is also a book's label is that holder", {bookBox(book(kirmizi))},
-         {key(Qt::Key_6, DeskFocus::List0, "6"), scan0(both(saatler, deniz))}, 0, "return l1202", "-"},
-        {"the hint: the same card typed into the member box", {bookBox(book(kirmizi))},
-         {memberBox0(both(saatler, deniz))}, 0, "return l1202", "-"},
+        {"the hint: a scanned number naming a holder and another book that is out is asked about", {bookBox(book(kirmizi))},
+         {key(Qt::Key_6, DeskFocus::List0, "6"), scan0(both(saatler, deniz))}, 1, "-", "-"},
+        {"the hint: the same number typed into the member box", {bookBox(book(kirmizi))}, {memberBox0(both(saatler, deniz))}, 1,
+         "-", "-"},
+        {"the hint: a holder's number that names no book is that holder", {bookBox(book(kirmizi))},
+         {memberBox0(member(deniz))}, 0, "return l1202", "-"},
         {"the hint: a card of no holder is asked; after İptal, again into the member box: asked again", {bookBox(book(kirmizi))},
          {scan0(cardAndBookOut), E::answered(DeskAnswer::Cancel), memberBox0(cardAndBookOut), E::answered(DeskAnswer::Cancel),
           enterOn(DeskFocus::MemberBox0), E::number(DeskBox::Member0, names(""), false, true)},
@@ -396,9 +402,8 @@ TEST(DeskFlow, ACardOrLabelArmsOnlyItsOwnRecord)
          "lend c11 m12", "-"},
         {"the hint: a holder's old card that is also a book's label is asked too; Üye: his copy", {bookBox(book(kirmizi))},
          {scan0(both(saatler, deniz, "0000000000062")), E::answered(DeskAnswer::Member)}, 1, "return l1202", "-"},
-        {"the book he brings whose label is another pupil's old card: asked; Kitap: his loan",
-         {E::tabShown(1), memberBox1(member(burak))}, {scan1(both(saatler, selin, "0000000000123")), E::answered(DeskAnswer::Book)},
-         1, "-", "return l1401"},
+        {"the book he brings whose label is another pupil's old card: his loan, no question",
+         {E::tabShown(1), memberBox1(member(burak))}, {scan1(both(saatler, selin, "0000000000123"))}, 0, "-", "return l1401"},
         {"an empty return tab, a pupil's old card that is the label of a book out: asked; Üye: his loans", {E::tabShown(1)},
          {memberBox1(both(sinekli, burak, "0000000000055")), E::answered(DeskAnswer::Member)}, 1, "-", "return l1201"},
         {"the old card of a pupil given a new card, the label of a book out, on the return tab: asked; Üye: his loans",

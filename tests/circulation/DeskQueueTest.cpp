@@ -41,7 +41,8 @@ protected:
             if (b.holder) lend(c, pupil[b.holder], 5, 25);
         }
         lend(copy1, pupil[11], 1, 5); // late
-        sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
+        // A library whose pupils were given cards of the old form before cards of the range came.
+        sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1, eskikart = 1"));
         // Pupils given a card of the members' range.
         for (int n : {4, 15, 16}) sql(QStringLiteral("UPDATE uye SET yenikart = 1 WHERE id = ?"), {pupil[n]});
     }
@@ -77,7 +78,7 @@ TEST_F(DeskQueueTest, ACodeThatNamesTwoRecordsIsAskedAboutEverywhereAndIptalArms
     auto returnTab = [] { press(Qt::Key_2, Qt::ControlModifier); };
     const Case cases[] = {
         {"the return tab with a pupil shown who has no loans: Ateşten Gömlek's label, Zeynep's old card, asked; "
-         "İptal, the same label again: asked again; Enter closes nothing",
+         "İptal, the same label again: asked again; Enter on the emptied box closes and says nothing",
          [&] {
              returnTab();
              scannerReads(newCard(15));
@@ -85,8 +86,8 @@ TEST_F(DeskQueueTest, ACodeThatNamesTwoRecordsIsAskedAboutEverywhereAndIptalArms
              scannerReads(label(20));
              librarianEnter();
          },
-         {MsgResult::Cancel, MsgResult::Cancel, MsgResult::Ok},
-         {which, which, QStringLiteral("Üye Kaydı Bulunamadı")}, {QStringLiteral("Ateşten Gömlek"), QStringLiteral("20 Zeynep")},
+         {MsgResult::Cancel, MsgResult::Cancel},
+         {which, which}, {QStringLiteral("Ateşten Gömlek"), QStringLiteral("20 Zeynep")},
          {}, ""},
         {"the empty lending tab: Nehir's old card in the book box is Heidi's label, out to Elif: asked",
          [&] {
@@ -117,7 +118,7 @@ TEST_F(DeskQueueTest, ACodeThatNamesTwoRecordsIsAskedAboutEverywhereAndIptalArms
              scannerReads(oldCard(4));
              librarianEnter();
          },
-         {MsgResult::Cancel, MsgResult::Ok}, {oldOfNew, QStringLiteral("Üye Kaydı Bulunamadı")}, {QStringLiteral("Sefiller"), QStringLiteral("4 Mert")}, {}, ""},
+         {MsgResult::Cancel}, {oldOfNew}, {QStringLiteral("Sefiller"), QStringLiteral("4 Mert")}, {}, ""},
         {"the next pupil's card over an armed lend: the lend dropped is named, Enter lends to him",
          [&] {
              scannerReads(label(14));

@@ -1,399 +1,524 @@
-// The desk's table over every cell: for each tab, phase, place and what a number names, the
-// flow is brought to that phase, given that number there, and what it arms, the phase it
-// goes to and what it says are checked: against what a librarian expects, against what the
-// cell's row of the table declares, and against the record the number named. A library
-// whose books and members share numbers, and whose members hold loans.
+// The desk's table over every cell. A school library numbered from 1, whose pupils hold loans;
+// the desk's flow reads every number through the library (DeskLookup) and its writes go through
+// LoanDesk, as the window carries them out. Every way of reaching every phase is combined with
+// every printed code and typed number in every place; before each number the cell it falls in
+// is read from the flow (tab, phase, place, what it names, the guards), the row found says what
+// must happen, and after the number and the librarian's Enter the database is checked against
+// the row's declared writes: a lend to the pupil in front of a copy that was in, the return of
+// his own loan, the return the title's first copy proposes (only with no pupil in front), the
+// first loan of the member read, the return tab member's loan, or nothing. Every cell of the
+// table is reached, or named as one no librarian can reach and why.
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <array>
+#include <functional>
 #include <map>
-#include "circulation/DeskFlow.h"
-#include "DeskLibrary.h"
+#include <set>
+#include "circulation/DeskLookup.h"
+#include "circulation/LoanDesk.h"
+#include "DeskFixture.h"
+#include "shared/Ean13.h"
+#include "shared/Numbers.h"
+#include "shared/Session.h"
 
-namespace vk {
+namespace vk::test {
 namespace {
 
 using Ph = DeskPhase;
 using Pl = DeskPlace;
+
+// What the program prints: a book's label, a member's card of the members' range.
+QString label(int n) { return bookBarcodeSymbol(QStringLiteral("%1").arg(n, 13, 10, QLatin1Char('0'))).value_or(QString()); }
+QString card(const char* n) { return memberRangeCode(QString::fromLatin1(n)).value_or(QString()); }
 using N = DeskNamed;
+using G = DeskGuard;
 
-using namespace desk_library;
+// The desk's flow with the window's part carried out on the library: the boxes' texts, the
+// look-ups, the writes. Questions wait for an answer; a write may be held back (a write under
+// way) or refused (a lending check, a Hayır).
+class Desk {
+public:
+    explicit Desk(bool options) : m_options{options, options}
+    {
+        m_flow.setRights({true, true, true, true, options, 15, QDate(2026, 3, 10)});
+        run(m_flow.handle(DeskEvent::load(true)));
+    }
 
-// Members who hold loans: a member read on the return tab arms his first loan, so a cell
-// that reads a number as a member it should not would arm that loan.
-const DeskTitle ince = title(13, "İnce Memed", {out(131, 1301, 12, "Selin Kaya")});
-const DeskMember selinHolds{12, QStringLiteral("12"), QStringLiteral("Selin Kaya"), {loan(1301, 131, ince)}};
-const DeskMember umut{17, QStringLiteral("17"), QStringLiteral("Umut Şen"), {}};
-// A pupil given a card of the members' range; his old card is the label of Sinekli Bakkal.
-const DeskMember mert{4, QStringLiteral("4"), QStringLiteral("Mert Can"), {loan(1402, 142, saatler)}};
+    const DeskFlow& flow() const { return m_flow; }
+    bool asked() const { return m_asked; }
+    bool holdWrite = false;   // the next lend or return is left under way
+    bool refuseWrite = false; // the next lend or return is refused
 
-DeskNames names(const DeskTitle* t, const DeskMember* m, bool newCard = false)
-{
-    DeskNames n;
-    n.text = QStringLiteral("n"); // a number a person typed
-    n.newCard = newCard;
-    if (t) {
-        n.book = Found::One;
-        n.title = *t;
-    }
-    if (m) {
-        n.member = Found::One;
-        n.person = *m;
-    }
-    return n;
-}
-
-// A number for each thing it may name. Where the desk stands decides whether it names
-// that there (Both and BothOut differ in their book; HisCopy and HisLoan need the holder).
-DeskNames numberNaming(N what)
-{
-    switch (what) {
-    case N::NewCard: return names(nullptr, &selinHolds, true);
-    case N::Book: return names(&yaban, nullptr);
-    case N::Member: return names(nullptr, &selinHolds);
-    case N::Both: return names(&yaban, &selinHolds);
-    case N::BothOut: return names(&sinekli, &selinHolds);
-    case N::HisCopy: return names(&sinekli, &deniz); // Deniz holds a copy of Kırmızı Başlıklı Kız
-    case N::HisLoan: return names(&saatler, nullptr); // a book Burak holds
-    case N::HisLoanBoth: return names(&saatler, &selinHolds);
-    case N::Nothing: return names(nullptr, nullptr);
-    case N::TooLong: {
-        DeskNames n = names(nullptr, nullptr);
-        n.text = QStringLiteral("12345678901234");
-        n.tooLong = true;
-        return n;
-    }
-    case N::Code: { // Selin's old card, the label of book 12
-        DeskNames n = names(&kirmizi, &selinHolds);
-        n.text = QStringLiteral("0000000000123");
-        return n;
-    }
-    case N::OldCard: { // Mert's old card, the label of book 4, out
-        DeskNames n = names(&sinekli, nullptr);
-        n.text = QStringLiteral("0000000000048");
-        n.oldCardOf = mert.id;
-        n.person = mert;
-        return n;
-    }
-    }
-    return {};
-}
-
-DeskEvent enterOn(DeskFocus where) { return DeskEvent::keyPress(Qt::Key_Return, {}, {}, where); }
-DeskEvent bookBox(const DeskTitle& t) { return DeskEvent::number(DeskBox::Book, names(&t, nullptr), false, true); }
-DeskEvent memberBox(DeskBox box, const DeskMember& m) { return DeskEvent::number(box, names(nullptr, &m), false, true); }
-DeskEvent codeIn(DeskBox box, const DeskNames& n) { return DeskEvent::number(box, n, true, true); }
-
-// Each phase of each tab, reached from a new opening by what a librarian does.
-std::vector<DeskEvent> reach(int tab, Ph phase)
-{
-    using E = DeskEvent;
-    if (tab == 0) {
-        switch (phase) {
-        case Ph::Empty: return {};
-        case Ph::CopyWaiting: return {bookBox(yaban)};
-        case Ph::LendArmed: return {bookBox(yaban), memberBox(DeskBox::Member0, selinHolds)};
-        case Ph::ReturnArmed: return {bookBox(sinekli)};
-        case Ph::SeveralOut: return {bookBox(kirmizi)};
-        case Ph::ShownNothingArmed:
-            return {bookBox(sinekli), E::outcome(DeskAction::Extend, 0, true), E::reloaded(DeskBox::Book, names(&sinekli, nullptr))};
-        case Ph::AfterRefusal:
-            return {bookBox(yaban), memberBox(DeskBox::Member0, selinHolds), enterOn(DeskFocus::Confirm0),
-                    E::outcome(DeskAction::Lend, 0, false)};
-        case Ph::Asking: return {bookBox(yaban), codeIn(DeskBox::Book, numberNaming(N::Code))};
-        case Ph::Running: return {bookBox(sinekli), enterOn(DeskFocus::Confirm0)};
-        default: break;
+    // A scanner reads a code: its keys go where the keyboard is, its Enter ends it.
+    void scan(const QString& code)
+    {
+        DeskBox box;
+        if (!boxAt(m_focus, box)) {
+            run(m_flow.handle(DeskEvent::keyPress(0, {}, code.left(1), m_focus, m_focus == DeskFocus::Other)));
+            if (!boxAt(m_focus, box)) return; // nothing took it
         }
-    } else {
-        const E shown = E::tabShown(1), his = memberBox(DeskBox::Member1, burak);
-        switch (phase) {
-        case Ph::Empty: return {shown};
-        case Ph::NoLoans: return {shown, memberBox(DeskBox::Member1, umut)};
-        case Ph::LoansListed: return {shown, his, E::outcome(DeskAction::Extend, 1, false)};
-        case Ph::LoanArmed: return {shown, his};
-        case Ph::AfterRefusal: return {shown, his, enterOn(DeskFocus::Confirm1), E::outcome(DeskAction::Return, 1, false)};
-        case Ph::Asking: return {shown, his, codeIn(DeskBox::Member1, numberNaming(N::Code))};
-        case Ph::Running: return {shown, his, enterOn(DeskFocus::Confirm1)};
-        default: break;
+        m_text[size_t(box)] = code;
+        run(m_flow.handle(DeskEvent::keyPress(Qt::Key_Return, {}, QStringLiteral("\r"), m_focus, true)));
+    }
+    // A book's label read (the Kitap answer when the code is a pupil's old card too).
+    void scanBook(const QString& code)
+    {
+        scan(code);
+        if (m_asked) answer(DeskAnswer::Book);
+    }
+    // A librarian types a number into a box and presses Enter there.
+    void type(DeskBox box, const QString& number)
+    {
+        const DeskFocus at = box == DeskBox::Book ? DeskFocus::BookBox : box == DeskBox::Member0 ? DeskFocus::MemberBox0 : DeskFocus::MemberBox1;
+        m_text[size_t(box)] = number;
+        run(m_flow.handle(DeskEvent::edited(at)));
+        m_focus = at;
+        run(m_flow.handle(DeskEvent::keyPress(Qt::Key_Return, {}, QStringLiteral("\r"), at)));
+    }
+    void choose(int list, int row) { run(m_flow.handle(DeskEvent::rowChosen(list, row))); }
+    void enter() { run(m_flow.handle(DeskEvent::keyPress(Qt::Key_Return, {}, QStringLiteral("\r"), m_focus))); }
+    void showTab(int tab) { run(m_flow.handle(DeskEvent::keyPress(tab == 1 ? Qt::Key_2 : Qt::Key_1, Qt::ControlModifier, {}, m_focus))); }
+    void extendDeclined(int tab) { run(m_flow.handle(DeskEvent::outcome(DeskAction::Extend, tab, false))); }
+    void answer(DeskAnswer a)
+    {
+        m_asked = false;
+        run(m_flow.handle(DeskEvent::answered(a)));
+    }
+
+private:
+    static bool boxAt(DeskFocus f, DeskBox& box)
+    {
+        switch (f) {
+        case DeskFocus::BookBox: box = DeskBox::Book; return true;
+        case DeskFocus::MemberBox0: box = DeskBox::Member0; return true;
+        case DeskFocus::MemberBox1: box = DeskBox::Member1; return true;
+        default: return false;
         }
     }
-    ADD_FAILURE() << "no way to " << desk_table::name(phase);
-    return {};
-}
-
-// The number ended in a place: in a box by Enter, or a scanner's run begun over the
-// confirm key or over another control.
-std::vector<DeskEvent> numberAt(int tab, Pl place, const DeskNames& n)
-{
-    const DeskBox box = tab == 1 ? DeskBox::Member1 : DeskBox::Book;
-    switch (place) {
-    case Pl::BookBox: return {DeskEvent::number(DeskBox::Book, n, false, true)};
-    case Pl::MemberBox: return {DeskEvent::number(tab == 0 ? DeskBox::Member0 : DeskBox::Member1, n, false, true)};
-    case Pl::ConfirmOrList:
-        return {DeskEvent::keyPress(Qt::Key_1, {}, QStringLiteral("1"), tab == 0 ? DeskFocus::Confirm0 : DeskFocus::Confirm1),
-                DeskEvent::number(box, n, true, true)};
-    case Pl::Other:
-        return {DeskEvent::keyPress(Qt::Key_1, {}, QStringLiteral("1"), DeskFocus::Other, true), DeskEvent::number(box, n, true, true)};
+    void run(const DeskStep& step)
+    {
+        for (const DeskEffect& e : step.effects) carryOut(e);
+        if (step.focus != DeskFocus::None) m_focus = step.focus;
     }
-    return {};
-}
+    void carryOut(const DeskEffect& e)
+    {
+        DeskLookup lookup(*appDb());
+        LoanDesk desk(*appDb());
+        switch (e.kind) {
+        case DeskEffect::ReadNumber: {
+            const QString text = m_text[size_t(e.box)];
+            const DeskNames n = e.id ? (e.index == 0 ? lookup.title(e.id, QString()) : lookup.member(e.id))
+                                     : lookup.number(text, QString(), e.scan, m_options);
+            run(m_flow.handle(DeskEvent::number(e.box, n, e.scan, e.fromEnter)));
+            break;
+        }
+        case DeskEffect::SetText: m_text[size_t(e.box)] = e.text; break;
+        case DeskEffect::TypeInto:
+            m_text[size_t(e.box)] = e.text;
+            m_focus = e.box == DeskBox::Book ? DeskFocus::BookBox : e.box == DeskBox::Member0 ? DeskFocus::MemberBox0 : DeskFocus::MemberBox1;
+            break;
+        case DeskEffect::Reload: {
+            const DeskNames n = e.box == DeskBox::Book ? lookup.title(e.id, QString()) : lookup.member(e.id);
+            run(m_flow.handle(DeskEvent::reloaded(e.box, n)));
+            break;
+        }
+        case DeskEffect::AskWhich:
+        case DeskEffect::AskWhichBook: m_asked = true; break;
+        case DeskEffect::RunLend:
+        case DeskEffect::RunReturn: {
+            if (std::exchange(holdWrite, false)) break;
+            bool done = false;
+            if (!std::exchange(refuseWrite, false)) {
+                done = e.kind == DeskEffect::RunLend
+                           ? desk.lend({e.copyId, e.memberId, QDate(2026, 3, 10), QDate(2026, 3, 25), QStringLiteral("Test")}) ==
+                                 DeskResult::Done
+                           : desk.takeBack({e.copyId, e.loanId, e.memberId, Money(), QDate(2026, 3, 10), QStringLiteral("Test")}) ==
+                                 DeskResult::Done;
+            }
+            run(m_flow.handle(DeskEvent::outcome(e.kind == DeskEffect::RunLend ? DeskAction::Lend : DeskAction::Return,
+                                                 e.kind == DeskEffect::RunLend ? 0 : e.tab, done)));
+            break;
+        }
+        case DeskEffect::RunExtend: run(m_flow.handle(DeskEvent::outcome(DeskAction::Extend, e.tab, false))); break;
+        case DeskEffect::Deactivate: desk.deactivateMember(e.memberId); break;
+        default: break;
+        }
+    }
 
-QString armedOn(const DeskFlow& f, int tab)
-{
-    const DeskState& s = f.state();
-    if (!s.armed[size_t(tab)]) return QStringLiteral("-");
-    const DeskPending& p = s.pending[size_t(tab)];
-    return p.kind == Armed::Lend ? QStringLiteral("lend c%1 m%2").arg(p.copyId).arg(p.memberId)
-                                 : QStringLiteral("return l%1").arg(p.loanId);
-}
-
-constexpr std::uint32_t kAll = ~0u;
-constexpr std::uint32_t ph(std::initializer_list<Ph> v) { return bitsOf(v); }
-constexpr std::uint32_t pl(std::initializer_list<Pl> v) { return bitsOf(v); }
-constexpr std::uint32_t nm(std::initializer_list<N> v) { return bitsOf(v); }
-constexpr std::uint32_t kScan = bitsOf({Pl::ConfirmOrList, Pl::Other});
-constexpr std::uint32_t kReady0 = ~bitsOf({Ph::Asking, Ph::Running});
-// Phases where a title with no copy in for a new borrower is shown.
-constexpr std::uint32_t kNoCopyIn = bitsOf({Ph::ReturnArmed, Ph::SeveralOut, Ph::ShownNothingArmed});
-constexpr std::uint32_t kCopyIn = bitsOf({Ph::CopyWaiting, Ph::LendArmed, Ph::AfterRefusal});
-constexpr std::uint32_t kLendable = bitsOf({Ph::CopyWaiting, Ph::LendArmed});
-constexpr std::uint32_t kBurak = bitsOf({Ph::LoansListed, Ph::LoanArmed, Ph::AfterRefusal});
-
-const char* const kSame = "same";
-const char* const kAsk = "?";
-const char* const kLong = "long";
-
-// What a librarian expects in each cell, written apart from the desk's own rows. The first
-// row that covers a cell is its expectation.
-struct Expect {
-    int tab;
-    std::uint32_t phases, places, named;
-    const char* armed;  // on the tab shown afterwards; "same": as before
-    int shownTab;       // the tab shown afterwards
-    std::optional<Ph> next; // its phase; none: the same as before
-    const char* said;   // "": nothing; "?": which is meant; "long": refused for its length
+    DeskFlow m_flow;
+    DeskLookup::Options m_options;
+    std::array<QString, 3> m_text;
+    DeskFocus m_focus = DeskFocus::BookBox;
+    bool m_asked = false;
 };
 
-const Expect kExpect[] = {
-    // No number reaches a tab with a question or a write under way.
-    {0, ph({Ph::Asking, Ph::Running}), kAll, kAll, kSame, 0, {}, ""},
-    {1, ph({Ph::Asking, Ph::Running}), kAll, kAll, kSame, 1, {}, ""},
-    {0, kAll, kAll, nm({N::TooLong}), "-", 0, {}, kLong},
-    {1, kAll, kAll, nm({N::TooLong}), "-", 1, {}, kLong},
-    // A printed code that is a book's label and a pupil's old card: asked, whatever the
-    // phase, box or tab; on the return tab, so is the old card of a pupil given a new one
-    // where it is the label of a book that is out.
-    {0, kAll, kAll, nm({N::Code}), "-", 0, Ph::Asking, kAsk},
-    {1, kAll, kAll, nm({N::Code, N::OldCard}), "-", 1, Ph::Asking, kAsk},
+// The library: books and pupils numbered from 1. Two copies of several titles; loans held.
+class DeskTableTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        sql(QStringLiteral("UPDATE uye SET numara = '1', eskikart = 1 WHERE id = ?"), {ali});
+        sql(QStringLiteral("UPDATE uye SET numara = '2', eskikart = 1 WHERE id = ?"), {veli});
+        ayse = member(QStringLiteral("3"), QStringLiteral("Ayşe"));
+        can = member(QStringLiteral("4"), QStringLiteral("Can"));
+        deniz = member(QStringLiteral("5"), QStringLiteral("Deniz"));
+        emre = member(QStringLiteral("6"), QStringLiteral("Emre"));
+        burak = member(QStringLiteral("8"), QStringLiteral("Burak"));
+        selin = member(QStringLiteral("30"), QStringLiteral("Selin"));
+        defne = member(QStringLiteral("13"), QStringLiteral("Defne"));
+        // Members whose numbers are long enough to be scanned, as books are numbered too.
+        gul = member(QStringLiteral("40000001"), QStringLiteral("Gül"));
+        nur = member(QStringLiteral("40000003"), QStringLiteral("Nur"));
+        sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
+        // Old cards may still be in Ali's, Veli's, Emre's and Defne's hands; Defne and Deniz were
+        // given new ones.
+        sql(QStringLiteral("UPDATE uye SET eskikart = 1 WHERE id IN (?, ?)"), {emre, defne});
+        sql(QStringLiteral("UPDATE uye SET yenikart = 1 WHERE id IN (?, ?)"), {defne, deniz});
+        auto book = [&](int n, const char* name, int copies) {
+            const qint64 t = title(QString::fromUtf8(name), false, QStringLiteral("%1").arg(n, 13, 10, QLatin1Char('0')));
+            std::vector<qint64> c;
+            for (int i = 1; i <= copies; ++i) c.push_back(copy(t, QString::number(i)));
+            return c;
+        };
+        // Book 1 is the fixture's Çalıkuşu, both copies in.
+        lend(book(2, "Yaban", 1)[0], ali, 5, 25);
+        const auto sinekli = book(3, "Sinekli Bakkal", 2);
+        lend(sinekli[0], veli, 5, 25);
+        const auto kuyucakli = book(4, "Kuyucaklı Yusuf", 2);
+        lend(kuyucakli[1], ayse, 5, 25);
+        const auto kirmizi = book(5, "Kırmızı Başlıklı Kız", 2);
+        lend(kirmizi[0], can, 5, 25);
+        lend(kirmizi[1], burak, 5, 25);
+        book(6, "Momo", 1);
+        lend(book(7, "Heidi", 1)[0], ali, 5, 25);
+        const auto cocuk = book(9, "Çocuk Kalbi", 3);
+        lend(cocuk[0], can, 5, 25);
+        lend(cocuk[1], burak, 5, 25);
+        lend(book(10, "Nasreddin Hoca", 2)[1], emre, 5, 25);
+        lend(book(11, "Bülbül", 2)[0], burak, 5, 25);
+        lend(book(13, "Pollyanna", 2)[1], burak, 5, 25);
+        book(40000001, "Ansiklopedi", 1);
+        lend(book(40000002, "Sözlük", 1)[0], can, 5, 25);
+        lend(book(40000003, "Harita", 1)[0], burak, 5, 25);
+        book(79, "Sefiller", 1); // its number is Heidi's label
+        book(40, "Atlas", 1);
+        lend(book(41, "Nutuk", 1)[0], burak, 5, 25);
+        for (const int n : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 13, 40, 41, 79})
+            scans << labelOf(QStringLiteral("%1").arg(n, 13, 10, QLatin1Char('0')));
+        for (const char* n : {"1", "2", "3", "4", "5", "6", "8", "30"}) scans << cardOf(QString::fromLatin1(n));
+        for (const char* n : {"1", "2", "5", "6", "8", "30"}) scans << ean13(QString::fromLatin1(n)); // old cards
+        scans << QStringLiteral("000000000079") << QStringLiteral("9990000000003") << QStringLiteral("12345678901234")
+              << QStringLiteral("40000001") << QStringLiteral("40000002") << QStringLiteral("40000003");
+        for (const char* n : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "13", "30", "40", "41", "79", "99",
+                              "40000002", "0000000000079", "12345678901234"})
+            typed << QString::fromLatin1(n);
+        // Printed codes typed by hand, at a person's pace.
+        for (const char* n : {"30", "1", "2", "3", "4", "8"}) typed << card(n);
+        typed << label(2) << label(9) << ean13(QStringLiteral("8")) << ean13(QStringLiteral("1")) << ean13(QStringLiteral("13"));
+    }
 
-    // The lending tab.
-    // A member (a new card wherever it lands): a copy in is lent to her; with none in for
-    // her she goes to the return tab, her first loan armed.
-    // Right after a refusal the title left on the desk is the refused pupil's: the next
-    // pupil's card is his own turn, never a lend of that title.
-    {0, kLendable, kAll, nm({N::NewCard}), "lend c11 m12", 0, Ph::LendArmed, ""},
-    {0, kLendable, pl({Pl::MemberBox}), nm({N::Member, N::Both}), "lend c11 m12", 0, Ph::LendArmed, ""},
-    {0, kLendable, pl({Pl::MemberBox}), nm({N::BothOut}), "lend c11 m12", 0, Ph::LendArmed, ""},
-    {0, kLendable, kScan, nm({N::Member}), "lend c11 m12", 0, Ph::LendArmed, ""},
-    {0, kAll, kAll, nm({N::NewCard}), "return l1301", 1, Ph::LoanArmed, ""},
-    {0, kAll, pl({Pl::MemberBox}), nm({N::Member, N::Both}), "return l1301", 1, Ph::LoanArmed, ""},
-    {0, kAll, kScan, nm({N::Member}), "return l1301", 1, Ph::LoanArmed, ""},
-    // The hint asks for a pupil's card: Deniz holds a copy, so his card is his return.
-    {0, ph({Ph::SeveralOut}), kAll, nm({N::HisCopy}), "return l1202", 0, Ph::ReturnArmed, ""},
-    // The book box takes a book; a book out arms its return.
-    {0, ph({Ph::AfterRefusal}), pl({Pl::BookBox}), nm({N::BothOut}), "-", 0, Ph::Asking, kAsk},
-    {0, kAll, pl({Pl::BookBox}), nm({N::Book, N::Both}), "-", 0, Ph::CopyWaiting, ""},
-    {0, kAll, pl({Pl::BookBox}), nm({N::BothOut}), "return l201", 0, Ph::ReturnArmed, ""},
-    {0, kAll, pl({Pl::BookBox}), nm({N::Member, N::Nothing}), "-", 0, Ph::Empty, "Kitap Bulunamadı"},
-    // A member box where a member would go to the return tab and the book is out: asked.
-    {0, ph({Ph::Empty, Ph::AfterRefusal}) | kNoCopyIn, pl({Pl::MemberBox}), nm({N::BothOut}), "-", 0, Ph::Asking, kAsk},
-    {0, ph({Ph::Empty}), pl({Pl::MemberBox}), nm({N::Book, N::Nothing}), "-", 1, Ph::Empty, "Üye Kaydı Bulunamadı"},
-    {0, kAll, pl({Pl::MemberBox}), nm({N::Book, N::Nothing}), "-", 0, Ph::Empty, "Üye Kaydı Bulunamadı"},
-    // A scan where the desk expects neither.
-    {0, kAll, kScan, nm({N::Book}), "-", 0, Ph::CopyWaiting, ""},
-    {0, kAll, kScan, nm({N::Both, N::BothOut}), "-", 0, Ph::Asking, kAsk},
-    {0, kAll, kScan, nm({N::Nothing}), "-", 0, Ph::Empty, "Kitap Bulunamadı"},
+    struct Loan {
+        qint64 id, copy, member, title;
+    };
+    std::map<qint64, Loan> openLoans()
+    {
+        std::map<qint64, Loan> out;
+        ResultSet rs = appDb()->query(QStringLiteral(
+            "SELECT o.id, o.kodlistId, o.uyeId, c.kitapId FROM odunc o JOIN kodlist c ON c.id = o.kodlistId WHERE o.geldi = 0"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            out[rs.value(0).toLongLong()] = {rs.value(0).toLongLong(), rs.value(1).toLongLong(), rs.value(2).toLongLong(),
+                                             rs.value(3).toLongLong()};
+        return out;
+    }
 
-    // The return tab (Burak has Kırmızı Başlıklı Kız and Saatleri Ayarlama Enstitüsü).
-    {1, kBurak, kAll, nm({N::HisLoan}), "return l1401", 1, Ph::LoanArmed, ""},
-    {1, kBurak, pl({Pl::MemberBox}), nm({N::HisLoanBoth}), "-", 1, Ph::Asking, kAsk},
-    {1, kBurak, kScan, nm({N::HisLoanBoth}), "return l1401", 1, Ph::LoanArmed, ""},
-    {1, ph({Ph::Empty, Ph::AfterRefusal}), pl({Pl::MemberBox}), nm({N::BothOut}), "-", 1, Ph::Asking, kAsk},
-    {1, kAll, pl({Pl::MemberBox}), nm({N::NewCard, N::Member, N::Both, N::BothOut}), "return l1301", 1, Ph::LoanArmed, ""},
-    {1, kAll, pl({Pl::MemberBox}), nm({N::Book}), "-", 0, Ph::CopyWaiting, ""},
-    {1, kAll, pl({Pl::MemberBox}), nm({N::Nothing}), "-", 1, Ph::Empty, "Üye Kaydı Bulunamadı"},
-    {1, kAll, kScan, nm({N::NewCard, N::Member}), "return l1301", 1, Ph::LoanArmed, ""},
-    {1, kAll, kScan, nm({N::Both, N::BothOut}), "-", 1, Ph::Asking, kAsk},
-    {1, kAll, kScan, nm({N::Book}), "-", 0, Ph::CopyWaiting, ""},
-    {1, kAll, kScan, nm({N::Nothing}), "-", 1, Ph::Empty, "Üye Kaydı Bulunamadı"},
+    qint64 ayse = 0, can = 0, deniz = 0, emre = 0, burak = 0, selin = 0, defne = 0, gul = 0, nur = 0;
+    QStringList scans, typed;
 };
 
-const Expect* expectationOf(int tab, Ph p, Pl place, N what)
+// The ways to each phase, from a new opening.
+struct Reach {
+    const char* name;
+    std::function<void(Desk&)> reach;
+    std::string label = name ? name : "";
+};
+
+std::vector<Reach> setups()
 {
-    for (const Expect& x : kExpect)
-        if (x.tab == tab && (x.phases >> unsigned(p) & 1u) && (x.places >> unsigned(place) & 1u) &&
-            (x.named >> unsigned(what) & 1u))
-            return &x;
+    // A card read on the return tab makes its member the pupil in front; Ctrl+1 goes back.
+    auto inFront = [](const char* n) { return [n](Desk& d) { d.showTab(1); d.scan(card(n)); d.showTab(0); }; };
+    std::vector<Reach> r{
+        {"a new opening", [](Desk&) {}},
+        {"Momo waits for its borrower", [](Desk& d) { d.scanBook(label(6)); }},
+        {"Kuyucaklı Yusuf's copy 1 waits (copy 2 out to Ayşe)", [](Desk& d) { d.scanBook(label(4)); }},
+        {"Çalıkuşu waits (both copies in)", [](Desk& d) { d.scanBook(label(1)); }},
+        {"Nasreddin Hoca's copy 1 waits (copy 2 out to Burak)", [](Desk& d) { d.scanBook(label(10)); }},
+        {"Nasreddin Hoca's copy 1 armed for Selin", [](Desk& d) { d.scanBook(label(10)); d.scan(card("30")); }},
+        {"Pollyanna's copy 1 waits (copy 2 out to Burak)", [](Desk& d) { d.scanBook(label(13)); }},
+        {"Pollyanna's copy 1 armed for Selin", [](Desk& d) { d.scanBook(label(13)); d.scan(card("30")); }},
+        {"Bülbül shown after a declined extension (copy 1 out to Burak, copy 2 in)",
+         [](Desk& d) { d.scanBook(label(11)); d.extendDeclined(0); }},
+        {"Yaban's return refused", [](Desk& d) { d.scanBook(label(2)); d.refuseWrite = true; d.enter(); }},
+        {"Nutuk's return refused", [](Desk& d) { d.scanBook(label(41)); d.refuseWrite = true; d.enter(); }},
+        {"a lend of Pollyanna refused", [](Desk& d) { d.scanBook(label(13)); d.scan(card("30")); d.refuseWrite = true; d.enter(); }},
+        {"a lend of Nasreddin Hoca refused", [](Desk& d) { d.scanBook(label(10)); d.scan(card("30")); d.refuseWrite = true; d.enter(); }},
+        {"the return tab, Ali's loan chosen, Can in front on the lending tab",
+         [](Desk& d) { d.showTab(1); d.scan(card("1")); d.showTab(0); d.scanBook(label(6)); d.scan(card("4")); d.showTab(1); d.choose(1, 0); }},
+        {"the return tab, Ali keeps Heidi after Yaban came back",
+         [](Desk& d) { d.showTab(1); d.scan(card("1")); d.enter(); }},
+        {"the return tab, Ali keeps Heidi after Yaban came back, Heidi brought",
+         [](Desk& d) { d.showTab(1); d.scan(card("1")); d.enter(); d.scanBook(label(7)); }},
+        {"the return tab, Selin shown, a lend to Ayşe written on the lending tab",
+         [](Desk& d) { d.showTab(1); d.scan(card("30")); d.showTab(0); d.scanBook(label(6)); d.scan(card("3")); d.enter(); d.showTab(1); }},
+        {"Kuyucaklı Yusuf's copy 1 armed for Selin", [](Desk& d) { d.scanBook(label(4)); d.scan(card("30")); }},
+        {"Nutuk's return armed (Burak)", [](Desk& d) { d.scanBook(label(41)); }},
+        {"Nutuk shown after a declined extension", [](Desk& d) { d.scanBook(label(41)); d.extendDeclined(0); }},
+        {"Yaban's return armed (Ali)", [](Desk& d) { d.scanBook(label(2)); }},
+        {"Sinekli Bakkal's copy 1 return armed (Veli), copy 2 in", [](Desk& d) { d.scanBook(label(3)); }},
+        {"Kırmızı Başlıklı Kız, both copies out", [](Desk& d) { d.scanBook(label(5)); }},
+        {"Çocuk Kalbi, two copies out and one in", [](Desk& d) { d.scanBook(label(9)); }},
+        {"Yaban shown after a declined extension", [](Desk& d) { d.scanBook(label(2)); d.extendDeclined(0); }},
+        {"Sinekli Bakkal shown after a declined extension (copy 2 in)", [](Desk& d) { d.scanBook(label(3)); d.extendDeclined(0); }},
+        {"a lend of Momo refused", [](Desk& d) { d.scanBook(label(6)); d.scan(card("30")); d.refuseWrite = true; d.enter(); }},
+        {"a lend of Kuyucaklı Yusuf refused", [](Desk& d) { d.scanBook(label(4)); d.scan(card("30")); d.refuseWrite = true; d.enter(); }},
+        {"asked about Emre's old card", [](Desk& d) { d.scan(ean13(QStringLiteral("6"))); }},
+        {"Yaban's return under way", [](Desk& d) { d.scanBook(label(2)); d.holdWrite = true; d.enter(); }},
+        {"the return tab", [](Desk& d) { d.showTab(1); }},
+        {"the return tab, Selin (no loans)", [](Desk& d) { d.showTab(1); d.scan(card("30")); }},
+        {"the return tab, Ali's loans, none armed", [](Desk& d) { d.showTab(1); d.scan(card("1")); d.extendDeclined(1); }},
+        {"the return tab, Ali's first loan proposed", [](Desk& d) { d.showTab(1); d.scan(card("1")); }},
+        {"the return tab, Ali's Heidi brought", [](Desk& d) { d.showTab(1); d.scan(card("1")); d.scanBook(label(7)); }},
+        {"the return tab, Ali's return refused", [](Desk& d) { d.showTab(1); d.scan(card("1")); d.refuseWrite = true; d.enter(); }},
+        {"the return tab, Veli's return refused", [](Desk& d) { d.showTab(1); d.scan(card("2")); d.refuseWrite = true; d.enter(); }},
+        {"the return tab, asked about Emre's old card", [](Desk& d) { d.showTab(1); d.scan(ean13(QStringLiteral("6"))); }},
+        {"the return tab, Ali's return under way", [](Desk& d) { d.showTab(1); d.scan(card("1")); d.holdWrite = true; d.enter(); }},
+        {"the return tab, Ali shown, Ayşe in front on the lending tab",
+         [](Desk& d) { d.showTab(1); d.scan(card("1")); d.showTab(0); d.scanBook(label(6)); d.scan(card("3")); d.showTab(1); }},
+        {"the return tab, Ali shown, Can in front on the lending tab",
+         [](Desk& d) { d.showTab(1); d.scan(card("1")); d.showTab(0); d.scanBook(label(6)); d.scan(card("4")); d.showTab(1); }},
+        {"the return tab, Selin shown, Can in front on the lending tab",
+         [](Desk& d) { d.showTab(1); d.scan(card("30")); d.showTab(0); d.scanBook(label(6)); d.scan(card("4")); d.showTab(1); }},
+    };
+    // The pupil in front: Selin holds nothing, Ali holds Yaban and Heidi, Ayşe Kuyucaklı Yusuf's
+    // copy 2, Veli Sinekli Bakkal's copy 1.
+    for (const char* n : {"30", "1", "3", "2", "4", "6", "8"}) {
+        const std::string who = std::string(" (") + n + " in front)";
+        auto front = inFront(n);
+        auto add = [&](const std::string& name, std::function<void(Desk&)> then) {
+            r.push_back({nullptr, [front, then](Desk& d) { front(d); then(d); }});
+            r.back().label = name + who;
+        };
+        add("the lending tab empty", [](Desk&) {});
+        add("Momo armed", [](Desk& d) { d.scanBook(label(6)); });
+        add("Kuyucaklı Yusuf", [](Desk& d) { d.scanBook(label(4)); });
+        add("Sinekli Bakkal", [](Desk& d) { d.scanBook(label(3)); });
+        add("Heidi", [](Desk& d) { d.scanBook(label(7)); });
+        add("Kırmızı Başlıklı Kız", [](Desk& d) { d.scanBook(label(5)); });
+        add("Çocuk Kalbi", [](Desk& d) { d.scanBook(label(9)); });
+        add("Nutuk", [](Desk& d) { d.scanBook(label(41)); });
+        add("Nasreddin Hoca", [](Desk& d) { d.scanBook(label(10)); });
+        // A pupil in front read on the lending tab alone: the return tab shows nobody.
+        r.push_back({nullptr, [n](Desk& d) { d.scanBook(label(6)); d.scan(card(n)); d.showTab(1); }});
+        r.back().label = "the return tab empty" + who;
+    }
+    return r;
+}
+
+std::string cellName(int tab, Ph p, Pl pl, N n, std::uint8_t g)
+{
+    return std::string("tab ") + std::to_string(tab) + " " + desk_table::name(p) + " " + desk_table::name(pl) + " " +
+           desk_table::name(n) + " " + desk_table::guardsName(g);
+}
+
+bool has(std::uint8_t g, G guard) { return g >> unsigned(guard) & 1u; }
+
+// Cells no librarian can reach, and why.
+const char* unreachable(int tab, Ph p, Pl pl, N n, std::uint8_t g)
+{
+    const bool memberRead = n == N::NewCard || n == N::Member || ((n == N::Both || n == N::BothOut) && pl == Pl::MemberBox);
+    const bool bookRead = n == N::Book || ((n == N::Both || n == N::BothOut) && pl == Pl::BookBox);
+    if (has(g, G::Holds) && !has(g, G::Front)) return "no pupil holds a copy when there is none";
+    if (memberRead && !has(g, G::Front)) return "a member read is the pupil in front";
+    if (p == Ph::Asking || p == Ph::Running) return "a question or a write is modal: reached under the guards the walk gives it";
+    if (n == N::TwoBooks && pl == Pl::Scan) return "a scanner reads the label: two books are named by typed digits only";
+    if ((n == N::HisLoan || n == N::HisLoanBoth) && (p == Ph::Empty || p == Ph::NoLoans)) return "no member's loans are shown";
+    if (tab == 0 && pl == Pl::MemberBox && (p == Ph::ReturnArmed || p == Ph::SeveralOut || p == Ph::ShownNothingArmed))
+        return "the member box is shut while a copy that is out is shown";
+    if (tab == 1 && memberRead && (has(g, G::Holds) || has(g, G::CopyIn))) return "the return tab shows no title to hold";
+    if (tab == 0 && memberRead && p == Ph::Empty && (has(g, G::Holds) || has(g, G::CopyIn))) return "no title is shown";
+    if (tab == 0 && pl == Pl::MemberBox && p == Ph::AfterRefusal && !has(g, G::CopyIn))
+        return "the member box is shut while a copy that is out is shown";
+    if (tab == 0 && memberRead && (p == Ph::CopyWaiting || p == Ph::LendArmed) && !has(g, G::CopyIn))
+        return "the copy waiting or armed is in";
+    if (bookRead && n == N::Both && (!has(g, G::CopyIn) || has(g, G::Holds))) return "every copy of its book is in";
+    if (bookRead && tab == 0 && p == Ph::CopyWaiting && has(g, G::Front)) return "a copy waits only with no pupil in front";
+    if (bookRead && tab == 0 && p == Ph::LendArmed && !has(g, G::Front)) return "a lend is armed only for the pupil in front";
+    if (bookRead && p == Ph::AfterRefusal && has(g, G::Front)) return "a refusal ends the pupil's turn";
     return nullptr;
 }
 
-QString said(const DeskStep& st)
+TEST_F(DeskTableTest, EveryCellIsWalkedAndEnterWritesWhatItsRowDeclares)
 {
-    for (const DeskEffect& e : st.effects) {
-        if (e.kind == DeskEffect::AskWhich) return QString::fromLatin1(kAsk);
-        if (e.kind == DeskEffect::Say)
-            return e.text.contains(QStringLiteral("13 karakterden uzun")) ? QString::fromLatin1(kLong) : e.text;
-    }
-    return {};
-}
+    // Every cell has a row.
+    for (int tab : {0, 1})
+        for (Ph p : desk_table::phasesOf(tab))
+            for (Pl pl : desk_table::placesOf(tab))
+                for (N n : desk_table::namedOf(tab))
+                    for (std::uint8_t g = 0; g < desk_table::kGuardCombinations; ++g)
+                        ASSERT_NE(desk_table::find(tab, p, pl, n, g), nullptr) << "a cell nobody wrote: " << cellName(tab, p, pl, n, g);
 
-QString lendOf(qint64 copy, qint64 member) { return QStringLiteral("lend c%1 m%2").arg(copy).arg(member); }
-QString returnOf(qint64 loan) { return QStringLiteral("return l%1").arg(loan); }
+    std::set<std::string> walked;
+    std::set<const DeskRow*> rowsUsed;
+    int runs = 0;
+    for (const bool options : {false, true}) {
+        for (const Reach& setup : setups()) {
+            std::vector<std::pair<Pl, QString>> numbers;
+            for (const QString& c : scans) numbers.push_back({Pl::Scan, c});
+            for (const QString& t : typed) numbers.push_back({Pl::BookBox, t}), numbers.push_back({Pl::MemberBox, t});
+            for (const auto& [place, number] : numbers) {
+                Transaction undo(*appDb()); // every run starts from the same library
+                Desk d(options);
+                setup.reach(d);
+                const int tab = d.flow().state().tab;
+                if (tab == 1 && place == Pl::BookBox) continue;
+                const DeskBox box = place == Pl::BookBox ? DeskBox::Book : tab == 0 ? DeskBox::Member0 : DeskBox::Member1;
+                const DeskNames names = DeskLookup(*appDb()).number(number, QString(), place == Pl::Scan, {options, options});
+                const Ph phase = d.flow().phase(tab);
+                const N what = d.flow().named(tab, names);
+                const std::uint8_t g = d.flow().guards(tab, place, what, names);
+                const DeskRow* row = d.flow().rowFor(tab, place, names);
+                ASSERT_NE(row, nullptr);
+                const std::string cell = cellName(tab, phase, place, what, g);
+                SCOPED_TRACE(setup.label + ", " + number.toStdString() + " (" + desk_table::name(place) + ", options " +
+                             (options ? "on" : "off") + "): " + cell + " -> " + desk_table::name(row->outcome));
+                walked.insert(cell);
+                rowsUsed.insert(row);
+                ++runs;
 
-// What a cell's row of the table declares, worked out for the records of the cell: what is
-// armed on the tab shown afterwards, that tab (-1: either, for a tab emptied) and its phase.
-struct Declared {
-    QString armed;
-    int tab;
-    Ph phase;
-};
+                const auto before = openLoans();
+                const DeskMember frontBefore = d.flow().state().front;
+                // The title the reading is about: the book read, or, for a member read, the title shown.
+                const bool memberRead = what == N::NewCard || what == N::Member ||
+                                        ((what == N::Both || what == N::BothOut) && place == Pl::MemberBox);
+                const qint64 titleRead = memberRead ? d.flow().state().title.id : names.title.id;
+                if (place == Pl::Scan) d.scan(number);
+                else d.type(box, number);
+                // The phase the row names.
+                const int shown = d.flow().state().tab;
+                const Ph after = d.flow().phase(shown);
+                switch (row->next) {
+                case DeskNext::Same: EXPECT_EQ(after, phase); break;
+                case DeskNext::Asking: EXPECT_EQ(after, Ph::Asking); break;
+                case DeskNext::Emptied: EXPECT_EQ(after, Ph::Empty); break;
+                case DeskNext::ByBook:
+                    EXPECT_TRUE(after == Ph::ReturnArmed || after == Ph::SeveralOut || after == Ph::CopyWaiting) << desk_table::name(after);
+                    break;
+                case DeskNext::ReturnArmed: EXPECT_EQ(after, Ph::ReturnArmed); break;
+                case DeskNext::LendArmed: EXPECT_EQ(after, Ph::LendArmed); break;
+                case DeskNext::NothingArmed:
+                    EXPECT_TRUE(after == Ph::ShownNothingArmed || after == Ph::SeveralOut) << desk_table::name(after);
+                    break;
+                case DeskNext::ByMember:
+                    EXPECT_EQ(shown, 1);
+                    EXPECT_TRUE(after == Ph::LoanArmed || after == Ph::NoLoans) << desk_table::name(after);
+                    break;
+                case DeskNext::LoanArmed: EXPECT_EQ(after, Ph::LoanArmed); break;
+                }
+                EXPECT_EQ(d.flow().state().question.has_value(), row->outcome == DeskOutcome::Ask || row->outcome == DeskOutcome::AskWhichBook ||
+                                                                     (row->outcome == DeskOutcome::Ignore && phase == Ph::Asking));
+                if (row->outcome == DeskOutcome::Ignore) continue; // a modal question or write: no Enter reaches the desk
+                if (d.asked()) d.answer(DeskAnswer::Cancel);
+                const DeskMember front = d.flow().state().front;
+                d.enter();
 
-Declared declared(const DeskRow& row, const DeskFlow& before, int tab, Ph p, const DeskNames& n)
-{
-    using A = DeskArms;
-    using X = DeskNext;
-    const DeskState& s = before.state();
-    const QVector<DeskCopy>& shown = s.title.copies;
-    auto firstLoan = [](const DeskMember& m) {
-        return m.loans.isEmpty() ? Declared{QStringLiteral("-"), 1, Ph::NoLoans} : Declared{returnOf(m.loans[0].loanId), 1, Ph::LoanArmed};
-    };
-    Declared d{armedOn(before, tab), tab, p};
-    switch (row.arms) {
-    case A::Same: break;
-    case A::Nothing: d.armed = QStringLiteral("-"); break;
-    case A::BookReturn: {
-        const QVector<DeskCopy>& c = n.title.copies;
-        const auto out = std::count_if(c.begin(), c.end(), [](const DeskCopy& x) { return x.out; });
-        d = out > 1     ? Declared{QStringLiteral("-"), 0, Ph::SeveralOut}
-            : c[0].out ? Declared{returnOf(c[0].loanId), 0, Ph::ReturnArmed}
-                       : Declared{QStringLiteral("-"), 0, Ph::CopyWaiting};
-        break;
-    }
-    case A::LendTo: {
-        d = firstLoan(n.person);
-        // Right after a refusal the title on the desk was the refused pupil's.
-        if (!s.title.id || p == Ph::AfterRefusal) break;
-        int lendRow = s.copyRow >= 0 && !shown[s.copyRow].out ? s.copyRow : -1;
-        for (int r = 0; r < shown.size(); ++r)
-            if (!shown[r].out && lendRow < 0) lendRow = r;
-        if (lendRow >= 0) d = {lendOf(shown[lendRow].copyId, n.person.id), 0, Ph::LendArmed};
-        for (const DeskCopy& c : shown)
-            if (c.out && c.holderId == n.person.id) d = {returnOf(c.loanId), 0, Ph::ReturnArmed};
-        break;
-    }
-    case A::HolderReturn:
-        d = {QStringLiteral("?"), 0, Ph::ReturnArmed};
-        for (const DeskCopy& c : shown)
-            if (c.out && c.holderId == n.person.id) d.armed = returnOf(c.loanId);
-        break;
-    case A::HisLoan:
-        d = {QStringLiteral("?"), 1, Ph::LoanArmed};
-        for (const DeskLoan& l : s.member1.loans)
-            if (l.titleId == n.title.id) d.armed = returnOf(l.loanId);
-        break;
-    case A::FirstLoan: d = firstLoan(n.person); break;
-    }
-    // The phase the row names must be the one its action leads to.
-    switch (row.next) {
-    case X::Same: EXPECT_TRUE(row.arms == A::Same || row.arms == A::Nothing); break;
-    case X::Asking: d.phase = Ph::Asking; break;
-    case X::Emptied: d = {QStringLiteral("-"), -1, Ph::Empty}; break;
-    case X::ByBook: EXPECT_EQ(row.arms, A::BookReturn); break;
-    case X::ByMember: EXPECT_TRUE(row.arms == A::LendTo || row.arms == A::FirstLoan); break;
-    case X::ReturnArmed: EXPECT_EQ(d.phase, Ph::ReturnArmed); break;
-    case X::LoanArmed: EXPECT_EQ(d.phase, Ph::LoanArmed); break;
-    }
-    return d;
-}
-
-// A lend or a return armed by a number is one of the records the number named: a lend to
-// its member, the return of a loan of its book or of its member. A code that names two
-// records arms nothing until the librarian says which.
-bool ofTheRecordRead(const DeskPending& p, const DeskNames& n, N what)
-{
-    if (what == N::Code || what == N::OldCard) return false;
-    const bool member = n.member == Found::One;
-    if (p.kind == Armed::Lend) return member && p.memberId == n.person.id;
-    for (const DeskCopy& c : n.title.copies)
-        if (n.book == Found::One && c.loanId == p.loanId) return true;
-    for (const DeskLoan& l : n.person.loans)
-        if (member && l.loanId == p.loanId) return true;
-    return false;
-}
-
-TEST(DeskTable, EveryCellIsWrittenAndDoesWhatItsRowSays)
-{
-    for (int tab : {0, 1}) {
-        for (Ph p : desk_table::phasesOf(tab)) {
-            for (Pl place : desk_table::placesOf(tab)) {
-                for (N what : desk_table::namedOf(tab)) {
-                    const std::string cell = std::string("tab ") + std::to_string(tab) + " " + desk_table::name(p) + " " +
-                                             desk_table::name(place) + " " + desk_table::name(what);
-                    SCOPED_TRACE(cell);
-                    ASSERT_NE(desk_table::find(tab, p, place, what), nullptr) << "a cell nobody wrote";
-
-                    DeskFlow flow;
-                    flow.setRights({true, true, true, true});
-                    flow.handle(DeskEvent::load(true));
-                    for (const DeskEvent& e : reach(tab, p)) flow.handle(e);
-                    ASSERT_EQ(std::string(desk_table::name(flow.phase(tab))), desk_table::name(p));
-                    const DeskNames n = numberAt(tab, place, numberNaming(what)).back().names;
-                    // A copy waiting for its borrower takes a scan's keys in the member box, and
-                    // a holder or a loan is named only where one is shown.
-                    if (p == Ph::CopyWaiting && (place == Pl::ConfirmOrList || place == Pl::Other)) continue;
-                    if (flow.named(tab, n) != what) {
-                        // Only a holder or a loan of the member shown depends on the phase.
-                        EXPECT_TRUE(what == N::HisCopy || what == N::HisLoan || what == N::HisLoanBoth)
-                            << desk_table::name(flow.named(tab, n));
-                        continue;
+                // What Enter wrote, against what the row declares.
+                const auto now = openLoans();
+                std::vector<Loan> closed, opened;
+                for (const auto& [id, l] : before)
+                    if (!now.count(id)) closed.push_back(l);
+                for (const auto& [id, l] : now)
+                    if (!before.count(id)) opened.push_back(l);
+                const QString wrote = QStringLiteral("%1 closed, %2 opened").arg(closed.size()).arg(opened.size());
+                switch (row->writes) {
+                case DeskWrites::Same:
+                case DeskWrites::Nothing:
+                    EXPECT_TRUE(closed.empty() && opened.empty()) << wrote.toStdString();
+                    break;
+                case DeskWrites::FrontsLoan:
+                    ASSERT_EQ(closed.size(), 1u) << wrote.toStdString();
+                    EXPECT_TRUE(opened.empty());
+                    EXPECT_EQ(closed[0].member, front.id);
+                    EXPECT_EQ(closed[0].title, titleRead);
+                    break;
+                case DeskWrites::LendToFront:
+                    ASSERT_EQ(opened.size(), 1u) << wrote.toStdString();
+                    EXPECT_TRUE(closed.empty());
+                    EXPECT_EQ(opened[0].member, front.id);
+                    EXPECT_EQ(opened[0].title, titleRead);
+                    for (const auto& [id, l] : before) EXPECT_NE(l.copy, opened[0].copy) << "a copy that was out";
+                    break;
+                case DeskWrites::HoldersReturn: {
+                    EXPECT_FALSE(frontBefore.id) << "another pupil's return only with no pupil in front";
+                    const QVector<DeskCopy>& c = names.title.copies;
+                    const auto out = std::count_if(c.begin(), c.end(), [](const DeskCopy& x) { return x.out; });
+                    if (!c.isEmpty() && c[0].out && out == 1) {
+                        ASSERT_EQ(closed.size(), 1u) << wrote.toStdString();
+                        EXPECT_EQ(closed[0].id, c[0].loanId);
+                    } else {
+                        EXPECT_TRUE(closed.empty() && opened.empty()) << wrote.toStdString();
                     }
-                    const Expect* x = expectationOf(tab, p, place, what);
-                    ASSERT_NE(x, nullptr) << "no expectation";
-
-                    const QString before = armedOn(flow, tab);
-                    const std::array<DeskPending, 2> pendingBefore = flow.state().pending;
-                    const std::array<bool, 2> armedBefore = flow.state().armed;
-                    const DeskRow& row = *desk_table::find(tab, p, place, what);
-                    const Declared d = declared(row, flow, tab, p, n);
-                    DeskStep st;
-                    for (const DeskEvent& e : numberAt(tab, place, n)) st = flow.handle(e);
-                    const int shown = flow.state().tab;
-                    // What a librarian expects.
-                    EXPECT_EQ(shown, x->shownTab);
-                    EXPECT_EQ(armedOn(flow, shown), x->armed == kSame ? before : QString::fromUtf8(x->armed));
-                    EXPECT_EQ(std::string(desk_table::name(flow.phase(shown))), desk_table::name(x->next.value_or(p)));
-                    EXPECT_EQ(said(st), QString::fromUtf8(x->said));
-                    // What the row declares.
-                    SCOPED_TRACE(std::string("row: ") + desk_table::name(row.reading) + " " + desk_table::name(row.arms) +
-                                 " " + desk_table::name(row.next));
-                    if (d.tab >= 0) {
-                        EXPECT_EQ(shown, d.tab);
+                    break;
+                }
+                case DeskWrites::FirstLoan: {
+                    const DeskMember m = DeskLookup(*appDb()).memberOf(names.person.id ? names.person.id : front.id);
+                    std::vector<qint64> his;
+                    for (const auto& [id, l] : before)
+                        if (l.member == front.id) his.push_back(id);
+                    if (his.empty()) {
+                        EXPECT_TRUE(closed.empty() && opened.empty()) << wrote.toStdString();
+                    } else {
+                        ASSERT_EQ(closed.size(), 1u) << wrote.toStdString();
+                        EXPECT_EQ(closed[0].id, *std::min_element(his.begin(), his.end()));
                     }
-                    EXPECT_EQ(armedOn(flow, shown), d.armed);
-                    EXPECT_EQ(std::string(desk_table::name(flow.phase(shown))), desk_table::name(d.phase));
-                    // Nothing newly armed, on either tab, for a record the number did not name.
-                    for (int t : {0, 1}) {
-                        const DeskPending& now = flow.state().pending[size_t(t)];
-                        const bool armedNow = flow.state().armed[size_t(t)];
-                        if (armedNow && !(armedBefore[size_t(t)] && now == pendingBefore[size_t(t)])) {
-                            EXPECT_TRUE(ofTheRecordRead(now, n, what)) << "tab " << t << " arms " << armedOn(flow, t).toStdString();
-                        }
-                    }
+                    (void)m;
+                    break;
+                }
+                case DeskWrites::HisLoan:
+                    ASSERT_EQ(closed.size(), 1u) << wrote.toStdString();
+                    EXPECT_EQ(closed[0].title, names.title.id);
+                    EXPECT_EQ(closed[0].member, d.flow().state().member1.id ? d.flow().state().member1.id : closed[0].member);
+                    break;
+                }
+                // With a pupil in front, nothing is written that is not his.
+                if (front.id && row->writes != DeskWrites::HoldersReturn) {
+                    for (const Loan& l : closed) EXPECT_EQ(l.member, front.id) << "another pupil's loan closed";
+                    for (const Loan& l : opened) EXPECT_EQ(l.member, front.id) << "a loan to another pupil";
                 }
             }
         }
     }
+    // Every row was used, and every cell walked or named as unreachable.
+    for (const DeskRow& r : desk_table::rows())
+        EXPECT_TRUE(rowsUsed.count(&r)) << "a row never used: tab " << r.tab << " phases " << r.phases << " places " << r.places
+                                        << " named " << r.named << " " << desk_table::name(r.outcome);
+    std::vector<std::string> missing;
+    for (int tab : {0, 1})
+        for (Ph p : desk_table::phasesOf(tab))
+            for (Pl pl : desk_table::placesOf(tab))
+                for (N n : desk_table::namedOf(tab))
+                    for (std::uint8_t g = 0; g < desk_table::kGuardCombinations; ++g) {
+                        const std::string cell = cellName(tab, p, pl, n, g);
+                        if (walked.count(cell) || unreachable(tab, p, pl, n, g)) continue;
+                        // A cell whose row reads no guard is walked once it is walked under any guards.
+                        const DeskRow* row = desk_table::find(tab, p, pl, n, g);
+                        bool same = false;
+                        for (std::uint8_t other = 0; other < desk_table::kGuardCombinations && row->need == 0 && row->deny == 0; ++other)
+                            same = same || walked.count(cellName(tab, p, pl, n, other));
+                        if (!same) missing.push_back(cell);
+                    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " cells never walked, the first: " << (missing.empty() ? "" : missing[0]);
+    for (size_t i = 0; i < missing.size() && i < 400; ++i) ADD_FAILURE() << missing[i];
+    EXPECT_GT(runs, 0);
 }
 
 } // namespace
-} // namespace vk
+} // namespace vk::test

@@ -195,7 +195,8 @@ TEST_F(DeskTest, MemberFirstOnTheLendingTabGoesToTheReturnDesk)
 
 // The due date: general days for a copy alone, the member's own period once he is
 // known (VIP, profile, or general when his profile is gone), kept when a book is
-// looked up after him; a return-tab lookup leaves it alone.
+// looked up after him (he is still in front of the desk, and the book is lent to him at
+// once); a return-tab lookup leaves it alone.
 TEST_F(DeskTest, ProposedDueDateFollowsTheLendingTabsMember)
 {
     frmOdunc& d = lookUp(QStringLiteral("1"));
@@ -206,9 +207,10 @@ TEST_F(DeskTest, ProposedDueDateFollowsTheLendingTabsMember)
     lookUp(QStringLiteral("1"), QStringLiteral("200"));
     EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 4, 9));
     lookUp(QStringLiteral("1"));
-    EXPECT_EQ(d.grdUye[0]->rowCount(), 0);
-    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 3, 25));
-    EXPECT_FALSE(d.btnOnayla[0]->isEnabled());
+    EXPECT_EQ(d.grdUye[0]->rowCount(), 1);
+    EXPECT_EQ(d.shownMemberId(0), veli);
+    EXPECT_EQ(d.cmbDtGelis->date(), QDate(2026, 4, 9));
+    EXPECT_TRUE(d.btnOnayla[0]->isEnabled());
 
     lookUp(QStringLiteral("1"), QStringLiteral("200"));
     lend(copy2, ali, 1, 20);
@@ -614,7 +616,8 @@ TEST_F(DeskTest, PrintedCodesAndCardsFindTheirOwnRecord)
     const qint64 m12a = member(QStringLiteral("12-A"), QStringLiteral("On İki A"));
     const qint64 m000123 = member(QStringLiteral("000123"), QStringLiteral("Sıfırlı"));
     const qint64 m123 = member(QStringLiteral("123"), QStringLiteral("Yüz Yirmi Üç"));
-    sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
+    // Members who may still hold their cards of the old form.
+    sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1, eskikart = 1"));
 
     struct Member { QString typed; qint64 id; };
     const Member members[] = {{ean13(QStringLiteral("12")), m12}, {QStringLiteral("12-A"), m12a},
@@ -653,9 +656,9 @@ TEST_F(DeskTest, PrintedCodesAndCardsFindTheirOwnRecord)
 
 // The desk acts only on what the librarian confirmed. Each row starts from a library in
 // which some copies are out, then sends keys as the desk gets them: "bN" scans the label
-// of title N, "mN" the card of member N (with the reader options their codes, without
-// them the numbers typed), "tN" types N, "E" is the librarian's Enter, "^2" Ctrl+2, "D"
-// and "U" the arrows, every key to whatever has the focus. The boxes that open are
+// of title N, "mN" the old card of member N (the library's members may still hold them),
+// "tN" types N, "E" is the librarian's Enter, "^2" Ctrl+2, "D" and "U" the arrows, every
+// key to whatever has the focus. The boxes that open are
 // answered in order. After the row the open loans are exactly the ones that were there
 // and the ones confirmed, less the returns confirmed, and no cash was written.
 // The classic library numbers its members from 100; in the shared one books and members
@@ -663,11 +666,9 @@ TEST_F(DeskTest, PrintedCodesAndCardsFindTheirOwnRecord)
 TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
 {
     enum Lib { Classic, Shared };
-    enum Options { On, Off, Both };
     struct Row {
         const char* name;
         Lib lib;
-        Options options;
         QStringList before; // "Title/copy:Member", "!" when the loan is late
         const char* keys;
         QStringList after;
@@ -686,141 +687,147 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
     const QString which = QStringLiteral("hem bir kitabın hem bir üyenin numarası");
     const QStringList none;
     const Row rows[] = {
-        {"copy 1 out, copy 2 in, another member's card, Enter: copy 2 is lent to him", Classic, On,
+        {"copy 1 out, copy 2 in, another member's card, Enter: copy 2 is lent to him", Classic,
          {on(c1, "Ayşe")}, "b1 m100 E", {on(c1, "Ayşe"), on(c2, "Ali")}, 0, none, none, "", false},
-        {"the same without Enter: nothing is closed or lent", Classic, On, {on(c1, "Ayşe")}, "b1 m100", {on(c1, "Ayşe")}, 0,
+        {"the same without Enter: nothing is closed or lent", Classic, {on(c1, "Ayşe")}, "b1 m100", {on(c1, "Ayşe")}, 0,
          none, none, "", false},
-        {"copy 1 out, Enter: it is taken back", Classic, On, {on(c1, "Ayşe")}, "b1 E", {}, 0, none, none, "", false},
-        {"every copy out, a card: the member is shown, nothing closed", Classic, On,
-         {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m100", {on(c1, "Ayşe"), on(c2, "Veli")}, 1, none, none, "", false},
-        {"a second card replaces the first before Enter", Classic, On, {}, "b1 m100 m200 E", {on(c1, "Veli")}, 0, none, none,
+        {"copy 1 out, Enter: it is taken back", Classic, {on(c1, "Ayşe")}, "b1 E", {}, 0, none, none, "", false},
+        {"every copy out, a card: the member is shown with the title, nothing armed, nothing closed", Classic,
+         {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m100 E", {on(c1, "Ayşe"), on(c2, "Veli")}, 0, none, none, "", true},
+        {"a second card replaces the first before Enter", Classic, {}, "b1 m100 m200 E", {on(c1, "Veli")}, 0, none, none,
          "", false},
-        {"a book in place of Enter: the lend is named, nothing lent", Classic, On, {}, "b1 m100 b2 E", {}, 0, none, none,
-         "Ödünç verilmedi: (0000000000001) Çalıkuşu – Ali Yılmaz", false},
-        {"return queue with Enter between the books", Classic, On, {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")},
+        {"a second book in place of Enter: the first lend is named, the second lent to the pupil in front", Classic, {},
+         "b1 m100 b2 E", {on(y, "Ali")}, 0, none, none, "Ödünç verilmedi: (0000000000001) Çalıkuşu – Ali Yılmaz", false},
+        {"return queue with Enter between the books", Classic, {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")},
          "b2 E b3 E b4 E", {}, 0, none, none, "", false},
-        {"return queue without Enter: each book is looked up, none closed", Classic, On,
+        {"return queue without Enter: each book is looked up, none closed", Classic,
          {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, 0, none,
          none, "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz\nGeri alınmadı: (0000000000003) Sinekli Bakkal – Veli Yılmaz",
          false},
-        {"return queue without Enter, then Enter: the last book shown comes back", Classic, On,
+        {"return queue without Enter, then Enter: the last book shown comes back", Classic,
          {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4 E", {on(y, "Ali"), on(s, "Veli")}, 0, none, none,
          "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz\nGeri alınmadı: (0000000000003) Sinekli Bakkal – Veli Yılmaz",
          false},
-        {"return tab: a second Enter after a return takes nothing back", Classic, On,
+        {"return tab: a second Enter after a return takes nothing back", Classic,
          {on(y, "Ali"), on(s, "Ali"), on(k, "Veli")}, "^2 m100 E E", {on(s, "Ali"), on(k, "Veli")}, 1, none, none, "", false},
-        {"return tab: after a return a row chosen by Down arms the next", Classic, On,
+        {"return tab: after a return a row chosen by Down arms the next", Classic,
          {on(y, "Ali"), on(s, "Ali"), on(k, "Veli")}, "^2 m100 E D E", {on(k, "Veli")}, 1, none, none, "", false},
-        {"return tab: the next pupil's card before Enter", Classic, On, {on(y, "Ali"), on(k, "Veli")}, "^2 m100 m200 E",
-         {on(y, "Ali")}, 1, none, none, "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz", false},
-        {"return tab: a book scanned there is looked up as a book", Classic, On, {on(y, "Ali"), on(k, "Veli")},
-         "^2 m100 b4 E", {on(y, "Ali")}, 0, none, none, "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz", false},
-        {"a holder shown for his book, then a book that is in: Enter lends nothing, a card then lends it", Classic, On,
+        {"return tab: the next pupil's card before Enter (the loan the look-up proposed goes without a word)", Classic,
+         {on(y, "Ali"), on(k, "Veli")}, "^2 m100 m200 E", {on(y, "Ali")}, 1, none, none, "", false},
+        {"return tab: another pupil's book brought by the pupil in front: shown, nothing armed, nothing closed", Classic,
+         {on(y, "Ali"), on(k, "Veli")}, "^2 m100 b4 E", {on(y, "Ali"), on(k, "Veli")}, 0, none, none, "", true},
+        {"a holder shown for his book, then a book that is in: Enter lends nothing, a card then lends it", Classic,
          {on(y, "Ali")}, "b2 b3 E m200 E", {on(y, "Ali"), on(s, "Veli")}, 0, none, none,
          "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz", false},
-        {"a holder shown for his book, a copy that is in picked by Down: it waits for a card", Classic, On,
+        {"a holder shown for his book, a copy that is in picked by Down: it waits for a card", Classic,
          {on(c1, "Ayşe")}, "b1 D E m100 E", {on(c1, "Ayşe"), on(c2, "Ali")}, 0, none, none, "", false},
-        {"the holder's own card after her book: her copy is taken back, nothing lent", Classic, On, {on(c1, "Ayşe")},
+        {"the holder's own card after her book: her copy is taken back, nothing lent", Classic, {on(c1, "Ayşe")},
          "b1 m300 E", {}, 0, none, none, "", false},
-        {"two copies out, Enter: nothing is taken back", Classic, On, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 E",
+        {"two copies out, Enter: nothing is taken back", Classic, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 E",
          {on(c1, "Ayşe"), on(c2, "Veli")}, 0, none, none, "", true},
-        {"two copies out, the pupil's card picks his copy", Classic, On, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m200 E",
+        {"two copies out, the pupil's card picks his copy", Classic, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 m200 E",
          {on(c1, "Ayşe")}, 0, none, none, "", false},
-        {"two copies out, picked in the list by Down", Classic, On, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 D D E",
+        {"two copies out, picked in the list by Down", Classic, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 D D E",
          {on(c1, "Ayşe")}, 0, none, none, "", false},
-        {"two copies out, Down then Up picks the first", Classic, On, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 D D U E",
+        {"two copies out, Down then Up picks the first", Classic, {on(c1, "Ayşe"), on(c2, "Veli")}, "b1 D D U E",
          {on(c2, "Veli")}, 0, none, none, "", false},
-        {"return tab: Down on the confirm key picks the second loan", Classic, On, {on(y, "Ali"), on(s, "Ali")},
+        {"return tab: Down on the confirm key picks the second loan", Classic, {on(y, "Ali"), on(s, "Ali")},
          "^2 m100 D E", {on(y, "Ali")}, 1, none, none, "", false},
 
         // Books and members numbered alike.
-        {"copy 1 out, copy 2 in: the title, then Selin's card, asked and answered Üye: copy 2 is hers", Shared, Off,
+        {"copy 1 out, copy 2 in: the title, then Selin's card, asked and answered Üye: copy 2 is hers", Shared,
          {on(p1, "Ayşe"), on(r, "Kerem")}, "b10 m12 E", {on(p1, "Ayşe"), on(r, "Kerem"), on(p2, "Selin")}, 0,
-         {QStringLiteral("Üye")}, {which}, "", false},
-        {"return tab: Burak's card, then the label of book 12 he brings: that loan comes back", Shared, Off,
-         {on(y, "Burak"), on(r, "Burak"), on(s, "Selin")}, "^2 m5 b12 E", {on(y, "Burak"), on(s, "Selin")}, 1, none, none, "",
-         false},
-        {"the holder's own card after his book, answered Üye: his loan comes back, not book 7's", Shared, Off,
-         {on(s, "Emre"), on(e7, "Deniz")}, "b3 m7 E", {on(e7, "Deniz")}, 0, {QStringLiteral("Üye")}, {which}, "", false},
+         {QStringLiteral("Kitap"), QStringLiteral("Üye")}, {which, which}, "", false},
+        {"return tab: Burak's card, then the label of book 12 he brings: that loan comes back", Shared,
+         {on(y, "Burak"), on(r, "Burak"), on(s, "Selin")}, "^2 m5 b12 E", {on(y, "Burak"), on(s, "Selin")}, 1, {QStringLiteral("Üye")},
+         {which}, "", false},
+        {"the holder's own card after his book, answered Üye: his loan comes back, not book 7's", Shared,
+         {on(s, "Emre"), on(e7, "Deniz")}, "b3 m7 E", {on(e7, "Deniz")}, 0, {QStringLiteral("Kitap"), QStringLiteral("Üye")}, {which, which},
+         "", false},
         {"a card over the confirm key answered İptal: the number leaves, nothing stays armed (the return the title armed "
          "is named as not made), and Enter closes nothing", Shared,
-         Off, {on(c1, "Ayşe"), on(r, "Burak")}, "b1 m12 E E E", {on(c1, "Ayşe"), on(r, "Burak")}, 0,
-         {QStringLiteral("İptal")}, {which}, "Geri alınmadı: (0000000000001) Çalıkuşu – Ayşe Yılmaz", false},
-        {"copy 1 in, copy 2 out to Ayşe: the title, then her card: her return, no lend", Shared, Off, {on(c2, "Ayşe")},
-         "b1 m3 E", {}, 0, none, none, "", false},
-        {"Can and the atlas: Hayır, the next pupil's book, Enter: nothing lent to Can", Shared, Off, {}, "b5 m4 E b2 E", {},
-         0, {QStringLiteral("Hayır")}, {QStringLiteral("Bu kitap ödünç verilemez devam etmek istiyormusunuz?")}, "", false},
-        {"an extension, then Enter: the loan just extended stays open", Shared, Off, {on(y, "Ali")}, "b2 F10 E",
-         {on(y, "Ali")}, 0, {QStringLiteral("7"), QStringLiteral("Evet"), QStringLiteral("Tamam")},
-         {QStringLiteral("yeni iade tarihi"), QStringLiteral("Kitap Bulunamadı")}, "", false},
-        {"return tab: an extension, then Enter: the loan stays open", Shared, On, {on(y, "Ali")}, "^2 m1 F10 E",
+         {on(c1, "Ayşe"), on(r, "Burak")}, "b1 m12 E E E", {on(c1, "Ayşe"), on(r, "Burak")}, 0,
+         {QStringLiteral("Kitap"), QStringLiteral("İptal")}, {which, which}, "Geri alınmadı: (0000000000001) Çalıkuşu – Ayşe Yılmaz", false},
+        {"copy 1 in, copy 2 out to Ayşe: the title, then her card: her return, no lend", Shared, {on(c2, "Ayşe")},
+         "b1 m3 E", {}, 0, {QStringLiteral("Kitap"), QStringLiteral("Üye")}, {which, which}, "", false},
+        {"Can and the atlas: Hayır, the next pupil's book, Enter: nothing lent to Can", Shared, {}, "b5 m4 E b2 E", {},
+         0, {QStringLiteral("Kitap"), QStringLiteral("Üye"), QStringLiteral("Hayır"), QStringLiteral("Kitap")},
+         {which, which, QStringLiteral("Bu kitap ödünç verilemez devam etmek istiyormusunuz?"), which}, "", false},
+        {"an extension, then Enter: the loan just extended stays open", Shared, {on(y, "Ali")}, "b2 F10 E",
+         {on(y, "Ali")}, 0, {QStringLiteral("Kitap"), QStringLiteral("7"), QStringLiteral("Evet")},
+         {which, QStringLiteral("yeni iade tarihi")}, "", false},
+        {"return tab: an extension, then Enter: the loan stays open", Shared, {on(y, "Ali")}, "^2 m1 F10 E",
          {on(y, "Ali")}, 1, {QStringLiteral("Üye"), QStringLiteral("7"), QStringLiteral("Evet")},
          {which, QStringLiteral("yeni iade tarihi")}, "", false},
-        {"return tab: an extension declined, then the label of book 12 he brings: his loan, not Selin's", Shared, Off,
+        {"return tab: an extension declined, then the label of book 12 he brings: his loan, not Selin's", Shared,
          {on(y, "Burak"), on(r, "Burak"), on(s, "Selin")}, "^2 m5 F10 b12 E", {on(y, "Burak"), on(s, "Selin")}, 1,
-         {QStringLiteral("3"), QStringLiteral("Hayır")}, {QStringLiteral("yeni iade tarihi")}, "", false},
-        {"return tab: an extension made, then the label of book 12 he brings: his loan, not Selin's", Shared, Off,
+         {QStringLiteral("Üye"), QStringLiteral("3"), QStringLiteral("Hayır")}, {which, QStringLiteral("yeni iade tarihi")}, "",
+         false},
+        {"return tab: an extension made, then the label of book 12 he brings: his loan, not Selin's", Shared,
          {on(y, "Burak"), on(r, "Burak"), on(s, "Selin")}, "^2 m5 F10 b12 E", {on(y, "Burak"), on(s, "Selin")}, 1,
-         {QStringLiteral("3"), QStringLiteral("Evet")}, {QStringLiteral("yeni iade tarihi")}, "", false},
-        {"return tab: a second book he brings before Enter names the return it replaced", Shared, Off,
-         {on(y, "Burak"), on(r, "Burak")}, "^2 m5 b2 b12 E", {on(y, "Burak")}, 1, none, none,
+         {QStringLiteral("Üye"), QStringLiteral("3"), QStringLiteral("Evet")}, {which, QStringLiteral("yeni iade tarihi")}, "",
+         false},
+        {"return tab: a second book he brings before Enter names the return it replaced", Shared,
+         {on(y, "Burak"), on(r, "Burak")}, "^2 m5 b2 b12 E", {on(y, "Burak")}, 1, {QStringLiteral("Üye")}, {which},
          "Geri alınmadı: (0000000000002) Yaban – Burak Yılmaz", false},
-        {"return tab: a double Enter takes back one loan", Shared, Off, {on(y, "Burak"), on(r, "Burak")}, "^2 m5 E E",
-         {on(r, "Burak")}, 1, none, none, "", false},
-        {"a return queue without Enter: each title asked about, each return not made named", Shared, Off,
+        {"return tab: a double Enter takes back one loan", Shared, {on(y, "Burak"), on(r, "Burak")}, "^2 m5 E E",
+         {on(r, "Burak")}, 1, {QStringLiteral("Üye")}, {which}, "", false},
+        {"a return queue without Enter: each title asked about, each return not made named", Shared,
          {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, "b2 b3 b4", {on(y, "Ali"), on(s, "Veli"), on(k, "Ayşe")}, 0,
-         {QStringLiteral("Kitap"), QStringLiteral("Kitap")}, {which, which},
+         {QStringLiteral("Kitap"), QStringLiteral("Kitap"), QStringLiteral("Kitap")}, {which, which, which},
          "Geri alınmadı: (0000000000002) Yaban – Ali Yılmaz\nGeri alınmadı: (0000000000003) Sinekli Bakkal – Veli Yılmaz", false},
-        {"two copies out, Enter: the hint, no box", Shared, Off, {on(p1, "Ayşe"), on(p2, "Kerem")}, "b10 E",
-         {on(p1, "Ayşe"), on(p2, "Kerem")}, 0, none, none, "", true},
-        {"a late book taken back, the fine left as debt", Shared, Off, {on(k, "Ayşe!")}, "b4 E", {}, 0,
-         {QStringLiteral("Tamam")}, {QStringLiteral("gecikme bedeli tahsil edilmesi gerekiyor")}, "", false},
-        {"return tab without the option: the next number replaces the last", Shared, Off, {on(y, "Burak")}, "^2 m12 m5 E",
-         {}, 1, none, none, "", false},
-        {"a number longer than 13 characters is refused by name, nothing looked up", Shared, On, {on(y, "Ali")},
+        {"two copies out, Enter: the hint", Shared, {on(p1, "Ayşe"), on(p2, "Kerem")}, "b10 E",
+         {on(p1, "Ayşe"), on(p2, "Kerem")}, 0, {QStringLiteral("Kitap")}, {which}, "", true},
+        {"a late book taken back, the fine left as debt", Shared, {on(k, "Ayşe!")}, "b4 E", {}, 0,
+         {QStringLiteral("Kitap"), QStringLiteral("Tamam")}, {which, QStringLiteral("gecikme bedeli tahsil edilmesi gerekiyor")},
+         "", false},
+        {"return tab: the next card replaces the last", Shared, {on(y, "Burak")}, "^2 m12 m5 E",
+         {}, 1, {QStringLiteral("Üye"), QStringLiteral("Üye")}, {which, which}, "", false},
+        {"a number longer than 13 characters is refused by name, nothing looked up", Shared, {on(y, "Ali")},
          "^2 t00000000077715 m1 E", {}, 1, {QStringLiteral("Tamam"), QStringLiteral("Üye")},
          {QStringLiteral("\"00000000077715\" üye numarası 13 karakterden uzun"), which}, "", false},
-        {"a book number longer than 13 characters", Shared, Off, {on(y, "Ali")}, "t12345678901234 b2 E", {}, 0,
-         {QStringLiteral("Tamam")}, {QStringLiteral("\"12345678901234\" kitap numarası 13 karakterden uzun")}, "", false},
+        {"a book number longer than 13 characters", Shared, {on(y, "Ali")}, "t12345678901234 b2 E", {}, 0,
+         {QStringLiteral("Tamam"), QStringLiteral("Kitap")},
+         {QStringLiteral("\"12345678901234\" kitap numarası 13 karakterden uzun"), which}, "", false},
 
         // Cards of both forms: "nN" is member N's card of the members' range (he has been
         // given one), "*N" says member N has one while the librarian scans something else.
         {"after a refused lend, the next pupil's old card (book 13's label too): asked, İptal; Enter closes nothing",
-         Shared, On, {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, "b14 m3 E m13 E",
+         Shared, {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, "b14 m3 E m13 E",
          {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, 0,
          {QStringLiteral("Kitap"), QStringLiteral("Üye"), QStringLiteral("Tamam"), QStringLiteral("İptal")},
          {which, which, QStringLiteral("daha fazla kitap veremezsiniz"), which}, "", false},
         {"after a refused lend, the next pupil's new card: him, never book 13, and the refused pupil's title is not lent "
-         "to him", Shared, On,
+         "to him", Shared,
          {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, "b14 m3 E n13 E",
          {on(k13, "Ayşe"), on(y, "Ayşe"), on(s, "Ayşe")}, 1,
-         {QStringLiteral("Kitap"), QStringLiteral("Üye"), QStringLiteral("Tamam"), QStringLiteral("Tamam")},
-         {which, which, QStringLiteral("daha fazla kitap veremezsiniz"), QStringLiteral("Üye Kaydı Bulunamadı")}, "", false},
+         {QStringLiteral("Kitap"), QStringLiteral("Üye"), QStringLiteral("Tamam")},
+         {which, which, QStringLiteral("daha fazla kitap veremezsiniz")}, "", false},
         {"return tab, first look-up: a label that is also a pupil's old card, asked, Kitap: that book comes back", Shared,
-         On, {on(k, "Ayşe"), on(k6, "Can")}, "^2 m4 E", {on(k6, "Can")}, 0, {QStringLiteral("Kitap")}, {which}, "", false},
+         {on(k, "Ayşe"), on(k6, "Can")}, "^2 m4 E", {on(k6, "Can")}, 0, {QStringLiteral("Kitap")}, {which}, "", false},
         {"return tab, the pupil has a new card: his old code, book 4's label, is asked about there; Kitap: the book "
          "brought comes back", Shared,
-         On, {on(k, "Ayşe"), on(k6, "Can")}, "*4 ^2 b4 E", {on(k6, "Can")}, 0, {QStringLiteral("Kitap")},
+         {on(k, "Ayşe"), on(k6, "Can")}, "*4 ^2 b4 E", {on(k6, "Can")}, 0, {QStringLiteral("Kitap")},
          {QStringLiteral("yeni kart verilmiş bir üyenin eski kartı")}, "", false},
-        {"return tab: a new card names its member", Shared, On, {on(k, "Ayşe"), on(k6, "Can")}, "^2 n4 E",
+        {"return tab: a new card names its member", Shared, {on(k, "Ayşe"), on(k6, "Can")}, "^2 n4 E",
          {on(k, "Ayşe")}, 1, none, none, "", false},
-        {"two copies out, the hint, the old card of a holder (book 9's label too): his copy, no question", Shared, Off,
-         {on(p1, "Ayşe"), on(p2, "Kerem"), on(k9, "Deniz")}, "b10 m9 E", {on(p1, "Ayşe"), on(k9, "Deniz")}, 0, none, none,
-         "", false},
+        {"two copies out, the hint, the old card of a holder (book 9's label too): asked, Üye: his copy", Shared,
+         {on(p1, "Ayşe"), on(p2, "Kerem"), on(k9, "Deniz")}, "b10 m9 E", {on(p1, "Ayşe"), on(k9, "Deniz")}, 0,
+         {QStringLiteral("Kitap"), QStringLiteral("Üye")}, {which, which}, "", false},
         {"two copies out, the hint, a card that is also a book out to another pupil: asked, İptal, the same card again: "
-         "asked again; Enter closes nothing", Shared, Off, {on(p1, "Ayşe"), on(p2, "Kerem"), on(k6, "Can")},
+         "asked again; Enter closes nothing", Shared, {on(p1, "Ayşe"), on(p2, "Kerem"), on(k6, "Can")},
          "b10 m6 m6 E", {on(p1, "Ayşe"), on(p2, "Kerem"), on(k6, "Can")}, 0,
-         {QStringLiteral("İptal"), QStringLiteral("İptal")}, {which, which}, "", true},
+         {QStringLiteral("Kitap"), QStringLiteral("İptal"), QStringLiteral("İptal")}, {which, which, which}, "", true},
         {"a lend armed, then a number that is a member and a book out to another pupil: asked, İptal; Enter closes "
          "nothing, and the lend no longer armed is named",
-         Shared, Off, {on(k6, "Can")}, "b1 m3 m6 E", {on(k6, "Can")}, 0, {QStringLiteral("İptal")}, {which},
+         Shared, {on(k6, "Can")}, "b1 m3 m6 E", {on(k6, "Can")}, 0,
+         {QStringLiteral("Kitap"), QStringLiteral("Üye"), QStringLiteral("İptal")}, {which, which, which},
          "Ödünç verilmedi: (0000000000001) Çalıkuşu – Ayşe Yılmaz", false},
-        {"two copies out, the new card of a holder: his copy", Shared, On, {on(p1, "Ayşe"), on(p2, "Kerem"), on(k9, "Deniz")},
+        {"two copies out, the new card of a holder: his copy", Shared, {on(p1, "Ayşe"), on(p2, "Kerem"), on(k9, "Deniz")},
          "b10 n9 E", {on(p1, "Ayşe"), on(k9, "Deniz")}, 0, {QStringLiteral("Kitap")}, {which}, "", false},
     };
     for (const Row& row : rows) {
         for (const bool reader : {true, false}) {
-            if ((row.options == On && !reader) || (row.options == Off && reader)) continue;
             SCOPED_TRACE(std::string(row.name) + (reader ? " (reader options on)" : " (reader options off)"));
             restart();
             dialogs.clear();
@@ -851,7 +858,7 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
                 addTitle(QStringLiteral("Kırmızı Başlıklı Kız"), 12);
                 for (int n : {6, 8, 9, 11, 13, 14}) addTitle(QStringLiteral("Kitap %1").arg(n), n);
             }
-            sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1"));
+            sql(QStringLiteral("UPDATE uye SET borcu = 0, aktif = 1, suresiz = 1, eskikart = 1"));
             // Members given a card of the members' range.
             for (const QString& key : QString::fromLatin1(row.keys).split(QLatin1Char(' ')))
                 if (key.startsWith(QLatin1Char('n')) || key.startsWith(QLatin1Char('*')))
@@ -879,8 +886,7 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
                 else if (key == QLatin1String("F10")) press(Qt::Key_F10);
                 else if (key.startsWith(QLatin1Char('*'))) continue;
                 else if (key.startsWith(QLatin1Char('n'))) scan(memberRangeCode(n).value_or(QString()));
-                else if (key.startsWith(QLatin1Char('t'))) scan(n);
-                else if (!reader) scan(n);
+                else if (key.startsWith(QLatin1Char('t'))) stamped(n + QLatin1Char('\n'), 60); // typed
                 else if (key.startsWith(QLatin1Char('b'))) scan(ean13(n.rightJustified(12, QLatin1Char('0'))));
                 else scan(ean13(n));
             }
@@ -888,6 +894,11 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
             expected.sort();
             QStringList open = openLoanList();
             open.sort();
+            if (getenv("DESKDUMP")) {
+                fprintf(stderr, "ROW %s reader=%d tab=%d open=[%s] notices=[%s] hint=%d\n", row.name, int(reader), d.tabOdunc->currentIndex(),
+                        qPrintable(open.join(QStringLiteral(", "))), qPrintable(d.lblYapilmadi->text()), int(d.lblIpucu->isVisible()));
+                for (const MessageRequest& b : dialogs.messages()) fprintf(stderr, "   BOX %s\n", qPrintable(b.text.left(90)));
+            }
             EXPECT_EQ(open, expected);
             EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM kasa")).toInt(), 0);
             EXPECT_EQ(d.tabOdunc->currentIndex(), row.tab);
@@ -909,7 +920,7 @@ TEST_F(DeskTest, ScansActOnlyOnWhatTheLibrarianConfirmed)
             EXPECT_EQ(d.lblYapilmadi->isVisible(), *row.notices != 0);
             EXPECT_EQ(d.lblIpucu->isVisible(), row.hint);
             if (row.hint) {
-                EXPECT_EQ(d.lblIpucu->text(), DeskFlow::kHint);
+                EXPECT_TRUE(d.lblIpucu->text() == DeskFlow::kHint || d.lblIpucu->text() == DeskFlow::kNoneInHint);
             }
             d.hide();
         }
@@ -1094,7 +1105,7 @@ TEST_F(DeskTest, LateReturnWithoutCashPermissionOnlyRecordsTheFine)
 
 // A scanner never types into a control of the desk: the due date raised by hand stays as
 // she chose it when the next pupil's card arrives at scanner speed in the date picker, and
-// the card goes into the tab's box as a scan. Both options: a 13-digit card and a typed "200".
+// the card goes into the tab's box as a scan. Under both reader options and none.
 TEST_F(DeskTest, AScanOnTheDatePickerLeavesTheChosenDateAndReachesTheBox)
 {
     for (const bool reader : {true, false}) {
@@ -1103,8 +1114,8 @@ TEST_F(DeskTest, AScanOnTheDatePickerLeavesTheChosenDateAndReachesTheBox)
         liveSettings().chkBarkodKitap = reader;
         liveSettings().chkBarkodUye = reader;
         frmOdunc& d = shownDesk();
-        scannerReads(reader ? ean13(QStringLiteral("000000000001")) : QStringLiteral("1"));
-        scannerReads(reader ? ean13(QStringLiteral("100")) : QStringLiteral("100"));
+        scannerReads(labelOf(QStringLiteral("0000000000001")));
+        scannerReads(cardOf(QStringLiteral("100")));
         ASSERT_EQ(d.shownMemberId(0), ali);
         QTest::mouseClick(d.cmbDtGelis, Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), d.cmbDtGelis);
@@ -1113,7 +1124,7 @@ TEST_F(DeskTest, AScanOnTheDatePickerLeavesTheChosenDateAndReachesTheBox)
         const QDate chosen = d.cmbDtGelis->date();
         ASSERT_NE(chosen, proposed);
 
-        scannerReads(reader ? ean13(QStringLiteral("200")) : QStringLiteral("200"));
+        scannerReads(cardOf(QStringLiteral("200")));
         EXPECT_EQ(d.cmbDtGelis->date(), chosen);
         EXPECT_EQ(d.shownMemberId(0), veli) << "the card was read as the next pupil's";
         press(Qt::Key_F12);
@@ -1192,7 +1203,7 @@ TEST_F(DeskTest, F9BringsTheKeyboardBackFromAnyControl)
 }
 
 // The extension's days box: a pupil's card read at scanner speed while it is open is no
-// answer ("22⏎" is not 22 days); what the librarian then types is.
+// answer (the card of member 22 is not 22 days); what the librarian then types is.
 TEST_F(DeskTest, AScanIntoTheExtensionsDaysBoxIsNoAnswer)
 {
     liveSettings().chkSureUzat = true;
@@ -1213,7 +1224,7 @@ TEST_F(DeskTest, AScanIntoTheExtensionsDaysBoxIsNoAnswer)
             QApplication::setActiveWindow(&box);
             edit->setFocus();
             QCoreApplication::processEvents();
-            DeskTest::stamped(QStringLiteral("22\n"), 8); // a scanner
+            DeskTest::stamped(cardOf(QStringLiteral("22")) + QLatin1Char('\n'), 8); // a scanner
             DeskTest::stamped(QStringLiteral("3"), 400); // the librarian
             DeskTest::stamped(QStringLiteral("\n"), 400);
             typed = edit->text();
@@ -1226,7 +1237,7 @@ TEST_F(DeskTest, AScanIntoTheExtensionsDaysBoxIsNoAnswer)
     } box(dialogs);
     frmOdunc& d = shownDesk();
     press(Qt::Key_2, Qt::ControlModifier);
-    scannerReads(QStringLiteral("100"));
+    scannerReads(cardOf(QStringLiteral("100")));
     ASSERT_TRUE(d.btnSureUzat[1]->isEnabled());
     setDialogs(&box);
     dialogs.expectMessage(MsgResult::Yes);
@@ -1488,12 +1499,13 @@ TEST_F(SharedDigitsTest, TypedDigitsNamingTwoBooksAreAskedAbout)
     EXPECT_EQ(d.shownTitleId(), b79);
     EXPECT_FALSE(d.deskState().armed[0]) << "Deniz's loan of book 7 is not armed";
 
-    // İptal: nothing is read, nothing armed.
-    press(Qt::Key_F9);
+    // İptal, on the empty desk: nothing is read, nothing armed.
+    press(Qt::Key_Escape);
+    shownDesk();
     dialogs.expectMessage(MsgResult::Cancel);
     stamped(QStringLiteral("0000000000079\n"), 300);
     EXPECT_EQ(dialogs.messages().size(), 2u);
-    EXPECT_EQ(d.shownTitleId(), b79);
+    EXPECT_EQ(d.shownTitleId(), 0);
     EXPECT_FALSE(d.deskState().armed[0]);
 }
 

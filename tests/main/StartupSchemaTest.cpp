@@ -51,7 +51,7 @@ protected:
 
     void runSteps()
     {
-        for (const char* s : {"isaret", "ISBN", "profilId", "cinsiyet", "yenikart"}) veritabaniGuncelleme(QLatin1String(s));
+        for (const char* s : {"isaret", "ISBN", "profilId", "cinsiyet", "yenikart", "eskikart"}) veritabaniGuncelleme(QLatin1String(s));
         accountTrailUpgrade();
     }
 };
@@ -78,6 +78,25 @@ TEST_F(SchemaUpgradeTest, AnOldDatabaseGetsEveryMissingColumnAndTableWithItsRows
     sql("update tbuser set adi2='Eski Yönetici', silen='x(y)' where username='eski'");
     sql("insert into uyeprofil (profil, gun, gecikme, sayi) values ('Öğretmen', 30, 0, 5)");
     EXPECT_EQ(scalar("select count(*) from uye where isaretli=false").toInt(), 1);
+}
+
+// Which members may still hold a card of the old form: every member of a library that had
+// members before cards of the members' range came; none of a library made with the range; nobody
+// added later.
+TEST_F(SchemaUpgradeTest, MembersFromBeforeTheRangeMayHoldOldCards)
+{
+    openOlder({QStringLiteral("uye.eskikart"), QStringLiteral("uye.yenikart")});
+    runSteps();
+    EXPECT_EQ(scalar("select eskikart from uye").toInt(), 1);
+    sql("insert into uye (numara, ad, soyadi) values ('16', 'Ozan', 'Ak')");
+    EXPECT_EQ(scalar("select eskikart from uye where numara = '16'").toInt(), 0);
+}
+
+TEST_F(SchemaUpgradeTest, MembersOfALibraryMadeWithTheRangeHoldNoOldCards)
+{
+    openOlder({QStringLiteral("uye.eskikart")});
+    runSteps();
+    EXPECT_EQ(scalar("select eskikart from uye").toInt(), 0);
 }
 
 TEST_F(SchemaUpgradeTest, BasketColumnsPresentButNoProfilesTable)

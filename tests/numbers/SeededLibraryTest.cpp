@@ -493,6 +493,8 @@ TEST_F(SeededLibrary, NewAndOldCardsFindTheirMemberInEveryWindow)
     const Record& given = members[1]; // "12", given a new card
     const Record& holder = members[2]; // "123", still with his old card
     sql(QStringLiteral("UPDATE uye SET yenikart=1 WHERE id=?"), {given.id});
+    // Both were members when the library still printed cards of the old form.
+    sql(QStringLiteral("UPDATE uye SET eskikart=1 WHERE id IN (?, ?)"), {given.id, holder.id});
     const QString givenOldCard = QStringLiteral("0000000000123"), holderOldCard = QStringLiteral("0000000001236");
     for (const bool reader : {false, true}) {
         SCOPED_TRACE(reader ? "reader options on" : "reader options off");
