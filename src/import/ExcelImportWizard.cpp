@@ -739,15 +739,15 @@ void ExcelImportWizard::excelOku()
     const bool ended = m_outcome.stopped || m_outcome.halted() || !m_outcome.ok;
     lblOkunuyor->setText(ended ? QStringLiteral("Aktarma İşlemi Durduruldu") : QStringLiteral("Aktarma  İşlemi Tamamlandı"));
     lblOkunuyor->show();
-    if (!m_outcome.ok)
-        critical(this, QStringLiteral("Aktarma başlatılamadı: %1").arg(m_outcome.error), QStringLiteral("Hata"));
-    else if (m_outcome.halted())
-        critical(this, haltText(m_outcome, testRun), QStringLiteral("Hata"));
-
     if (testRun) showStatusKeys(true);
     else cmdBarBul1->hide();
     btnGizle->show();
     btnOnceki[3]->setEnabled(true);
+    // The window already shows the run's end behind the box.
+    if (!m_outcome.ok)
+        critical(this, QStringLiteral("Aktarma başlatılamadı: %1").arg(m_outcome.error), QStringLiteral("Hata"));
+    else if (m_outcome.halted())
+        critical(this, haltText(m_outcome, testRun), QStringLiteral("Hata"));
 }
 
 QString ExcelImportWizard::failedCellText(int field, const QString& cell) const
