@@ -22,6 +22,16 @@ bool readsAsNumber(const QString& text)
     t.toDouble(&ok);
     return ok;
 }
+
+// A cell of a number field that a librarian would read as a number: digits with a sign,
+// a decimal point or comma, and blanks between them; never a word ("iki", "nan", "1e3").
+bool holdsANumber(const QString& cell)
+{
+    QString t = cell;
+    t.remove(u' ');
+    if (std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetter(); })) return false;
+    return readsAsNumber(t);
+}
 } // namespace
 
 QList<ImportField> BookImport::fieldTable()
@@ -68,6 +78,9 @@ QString BookImport::failureTextOf(int code)
     case LabelTakenOver:
         return QStringLiteral("Başka bir kitabın etiketindeki barkod okutulduğunda önce bu numara okunacağı için "
                               "kaydedilemedi");
+    case YearNotANumber: return QStringLiteral("Basım Yılı Alanına sayı girilmediği için kaydedilemedi");
+    case CountNotANumber: return QStringLiteral("Adeti Alanına sayı girilmediği için kaydedilemedi");
+    case PagesNotANumber: return QStringLiteral("Sayfa Sayısı Alanına sayı girilmediği için kaydedilemedi");
     case DatabaseFailure: return QStringLiteral("Veritabanı kaydı kabul etmediği için kaydedilemedi");
     default: return {};
     }
@@ -188,9 +201,17 @@ int BookImport::importRow(const QStringList& raw, QString* error)
         }
     }
     if (m_options.refuseTooLong) {
+        // Field by field in the order of the sheet's fields: a text longer than its field,
+        // or a letter or word where a number belongs, fails the row.
         const QList<ImportField> table = fieldTable();
-        for (int n = Name; n <= Notes; ++n)
+        for (int n = Name; n <= Notes; ++n) {
             if (table[n].size > 0 && cells[n].size() > table[n].size) return n;
+            if (table[n].size == SizeNumber && !cells[n].isEmpty() && !holdsANumber(cells[n])) {
+                *error = QStringLiteral("%1 alanında \"%2\" yazıyor; bu alana rakamlarla bir sayı yazılmalıdır.")
+                             .arg(table[n].title, cells[n]);
+                return n == Year ? YearNotANumber : n == Count ? CountNotANumber : PagesNotANumber;
+            }
+        }
     }
 
     const auto text = [&](int field) {

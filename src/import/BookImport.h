@@ -25,6 +25,10 @@ public:
         BarcodeCheckDigit = 14,
         BarcodeTooLong = 15,
         LabelTakenOver = 16, // another book's printed label is read first as this number
+        // A number field holds what is no number (rows with errors refused).
+        YearNotANumber = 17,
+        CountNotANumber = 18,
+        PagesNotANumber = 19,
     };
     enum class SameName { Refuse, Overwrite, AddAgain };
 
@@ -32,7 +36,7 @@ public:
         bool readerOption = false;   // numbers were scanned from the books' barcodes
         bool overwriteBarcode = false;
         SameName sameName = SameName::Refuse;
-        bool refuseTooLong = false;  // rows with a field too long are not saved
+        bool refuseTooLong = false;  // rows with a field too long, or a number field holding no number, are not saved
         int caseMode = 3;            // applyTextCase mode
         QString user;
         QDate today;

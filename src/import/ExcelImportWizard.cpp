@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <thread>
 
+#include "import/FileCause.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -474,7 +475,8 @@ void ExcelImportWizard::kitapYukle()
     if (!finished) return;
     if (!reader) {
         critical(this,
-                 QStringLiteral("Seçilen dosya okunamadı: %1\n\nHata Kodu:%2").arg(error, m_texts.openErrorCode),
+                 QStringLiteral("Seçilen dosya okunamadı: %1\n\nHata Kodu:%2")
+                     .arg(fileMessageInTurkish(error, path), m_texts.openErrorCode),
                  QStringLiteral("Hata"));
         return;
     }
@@ -662,6 +664,17 @@ void ExcelImportWizard::cmdBarBul_ButtonClick(int bar, const QString& key)
     }
 }
 
+QString ExcelImportWizard::haltText(const ImportOutcome& out, bool testRun)
+{
+    const QString stored = testRun ? QStringLiteral("Sınama bu satıra kadar %1 satırı kabul etti")
+                                   : QStringLiteral("Bu satıra kadar %1 kayıt kaydedildi");
+    return (testRun ? QStringLiteral("Sınama") : QStringLiteral("Aktarma")) +
+           QStringLiteral(", çalışma sayfasının %1. satırında durduruldu: %2.\n\n").arg(out.haltedAt).arg(out.haltCause) +
+           stored.arg(out.counts.accepted) +
+           QStringLiteral("; sonraki satırlar okunmadı. Kaydedilemeyen satırlar listede gösterilmektedir.\n\n") +
+           out.haltAdvice;
+}
+
 void ExcelImportWizard::excelOku()
 {
     if (!m_reader || m_reader->currentSheet() < 0 || !appDb()) return;
@@ -721,15 +734,20 @@ void ExcelImportWizard::excelOku()
         liste[0]->resizeColumnToContents(1);
         if (rest) liste[0]->setItem(int(listed) + 2, 1, rest);
     }
-    if (!m_outcome.ok)
-        critical(this, QStringLiteral("Aktarma başlatılamadı: %1").arg(m_outcome.error), QStringLiteral("Hata"));
-
-    lblOkunuyor->setText(QStringLiteral("Aktarma  İşlemi Tamamlandı"));
+    // A run that ended before the sheet's end says so: stopped by the librarian, or by a
+    // database that could store no further row (with the row, the rows stored and why).
+    const bool ended = m_outcome.stopped || m_outcome.halted() || !m_outcome.ok;
+    lblOkunuyor->setText(ended ? QStringLiteral("Aktarma İşlemi Durduruldu") : QStringLiteral("Aktarma  İşlemi Tamamlandı"));
     lblOkunuyor->show();
     if (testRun) showStatusKeys(true);
     else cmdBarBul1->hide();
     btnGizle->show();
     btnOnceki[3]->setEnabled(true);
+    // The window already shows the run's end behind the box.
+    if (!m_outcome.ok)
+        critical(this, QStringLiteral("Aktarma başlatılamadı: %1").arg(m_outcome.error), QStringLiteral("Hata"));
+    else if (m_outcome.halted())
+        critical(this, haltText(m_outcome, testRun), QStringLiteral("Hata"));
 }
 
 QString ExcelImportWizard::failedCellText(int field, const QString& cell) const
@@ -763,7 +781,11 @@ bool ExcelImportWizard::ExcelYaz(bool griddenYaz)
 {
     if (!hasPermission(kPrintSlot)) return false;
     const QString title = griddenYaz ? m_texts.failedTitle : m_texts.caption;
-    const QString path = SpreadsheetWriter::exportPath(title);
+    return writeWorkbook(griddenYaz, SpreadsheetWriter::exportPath(title));
+}
+
+bool ExcelImportWizard::writeWorkbook(bool griddenYaz, const QString& path)
+{
     SpreadsheetWriter w;
     bool ok = w.create(path);
     const int rows = griddenYaz ? liste[0]->rowCount() - 1 : 11;
@@ -786,7 +808,17 @@ bool ExcelImportWizard::ExcelYaz(bool griddenYaz)
     ok = ok && w.close();
     if (!ok) {
         w.discard();
-        showErrorCode(m_texts.writeErrorCode);
+        // The file and the cause, in Turkish, under the wizard's code; a name refused by the
+        // check of chosen files says so by name.
+        const QString problem = fileMessageInTurkish(w.problem(), path);
+        if (problem.isEmpty()) {
+            showErrorCode(m_texts.writeErrorCode);
+        } else if (w.refused()) {
+            msgBox(problem, MsgIcon::Exclamation);
+        } else {
+            critical(this, QStringLiteral("Hata Kodu:") + m_texts.writeErrorCode + QStringLiteral("\r\n") + problem,
+                     QStringLiteral("Hata"));
+        }
         return false;
     }
     openWorkbook(path);
@@ -804,7 +836,8 @@ void ExcelImportWizard::toolform_ButtonClick(const QString& key)
 
 void ExcelImportWizard::closeEvent(QCloseEvent* event)
 {
-    // A run or a reading in progress is stopped first; the window closes once it has ended.
+    // A reading in progress is stopped first and the window closes once it has ended; a run
+    // in progress is stopped and the window stays open.
     if (m_reading) {
         m_stopReading = true;
         m_closeAfterRead = true;
@@ -812,6 +845,9 @@ void ExcelImportWizard::closeEvent(QCloseEvent* event)
         return;
     }
     if (m_running) {
+        // Closing during a run is its stop key: the run ends before its next row and the
+        // window stays, saying it stopped, with what was stored.
+        cmdBarBul_ButtonClick(1, QStringLiteral("durdur"));
         stopRequested = true;
         event->ignore();
         return;

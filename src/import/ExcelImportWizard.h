@@ -113,6 +113,11 @@ public:
     void toolform_ButtonClick(const QString& key);
     void liste_DblClick(int index);
     bool ExcelYaz(bool griddenYaz);
+    // Writes the failed list (true) or the empty template (false) to the workbook `path`;
+    // a workbook that cannot be written is told with its file and the cause.
+    bool writeWorkbook(bool griddenYaz, const QString& path);
+    // What the librarian is told when a run could not go on past a row.
+    static QString haltText(const ImportOutcome& out, bool testRun);
     // The window's key table; true when the key was taken.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

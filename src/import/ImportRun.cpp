@@ -1,6 +1,8 @@
 #include "import/ImportRun.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <algorithm>
 #include "platform/Database.h"
 #include "platform/SpreadsheetReader.h"
@@ -57,6 +59,18 @@ bool isEmptyRow(const WorkbookReader& reader, int sheetRow, const QStringList& c
     return true;
 }
 
+QString databaseWideCause(const Database& db)
+{
+    const QFileInfo file(db.path());
+    if (db.lastFailureWasDiskFull())
+        return QStringLiteral("veritabanının bulunduğu diskte yer kalmadı (%1)")
+            .arg(QDir::toNativeSeparators(file.absolutePath()));
+    if (db.lastFailureWasReadOnly())
+        return QStringLiteral("veritabanı dosyasına yazılamıyor: dosya ya da bulunduğu disk salt okunur (%1)")
+            .arg(QDir::toNativeSeparators(file.absoluteFilePath()));
+    return {};
+}
+
 ImportOutcome runImport(Database& db, const WorkbookReader& reader, const ImportLayout& layout, RowImporter& importer,
                         bool testRun, const std::function<bool(const ImportProgress&)>& tick, int tickMs)
 {
@@ -92,7 +106,8 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
         trial.emplace(db);
         if (!trial->ok()) {
             out.ok = false;
-            out.error = db.lastError();
+            out.error = databaseWideCause(db);
+            if (out.error.isEmpty()) out.error = db.lastError();
             return out;
         }
     }
@@ -107,10 +122,23 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
     std::optional<SyncedAtCheckpoints> synced;
     if (!testRun) synced.emplace(db);
 
-    // The cause of a failure the database reported, as the failing call gave it; a disk
-    // that has no room left is said as such.
-    const auto cause = [&db](const QString& said) {
-        return db.lastFailureWasDiskFull() ? QStringLiteral("Veritabanının bulunduğu diskte yer kalmadı (%1)").arg(said) : said;
+    // Read right after a failure: a refusal of the database as a whole, said in the
+    // librarian's words (empty for a refusal of the row itself).
+    const auto wideCause = [&db] { return databaseWideCause(db); };
+    // The cause of a failure the database reported: the database's own words for the row's
+    // refusal, ours when the database as a whole refused.
+    const auto cause = [&](const QString& said) {
+        const QString wide = wideCause();
+        return wide.isEmpty() ? said : wide;
+    };
+    // The run ends at `row`: the database refused the write as a whole.
+    const auto halt = [&](int row) {
+        out.haltedAt = row;
+        out.haltCause = wideCause();
+        out.haltAdvice = db.lastFailureWasDiskFull()
+                             ? QStringLiteral("Diskte yer açıp aktarmayı yeniden başlatınız.")
+                             : QStringLiteral("Veritabanı dosyasının ve bulunduğu klasörün yazma izinlerini denetleyip "
+                                              "aktarmayı yeniden başlatınız.");
     };
 
     // Rows are committed in batches: each row is all or nothing inside its batch, and the
@@ -131,21 +159,33 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
         out.failedNotListed = out.counts.failed - out.failed.size();
         batchRows.clear();
     };
-    const auto commitBatch = [&] {
-        if (!batch) return;
+    // Commits the open batch; false when the database refused it as a whole, which ends
+    // the run at `row`, the last row handled.
+    const auto commitBatch = [&](int row) {
+        if (!batch) return true;
+        bool goesOn = true;
         // The commit's own cause (a full disk, a constraint checked at the commit): nothing of
         // the batch is stored, whatever the rollback after it says.
-        if (!batch->commit()) failBatch(cause(db.lastError()));
+        if (!batch->commit()) {
+            failBatch(cause(db.lastError()));
+            if (!wideCause().isEmpty()) {
+                halt(row);
+                goesOn = false;
+            }
+        }
         batch.reset();
         batchRows.clear();
+        return goesOn;
     };
     QElapsedTimer sinceTick;
     sinceTick.start();
 
     const int lastRow = reader.lastRow();
+    int handled = 0; // the last row handled
     for (int row = layout.firstDataRow(); row <= lastRow; ++row) {
         const QStringList cells = importCells(reader, layout, row);
         if (isEmptyRow(reader, row, cells)) break;
+        handled = row;
         ++out.counts.read;
         out.counts.key = cutForShow(importer.keyText(cells), kStatusLetters);
         out.counts.name = cutForShow(importer.nameText(cells), kStatusLetters);
@@ -156,6 +196,7 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
         }
         int code = RowImporter::Accepted;
         QString reason;
+        bool refusedWhole = false; // the database refused the row's write as a whole
         {
             Transaction rowTransaction(db);
             if (!rowTransaction.ok()) {
@@ -168,7 +209,10 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
                     reason = db.lastError();
                 }
             }
-            if (code == DatabaseFailure) reason = cause(reason);
+            if (code == DatabaseFailure) {
+                reason = cause(reason);
+                refusedWhole = !wideCause().isEmpty();
+            }
         }
         if (code == RowImporter::Accepted) {
             ++out.counts.accepted;
@@ -183,12 +227,13 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
         // trial), never into statements that would each commit on their own.
         if (batch && sqlite3_get_autocommit(db.handle())) {
             const QString why = code == DatabaseFailure ? reason : cause(db.lastError());
+            refusedWhole = refusedWhole || !wideCause().isEmpty();
             failBatch(QStringLiteral("%1. satır kaydedilirken veritabanı, bu satırla birlikte kaydedilmekte olan satırları "
                                      "geri aldı: %2")
                           .arg(row)
                           .arg(why));
             batch.reset();
-            if (trial) {
+            if (trial && !refusedWhole) {
                 trial.reset();
                 trial.emplace(db);
                 if (!trial->ok()) {
@@ -198,8 +243,13 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
                 }
             }
         }
+        // No later row could be stored either: the run ends at this one.
+        if (refusedWhole) {
+            halt(row);
+            break;
+        }
         if (tickMs <= 0 || sinceTick.elapsed() >= tickMs) {
-            commitBatch();
+            if (!commitBatch(row)) break;
             sinceTick.restart();
             if (tick && !tick(out.counts)) {
                 out.stopped = true;
@@ -207,7 +257,8 @@ ImportOutcome runImport(Database& db, const WorkbookReader& reader, const Import
             }
         }
     }
-    commitBatch();
+    // The batch open at the end holds rows up to the last one handled.
+    if (batch) commitBatch(handled);
     if (trial) trial->rollback();
     return out;
 }

@@ -95,9 +95,21 @@ struct ImportOutcome {
     QList<FailedImportRow> failed; // the first kFailedRowsListed failed rows, in sheet order
     qint64 failedNotListed = 0;    // the failed rows past them
     bool stopped = false; // the librarian stopped the run
+    // The run could not go on (no room left on the database's disk, a database that can no
+    // longer be written): it ended at sheet row `haltedAt`, the row whose write found it, and
+    // read no row after it. `haltCause` says why and `haltAdvice` what to do, in Turkish.
+    int haltedAt = 0;
+    QString haltCause;
+    QString haltAdvice;
+    bool halted() const { return haltedAt > 0; }
     bool ok = true;       // false when the run itself could not be carried out
     QString error;
 };
+
+// Why the latest failure of `db` refused its writes as a whole, in the librarian's words and
+// naming the place: no room left on the database's disk, or a database file that cannot be
+// written. Empty when the failure was of the statement alone. Read right after a failure.
+QString databaseWideCause(const Database& db);
 
 // Reads the current sheet of `reader` row by row from the layout's first data row
 // until the first wholly empty row (or the sheet's end), and hands each row's cells (in
@@ -106,6 +118,8 @@ struct ImportOutcome {
 // nothing: a row that fails is rolled back whole. Rows are committed in batches: a batch
 // is committed after a row once `tickMs` have passed since the last one (after every row
 // when 0), then `tick` is called; returning false stops the run before the next row.
+// A write the database refuses as a whole (no room left on its disk, a file that can no
+// longer be written) ends the run at that row: no later row could be stored either.
 // A test run does everything an import does inside one outer transaction that is
 // rolled back at the end, so it predicts the import exactly (duplicates among its own
 // rows included) and leaves the database as it was. What the run holds for a row is cut

@@ -59,7 +59,7 @@ TEST_F(BookImportTest, TestRunPredictsTheImportRowForRow)
         book("601", "Uzun Tür", QString(51, u't')),    // 5 type too long
         book("12345", "Tekrar"),                       // 6 barcode taken by row 2
         book("   ", "Boş Barkod"),                     // 7 barcode of blanks
-        book("602", "Yaprak Dökümü", "Roman", "abc"),  // 8 accepted, one copy
+        book("602", "Yaprak Dökümü", "Roman", "abc"),  // 8 a word for the count
         {},                                            // ends the run
         book("603", "Okunmaz"),
     };
@@ -67,13 +67,13 @@ TEST_F(BookImportTest, TestRunPredictsTheImportRowForRow)
     ASSERT_TRUE(sheet);
     BookImport::Options o = options();
     o.refuseTooLong = true;
-    const QList<QStringList> expected = {{"3", "0"}, {"4", "10"}, {"5", "3"}, {"6", "0"}, {"7", "11"}};
+    const QList<QStringList> expected = {{"3", "0"}, {"4", "10"}, {"5", "3"}, {"6", "0"}, {"7", "11"}, {"8", "18"}};
 
     const qint64 before = counter();
     BookImport trial(*appDb(), o);
     const ImportOutcome test = runImport(*appDb(), *sheet, layout(), trial, true);
     EXPECT_EQ(codes(test), expected);
-    EXPECT_EQ(test.counts.accepted, 2);
+    EXPECT_EQ(test.counts.accepted, 1);
     EXPECT_EQ(scalar("SELECT count(*) FROM kitap").toInt(), 1) << "a test run writes nothing";
     EXPECT_EQ(scalar("SELECT count(*) FROM kodlist").toInt(), 0);
     EXPECT_EQ(counter(), before);
@@ -81,7 +81,7 @@ TEST_F(BookImportTest, TestRunPredictsTheImportRowForRow)
     BookImport real(*appDb(), o);
     const ImportOutcome done = runImport(*appDb(), *sheet, layout(), real, false);
     EXPECT_EQ(codes(done), expected);
-    EXPECT_EQ(counter(), before + 2);
+    EXPECT_EQ(counter(), before + 1);
     const ResultSet t = appDb()->query("SELECT * FROM kitap WHERE barkod='0000000012345'");
     ASSERT_EQ(t.count(), 1);
     EXPECT_EQ(t.at(0, "adi").toString(), QStringLiteral("Çalıkuşu"));
@@ -93,8 +93,53 @@ TEST_F(BookImportTest, TestRunPredictsTheImportRowForRow)
     EXPECT_EQ(t.at(0, "olusturan").toString(), QStringLiteral("Ayşe Kaya (ayse)"));
     const qint64 id = t.at(0, "id").toLongLong();
     EXPECT_EQ(scalar("SELECT group_concat(kodnum, ',') FROM kodlist WHERE kitapId=?", {id}).toString(), QStringLiteral("1,2"));
-    EXPECT_EQ(scalar("SELECT count(*) FROM kodlist WHERE kitapId=(SELECT id FROM kitap WHERE adi='Yaprak Dökümü')").toInt(), 1);
     for (const auto& f : done.failed) EXPECT_FALSE(BookImport::failureTextOf(f.code).isEmpty());
+}
+
+// A letter or a word in a number column (year, copies, pages) is an error when rows with
+// errors are refused: the row is listed with the column and the cell, and nothing of it is
+// stored. Without that choice the cell reads as the Part says (a word gives one copy).
+TEST_F(BookImportTest, AWordInANumberColumnIsAnErrorWhenErrorsAreRefused)
+{
+    const auto withCell = [](const QString& barcode, int column, const QString& cell) {
+        QStringList row = book(barcode, QStringLiteral("Kitap ") + barcode);
+        row[column] = cell;
+        return row;
+    };
+    const QList<QStringList> rows = {
+        header,
+        withCell("701", 9, "iki"),          // 2 copies in letters
+        withCell("702", 6, "bin dokuz yüz"), // 3 a year in words
+        withCell("703", 10, "12 sayfa"),     // 4 a number with a word after it
+        withCell("704", 9, " 3 "),           // 5 a count between blanks
+        withCell("705", 10, "1 250"),        // 6 blanks between the digits
+        withCell("706", 6, ""),              // 7 an empty year
+    };
+    auto sheet = sheetOf(dir, rows);
+    ASSERT_TRUE(sheet);
+    BookImport::Options o = options();
+    o.refuseTooLong = true;
+    BookImport run(*appDb(), o);
+    const ImportOutcome out = runImport(*appDb(), *sheet, layout(), run, false);
+
+    QStringList said;
+    for (const FailedImportRow& f : out.failed) said << QString::number(f.sheetRow) + u' ' + BookImport::failureTextOf(f.code);
+    EXPECT_EQ(said, (QStringList{QStringLiteral("2 Adeti Alanına sayı girilmediği için kaydedilemedi"),
+                                 QStringLiteral("3 Basım Yılı Alanına sayı girilmediği için kaydedilemedi"),
+                                 QStringLiteral("4 Sayfa Sayısı Alanına sayı girilmediği için kaydedilemedi")}));
+    EXPECT_EQ(scalar("SELECT count(*) FROM kitap WHERE barkod IN ('0000000000701','0000000000702','0000000000703')").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT count(*) FROM kodlist WHERE kitapId=(SELECT id FROM kitap WHERE barkod='0000000000704')").toInt(), 3);
+    EXPECT_EQ(scalar("SELECT sayfa FROM kitap WHERE barkod='0000000000705'").toInt(), 1250);
+    ASSERT_FALSE(out.failed.isEmpty());
+    EXPECT_TRUE(out.failed[0].reason.contains(QStringLiteral("\"iki\""))) << out.failed[0].reason.toStdString();
+
+    // Without the choice, "iki" is stored as one copy.
+    sql("DELETE FROM kodlist");
+    sql("DELETE FROM kitap");
+    BookImport lenient(*appDb(), options());
+    const ImportOutcome kept = runImport(*appDb(), *sheet, layout(), lenient, false);
+    EXPECT_TRUE(kept.failed.isEmpty());
+    EXPECT_EQ(scalar("SELECT count(*) FROM kodlist WHERE kitapId=(SELECT id FROM kitap WHERE barkod='0000000000701')").toInt(), 1);
 }
 
 // A cell is stored by the one book-number rule of book entry: a code's last digit is

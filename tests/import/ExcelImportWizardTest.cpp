@@ -8,6 +8,7 @@
 #include "shared/LiveSettings.h"
 #include "shared/Session.h"
 #include "support/LibraryTest.h"
+#include "support/SmallDisk.h"
 #include "support/XlsxReadBack.h"
 
 #include <QAction>
@@ -15,7 +16,10 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +28,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <set>
+#include "platform/Paths.h"
 #include "platform/Spreadsheet.h"
 
 namespace vk::test {
@@ -349,6 +354,112 @@ TEST_F(ExcelImportWizardTest, AWorkbookPastTheRowLimitIsRefusedWithItsReason)
     EXPECT_FALSE(w.btnAdim[0]->isEnabled());
     QTest::keyClick(&w, Qt::Key_F12);
     EXPECT_EQ(w.tabAdim->currentIndex(), 0);
+}
+
+// A sheet of `count` members numbered from 1.
+QList<QStringList> manyMembers(int count)
+{
+    QList<QStringList> rows = {header};
+    for (int i = 1; i <= count; ++i) rows << QStringList{QString::number(i), QStringLiteral("Ad"), QStringLiteral("Soyad")};
+    return rows;
+}
+
+QWidget* focused(QWidget* window) { return QApplication::focusWidget() ? QApplication::focusWidget() : window; }
+
+// Esc or the stop key pressed while a run goes on stops it before its next row: the status
+// says it stopped (not that the import is complete), the rows counted as stored are the rows
+// stored, and the window stays open with them; a second Esc closes it.
+TEST_F(ExcelImportWizardTest, AStoppedRunSaysItStopped)
+{
+    const QList<QStringList> rows = manyMembers(20000);
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_F6}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "F6");
+        sql("DELETE FROM uye");
+        frmExcelUyeAl& w = openOn(rows);
+        // The librarian presses the key as soon as the run first shows its progress.
+        QTimer::singleShot(0, &w, [&w, key] { QTest::keyClick(focused(&w), key); });
+        QTest::keyClick(&w, Qt::Key_F2);
+
+        EXPECT_TRUE(w.lastOutcome().stopped);
+        EXPECT_LT(w.lastOutcome().counts.read, 20000);
+        EXPECT_EQ(scalar("SELECT count(*) FROM uye").toLongLong(), w.lastOutcome().counts.accepted);
+        EXPECT_EQ(w.lblOkunuyor->text(), QStringLiteral("Aktarma İşlemi Durduruldu"));
+        EXPECT_TRUE(w.lblOkunuyor->isVisible());
+        EXPECT_FALSE(w.cmdBarBul1->isVisible());
+        EXPECT_TRUE(dialogs.messages().empty());
+        ASSERT_TRUE(w.isVisible()) << "the window stays with what the run stored";
+        QTest::keyClick(focused(&w), Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }
+}
+
+// A workbook whose name the system refuses as too long is told in Turkish.
+TEST_F(ExcelImportWizardTest, AWorkbookNameTooLongIsToldInTurkish)
+{
+    const QString path = dir.filePath(QString(300, u'ş') + QStringLiteral(".xlsx"));
+    frmExcelUyeAl& w = form<frmExcelUyeAl>();
+    w.show();
+    dialogs.expectFile(path);
+    dialogs.expectMessage(MsgResult::Ok);
+    QTest::keyClick(&w, Qt::Key_F3);
+    const QString said = dialogs.lastMessage().text;
+    EXPECT_TRUE(said.contains(QStringLiteral("dosyanın adı ya da yolu, sistemin kabul ettiğinden uzun"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("too long"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("ExcelU001")));
+    EXPECT_FALSE(w.btnAdim[0]->isEnabled());
+}
+
+// The failed list sent to a workbook the system will not make under its name: the box gives
+// the wizard's code, the file and the cause in Turkish, and says nothing of an earlier file,
+// since none lay under that name.
+TEST_F(ExcelImportWizardTest, AFailedListThatCannotBeWrittenSaysWhyInTurkish)
+{
+    frmExcelUyeAl& w = openOn({header, {"1", "Ali", "Veli"}, {"1", "Aynı", "Numara"}});
+    QTest::keyClick(&w, Qt::Key_F5);
+    ASSERT_EQ(w.lastOutcome().failed.size(), 1);
+    const QString path = dir.filePath(QString(300, u'k') + QStringLiteral(".xlsx"));
+    dialogs.expectMessage(MsgResult::Ok);
+    EXPECT_FALSE(w.writeWorkbook(true, path));
+    const QString said = dialogs.lastMessage().text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Hata Kodu:ExcelUyeYaz001"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Dosya yazılamadı: dosyanın adı ya da yolu, sistemin kabul ettiğinden uzun.")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("önceki hali"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("too long"))) << said.toStdString();
+    EXPECT_TRUE(shell.files.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")).isEmpty());
+}
+
+using FullDiskWizardTest = OnSmallDisk<ExcelImportWizardTest>;
+
+// An import on a disk with no room left stops at the row whose write found it and reads no
+// row after it: the status says it stopped, and a box names the row, the rows stored and the
+// cause in Turkish, with what to do.
+TEST_F(FullDiskWizardTest, AFullDiskStopsTheImportAndSaysWhy)
+{
+    frmExcelUyeAl& w = openOn(manyMembers(20000));
+    // The log starts empty, so the run's first commit needs room of its own.
+    appDb()->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_TRUE(disk->fill());
+    dialogs.expectMessage(MsgResult::Ok);
+    QTest::keyClick(&w, Qt::Key_F2);
+    disk->release();
+
+    const ImportOutcome& out = w.lastOutcome();
+    EXPECT_LT(out.counts.read, 20000) << "no row after the one that found the disk full is read";
+    EXPECT_EQ(scalar("SELECT count(*) FROM uye").toLongLong(), out.counts.accepted);
+    EXPECT_EQ(w.lblOkunuyor->text(), QStringLiteral("Aktarma İşlemi Durduruldu"));
+    const QString folder = QDir::toNativeSeparators(QFileInfo(Paths::databaseFile()).absolutePath());
+    const QString said = dialogs.lastMessage().text;
+    // Sheet row 1 holds the titles: the last row read is the row the run stopped at.
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Aktarma, çalışma sayfasının %1. satırında durduruldu: veritabanının "
+                                               "bulunduğu diskte yer kalmadı (%2).")
+                                    .arg(out.counts.read + 1)
+                                    .arg(folder)))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Bu satıra kadar %1 kayıt kaydedildi").arg(out.counts.accepted)));
+    EXPECT_TRUE(said.contains(QStringLiteral("Diskte yer açıp aktarmayı yeniden başlatınız.")));
+    EXPECT_FALSE(said.contains(QStringLiteral("full"))) << said.toStdString();
 }
 
 } // namespace

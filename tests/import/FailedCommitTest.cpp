@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFileInfo>
 #include "import/MemberImport.h"
 #include "import/SheetFixture.h"
 #include "platform/Database.h"
@@ -106,12 +108,33 @@ TEST_F(FailedCommitTest, ABatchWhoseCommitFailsGivesTheCommitsOwnCause)
     EXPECT_FALSE(appDb()->inTransaction());
 }
 
+// A database that no longer takes any write stops the run at its first row, which is
+// listed with the cause in Turkish; no further row is read.
+TEST_F(FailedCommitTest, ADatabaseThatTakesNoWriteStopsTheRunAtItsFirstRow)
+{
+    QTemporaryDir dir;
+    auto sheet = sheetOf(dir, members({"Can", "Ece", "Efe"}));
+    ASSERT_TRUE(sheet);
+    sql("PRAGMA query_only=ON");
+    MemberImport run(*appDb(), options());
+    const ImportOutcome out = runImport(*appDb(), *sheet, layout(), run, false);
+    sql("PRAGMA query_only=OFF");
+
+    EXPECT_EQ(storedNumbers(), QStringList());
+    EXPECT_EQ(out.counts.read, 1);
+    ASSERT_EQ(out.failed.size(), 1);
+    EXPECT_EQ(out.failed[0].sheetRow, 2);
+    EXPECT_TRUE(out.failed[0].reason.startsWith(QStringLiteral("veritabanı dosyasına yazılamıyor")))
+        << out.failed[0].reason.toStdString();
+    EXPECT_FALSE(appDb()->inTransaction());
+}
+
 using FullDiskImportTest = OnSmallDisk<LibraryTest>;
 
-// The disk fills while a run goes on and has room again later: the commit that found no
-// room fails, its row is counted as failed with a full disk as the cause, and the counts
-// are the rows the database holds.
-TEST_F(FullDiskImportTest, ACommitThatFindsNoRoomCountsTheRowsStoredAndSaysTheDiskIsFull)
+// The disk fills while a run goes on: the row whose write finds no room ends the run. The
+// rows before it stay stored and counted, that row is listed with the cause in Turkish
+// (naming the database's folder), and no row after it is read.
+TEST_F(FullDiskImportTest, AFullDiskStopsTheRunAtTheRowThatFoundIt)
 {
     QTemporaryDir dir; // the workbook lies on a disk with room
     QStringList names;
@@ -121,23 +144,27 @@ TEST_F(FullDiskImportTest, ACommitThatFindsNoRoomCountsTheRowsStoredAndSaysTheDi
     MemberImport run(*appDb(), options());
     bool filled = false;
     const ImportOutcome out = runImport(*appDb(), *sheet, layout(), run, false, [&](const ImportProgress& p) {
-        if (p.read == 3) filled = disk->fill();
-        if (p.read == 5) disk->release();
+        if (p.read == 3) {
+            // The log starts empty, so the next commit needs room of its own.
+            appDb()->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            filled = disk->fill();
+        }
         return true;
     });
+    disk->release();
     ASSERT_TRUE(filled);
 
-    const QStringList stored = storedNumbers();
-    EXPECT_EQ(out.counts.accepted, stored.size());
-    EXPECT_EQ(out.counts.read, 8);
-    EXPECT_EQ(out.counts.failed, 8 - stored.size());
-    ASSERT_FALSE(out.failed.isEmpty());
-    for (const FailedImportRow& f : out.failed) {
-        EXPECT_FALSE(stored.contains(f.cells.value(0))) << f.cells.value(0).toStdString();
-        EXPECT_TRUE(f.reason.contains(QStringLiteral("diskte yer kalmadı"))) << f.reason.toStdString();
-    }
-    // The rows before the disk filled and after it had room again are stored.
-    for (const char* number : {"101", "102", "103", "106", "107", "108"}) EXPECT_TRUE(stored.contains(number)) << number;
+    EXPECT_EQ(storedNumbers(), (QStringList{"101", "102", "103"}));
+    EXPECT_EQ(out.counts.read, 4) << "no row after the one that found the disk full is read";
+    EXPECT_EQ(out.counts.accepted, 3);
+    EXPECT_EQ(out.counts.failed, 1);
+    EXPECT_FALSE(out.stopped);
+    ASSERT_EQ(failedNumbers(out), QStringList{"104"});
+    EXPECT_EQ(out.failed[0].sheetRow, 5);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(Paths::databaseFile()).absolutePath());
+    const QString& said = out.failed[0].reason;
+    EXPECT_EQ(said, QStringLiteral("veritabanının bulunduğu diskte yer kalmadı (%1)").arg(folder));
+    EXPECT_FALSE(appDb()->inTransaction());
 }
 
 } // namespace
