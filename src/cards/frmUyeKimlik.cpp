@@ -19,9 +19,11 @@
 #include "cards/CardSettings.h"
 #include "labels/WorkList.h"
 #include "members/PhotoStore.h"
+#include "platform/Dialogs.h"
 #include "shared/Ean13.h"
 #include "shared/LendingRules.h"
 #include "shared/PrintPreview.h"
+#include "shared/TextRules.h"
 #include "shared/Twips.h"
 
 namespace vk {
@@ -59,6 +61,7 @@ frmUyeKimlik::frmUyeKimlik(QWidget* parent) : frmBarkodUye(WorkListLayout::cards
     setWindowTitle(QStringLiteral("Üye Kimlik Kartı Basımı"));
     m_helpKey = QStringLiteral("frmUyeKimlik");
     chkBos->setText(QStringLiteral("&Boş Kimlik Ekle"));
+    btnCikar->setText(QStringLiteral("Seçileni Listeden Çıkar[DEL]"));
     liste->setColumnHidden(kNumberColumn, true);
     m_labelDesign->hide();
     StatusBar1->hide();
@@ -67,8 +70,17 @@ frmUyeKimlik::frmUyeKimlik(QWidget* parent) : frmBarkodUye(WorkListLayout::cards
     lblUyari->setObjectName(QStringLiteral("lblUyari"));
     lblUyari->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     lblUyari->hide();
-    // Shown under the adding tools, above the list.
-    if (auto* pf = qobject_cast<QVBoxLayout*>(picForm->layout())) pf->insertWidget(1, lblUyari);
+    // It shares the page information line under the list, at its right end, and keeps its
+    // place there while hidden: its blinking moves nothing, and the window needs no line more.
+    QSizePolicy keepPlace = lblUyari->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    lblUyari->setSizePolicy(keepPlace);
+    auto* infoLine = new QWidget(picForm);
+    auto* il = new QHBoxLayout(infoLine);
+    il->setContentsMargins(0, 0, 0, 0);
+    delete picForm->layout()->replaceWidget(lblInfo, infoLine);
+    il->addWidget(lblInfo, 1);
+    il->addWidget(lblUyari);
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, [this] { lblUyari->setVisible(lblUyari->isHidden()); });
@@ -289,6 +301,49 @@ bool frmUyeKimlik::printsCodes() const { return chkBarkod->isChecked() && chkBar
 QString frmUyeKimlik::nothingToPrintText() const
 {
     return QStringLiteral("Seçiminizde yazdırılacak kimlik kartı yok");
+}
+
+// ---------------------------------------------------------------------------------
+// The card list
+
+void frmUyeKimlik::btnCikar_Click()
+{
+    if (busy()) return;
+    const QModelIndex at = liste->currentIndex();
+    if (!at.isValid() || at.row() >= workList->rows()) return;
+    cikar(at.row());
+    // The cursor stays on the row that took the removed one's place, or on the last.
+    if (workList->rows() > 0) liste->setCurrentIndex(workList->index(std::min(at.row(), workList->rows() - 1), at.column()));
+}
+
+bool frmUyeKimlik::liste_KeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Delete: btnCikar_Click(); return true;
+    case Qt::Key_Space:
+    case Qt::Key_Backspace: return true; // no marking or removing by these keys here
+    default: return false;
+    }
+}
+
+void frmUyeKimlik::liste_DblClick(int row, int column)
+{
+    // A double click on a row's name, surname, class or copies asks for its copies.
+    const WorkListLayout& l = workList->layout();
+    if (busy() || row < 0 || row >= workList->rows() || column < 2 || column > kNumberColumn) return;
+    const std::optional<QString> answer = dialogs().input(QStringLiteral("Yeni Miktarı Giriniz"), QStringLiteral("Miktar Değiştir"),
+                                                          workList->cell(row, l.copiesColumn), this);
+    if (!answer) return;
+    // Read as the list reads a copies cell; an answer that makes no card (0, below 0,
+    // letters) changes nothing.
+    const qint64 copies = roundHalfEven(leadingNumber(answer->section(QLatin1Char(','), 0, 0)));
+    if (copies < 1) return;
+    if (copies > 999) {
+        refusal(QStringLiteral("Baskı adedi en fazla 999 olabilir."));
+        return;
+    }
+    workList->setCell(row, l.copiesColumn, QString::number(copies));
+    updatePageInfo();
 }
 
 // ---------------------------------------------------------------------------------

@@ -42,6 +42,12 @@ public:
     QLabel* lblOnYuz = nullptr;
     QLabel* lblArkaYazi = nullptr;
 
+    // The card list removes the row under the cursor at once and edits only a row's copies;
+    // Space and Backspace do nothing in it.
+    void btnCikar_Click() override;
+    void liste_DblClick(int row, int column) override;
+    bool liste_KeyDown(int key) override;
+
     void updatePageInfo() override;
     void kaydet() override;
     void ayarYukle() override;

@@ -107,10 +107,10 @@ public:
     void cmdBarBul_ButtonClick(const QString& key);
     void toolKitapTurIsaret_ButtonClick(const QString& key);
     virtual void btnEkle_Click() = 0;
-    void btnCikar_Click();
+    virtual void btnCikar_Click();
     void liste_MouseDown(int row, int column);
-    void liste_DblClick(int row, int column);
-    bool liste_KeyDown(int key);
+    virtual void liste_DblClick(int row, int column);
+    virtual bool liste_KeyDown(int key);
     void cikar(int row);
     void cmbKagitTur_Click();
     void geometryBox_Change(QLineEdit* box);

@@ -126,52 +126,70 @@ TEST_F(CardWindow, UnknownNumberBlinksAndAddsNothing)
     EXPECT_EQ(w.workList->row(1).id, 0);
 }
 
-// Keys as the librarian sends them, to whatever has the focus: Enter in the number box adds,
-// also after a refusal's box took the window's activation and gave it up; Del removes the
-// marked rows after the question wherever the focus is (the empty number box, any cell of the
-// list, the "Sil" cell too), while a box that holds text keeps Del for editing it.
-TEST_F(CardWindow, DelWhereverTheFocusIsAndEnterAfterARefusal)
+// Keys as the librarian sends them, to whatever has the focus. Del removes the row under
+// the list's cursor at once, without a question, and the other rows stay in their order:
+// from the empty number box (the cursor is on the row just added), from any cell of the
+// list and by the button; a box that holds text keeps Del for editing it. Space and
+// Backspace do nothing in the card list. Enter in the number box adds, also after a
+// refusal's box took the window's activation and gave it up.
+TEST_F(CardWindow, DelRemovesTheRowUnderTheCursorAndNothingElse)
 {
     addMember(QStringLiteral("7"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
     addMember(QStringLiteral("8"), QStringLiteral("Can"), QStringLiteral("Su"), QStringLiteral("9-A"));
-    const QString question = QStringLiteral("Seçilen tüm satırlar silinecek.Devam etmek istiyormusunuz?");
+    addMember(QStringLiteral("9"), QStringLiteral("Ece"), QStringLiteral("Ak"), QStringLiteral("9-A"));
+    addMember(QStringLiteral("10"), QStringLiteral("Efe"), QStringLiteral("Er"), QStringLiteral("9-A"));
     ASSERT_TRUE(windowServices().open(WindowRequest(QStringLiteral("frmUyeKimlik"), WindowMode::Beside)));
     frmUyeKimlik& w = form<frmUyeKimlik>();
+    EXPECT_EQ(w.btnCikar->text(), QStringLiteral("Seçileni Listeden Çıkar[DEL]"));
     QApplication::setActiveWindow(&w);
-    sendKeys(w, QStringLiteral("7\n8\n"));
-    ASSERT_EQ(w.workList->rows(), 2);
+    sendKeys(w, QStringLiteral("7\n8\n9\n10\n"));
+    ASSERT_EQ(w.workList->rows(), 4);
+    auto names = [&w] {
+        QStringList n;
+        for (int r = 0; r < w.workList->rows(); ++r) n << w.workList->cell(r, 2);
+        return n;
+    };
 
-    // In the empty number box: the question, and No keeps the list.
-    dialogs.expectMessage(MsgResult::No);
+    // In the empty number box: the row just added goes, and no box asks (one would fail the test).
     sendKeys(w, QStringLiteral("\x7f"));
-    EXPECT_EQ(dialogs.pending(), 0);
-    EXPECT_EQ(dialogs.lastMessage().text, question);
-    EXPECT_EQ(w.workList->rows(), 2);
+    EXPECT_EQ(names(), QStringList({"Ali", "Can", "Ece"}));
+    EXPECT_EQ(w.baskimiktar, 3);
 
-    // A number being typed is edited by Del; once the box is empty Del asks again.
-    const size_t asked = dialogs.messages().size();
+    // A number being typed is edited by Del, and the list keeps its rows.
     sendKeys(w, QStringLiteral("12"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
     sendKeys(w, QStringLiteral("\x7f"));
     EXPECT_EQ(w.txtBarkod->text(), QStringLiteral("2"));
+    EXPECT_EQ(w.workList->rows(), 3);
     sendKeys(w, QStringLiteral("\x7f"));
     EXPECT_EQ(w.txtBarkod->text(), QString());
-    EXPECT_EQ(dialogs.messages().size(), asked);
-    dialogs.expectMessage(MsgResult::No);
-    sendKeys(w, QStringLiteral("\x7f"));
-    EXPECT_EQ(dialogs.messages().size(), asked + 1);
+    EXPECT_EQ(w.workList->rows(), 3);
 
-    // In the list, with the cursor on a row's "Sil" cell: Yes removes the marked rows.
-    const QRect name = w.liste->visualRect(w.workList->index(0, 2));
-    QTest::mouseClick(w.liste->viewport(), Qt::LeftButton, Qt::NoModifier, name.center());
+    // In the list: the cursor on Ali's unmarked row, on its "Sil" cell; Space and Backspace
+    // change nothing, Del takes Ali's row alone and the total keeps the marked rows' copies.
+    const QRect mark = w.liste->visualRect(w.workList->index(0, w.workList->layout().markColumn));
+    QTest::mouseClick(w.liste->viewport(), Qt::LeftButton, Qt::NoModifier, mark.center());
     ASSERT_EQ(QApplication::focusWidget(), w.liste);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    ASSERT_FALSE(w.workList->row(0).marked);
+    QTest::keyClick(w.liste, Qt::Key_End);
     ASSERT_EQ(w.liste->currentIndex().column(), w.workList->layout().removeColumn);
-    dialogs.expectMessage(MsgResult::Yes);
+    ASSERT_EQ(w.liste->currentIndex().row(), 0);
+    QTest::keyClick(w.liste, Qt::Key_Space);
+    QTest::keyClick(w.liste, Qt::Key_Backspace);
+    EXPECT_EQ(names(), QStringList({"Ali", "Can", "Ece"}));
+    EXPECT_FALSE(w.workList->row(0).marked);
+    EXPECT_EQ(w.baskimiktar, 2);
     sendKeys(w, QStringLiteral("\x7f"));
-    EXPECT_EQ(dialogs.pending(), 0);
-    EXPECT_EQ(dialogs.lastMessage().text, question);
-    EXPECT_EQ(w.workList->rows(), 0);
+    EXPECT_EQ(names(), QStringList({"Can", "Ece"}));
+    EXPECT_EQ(w.baskimiktar, 2);
+    EXPECT_EQ(w.lblInfo->text(), QStringLiteral("Toplam 2 Adet Kimlik Kartı 1 sayfada yazdırılacak"));
+
+    // The cursor is on the row that took Ali's place: the button takes Can's.
+    EXPECT_EQ(w.liste->currentIndex().row(), 0);
+    QTest::mouseClick(w.btnCikar, Qt::LeftButton);
+    EXPECT_EQ(names(), QStringList({"Ece"}));
+    EXPECT_EQ(w.baskimiktar, 1);
+    EXPECT_TRUE(dialogs.messages().empty());
 
     // After a refusal whose box took the window's activation and gave it up, the next scan
     // and its Enter list the member.
@@ -181,7 +199,109 @@ TEST_F(CardWindow, DelWhereverTheFocusIsAndEnterAfterARefusal)
     sendKeys(w, QStringLiteral("\n"));
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Lütfen üye numarasını giriniz"));
     sendKeys(w, QStringLiteral("7\n"));
-    EXPECT_EQ(w.workList->rows(), 1);
+    EXPECT_EQ(names(), QStringList({"Ece", "Ali"}));
+    w.close();
+}
+
+// A double click on a row's name, surname or class asks for that row's copies; only an
+// answer of at least one card is taken. 0, a negative number, letters, an empty answer and
+// Cancel change nothing; more than the list can print is refused with a box.
+TEST_F(CardWindow, ADoubleClickAsksForTheCopiesOfTheRow)
+{
+    addMember(QStringLiteral("7"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
+    addMember(QStringLiteral("8"), QStringLiteral("Can"), QStringLiteral("Su"), QStringLiteral("9-A"));
+    ASSERT_TRUE(windowServices().open(WindowRequest(QStringLiteral("frmUyeKimlik"), WindowMode::Beside)));
+    frmUyeKimlik& w = form<frmUyeKimlik>();
+    QApplication::setActiveWindow(&w);
+    sendKeys(w, QStringLiteral("7\n8\n"));
+    ASSERT_EQ(w.workList->rows(), 2);
+    const int copies = w.workList->layout().copiesColumn;
+    auto doubleClick = [&w](int row, int column) {
+        // As the window system sends a double click: a click, then the second press.
+        const QPoint at = w.liste->visualRect(w.workList->index(row, column)).center();
+        QTest::mouseClick(w.liste->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(w.liste->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+
+    struct Case {
+        const char* why;
+        int column;
+        std::optional<QString> answer;
+        const char* copiesAfter;
+        int totalAfter;
+        bool refused;
+    } cases[] = {
+        {"three on the name", 2, QStringLiteral("3"), "3", 4, false},
+        {"zero", 3, QStringLiteral("0"), "3", 4, false},
+        {"below zero", 4, QStringLiteral("-2"), "3", 4, false},
+        {"letters", 5, QStringLiteral("abc"), "3", 4, false},
+        {"empty", 2, QString(), "3", 4, false},
+        {"cancel", 2, std::nullopt, "3", 4, false},
+        {"over 999", 2, QStringLiteral("1000"), "3", 4, true},
+        {"five with blanks on the copies", 5, QStringLiteral(" 5 "), "5", 6, false},
+        {"two and a half counts two", 3, QStringLiteral("2,5"), "2", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const size_t boxes = dialogs.messages().size();
+        dialogs.expectInput(c.answer);
+        if (c.refused) dialogs.expectMessage(MsgResult::Ok);
+        doubleClick(0, c.column);
+        ASSERT_EQ(dialogs.pending(), 0);
+        EXPECT_EQ(dialogs.inputPrompts().last(), QStringLiteral("Yeni Miktarı Giriniz"));
+        EXPECT_EQ(dialogs.messages().size(), boxes + (c.refused ? 1 : 0));
+        EXPECT_EQ(w.workList->cell(0, copies), QString::fromLatin1(c.copiesAfter));
+        EXPECT_EQ(w.workList->cell(0, 2), QStringLiteral("Ali")); // the name is never edited
+        EXPECT_EQ(w.baskimiktar, c.totalAfter);
+    }
+
+    // The number column asks nothing (a box would fail the test); an unmarked row's copies
+    // change without touching the total.
+    const int asked = int(dialogs.inputPrompts().size());
+    doubleClick(1, 1);
+    EXPECT_EQ(dialogs.inputPrompts().size(), asked);
+    w.liste_MouseDown(1, w.workList->layout().markColumn);
+    ASSERT_EQ(w.baskimiktar, 2);
+    dialogs.expectInput(QStringLiteral("4"));
+    doubleClick(1, 2);
+    EXPECT_EQ(w.workList->cell(1, copies), QStringLiteral("4"));
+    EXPECT_EQ(w.baskimiktar, 2);
+    w.liste_MouseDown(1, w.workList->layout().markColumn);
+    EXPECT_EQ(w.baskimiktar, 6);
+    w.close();
+}
+
+// The not-found warning blinks in a place of its own: the list and the lines around it stay
+// where they are while it shows and hides.
+TEST_F(CardWindow, TheWarningBlinksWithoutMovingTheList)
+{
+    addMember(QStringLiteral("7"), QStringLiteral("Ali"), QStringLiteral("Veli"), QStringLiteral("9-A"));
+    ASSERT_TRUE(windowServices().open(WindowRequest(QStringLiteral("frmUyeKimlik"), WindowMode::Beside)));
+    frmUyeKimlik& w = form<frmUyeKimlik>();
+    QApplication::setActiveWindow(&w);
+    sendKeys(w, QStringLiteral("7\n77\n"));
+    ASSERT_TRUE(blinking(w));
+    auto places = [&w] {
+        for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QStringList r;
+        for (QWidget* c : std::initializer_list<QWidget*>{w.liste, w.btnCikar, w.lblInfo, w.txtBarkod}) {
+            const QPoint at = c->mapTo(&w, QPoint(0, 0));
+            r << QStringLiteral("%1 at %2,%3 size %4x%5").arg(c->objectName()).arg(at.x()).arg(at.y()).arg(c->width()).arg(c->height());
+        }
+        return r;
+    };
+    const QStringList before = places();
+    for (bool shown : {true, false, true}) {
+        tick(w);
+        ASSERT_EQ(w.lblUyari->isVisible(), shown);
+        EXPECT_EQ(places(), before) << (shown ? "shown" : "hidden");
+    }
+    // It has a place of its own, clear of the list and of the page information.
+    auto rect = [&w](QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+    EXPECT_GT(w.lblUyari->width(), 0);
+    EXPECT_GT(w.lblUyari->height(), 0);
+    EXPECT_FALSE(rect(w.lblUyari).intersects(rect(w.liste)));
+    EXPECT_FALSE(rect(w.lblUyari).intersects(rect(w.lblInfo)));
     w.close();
 }
 
