@@ -90,9 +90,11 @@ QStringList bookBarcodeLookups(const QString& typed, bool readerOption)
         return forms;
     }
     // A whole code is read first as the label it is, so that a book stored later under the
-    // code's own digits never takes over a label printed before it.
-    if (!isValidEan13(t)) return {asStored};
-    QStringList forms{storedBookBarcode(t, true)};
+    // code's own digits never takes over a label printed before it; so are the 12 digits of a
+    // label's UPC-A symbol.
+    const QString code = t.size() == 12 && isValidEan13(QLatin1Char('0') + t) ? QLatin1Char('0') + t : t;
+    if (!isValidEan13(code)) return {asStored};
+    QStringList forms{storedBookBarcode(code, true)};
     if (!forms.contains(asStored)) forms << asStored;
     return forms;
 }

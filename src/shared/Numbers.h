@@ -45,7 +45,8 @@ QString scannedCode(const QString& scanned);
 // the last is their code's check digit. Text with letters, more than 13 characters, or 12
 // or 13 digits whose last is no check digit is looked up as stored only. Without the option a
 // whole valid EAN-13 is read first as the label it is (its scanned form, "0" and its first 12
-// digits), then as stored; any other text is looked up as stored only.
+// digits), then as stored; so are 12 digits that are a label's UPC-A symbol (ending in its check
+// digit); any other text is looked up as stored only.
 QStringList bookBarcodeLookups(const QString& typed, bool readerOption);
 // The text a book number box is given for a stored number (a finder's hand-back, a
 // refresh after an edit) so that its lookup finds that very number again: under the

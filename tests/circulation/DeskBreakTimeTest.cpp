@@ -151,6 +151,13 @@ TEST_F(DeskBreakTimeTest, WhatIsWrittenIsWhatThePupilInFrontBrought)
              librarianEnter();
          },
          {MsgResult::Cancel}, {twoBooks}, before},
+        {"the 12 digits of book 7's label typed by hand: asked which book, İptal, Enter closes nothing", false, 0,
+         [](frmOdunc&) {
+             typesAt(QStringLiteral("000000000079"), 150);
+             librarianEnter();
+             librarianEnter();
+         },
+         {MsgResult::Cancel}, {twoBooks}, before},
         {"a quick typist at 40 ms a key in the book box is asked too", false, 2,
          [](frmOdunc&) {
              typesAt(QStringLiteral("0000000000079"), 40);

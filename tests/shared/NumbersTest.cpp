@@ -120,7 +120,9 @@ TEST(NumberRule, LookupAndStoringAgree)
             const QStringList books = bookBarcodeLookups(typed, reader);
             const NumberToStore book = bookNumberToStore(typed, reader);
             if (book.ok()) {
-                EXPECT_EQ(books.first(), isValidEan13(typed.trimmed()) ? storedBookBarcode(typed, true) : book.number);
+                // A whole code (or the 12 digits of its UPC-A symbol) is read first as the label it is.
+                const QString code = scannedCode(typed.trimmed());
+                EXPECT_EQ(books.first(), isValidEan13(code) ? storedBookBarcode(code, true) : book.number);
             }
             if (book.ok()) EXPECT_TRUE(books.contains(book.number));
             else EXPECT_EQ(books, QStringList{storedBookBarcode(typed, false)}); // as typed only
