@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
 #include <cstdio>
 #include <string_view>
 #include "LibraryGenerator.h"
@@ -50,6 +53,7 @@ qint64 g_inputBytes = 0;
 struct Floors {
     double zip6 = 0, unzip = 0, vacuumInto = 0, integrityCheck = 0;
     double manyPhotosUnzip = 0, manyPhotosCheck = 0; // the archive of many photos unpacked, and its database checked
+    double archiveTest = 0, manyPhotosTest = 0;      // `unzip -t` of an archive and the photo archive inside it
 } g_floor;
 
 // Times the loop body of a benchmark; its mean per iteration in milliseconds.
@@ -74,19 +78,49 @@ void setAim(benchmark::State& state, double meanMs, double factor, double floorM
     state.counters["of_aim"] = meanMs / aim;
 }
 
+// A folder of this run's own in the temporary folder, removed at its end: nothing one
+// run made (an archive of a library of another size) is ever taken for this run's.
+QString freshRunFolder(const QString& name)
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    folders.push_back(std::make_unique<QTemporaryDir>(QDir::temp().filePath(name + QStringLiteral("-XXXXXX"))));
+    if (!folders.back()->isValid()) {
+        std::fprintf(stderr, "could not make a folder for the run in %s\n", qPrintable(QDir::tempPath()));
+        std::abort();
+    }
+    return folders.back()->path();
+}
+
+// The machine's load average over the last minute, beside a figure taken on a shared machine.
+void setLoad(benchmark::State& state)
+{
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (loadavg.open(QIODevice::ReadOnly)) state.counters["load_1m"] = loadavg.readLine().split(' ').value(0).toDouble();
+}
+
+// Beside a check's mean: its floor measured in the same run and the check's time in
+// floors (the aim is 2 or less), with the load.
+void setFloorRatio(benchmark::State& state, double meanMs, double floorMs)
+{
+    setLoad(state);
+    if (floorMs <= 0) return;
+    state.counters["floor_ms"] = floorMs;
+    state.counters["of_floor"] = meanMs / floorMs;
+}
+
 // The generated large library copied into a folder of its own, with 2000 member
 // photos of 30 KB (incompressible, as JPEG files are) and the data folder's INI files.
 QString backupLibrary()
 {
     static QString root;
     if (!root.isEmpty()) return root;
-    const QString source = bench::benchLibrary();
+    bench::benchLibrary();
     {
         auto db = Database::open(Paths::databaseFile());
         db->exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
     const QString sourceDb = Paths::databaseFile();
-    root = QDir(source).absoluteFilePath(QStringLiteral("../velmora-bench-backup"));
+    root = freshRunFolder(QStringLiteral("velmora-bench-backup"));
     Paths::setRoot(root);
     Paths::ensureAppFolders();
     QFile::remove(Paths::databaseFile());
@@ -418,44 +452,43 @@ BENCHMARK(BM_StartupCheckCommand)->Unit(benchmark::kMillisecond)->Iterations(5)-
 // on the archive it wrote before it takes its place, and a restore's pick before the
 // restart. It inflates every entry, so beside it stands unzip testing the same archive and
 // the photo archive inside it (`unzip -t`: every entry inflated and its checksum compared).
-QString engineArchive(const QString& root)
-{
-    static PrintingDialogs boxes;
-    setDialogs(&boxes);
-    const QString out = QDir(root).filePath(QStringLiteral("out"));
-    if (!QFileInfo::exists(QDir(out).filePath(QStringLiteral("Bench.zip"))))
-        BackupEngine::runBackup(out, false, QStringLiteral("Bench"), false);
-    setDialogs(nullptr);
-    return QDir(out).filePath(QStringLiteral("Bench.zip"));
-}
-
-void BM_ArchiveCheck(benchmark::State& state)
-{
-    const QString archive = engineArchive(backupLibrary());
-    for (auto _ : state) {
-        QString why;
-        if (!BackupEngine::checkArchive(archive, &why)) state.SkipWithError(qPrintable(why));
-    }
-}
-BENCHMARK(BM_ArchiveCheck)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
 void BM_ArchiveTestCommand(benchmark::State& state)
 {
-    const QString archive = engineArchive(backupLibrary());
+    const QString archive = engineArchive();
     if (!haveTools(state, {QStringLiteral("unzip")})) return;
     const QString work = QDir(QFileInfo(archive).absolutePath()).filePath(QStringLiteral("list"));
     QDir().mkpath(work);
     runTool(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("-o"), archive,
                                       QString::fromLatin1(BackupEngine::photoArchiveName), QStringLiteral("-d"), work});
     const QString photos = QDir(work).filePath(QString::fromLatin1(BackupEngine::photoArchiveName));
+    LoopTimer timer;
     for (auto _ : state) {
+        timer.start();
         if (!runTool(QStringLiteral("unzip"), {QStringLiteral("-tqq"), archive}) ||
             !runTool(QStringLiteral("unzip"), {QStringLiteral("-tqq"), photos}))
             state.SkipWithError("unzip failed");
+        timer.stop();
     }
     QDir(work).removeRecursively();
+    g_floor.archiveTest = timer.mean(state);
+    setLoad(state);
 }
 BENCHMARK(BM_ArchiveTestCommand)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_ArchiveCheck(benchmark::State& state)
+{
+    const QString archive = engineArchive();
+    LoopTimer timer;
+    for (auto _ : state) {
+        QString why;
+        timer.start();
+        const bool ok = BackupEngine::checkArchive(archive, &why);
+        timer.stop();
+        if (!ok) state.SkipWithError(qPrintable(why));
+    }
+    setFloorRatio(state, timer.mean(state), g_floor.archiveTest);
+}
+BENCHMARK(BM_ArchiveCheck)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // An archive as a restore may be offered one: a small library database and a photo
 // archive of 100 000 one-byte photos, the most a backup holds. Its check before the
@@ -470,12 +503,10 @@ const ManyPhotos& manyPhotos()
 {
     static ManyPhotos m;
     if (!m.root.isEmpty()) return m;
-    // Made once and kept for the next run, as the generated library is.
-    m.root = QDir::temp().filePath(QStringLiteral("velmora-bench-manyphotos"));
+    // Made afresh for each run, in a folder of the run's own.
+    m.root = freshRunFolder(QStringLiteral("velmora-bench-manyphotos"));
     m.photos = QDir(m.root).filePath(QStringLiteral("out/") + QLatin1String(BackupEngine::photoArchiveName));
     m.archive = QDir(m.root).filePath(QStringLiteral("out/CokFoto.zip"));
-    if (QFileInfo::exists(m.archive)) return m;
-    QDir(m.root).removeRecursively();
     QDir().mkpath(QDir(m.root).filePath(QStringLiteral("out")));
     const QString db = QDir(m.root).filePath(QStringLiteral("out/vivovorizuviriru.db"));
     sqlite3* h = nullptr;
@@ -518,27 +549,38 @@ private:
     QString m_previous;
 };
 
-void BM_ManyPhotosCheck(benchmark::State& state)
-{
-    const ManyPhotos& m = manyPhotos();
-    const ManyPhotosLibrary library;
-    for (auto _ : state) {
-        QString why;
-        if (!BackupEngine::checkArchive(m.archive, &why)) state.SkipWithError(qPrintable(why));
-    }
-}
-BENCHMARK(BM_ManyPhotosCheck)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
 void BM_ManyPhotosTestCommand(benchmark::State& state)
 {
     const ManyPhotos& m = manyPhotos();
     if (!haveTools(state, {QStringLiteral("unzip")})) return;
-    for (auto _ : state)
+    LoopTimer timer;
+    for (auto _ : state) {
+        timer.start();
         if (!runTool(QStringLiteral("unzip"), {QStringLiteral("-tqq"), m.archive}) ||
             !runTool(QStringLiteral("unzip"), {QStringLiteral("-tqq"), m.photos}))
             state.SkipWithError("unzip failed");
+        timer.stop();
+    }
+    g_floor.manyPhotosTest = timer.mean(state);
+    setLoad(state);
 }
 BENCHMARK(BM_ManyPhotosTestCommand)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ManyPhotosCheck(benchmark::State& state)
+{
+    const ManyPhotos& m = manyPhotos();
+    const ManyPhotosLibrary library;
+    LoopTimer timer;
+    for (auto _ : state) {
+        QString why;
+        timer.start();
+        const bool ok = BackupEngine::checkArchive(m.archive, &why);
+        timer.stop();
+        if (!ok) state.SkipWithError(qPrintable(why));
+    }
+    setFloorRatio(state, timer.mean(state), g_floor.manyPhotosTest);
+}
+BENCHMARK(BM_ManyPhotosCheck)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The floor of the restore below: unzip unpacking both archives, then the database it
 // brings checked on a bare connection (the restore's one check).

@@ -22,10 +22,11 @@ struct ArchiveError {
     bool failed() const { return number != 0 || !description.isEmpty(); }
 };
 
-// Builds one archive from files named one by one. The archive is written under a
-// temporary name beside its target, made owner-only and renamed over the target
-// only when it is complete, so an earlier archive of the same name survives a
-// failure (a full disk, a read-only folder).
+// Builds one archive from files named one by one. The archive is written owner-only
+// in a folder of its own beside its target and renamed over the target only when it
+// is complete, so an earlier archive of the same name survives a failure (a full
+// disk, a read-only folder), and a run cut short leaves only that folder, noted in
+// the record of unfinished work (UnfinishedWork) for the next start to remove.
 class ZipWriter {
 public:
     enum class Packing { Deflate, Store };
@@ -84,10 +85,11 @@ class ZipReader {
 public:
     ~ZipReader();
     bool open(const QString& archivePath, ArchiveError* error, int maxEntries = -1);
-    // Opens the entry `name` of `outer`, itself an archive, in place: nothing is
-    // inflated or written, and its entries are checked as open() checks those of an
-    // archive on disk. The entry must be stored unpacked, as the program writes it.
-    // `outer` must stay open while this one is used.
+    // Opens the entry `name` of `outer`, itself an archive, in place for its checks:
+    // nothing is inflated or written, and its entries are checked as open() checks those
+    // of an archive on disk, from its own directory and local headers (head() and
+    // extract() need an archive opened from a file). The entry must be stored unpacked,
+    // as the program writes it. `outer` must stay open while this one is used.
     bool openNested(ZipReader& outer, const QString& name, ArchiveError* error, int maxEntries = -1);
     QStringList names() const { return m_names; }
     bool contains(const QString& name) const { return m_index.contains(name); }
@@ -106,8 +108,21 @@ public:
     enum class Sync { Synced, Unsynced };
     bool extract(const QString& name, const QString& target, ArchiveError* error, qint64 limit = -1, Sync sync = Sync::Synced);
     // Inflates every entry without writing anything: each must inflate to exactly the
-    // size it declares, with its checksum. `progress` hears the share done (0..1).
+    // size it declares, with its checksum. The entries are read in the order they lie in
+    // the file, through one buffer. `progress` hears the share done (0..1).
     bool inflatesAsDeclared(ArchiveError* error, const std::function<void(double)>& progress = {});
+
+    // One entry as the archive's central directory lists it, and where its local header
+    // and packed data lie (from the archive's start).
+    struct Listed {
+        QByteArray rawName;
+        qint64 localHeader = 0, data = 0, packed = 0;
+        quint64 size = 0;
+        quint32 crc = 0, attributes = 0;
+        quint16 method = 0, flags = 0;
+        quint8 os = 0; // the system the entry was made on (the high byte of "version made by")
+        bool localAgrees = true; // its local header says what the directory says
+    };
 
 private:
     bool entriesWithin(int maxEntries, ArchiveError* error) const;
@@ -119,9 +134,8 @@ private:
     QString m_label;    // how refusals place a count in this archive ("arşivde", or in one inside another)
     std::shared_ptr<QFile> m_file; // the open file that holds the archive's bytes (shared with a nested reader)
     qint64 m_base = 0;  // where in that file the archive begins
-    std::vector<qint64> m_dataOffsets; // each entry's packed data, from the archive's start
-    std::vector<qint64> m_packedSizes; // and its packed size, as the directory gives them
-    QString m_layoutWhy;                // why the directory and local headers could not be read (empty: they were)
+    std::vector<Listed> m_listed; // the entries, in the order of the directory
+    QString m_layoutWhy;          // why the directory and local headers could not be read (empty: they were)
     QStringList m_names;
     QHash<QString, qsizetype> m_index; // name -> place in m_names
     std::vector<qint64> m_sizes;

@@ -1,6 +1,7 @@
 #include "backup/BackupEngine.h"
 #include "backup/Archive.h"
 #include "backup/Compaction.h"
+#include "backup/UnfinishedWork.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
@@ -83,20 +84,6 @@ OpenRefusal archiveNameHeld(const QString& archive)
     openForReading(archive, kBackupPlace, &inTheWay);
     if (inTheWay.kind == OpenRefusal::Missing) return {};
     return inTheWay;
-}
-
-// True, after one box that names the file (and its owner), when something other than an
-// earlier archive of this login lies under `archive`'s name.
-bool tellArchiveNameTaken(const QString& archive)
-{
-    const OpenRefusal inTheWay = archiveNameHeld(archive);
-    if (!inTheWay.refused()) return false;
-    msgBox(QStringLiteral("Yedekleme yapılamadı: yedeğin adında bu programın yerine yazamayacağı bir dosya var.\r\n") +
-               inTheWay.message() +
-               QStringLiteral("\r\n\r\nÖnceki yedekleriniz olduğu gibi duruyor. Bu dosyayı kaldırınız ya da başka bir yedek "
-                              "adı veya kendinize ait bir yedek klasörü seçiniz."),
-           MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
-    return true;
 }
 
 // True for a folder only this login can make entries in: its own, not a link, and
@@ -777,9 +764,21 @@ QString makeStagingFolderIn(const QString& folder, QString* why)
 {
     QByteArray name = QFile::encodeName(QDir(folder).filePath(QLatin1String(stagingPrefix) + QString::number(::getpid()) +
                                                               QStringLiteral("-XXXXXX")));
-    if (::mkdtemp(name.data())) return QFile::decodeName(name);
-    *why = folderErrorText(errno);
-    return QString();
+    if (!::mkdtemp(name.data())) {
+        *why = folderErrorText(errno);
+        return QString();
+    }
+    const QString made = QFile::decodeName(name);
+    UnfinishedWork::made(made, UnfinishedWork::Kind::WorkFolder);
+    return made;
+}
+
+// A work folder of this backup's goes, with what it holds.
+void removeWorkFolder(const QString& path)
+{
+    if (path.isEmpty()) return;
+    QDir(path).removeRecursively();
+    UnfinishedWork::finished(path);
 }
 
 // The backup's snapshot is staged in one in the data folder.
@@ -797,66 +796,107 @@ QString earlierStagingFolder()
 // Makes a new folder at `path`, or, when that name is taken (by a folder, a file or a
 // link), at the same name with " (2)", " (3)" ...: never an existing one. The folder
 // made, or empty with the cause in `why`.
+// The folder is noted as unfinished until its caller has filled it (UnfinishedWork).
 QString makeNewFolder(const QString& path, QString* why)
 {
-    for (int n = 1; n <= 99; ++n) {
+    QString made;
+    for (int n = 1; n <= 99 && made.isEmpty(); ++n) {
         const QString candidate = n == 1 ? path : path + QStringLiteral(" (%1)").arg(n);
-        if (::mkdir(QFile::encodeName(candidate).constData(), 0700) == 0) return candidate;
-        if (errno != EEXIST) {
+        if (::mkdir(QFile::encodeName(candidate).constData(), 0700) == 0) made = candidate;
+        else if (errno != EEXIST) {
             *why = folderErrorText(errno);
             return QString();
         }
     }
-    // Another login of a shared backup place can make every numbered name first: then a
-    // name no one can foresee, the same name with a random end, made owner-only.
-    QByteArray unforeseen = QFile::encodeName(path + QStringLiteral("-XXXXXX"));
-    if (::mkdtemp(unforeseen.data())) return QFile::decodeName(unforeseen);
-    *why = folderErrorText(errno);
-    return QString();
+    if (made.isEmpty()) {
+        // Another login of a shared backup place can make every numbered name first: then a
+        // name no one can foresee, the same name with a random end, made owner-only.
+        QByteArray unforeseen = QFile::encodeName(path + QStringLiteral("-XXXXXX"));
+        if (!::mkdtemp(unforeseen.data())) {
+            *why = folderErrorText(errno);
+            return QString();
+        }
+        made = QFile::decodeName(unforeseen);
+    }
+    UnfinishedWork::made(made, UnfinishedWork::Kind::EmptyFolder);
+    return made;
 }
 
-// One box for a backup made without some of the library's files: each left out names the
-// file of the same name it gave way to.
-void tellLeftOut(const BackupOutcome& outcome)
+// After every numbered name of an archive: a name no one can foresee, "<name>-XXXXXX.zip".
+// An earlier archive of this login of that form is taken again (the latest), so that
+// overwrite mode still keeps one archive of the name; else an empty owner-only file is
+// made under a fresh such name (`placeholder`) for the archive to take its place. The
+// archive's path, or empty with the cause in `why`.
+QString unforeseenArchive(const QString& folder, const QString& base, QString* placeholder, QString* why)
 {
-    QString text = QStringLiteral("Yedek yazıldı, ancak aşağıdaki dosyalar yedeğe alınamadı:\r\n") +
-                   QDir::toNativeSeparators(outcome.archive) + QStringLiteral("\r\n");
-    for (const QString& pair : outcome.leftOut) {
+    const QRegularExpression form(QStringLiteral("^") + QRegularExpression::escape(base) +
+                                  QStringLiteral("-[0-9A-Za-z]{6}\\.zip$"));
+    const QFileInfoList earlier = QDir(folder).entryInfoList({base + QStringLiteral("-??????.zip")},
+                                                             QDir::Files | QDir::System | QDir::Hidden, QDir::Time);
+    for (const QFileInfo& fi : earlier)
+        if (form.match(fi.fileName()).hasMatch() && !archiveNameHeld(fi.filePath()).refused()) return fi.filePath();
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(base + QStringLiteral("-XXXXXX.zip")));
+    const int fd = ::mkstemps(name.data(), 4);
+    if (fd < 0) {
+        *why = folderErrorText(errno);
+        return QString();
+    }
+    ::close(fd);
+    *placeholder = QFile::decodeName(name);
+    return *placeholder;
+}
+
+// The empty file made to hold a name goes when the archive did not take it, and only
+// while it is still that empty file of this login.
+void dropPlaceholder(const QString& path)
+{
+    if (path.isEmpty()) return;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size == 0)
+        ::unlink(name.constData());
+}
+
+// A folder made to be filled is done with: it goes when it received nothing.
+void settleNewFolder(const QString& path)
+{
+    if (path.isEmpty()) return;
+    QDir().rmdir(path);
+    UnfinishedWork::finished(path);
+}
+
+// What a backup made without some of the library's files tells: each left out names the
+// file of the same name it gave way to.
+QString leftOutNote(const QStringList& leftOut)
+{
+    QString text = QStringLiteral("Aşağıdaki dosyalar yedeğe alınamadı:\r\n");
+    for (const QString& pair : leftOut) {
         const QString left = pair.section(QLatin1Char('\n'), 0, 0), packed = pair.section(QLatin1Char('\n'), 1);
-        text += QStringLiteral("\r\nYedeğe alınmayan dosya: ") + QDir::toNativeSeparators(left) +
+        text += QStringLiteral("Yedeğe alınmayan dosya: ") + QDir::toNativeSeparators(left) +
                 QStringLiteral("\r\nAdı yalnızca büyük/küçük harf ya da harf biçimiyle şu dosyadan ayrılıyor: ") +
                 QDir::toNativeSeparators(packed) + QStringLiteral("\r\n");
     }
-    text += QStringLiteral("\r\nBir yedek aynı adı iki kez tutamaz. Bu dosyalardan birinin adını değiştirip yedeklemeyi "
-                           "yeniden yapınız.");
-    msgBox(text, MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+    return text + QStringLiteral("Bir yedek aynı adı iki kez tutamaz. Bu dosyalardan birinin adını değiştirip "
+                                 "yedeklemeyi yeniden yapınız.");
 }
 
-// One box for a backup whose archive stands but whose folder's index could not take its
+// What a backup whose archive stands tells when its folder's index could not take its
 // entry (another login's file, a pipe or a link under its name in a shared folder); or,
-// when only the day's entry of the configured folder's index was refused, one that says
-// just that: the archive's own entry lies in the index beside it.
-void tellIndexTroubles(const QString& archive)
+// when only the day's entry of the configured folder's index was refused, just that:
+// the archive's own entry lies in the index beside it.
+QString indexNote()
 {
     QStringList all = indexTroubles();
     for (const QString& why : dayEntryTroubles())
         if (!all.contains(why)) all << why;
-    if (indexTroubles().isEmpty()) {
-        msgBox(QStringLiteral("Yedek yazıldı:\r\n") + QDir::toNativeSeparators(archive) +
-                   QStringLiteral("\r\n\r\nYalnızca yedek klasörünün dizin dosyasına günün kaydı (yedek klasörünün yolu) "
-                                  "yazılamadı:\r\n") +
-                   all.join(QStringLiteral("\r\n")) +
-                   QStringLiteral("\r\n\r\nYedeğin tarihi ve açıklaması kendi klasörünün dizin dosyasına yazıldı; geri "
-                                  "yükleme listesinde görünür."),
-               MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
-        return;
-    }
-    msgBox(QStringLiteral("Yedek yazıldı:\r\n") + QDir::toNativeSeparators(archive) +
-               QStringLiteral("\r\n\r\nAncak yedek klasörünün dizin dosyasına kaydı yazılamadı:\r\n") +
+    if (indexTroubles().isEmpty())
+        return QStringLiteral("Yalnızca yedek klasörünün dizin dosyasına günün kaydı (yedek klasörünün yolu) yazılamadı:\r\n") +
                all.join(QStringLiteral("\r\n")) +
-               QStringLiteral("\r\n\r\nYedeğin tarihi ve açıklaması geri yükleme listesinde görünmeyecek. Bu dosyayı "
-                              "kaldırınız ya da kendinize ait bir yedek klasörü seçiniz."),
-           MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+               QStringLiteral("\r\nYedeğin tarihi ve açıklaması kendi klasörünün dizin dosyasına yazıldı; geri yükleme "
+                              "listesinde görünür.");
+    return QStringLiteral("Yedek klasörünün dizin dosyasına yedeğin kaydı yazılamadı:\r\n") + all.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\nYedeğin tarihi ve açıklaması geri yükleme listesinde görünmeyecek. Bu dosyayı kaldırınız ya "
+                          "da kendinize ait bir yedek klasörü seçiniz.");
 }
 
 // One box for a backup whose archive a restore would refuse for the count of its
@@ -993,55 +1033,11 @@ void removeLeftovers()
         for (const QFileInfo& fi : QDir(Paths::tempDir()).entryInfoList({QStringLiteral("yedek-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
             if (!fi.isSymLink() && fi.lastModified().toUTC() < dayAgo) QDir(fi.absoluteFilePath()).removeRecursively();
     }
-    // Partial archives of a backup cut short, in the backup folders and one level below.
-    QStringList folders{Paths::appRoot(), QDir(Paths::appRoot()).filePath(QStringLiteral("Yedekler"))};
-    const QString configured = regReadString(RegRoot::CurrentUser, backupSettingsKey(), QStringLiteral("Path")).trimmed();
-    if (!configured.isEmpty()) folders << configured;
-    QStringList all;
-    for (const QString& f : folders) {
-        if (!QFileInfo(f).isDir()) continue;
-        all << f;
-        for (const QFileInfo& sub : QDir(f).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!sub.isSymLink()) all << sub.absoluteFilePath();
-    }
-    all.removeDuplicates();
-    const auto ownEntry = [](const QFileInfo& fi) { return !fi.isSymLink() && fi.ownerId() == ::geteuid(); };
-    // A backup writes its archive in a folder of its own in the target folder
-    // (".yedek-<process id>-..."), and makes a dated or maintenance folder (a restore, a
-    // folder for the data it keeps) that holds nothing until then: what a backup cut
-    // short left of them goes.
-    for (const QString& f : all)
-        for (const QFileInfo& fi : QDir(f).entryInfoList({QLatin1String(stagingPrefix) + QLatin1Char('*')},
-                                                         QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (ownEntry(fi) && ownerEnded(fi.fileName().mid(int(strlen(stagingPrefix)))))
-                QDir(fi.absoluteFilePath()).removeRecursively();
-    for (const QString& f : folders) {
-        if (!QFileInfo(f).isDir()) continue;
-        const QFileInfoList made = QDir(f).entryInfoList({QStringLiteral("Velmora Kütüphane Yedek*"),
-                                                          QStringLiteral("Velmora Kütüphane Bakım Öncesi Yedek_*"),
-                                                          QStringLiteral("Geri Yükleme Öncesi *")},
-                                                         QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QFileInfo& fi : made)
-            if (ownEntry(fi) && QDir(fi.absoluteFilePath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-                QDir().rmdir(fi.absoluteFilePath());
-    }
-    // The data archive is written inside a folder of its own (above), but the archive a
-    // restore keeps of the data it replaces is written beside its name: a partial archive
-    // names the process writing it (".<archive>.<process id>-<n>.part"), and the zip
-    // library's own file beside it adds six letters or digits. Only this login's own
-    // regular files of exactly that form whose process has ended are this program's to
-    // remove: whatever else lies in a shared backup folder, or in another login's folder
-    // one level below it, stays, whatever its name.
-    static const QRegularExpression partial(QStringLiteral("^\\..+\\.([0-9]+)-[0-9]+\\.part(\\.[0-9A-Za-z]{6})?$"));
-    for (const QString& f : all)
-        for (const QString& name : QDir(f).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            const QRegularExpressionMatch m = partial.match(name);
-            if (!m.hasMatch() || processRunning(m.captured(1).toLongLong())) continue;
-            const QByteArray path = QFile::encodeName(QDir(f).filePath(name));
-            struct stat st {};
-            if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-                ::unlink(path.constData());
-        }
+    // What a backup or a restore cut short left outside the data folder (a dated or
+    // maintenance folder it was to fill, the folder it wrote an archive in, the folder
+    // for the data a restore keeps) goes only as the program's own record of unfinished
+    // work names it: the librarian's own files and folders stay, whatever their names.
+    UnfinishedWork::removeLeft();
     // Every file of the library owner-only.
     for (const QString& folder : {Paths::dataDir(), Paths::fotoDir()})
         for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
@@ -1133,7 +1129,7 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     if (maintenance) {
         folder = QDir(Paths::appRoot()).filePath(QStringLiteral("Velmora Kütüphane Bakım Öncesi Yedek_") +
                                                  stamp(Clock::now()));
-        makeFolder(folder, nullptr);
+        if (makeFolder(folder, nullptr)) UnfinishedWork::made(folder, UnfinishedWork::Kind::EmptyFolder);
     }
     outcome.folder = folder;
     if (!QFileInfo(folder).isDir()) {
@@ -1146,9 +1142,9 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     const QStringList written{folder, Paths::dataDir()};
     QString pendingFolder;
     const auto failed = [&] {
-        if (!pendingFolder.isEmpty()) QDir(pendingFolder).removeRecursively();
+        removeWorkFolder(pendingFolder);
         // A folder made for this backup alone is not left behind empty.
-        if (maintenance) QDir().rmdir(folder);
+        if (maintenance) settleNewFolder(folder);
         return outcome;
     };
     QString why;
@@ -1175,7 +1171,7 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
         outcome.told = true;
         return failed();
     }
-    const auto removeWork = qScopeGuard([&] { QDir(work).removeRecursively(); });
+    const auto removeWork = qScopeGuard([&] { removeWorkFolder(work); });
     const QString snapshot = QDir(work).filePath(databaseName());
     reportProgress(QStringLiteral("Veritabanı kopyalanıyor"), 0);
     if (!snapshotDatabase(snapshot, &why)) {
@@ -1233,26 +1229,47 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
     // The archive's name is taken only from an earlier archive of this login: anything
     // else under it (a pipe, a link, another login's file, which the librarian cannot
     // even remove from a shared folder) stays. The archive then goes beside it under the
-    // first of "<name> (2)", "<name> (3)" ... that is free or an earlier archive of this
-    // login (so the next backup replaces it, as this mode does), and the box says which.
+    // first of "<name> (2)" ... "<name> (99)" that is free or an earlier archive of this
+    // login (so the next backup replaces it, as this mode does), and when another login
+    // has taken every one of them, under a name no one can foresee; the box says which.
     const bool wanted = packed && (sound || onDamage == DamagedData::ArchiveAndTell);
     const QString heldName = archive;
     const OpenRefusal held = wanted ? archiveNameHeld(archive) : OpenRefusal{};
+    QString placeholder; // the empty file made to hold an unforeseeable name, until the archive takes it
+    bool numberedTaken = false;
     if (held.refused()) {
         const QString base = section;
-        for (int n = 2; n <= 99 && archiveNameHeld(archive).refused(); ++n) {
-            section = base + QStringLiteral(" (%1)").arg(n);
-            archive = QDir(folder).filePath(section + QStringLiteral(".zip"));
+        numberedTaken = true;
+        for (int n = 2; n <= 99 && numberedTaken; ++n) {
+            archive = QDir(folder).filePath(base + QStringLiteral(" (%1).zip").arg(n));
+            numberedTaken = archiveNameHeld(archive).refused();
         }
-        if (tellArchiveNameTaken(archive)) {
-            outcome.told = true;
-            return failed();
+        if (numberedTaken) {
+            QString whyNot;
+            archive = unforeseenArchive(folder, base, &placeholder, &whyNot);
+            if (archive.isEmpty()) {
+                QFile::remove(pending);
+                outcome.told = tellFullDisk(written);
+                if (!outcome.told)
+                    msgBox(QStringLiteral("Yedekleme yapılamadı: yedeğin adı ve \"%1 (2).zip\" ile \"%1 (99).zip\" "
+                                          "arasındaki adların hepsi başka dosyalarca tutuluyor ve yeni bir ad "
+                                          "oluşturulamadı.\r\n")
+                                   .arg(QDir::toNativeSeparators(QDir(folder).filePath(base))) +
+                               held.message() + QStringLiteral("\r\nNedeni: ") + whyNot +
+                               QStringLiteral("\r\n\r\nÖnceki yedekleriniz olduğu gibi duruyor. Kendinize ait bir yedek "
+                                              "klasörü seçiniz."),
+                           MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+                outcome.told = true;
+                return failed();
+            }
         }
+        section = QFileInfo(archive).fileName().chopped(4);
     }
     const bool placed = wanted && ::rename(QFile::encodeName(pending).constData(), QFile::encodeName(archive).constData()) == 0;
     if (!placed) {
         const int err = errno;
         QFile::remove(pending);
+        dropPlaceholder(placeholder);
         if (!sound && onDamage == DamagedData::LeaveToCaller && (packed || !fault.why.isEmpty())) {
             outcome.told = true; // the caller tells of the damage: nothing would have been kept
             return failed();
@@ -1274,7 +1291,8 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
         if (!outcome.told) showZipError(error);
         return failed();
     }
-    QDir(pendingFolder).removeRecursively();
+    removeWorkFolder(pendingFolder);
+    if (maintenance) UnfinishedWork::finished(folder);
     syncFolder(folder);
     // The index entry only once its archive is in place: a failed backup never dates
     // the archive of the same name as new.
@@ -1284,22 +1302,33 @@ BackupOutcome backupDatabase(const QString& folderIn, const QString& name, bool 
                         : maintenance ? QStringLiteral("Veritabanı bakım öncesi yedeği")
                                       : (automatic ? QStringLiteral("Otomatik olarak yedeklendi") : QStringLiteral("Elle yedekleme yapıldı")));
     if (!indexWhy.isEmpty() && !indexTroubles().contains(indexWhy)) indexTroubles() << indexWhy;
-    if (held.refused())
-        msgBox(QStringLiteral("Yedeğin adında bu programın yerine yazamayacağı bir dosya olduğu için yedek \"%1\" yerine "
-                              "yanına \"%2\" adıyla yazıldı.\r\n")
-                       .arg(QDir::toNativeSeparators(heldName), QDir::toNativeSeparators(archive)) +
-                   held.message() +
-                   QStringLiteral("\r\n\r\nO dosya orada durdukça aynı adla alınan sonraki yedekler de yanına yazılacak. "
-                                  "Dilerseniz kendinize ait bir yedek klasörü seçiniz."),
-               MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
+    if (held.refused()) {
+        const QString base = QFileInfo(heldName).fileName().chopped(4);
+        outcome.notes << (numberedTaken ? QStringLiteral("Yedeğin adında ve \"%1 (2).zip\" ile \"%1 (99).zip\" arasındaki "
+                                                         "numaralı adların hepsinde bu programın yerine yazamayacağı dosyalar "
+                                                         "olduğu için yedek \"%2\" yerine, önceden kimsenin bilemeyeceği "
+                                                         "\"%3\" adıyla yazıldı.\r\n")
+                                              .arg(base, QDir::toNativeSeparators(heldName), QDir::toNativeSeparators(archive))
+                                        : QStringLiteral("Yedeğin adında bu programın yerine yazamayacağı bir dosya olduğu için "
+                                                         "yedek \"%1\" yerine yanına \"%2\" adıyla yazıldı.\r\n")
+                                              .arg(QDir::toNativeSeparators(heldName), QDir::toNativeSeparators(archive))) +
+                             QStringLiteral("Adı tutan dosya: ") + held.message() +
+                             QStringLiteral("\r\nO dosya orada durdukça aynı adla alınan sonraki yedekler de bu adla "
+                                            "yazılacak. Dilerseniz kendinize ait bir yedek klasörü seçiniz.");
+    }
     outcome.archive = archive;
     outcome.made = sound;
     outcome.damaged = !sound;
     return outcome;
 }
 
+QString notesText(const BackupOutcome& outcome)
+{
+    return outcome.notes.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + outcome.notes.join(QStringLiteral("\r\n\r\n"));
+}
+
 BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const QString& name, bool automatic,
-                        DamagedData onDamage)
+                        DamagedData onDamage, Notes notes)
 {
     // Events are pumped while an archive is written: a second request meanwhile (a
     // second close of the main window) is not started on top of the first.
@@ -1351,22 +1380,30 @@ BackupOutcome runBackup(const QString& folderIn, bool beforeMaintenance, const Q
         }
         if (!outcome.told) outcome = backupDatabase(folder, name, automatic, onDamage);
         // A dated folder that received nothing does not stand among the backups.
-        if (dated && !outcome.made && !outcome.damaged) QDir().rmdir(folder);
+        if (dated && !outcome.made && !outcome.damaged) settleNewFolder(folder);
+        else if (dated) UnfinishedWork::finished(folder);
     }
+    if (outcome.made && !outcome.leftOut.isEmpty()) outcome.notes << leftOutNote(outcome.leftOut);
+    if ((outcome.made || outcome.damaged) && !(indexTroubles().isEmpty() && dayEntryTroubles().isEmpty()))
+        outcome.notes << indexNote();
+    indexTroubles().clear();
+    dayEntryTroubles().clear();
+    // One box per backup, whatever it met on the way: the damage, the failure, or the
+    // archive written with all it should be known for.
+    const QString alsoNoted = notesText(outcome);
     if (outcome.damaged) {
         msgBox(QStringLiteral("Veritabanınızda hasar bulundu (bütünlük denetiminden geçemedi); bu yedek geri yüklenemez.\r\n"
                               "Önceki yedeğiniz korundu. Hasarlı veritabanı ayrıca şu adla yazıldı:\r\n") +
                    QDir::toNativeSeparators(outcome.archive) +
-                   QStringLiteral("\r\n\r\nVeritabanı Bakım ve Onarımını çalıştırınız ya da hasarsız bir yedeği geri yükleyiniz."),
+                   QStringLiteral("\r\n\r\nVeritabanı Bakım ve Onarımını çalıştırınız ya da hasarsız bir yedeği geri yükleyiniz.") +
+                   alsoNoted,
                MsgIcon::Critical, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
     } else if (!outcome.made && !outcome.told) {
         showFailureBox();
+    } else if (outcome.made && !alsoNoted.isEmpty() && notes == Notes::Tell) {
+        msgBox(QStringLiteral("Yedek yazıldı:\r\n") + QDir::toNativeSeparators(outcome.archive) + alsoNoted,
+               MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"));
     }
-    if (outcome.made && !outcome.leftOut.isEmpty()) tellLeftOut(outcome);
-    if ((outcome.made || outcome.damaged) && !(indexTroubles().isEmpty() && dayEntryTroubles().isEmpty()))
-        tellIndexTroubles(outcome.archive);
-    indexTroubles().clear();
-    dayEntryTroubles().clear();
     return outcome;
 }
 
@@ -1470,12 +1507,16 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     QStringList dataFiles, photos;
     bool keptMade = true;
     const auto dropKept = qScopeGuard([&] {
-        // Nothing was replaced: the copy this run kept of it goes.
-        if (keptHere.isEmpty() || out.restored) return;
+        // Nothing was replaced: the copy this run kept of it goes. The folder made for it
+        // is done with either way: it holds the kept archive, or it goes with it.
+        if (keptHere.isEmpty() || out.restored) {
+            if (!keptFolderHere.isEmpty()) UnfinishedWork::finished(keptFolderHere);
+            return;
+        }
         QFile::remove(keptHere);
         if (!keptFolderHere.isEmpty()) {
             QFile::remove(QDir(keptFolderHere).filePath(QLatin1String(indexFileName)));
-            QDir().rmdir(keptFolderHere);
+            settleNewFolder(keptFolderHere);
         }
     });
     const auto stage = [&] {

@@ -19,6 +19,10 @@ struct BackupOutcome {
     // Files the archive could not hold beside another of the same name in another letter
     // case or Unicode form: "<left out>\n<the one packed>" each.
     QStringList leftOut;
+    // What the librarian should know of the archive written (Turkish, a paragraph each):
+    // its name held by something else and the name it took instead, files it could not
+    // hold, an index that could not take its entry.
+    QStringList notes;
 };
 
 // What a backup does with a snapshot whose table data fails its check.
@@ -26,6 +30,10 @@ enum class DamagedData {
     ArchiveAndTell, // written beside the archive under a name that says so, and told in a box
     LeaveToCaller,  // nothing is written and nothing told: the caller (maintenance) tells of it
 };
+
+// Who tells the notes of a backup that was made: the engine, in one box that names the
+// archive; or the caller, in its own report of the backup.
+enum class Notes { Tell, LeaveToCaller };
 
 // What one restore did. On any failure the live data is as it was before and
 // `message` says why, in Turkish.
@@ -67,11 +75,15 @@ QString folderErrorText(int err);
 // Makes one folder owner-only; false with the real cause in `error`.
 bool makeFolder(const QString& path, QString* error);
 
-// One backup. `folder` empty: the configured folder. Shows the engine's failure box
-// when it cannot be made. The snapshot of the database is checked once, while it is
-// packed; maintenance takes that check as its check of the database.
+// One backup. `folder` empty: the configured folder. Shows one box at most: the
+// engine's failure box when it cannot be made, or, for a backup made with notes, the
+// archive and its notes (unless the caller tells them). The snapshot of the database is
+// checked once, while it is packed; maintenance takes that check as its check of the
+// database.
 BackupOutcome runBackup(const QString& folder, bool beforeMaintenance, const QString& name, bool automatic,
-                        DamagedData onDamage = DamagedData::ArchiveAndTell);
+                        DamagedData onDamage = DamagedData::ArchiveAndTell, Notes notes = Notes::Tell);
+// The notes of a backup as paragraphs that follow a report of it ("" when it has none).
+QString notesText(const BackupOutcome& outcome);
 // The index entry, the photo archive and the data archive, into `folder` (empty: a new
 // maintenance backup folder under the program folder).
 BackupOutcome backupDatabase(const QString& folder, const QString& name, bool automatic,
@@ -125,9 +137,10 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
 // archives, the compaction's new and set-aside files; and the library's files made
 // owner-only again. Run at start-up by the instance that holds the data lock.
 // Only what belongs to this data folder and to a process that has ended is removed:
-// another instance's backup running meanwhile keeps its files. In the backup folders
-// only this login's own entries of the program's exact names go: another login's
-// files there stay, whatever their names.
+// another instance's backup running meanwhile keeps its files. Outside the data folder
+// only what the program's record of unfinished work names goes (UnfinishedWork), and
+// only while it is still as it was made: no name alone makes a file or a folder there
+// the program's, so the librarian's own and another login's stay, whatever their names.
 void removeLeftovers();
 // Backups stage their snapshots in a folder of their own inside the data folder, made
 // owner-only under a fresh name: ".yedek-<process id>-XXXXXX".

@@ -97,13 +97,14 @@ bool runInProgressWindow(const QString& text, const std::function<bool()>& work,
 } // namespace
 
 BackupOutcome runBackupWithProgress(const QString& folder, bool beforeMaintenance, const QString& name, bool automatic,
-                                    QWidget* parent)
+                                    QWidget* parent, Notes notes)
 {
     BackupOutcome outcome;
     runInProgressWindow(QStringLiteral("Verileriniz yedekleniyor. Lütfen bekleyiniz ve işlem tamamlanana kadar "
                                        "bilgisayarınızı kapatmayınız."),
                         [&] {
-                            outcome = BackupEngine::runBackup(folder, beforeMaintenance, name, automatic);
+                            outcome = BackupEngine::runBackup(folder, beforeMaintenance, name, automatic,
+                                                               DamagedData::ArchiveAndTell, notes);
                             return outcome.made;
                         },
                         parent, true);

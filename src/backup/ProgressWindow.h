@@ -44,9 +44,9 @@ private:
 // One backup of the engine shown in a ProgressWindow over `parent` from start to end:
 // the step and percentage while it runs, every window painted, and no input taken.
 // Keys and clicks that arrive meanwhile are spent on the progress window before it
-// closes, so none of them reaches the window under it afterwards.
+// closes, so none of them reaches the window under it afterwards. `notes` as runBackup.
 BackupOutcome runBackupWithProgress(const QString& folder, bool beforeMaintenance, const QString& name, bool automatic,
-                                    QWidget* parent = nullptr);
+                                    QWidget* parent = nullptr, Notes notes = Notes::Tell);
 
 // Runs `work`; the moment it first reports progress a ProgressWindow with `text` comes
 // up and follows it to the end, taking no input. Work that reports nothing (an

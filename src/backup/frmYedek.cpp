@@ -445,16 +445,18 @@ void frmYedek::yedekle()
     const QString name = txtFileName->text();
     // The run shows itself over this window, which takes no key and no close meanwhile.
     m_backingUp = true;
-    const BackupOutcome o = runBackupWithProgress(m_folder, false, name, false, this);
+    const BackupOutcome o = runBackupWithProgress(m_folder, false, name, false, this, Notes::LeaveToCaller);
     m_backingUp = false;
     if (!o.made) return;
     writeDword("Day", dateSerial(Clock::today()));
     sonydk->setText(lastBackupText()); // the window no longer says no backup was made
     sonraki->setDate(Clock::today().addDays(gun->value()));
-    // The archive's own name: in a shared folder it may have gone beside another login's file.
+    // The archive's own name: in a shared folder it may have gone beside another login's
+    // file. What the backup met on the way is told in the same box.
     msgBox(QStringLiteral("Dosyalarınız ") + o.folder + QStringLiteral(" klasörüne\r\n") + QFileInfo(o.archive).fileName() +
-               QStringLiteral(" adıyla yedeklendi"),
-           MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Velmora Kütüphane Kelbrin"), 0, this);
+               QStringLiteral(" adıyla yedeklendi") + BackupEngine::notesText(o),
+           o.notes.isEmpty() ? MsgIcon::Information : MsgIcon::Exclamation, MsgButtons::Ok,
+           QStringLiteral("Velmora Kütüphane Kelbrin"), 0, this);
     refreshLists();
 }
 

@@ -2,7 +2,10 @@
 #include "ZipMaker.h"
 #include "backup/Archive.h"
 #include "platform/Clock.h"
+#include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
+#include <sys/wait.h>
 #include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,115 +85,131 @@ TEST_F(BackupNamesTest, ALyingZip64SizeIsRefusedWhenTheArchiveIsPicked)
     }
 }
 
-// A backup or maintenance killed early leaves its dated folder with nothing in it but the
-// folder it was writing its archive in: the next start removes both. A folder that holds an
-// archive, another login's, and one a running backup writes in stay.
-TEST_F(BackupNamesTest, TheNextStartRemovesTheEmptyDatedFoldersOfABackupCutShort)
-{
-    // Another owner's file is made by handing it over with chown, which only root may do.
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make another owner's file (chown)";
-    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
-    const auto folder = [](const QString& in, const QString& name) {
-        const QString path = QDir(in).filePath(name);
-        EXPECT_TRUE(QDir().mkpath(path));
-        return path;
-    };
-    const QString cutShort = folder(backupDir, QStringLiteral("Velmora Kütüphane Yedek10_03_2026-10_00_00"));
-    const QString writing = folder(cutShort, QStringLiteral(".yedek-%1-Ab12Cd").arg(endedProcess()));
-    writeFile(QDir(writing).filePath(QStringLiteral(".Yedek.zip.1-1.part")), "yarım");
-    const QString maintenance = folder(Paths::appRoot(), QStringLiteral("Velmora Kütüphane Bakım Öncesi Yedek_10_03_2026-10_00_00"));
-    const QString keptFor = folder(backupDir, QStringLiteral("Geri Yükleme Öncesi 10_03_2026-10_00_00"));
-
-    const QString holding = folder(backupDir, QStringLiteral("Velmora Kütüphane Yedek09_03_2026-10_00_00"));
-    writeFile(QDir(holding).filePath(QStringLiteral("Yedek.zip")), "arşiv");
-    const QString others = folder(backupDir, QStringLiteral("Velmora Kütüphane Yedek08_03_2026-10_00_00"));
-    ASSERT_EQ(::chown(QFile::encodeName(others).constData(), 54321, 54321), 0);
-    const QString running = folder(backupDir, QStringLiteral("Velmora Kütüphane Yedek10_03_2026-10_05_00"));
-    const QString runningWork = folder(running, QStringLiteral(".yedek-%1-Ef34Gh").arg(::getpid()));
-
-    BackupEngine::removeLeftovers();
-    for (const QString& gone : {cutShort, maintenance, keptFor}) EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
-    for (const QString& stays : {holding, others, runningWork}) EXPECT_TRUE(QFileInfo::exists(stays)) << stays.toStdString();
-}
-
-// A start clears what its own cut-short archive writing left: this login's own files of
-// the exact form of a partial archive (".<archive>.<process id>-<n>.part", and the zip
-// library's file beside it) whose process has ended. In a shared backup folder, and in
-// the folders one level below it, nothing else goes: not another login's files of any
-// name, not a file of a like name, not a link, not a partial archive of a process that
-// runs (process 1 always does).
-TEST_F(BackupNamesTest, TheNextStartDeletesOnlyItsOwnPartialArchives)
+// What a start removes outside the data folder is what the program's own record of
+// unfinished work names: the folders of backups killed while they wrote (in overwrite
+// mode, in dated mode, before maintenance), each only while it is still the folder made.
+// Nothing goes for its name alone: the librarian's own files and folders named like the
+// program's, and another login's, stay as they are.
+TEST_F(BackupNamesTest, TheNextStartRemovesOnlyWhatItsOwnRecordNames)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(backupDir).constData(), 01777), 0);
-    regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
-    const QString ended = QString::number(endedProcess());
-    const auto folder = [&](const QString& name) {
-        const QString path = QDir(backupDir).filePath(name);
-        EXPECT_TRUE(QDir().mkpath(path));
-        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 01777), 0);
-        return path;
+    const QString key = BackupEngine::backupSettingsKey();
+    regWriteString(RegRoot::CurrentUser, key, QStringLiteral("Path"), backupDir);
+    // Everything this test and its killed backups make below the two places a start looks at.
+    const auto everything = [this] {
+        QStringList all;
+        for (const QString& place : {backupDir, Paths::appRoot()}) {
+            QDirIterator it(place, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                if (!path.startsWith(Paths::dataDir() + QLatin1Char('/')) && path != Paths::dataDir()) all << path;
+            }
+        }
+        all.sort();
+        return all;
     };
-    const QString shared = folder(QStringLiteral("ortak"));
-    const QString othersOwn = folder(QStringLiteral("oth7sub")); // another login's own folder
+    const QStringList before = everything();
+
+    // A backup killed while it writes its archive, in a process of its own.
+    const auto killedWhileWriting = [&](bool dated, bool maintenance) {
+        regWriteDword(RegRoot::CurrentUser, key, QStringLiteral("OWrite"), dated ? 1 : 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            BackupEngine::progressSink() = [](const QString& step, int) {
+                if (step == QStringLiteral("Yedek dosyası yazılıyor")) ::_exit(0);
+            };
+            BackupEngine::runBackup(QString(), maintenance, QStringLiteral("Yedek"), false);
+            ::_exit(3); // it was not killed
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    ASSERT_TRUE(killedWhileWriting(false, false));
+    ASSERT_TRUE(killedWhileWriting(true, false));
+    ASSERT_TRUE(killedWhileWriting(false, true));
+    const QStringList killedLeft = everything();
+    ASSERT_GT(killedLeft.size(), before.size()) << "the killed backups left nothing to remove";
+
+    // One folder a killed backup left, no longer as it was made: the librarian put a
+    // folder of the same name in its place.
+    QString replaced;
+    for (const QString& path : killedLeft)
+        if (!before.contains(path) && QFileInfo(path).fileName().startsWith(QLatin1String(BackupEngine::stagingPrefix)) &&
+            QFileInfo(path).absolutePath() == backupDir)
+            replaced = path;
+    ASSERT_FALSE(replaced.isEmpty());
+    ASSERT_TRUE(QDir().rename(replaced, replaced + QStringLiteral(".eski")));
+    ASSERT_TRUE(QDir(replaced + QStringLiteral(".eski")).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(replaced));
+    writeFile(QDir(replaced).filePath(QStringLiteral("notlarım.txt")), "kütüphanecinin");
+
+    // The librarian's own entries named like the program's (this login's), and another
+    // login's (made by handing files over, which only the superuser can do).
+    const QString ended = QString::number(endedProcess());
     constexpr uid_t otherLogin = 54321;
     struct Row {
         const char* what;
-        QString folder, name;
-        bool others; // the file is another login's
-        bool stays;
+        QString path;
+        bool folder;
+        bool others;
     };
+    const QString sub = QDir(backupDir).filePath(QStringLiteral("ortak"));
     const std::vector<Row> rows = {
-        {"another login's partial archive of a process that runs", shared, QStringLiteral(".x.1-1.part"), true, true},
-        {"this login's partial archive of a process that runs", shared, QStringLiteral(".y.1-1.part"), false, true},
-        {"another login's partial archive of a process that has ended", othersOwn,
-         QStringLiteral(".a.%1-1.part").arg(ended), true, true},
-        {"another login's file of a like name", othersOwn, QStringLiteral(".b.part"), true, true},
-        {"another login's partial archive in the backup folder itself", backupDir,
-         QStringLiteral(".c.zip.%1-1.part").arg(ended), true, true},
-        {"this login's file of a like name", shared, QStringLiteral(".b.part"), false, true},
-        {"this login's file that only begins like a partial archive", shared,
-         QStringLiteral(".d.zip.%1-1.partial").arg(ended), false, true},
-        {"this login's partial archive of a process that has ended", shared,
-         QStringLiteral(".Yedek.zip.%1-1.part").arg(ended), false, false},
-        {"the zip library's file beside it", shared, QStringLiteral(".Yedek.zip.%1-1.part.Ab12Cd").arg(ended), false, false},
+        {"an empty folder named like a dated backup folder",
+         QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek01_02_2025-09_30_00")), true, false},
+        {"an empty folder named like a maintenance backup folder",
+         QDir(Paths::appRoot()).filePath(QStringLiteral("Velmora Kütüphane Bakım Öncesi Yedek_01_02_2025-09_30_00")), true, false},
+        {"an empty folder named like the folder of the data a restore keeps",
+         QDir(backupDir).filePath(QStringLiteral("Geri Yükleme Öncesi 01_02_2025-09_30_00")), true, false},
+        {"a folder named like a backup's work folder, with a file in it",
+         QDir(backupDir).filePath(QStringLiteral(".yedek-%1-Ab12Cd").arg(ended)), true, false},
+        {"a file named like a partial archive", QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.%1-1.part").arg(ended)),
+         false, false},
+        {"a file named like the zip library's partial file, one level below",
+         QDir(sub).filePath(QStringLiteral(".Yedek.zip.%1-2.part.x7Yq2b").arg(ended)), false, false},
+        {"another login's partial archive of an ended process", QDir(sub).filePath(QStringLiteral(".a.%1-1.part").arg(ended)),
+         false, true},
+        {"another login's empty folder named like a dated backup folder",
+         QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek08_03_2026-10_00_00")), true, true},
     };
-    // Another login's file is made by handing it over, which only the superuser can do:
-    // as an ordinary login those rows are skipped, each named.
     const bool canHandOver = ::geteuid() == 0;
-    const auto skipped = [&](const Row& row) {
-        if (!row.others || canHandOver) return false;
-        std::cout << "[ SKIPPED  ] " << row.what << ": making another login's file needs the superuser\n";
-        return true;
-    };
     for (const Row& row : rows) {
-        if (skipped(row)) continue;
-        const QString path = QDir(row.folder).filePath(row.name);
-        writeFile(path, "yarım arşiv");
+        if (row.others && !canHandOver) {
+            std::cout << "[ SKIPPED  ] " << row.what << ": making another login's file needs the superuser (chown)\n";
+            continue;
+        }
+        if (row.folder) {
+            ASSERT_TRUE(QDir().mkpath(row.path)) << row.what;
+            if (row.path.contains(QLatin1String(".yedek-"))) writeFile(QDir(row.path).filePath(QStringLiteral("Yedek.zip")), "arşiv");
+        } else {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(row.path).absolutePath()));
+            writeFile(row.path, "yarım arşiv");
+        }
         if (row.others) {
-            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), otherLogin, otherLogin), 0) << row.what;
+            ASSERT_EQ(::chown(QFile::encodeName(row.path).constData(), otherLogin, otherLogin), 0) << row.what;
         }
     }
-    if (canHandOver) {
-        ASSERT_EQ(::chown(QFile::encodeName(othersOwn).constData(), otherLogin, otherLogin), 0);
-    }
-    // A link of this login under a partial archive's name, to a file of its own.
-    const QString target = QDir(root()).filePath(QStringLiteral("hedef.txt"));
-    writeFile(target, "bağlantının hedefi");
-    const QString link = QDir(shared).filePath(QStringLiteral(".l.zip.%1-2.part").arg(ended));
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
 
     BackupEngine::removeLeftovers();
     for (const Row& row : rows) {
         if (row.others && !canHandOver) continue;
         SCOPED_TRACE(row.what);
-        const QString path = QDir(row.folder).filePath(row.name);
-        EXPECT_EQ(QFileInfo::exists(path), row.stays) << path.toStdString();
-        if (row.stays) {
-            EXPECT_EQ(readFile(path), "yarım arşiv");
+        EXPECT_TRUE(QFileInfo::exists(row.path)) << row.path.toStdString();
+        if (!row.folder) {
+            EXPECT_EQ(readFile(row.path), "yarım arşiv");
         }
     }
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(readFile(target), "bağlantının hedefi");
+    EXPECT_EQ(readFile(QDir(replaced).filePath(QStringLiteral("notlarım.txt"))), "kütüphanecinin");
+    // Of what the killed backups made, nothing is left.
+    QStringList left;
+    for (const QString& path : everything())
+        if (!before.contains(path) && !path.startsWith(replaced) && !path.startsWith(sub) &&
+            QFileInfo(path).fileName() != QLatin1String(BackupEngine::indexFileName) &&
+            std::none_of(rows.begin(), rows.end(), [&](const Row& r) { return path.startsWith(r.path); }))
+            left << path;
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -597,14 +597,16 @@ TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksO
         QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9/vivovorizuviriru.db")),
         QDir(earlier).filePath(dead + QStringLiteral("-Zz8Yy7/vivovorizuviriru.db")),
         QDir(staging).filePath(QStringLiteral(".yedek-") + dead + QStringLiteral("-Ab3Cd4/vivovorizuviriru.db")),
+    };
+    // In the backup folders nothing goes for its name: files named like partial archives
+    // that no run of the program recorded as its own stay.
+    const QStringList stays{
+        QDir(staging).filePath(QStringLiteral(".yedek-") + running + QStringLiteral("-Ef5Gh6/vivovorizuviriru.db")),
+        QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.") + running + QStringLiteral("-1.part")),
         QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.") + dead + QStringLiteral("-1.part")),
         QDir(dated).filePath(QStringLiteral(".Yedek.zip.") + dead + QStringLiteral("-2.part.x7Yq2b")),
     };
-    const QStringList stillInUse{
-        QDir(staging).filePath(QStringLiteral(".yedek-") + running + QStringLiteral("-Ef5Gh6/vivovorizuviriru.db")),
-        QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.") + running + QStringLiteral("-1.part")),
-    };
-    for (const QString& f : leftovers + stillInUse) writeFile(f, "yarım kalmış");
+    for (const QString& f : leftovers + stays) writeFile(f, "yarım kalmış");
     const timeval twoDaysAgo[2] = {{::time(nullptr) - 2 * 86400, 0}, {::time(nullptr) - 2 * 86400, 0}};
     ASSERT_EQ(::utimes(QFile::encodeName(QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9"))).constData(), twoDaysAgo), 0);
     QFile::setPermissions(Paths::databaseFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -621,7 +623,7 @@ TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksO
     setModalRunner([](QDialog& d) { ADD_FAILURE() << "unexpected window " << d.windowTitle().toStdString(); });
     ASSERT_TRUE(formInitialize());
     for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
-    for (const QString& f : stillInUse) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    for (const QString& f : stays) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(backupDir).filePath(QStringLiteral("Yedek.zip"))));
     EXPECT_EQ(QFileInfo(Paths::databaseFile()).permissions() & 0x0077, 0);
