@@ -786,7 +786,7 @@ bool ExcelImportWizard::ExcelYaz(bool griddenYaz)
     ok = ok && w.close();
     if (!ok) {
         w.discard();
-        showErrorCode(m_texts.writeErrorCode);
+        showSheetProblem(w, m_texts.writeErrorCode);
         return false;
     }
     openWorkbook(path);
