@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 #include <thread>
 
-#include "import/FileCause.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
@@ -476,7 +475,7 @@ void ExcelImportWizard::kitapYukle()
     if (!reader) {
         critical(this,
                  QStringLiteral("Seçilen dosya okunamadı: %1\n\nHata Kodu:%2")
-                     .arg(fileMessageInTurkish(error, path), m_texts.openErrorCode),
+                     .arg(error, m_texts.openErrorCode),
                  QStringLiteral("Hata"));
         return;
     }
@@ -808,17 +807,7 @@ bool ExcelImportWizard::writeWorkbook(bool griddenYaz, const QString& path)
     ok = ok && w.close();
     if (!ok) {
         w.discard();
-        // The file and the cause, in Turkish, under the wizard's code; a name refused by the
-        // check of chosen files says so by name.
-        const QString problem = fileMessageInTurkish(w.problem(), path);
-        if (problem.isEmpty()) {
-            showErrorCode(m_texts.writeErrorCode);
-        } else if (w.refused()) {
-            msgBox(problem, MsgIcon::Exclamation);
-        } else {
-            critical(this, QStringLiteral("Hata Kodu:") + m_texts.writeErrorCode + QStringLiteral("\r\n") + problem,
-                     QStringLiteral("Hata"));
-        }
+        showSheetProblem(w, m_texts.writeErrorCode);
         return false;
     }
     openWorkbook(path);

@@ -5,6 +5,7 @@
 #include "main/frmSplash.h"
 #include "platform/Clock.h"
 #include "platform/FileChecks.h"
+#include "platform/OwnTemporaries.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "shared/Forms.h"
@@ -222,6 +223,7 @@ bool lockForStart()
     }
     // Only the instance that holds the lock clears what a killed run left behind.
     backupService().removeLeftovers();
+    ownTemporaries::removeLeftovers();
     return true;
 }
 

@@ -1,12 +1,15 @@
 #include "platform/ChosenFile.h"
+#include "platform/FileChecks.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringList>
+#include "platform/OwnTemporaries.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,7 +54,109 @@ QString ownerSentence(uid_t uid)
     return uid == ::geteuid() ? QString() : QStringLiteral(" Başka bir kullanıcıya (%1) ait.").arg(loginName(uid));
 }
 
+// Who holds a folder: its login, and whether that is the one running the program.
+QString ownerNamed(uid_t uid)
+{
+    return loginName(uid) + (uid == ::geteuid() ? QStringLiteral(" (bu oturum)") : QStringLiteral(" (başka bir kullanıcı)"));
+}
+
+// The cause, in the librarian's words, of a folder that cannot be reached, entered or written.
+QString folderCause(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("bu oturumun klasöre girme ya da yazma izni yok");
+    case ELOOP: return QStringLiteral("yoldaki bağlantılar birbirini gösteriyor (bağlantı döngüsü), klasöre ulaşılamıyor");
+    case EROFS: return QStringLiteral("disk salt okunur bağlanmış");
+    case ENOTDIR: return QStringLiteral("yoldaki bir ad klasörün değil, bir dosyanın");
+    case ENAMETOOLONG: return QStringLiteral("klasörün yolu çok uzun");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("diskte yer kalmadı");
+    case EIO:
+    case ENOTCONN:
+    case ESTALE:
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ETIMEDOUT:
+        return QStringLiteral("klasörün bulunduğu sürücüye ulaşılamıyor (çıkarılmış ya da bağlantısı kopmuş olabilir)");
+    default: return QStringLiteral("klasöre ulaşılamıyor (%1)").arg(systemErrorInTurkish(error));
+    }
+}
+
+QString quoted(const QString& path) { return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"'); }
+
+// The nearest folder of `path` (itself included) that lies on the disk: what decides
+// whether a missing folder can be made.
+QString nearestPresent(const QString& path)
+{
+    QString p = QDir::cleanPath(QDir(path).absolutePath());
+    struct stat st {};
+    while (::lstat(QFile::encodeName(p).constData(), &st) != 0 && errno == ENOENT) {
+        const QString up = QFileInfo(p).absolutePath();
+        if (up == p) break;
+        p = up;
+    }
+    return p;
+}
+
 } // namespace
+
+QString folderRefusal(const QString& folder, bool ownOnly)
+{
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    QString cause;
+    QString holder = path; // the entry whose owner is named
+    uid_t owner = 0;
+    if (::stat(name.constData(), &st) == 0) {
+        owner = st.st_uid;
+        if (!S_ISDIR(st.st_mode)) cause = QStringLiteral("bu ad bir klasörün değil, bir dosyanın");
+        else if (ownOnly && st.st_uid != ::geteuid()) cause = QStringLiteral("klasör bu oturumun kendi klasörü değil");
+        else if (::faccessat(AT_FDCWD, name.constData(), W_OK | X_OK, AT_EACCESS) != 0) cause = folderCause(errno);
+        else return {};
+    } else {
+        const int error = errno;
+        struct stat lst {};
+        if (error == ENOENT) {
+            // Missing: made when it is needed. A link whose target is gone takes the name.
+            if (::lstat(name.constData(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return {};
+            cause = QStringLiteral("bu ad, gösterdiği yer bulunmayan bir bağlantı");
+            owner = lst.st_uid;
+        } else {
+            cause = folderCause(error);
+            // The entry that stops the way: the name itself when it can be looked at (a
+            // link in a loop), else the folder on the way that may not be entered.
+            while (::lstat(QFile::encodeName(holder).constData(), &lst) != 0) {
+                const QString up = QFileInfo(holder).absolutePath();
+                if (up == holder) break;
+                holder = up;
+            }
+            owner = lst.st_uid;
+        }
+    }
+    const QString whose = holder == path
+                              ? QStringLiteral("Klasörün sahibi: %1.").arg(ownerNamed(owner))
+                              : QStringLiteral("%1 klasörünün sahibi: %2.").arg(quoted(holder), ownerNamed(owner));
+    return QStringLiteral("%1 klasörüne dosya kaydedilemiyor: %2. %3").arg(quoted(path), cause, whose);
+}
+
+QString folderNotMade(const QString& path, int error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString why = folderRefusal(nearestPresent(folder));
+    return shown(path) + QStringLiteral("\n\n") +
+           (why.isEmpty() ? QStringLiteral("%1 klasörü oluşturulamadı: %2.").arg(quoted(folder), folderCause(error)) : why);
+}
+
+QString tempFailureMessage(const QString& path, const WriteFailure& failure)
+{
+    return shown(path) + QStringLiteral("\n\nDosya yazılamadı: programın geçici dosyalar klasörü %1 kullanılamıyor: %2.")
+                             .arg(quoted(failure.path), failure.reason());
+}
 
 // `path` with its links resolved as far as it exists; the parts not made yet keep their names.
 QString resolvedPath(const QString& path)
@@ -79,6 +184,8 @@ QString chosenFileRefusal(const QString& path)
     if (!place.isEmpty())
         return QStringLiteral("%1\n\nBu ad %2. Buraya hiçbir dosya kaydedilemez; lütfen başka bir klasör seçiniz.")
             .arg(name, place);
+    const QString folderWhy = folderRefusal(info.absolutePath());
+    if (!folderWhy.isEmpty()) return QStringLiteral("%1\n\n%2 Lütfen başka bir klasör seçiniz.").arg(name, folderWhy);
     struct stat st {};
     if (::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0) return {};
     if (S_ISLNK(st.st_mode))
@@ -140,7 +247,10 @@ bool ChosenFile::open()
         m_problem = refusal;
         return false;
     }
-    m_existed = nameTaken(m_path);
+    // Only an entry that is there has an earlier state to keep (a name too long, or one that
+    // may not be looked at, has none).
+    struct stat there {};
+    m_existed = ::lstat(QFile::encodeName(m_path).constData(), &there) == 0;
     const QFileInfo info(m_path);
     int dir;
     do {
@@ -180,6 +290,9 @@ bool ChosenFile::open()
         }
         m_fd = fd;
         m_stagedName = name;
+        // A run killed before the rename leaves it to the next start.
+        m_noted = pinned + QLatin1Char('/') + name;
+        ownTemporaries::note(m_noted);
         // A writer that opens the file by its name reaches it through the folder opened here.
         m_staged = QStringLiteral("/proc/self/fd/%1/").arg(m_dir) + name;
         m_device = quint64(st.st_dev);
@@ -252,10 +365,17 @@ bool ChosenFile::commit()
         return fail(errno);
     m_stagedName.clear();
     m_staged.clear();
+    forgetNoted();
     ::fsync(m_dir);
     ::close(m_dir);
     m_dir = -1;
     return true;
+}
+
+void ChosenFile::forgetNoted()
+{
+    if (!m_noted.isEmpty()) ownTemporaries::forget(m_noted);
+    m_noted.clear();
 }
 
 void ChosenFile::abandon()
@@ -267,6 +387,7 @@ void ChosenFile::abandon()
     if (!m_stagedName.isEmpty() && stillOurs()) ::unlinkat(m_dir, QFile::encodeName(m_stagedName).constData(), 0);
     m_stagedName.clear();
     m_staged.clear();
+    forgetNoted();
     if (m_dir >= 0) {
         ::close(m_dir);
         m_dir = -1;

@@ -13,6 +13,36 @@ namespace vk {
 
 namespace {
 
+struct Cause {
+    int error;
+    const char* turkish;
+};
+// The failures a file can meet on the way, in the librarian's words.
+constexpr Cause kCauses[] = {
+    {ENAMETOOLONG, "dosyanın adı ya da yolu, sistemin kabul ettiğinden uzun"},
+    {ELOOP, "dosyanın yolundaki bağlantılar birbirini gösteriyor"},
+    {EIO, "disk okunurken ya da diske yazılırken bir donanım hatası oluştu"},
+    {EFBIG, "dosya, diskin kabul ettiği boyuttan büyük"},
+    {EISDIR, "bu ad bir klasöre ait"},
+    {ENOENT, "böyle bir dosya ya da klasör yok"},
+    {ENOTDIR, "yolun bir parçası klasör değil"},
+    {EACCES, "erişim izni yok"},
+    {EPERM, "bu işleme izin verilmiyor"},
+    {EROFS, "disk salt okunur bağlanmış"},
+    {ENOSPC, "diskte yer kalmadı"},
+    {EDQUOT, "kullanıcının disk kotası doldu"},
+    {EEXIST, "bu adla bir giriş zaten var"},
+    {EBUSY, "dosya ya da aygıt kullanımda"},
+    {ETXTBSY, "dosya kullanımda"},
+    {ENFILE, "sistemde aynı anda açık tutulabilecek dosya sınırına ulaşıldı"},
+    {EMFILE, "aynı anda açık tutulabilecek dosya sınırına ulaşıldı"},
+    {ENXIO, "aygıt bulunamadı"},
+    {ENODEV, "aygıt bulunamadı"},
+    {EXDEV, "dosya başka bir diske taşınamıyor"},
+    {ESTALE, "ağ diskindeki dosyaya artık ulaşılamıyor"},
+    {EINVAL, "geçersiz bir değer"},
+};
+
 QString causeText(int error)
 {
     switch (error) {
@@ -21,7 +51,7 @@ QString causeText(int error)
     case EROFS: return QStringLiteral("disk salt okunur olarak bağlanmış");
     case ENOSPC: return QStringLiteral("diskte yer kalmamış");
     case EDQUOT: return QStringLiteral("disk kotası dolmuş");
-    default: return QString::fromLocal8Bit(std::strerror(error));
+    default: return systemErrorInTurkish(error);
     }
 }
 
@@ -92,6 +122,13 @@ DatabaseFileCheck readThroughSqlite(const QString& path, bool full, const std::a
 }
 
 } // namespace
+
+QString systemErrorInTurkish(int error)
+{
+    for (const Cause& c : kCauses)
+        if (c.error == error) return QString::fromUtf8(c.turkish);
+    return QStringLiteral("sistem hatası %1").arg(error);
+}
 
 QString folderWriteProblem(const QString& folder)
 {

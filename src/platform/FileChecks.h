@@ -10,6 +10,10 @@ namespace vk {
 // removes a small probe file; meant for the moment something already failed.
 QString folderWriteProblem(const QString& folder);
 
+// A system error (errno) in the librarian's words, for the files and folders the program
+// reads and writes; never the system's English text.
+QString systemErrorInTurkish(int error);
+
 // What a database file looks like before anything opens it for writing. The check
 // only reads: it never creates, changes or repairs the file.
 enum class DatabaseFileState {

@@ -1,9 +1,12 @@
 #include "platform/Paths.h"
+#include "platform/OwnTemporaries.h"
+#include "platform/SafeFile.h"
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,11 +45,54 @@ QString Paths::autostartDir()
     return join(base, QStringLiteral("autostart"));
 }
 
-QString Paths::tempDir()
+namespace {
+
+// This run's temporary folder: removed when the program ends normally; a run that is
+// killed leaves it to the next start, which finds it in the record.
+struct RunTemp {
+    QString base; // the folder it was made in
+    QString path;
+    int error = 0; // why the latest attempt to make one failed
+
+    void drop()
+    {
+        if (!path.isEmpty()) ownTemporaries::remove(path);
+        path.clear();
+        base.clear();
+    }
+    ~RunTemp() { drop(); }
+};
+RunTemp g_temp;
+
+} // namespace
+
+QString Paths::tempDirBase()
 {
     if (!g_root.isEmpty()) return join(g_root, QStringLiteral("tmp"));
-    return join(QDir::tempPath(), QStringLiteral("velmora-kutuphane-") + qEnvironmentVariable("USER", QStringLiteral("user")));
+    return QDir::tempPath();
 }
+
+QString Paths::tempDir()
+{
+    const QString base = tempDirBase();
+    if (!g_temp.path.isEmpty() && g_temp.base == base && ownTemporaries::unchanged(g_temp.path)) return g_temp.path;
+    // Gone (a clean-up of the temporary folder), replaced, or made for another root.
+    g_temp.drop();
+    if (!g_root.isEmpty()) QDir().mkpath(base); // an injected root makes its own
+    QByteArray name = QFile::encodeName(
+        join(base, QStringLiteral("velmora-kutuphane-") + loginName(::geteuid()) + QStringLiteral("-XXXXXX")));
+    if (!::mkdtemp(name.data())) {
+        g_temp.error = errno;
+        return {};
+    }
+    g_temp.error = 0;
+    g_temp.base = base;
+    g_temp.path = QFile::decodeName(name);
+    ownTemporaries::note(g_temp.path);
+    return g_temp.path;
+}
+
+int Paths::tempDirError() { return g_temp.error; }
 
 QString Paths::documentsDir()
 {
@@ -60,8 +106,17 @@ QString Paths::programFile()
     return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
 }
 
-void Paths::setRoot(const QString& root) { g_root = root; }
-void Paths::reset() { g_root.clear(); }
+void Paths::setRoot(const QString& root)
+{
+    g_temp.drop();
+    g_root = root;
+}
+
+void Paths::reset()
+{
+    g_temp.drop();
+    g_root.clear();
+}
 
 bool Paths::ensureDir(const QString& path)
 {
@@ -74,19 +129,13 @@ bool Paths::ensureDir(const QString& path)
 
 bool Paths::privateTempDir(bool create)
 {
-    // The folder has a fixed name under the shared temporary folder (leftovers of an
-    // earlier run are cleared by name), so it is used only when it is a real folder of
-    // this user that nobody else may enter: never through a link, never someone else's.
-    const QByteArray path = QFile::encodeName(tempDir());
-    if (create && ::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        if (!QDir().mkpath(tempDir())) return false; // a missing parent (an injected root)
-        ::chmod(path.constData(), 0700);
-    }
+    const bool made = !g_temp.path.isEmpty() && g_temp.base == tempDirBase() && ownTemporaries::unchanged(g_temp.path);
+    if (!made && (!create || tempDir().isEmpty())) return false;
+    // mkdtemp makes it owner-only; a mode opened since is closed again before use.
+    const QByteArray path = QFile::encodeName(g_temp.path);
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) return false;
-    return true;
+    return (st.st_mode & 077) == 0 || ::chmod(path.constData(), 0700) == 0;
 }
 
 bool Paths::ensureAppFolders()

@@ -16,10 +16,20 @@ public:
     static QString dataFile(const QString& name); // a file directly in data/
     static QString configFile();       // the settings store (per user)
     static QString autostartDir();     // XDG autostart folder
-    static QString tempDir();          // the program's own temporary folder
-    // True when the temporary folder (created with `create` when missing, mode 0700)
-    // is a folder of this user, not a link, that only this user may enter.
+    // The program's own temporary folder for this run: made on first use with mkdtemp in
+    // the system's temporary folder ($TMPDIR, else /tmp) under a fresh name nobody can
+    // foresee, owner-only (0700), and noted in the program's record of what it makes, so
+    // that a start after a run that was killed removes it (ownTemporaries). Made anew when
+    // it is gone or no longer the folder made. Empty when no folder can be made there
+    // (tempDirError() says why); there is no other place to fall back on.
+    static QString tempDir();
+    // True when this run's temporary folder is usable: made (with `create`, when it is
+    // not made yet or gone), still the folder made, and closed to everyone else.
     static bool privateTempDir(bool create);
+    // Why the latest attempt to make the temporary folder failed: the folder it was to be
+    // made in and the system's error number.
+    static int tempDirError();
+    static QString tempDirBase();      // where the temporary folder is made
     static QString documentsDir();     // the user's documents folder
     static QString programFile();      // absolute path of the running executable
 

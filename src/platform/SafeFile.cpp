@@ -1,4 +1,5 @@
 #include "platform/SafeFile.h"
+#include "platform/FileChecks.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -109,7 +110,7 @@ QString WriteFailure::reason() const
     if (error == EROFS) return QStringLiteral("disk salt okunur bağlanmış");
     if (error == ENOENT || error == ENOTDIR) return QStringLiteral("klasörü bulunamadı");
     if (error == EEXIST) return QStringLiteral("yazılırken dosyanın yerine başka bir giriş kondu");
-    return QString::fromLocal8Bit(::strerror(error));
+    return systemErrorInTurkish(error);
 }
 
 void noteWriteFailure(int error, const QString& path)
@@ -219,7 +220,7 @@ QString OpenRefusal::message() const
     case Unreadable:
         if (error == EACCES || error == EPERM)
             return QStringLiteral("%1 dosyası okunamadı: okuma izni yok.").arg(name);
-        return QStringLiteral("%1 dosyası okunamadı: %2.").arg(name, QString::fromLocal8Bit(::strerror(error)));
+        return QStringLiteral("%1 dosyası okunamadı: %2.").arg(name, systemErrorInTurkish(error));
     }
     return {};
 }

@@ -2,6 +2,7 @@
 #include "platform/ChosenFile.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -17,14 +18,12 @@ struct SpreadsheetWriter::Data {
     lxw_worksheet* sheet = nullptr;
     std::map<std::pair<int, QString>, lxw_format*> formats; // one format per style combination
     std::unique_ptr<ChosenFile> out; // the new file beside the chosen name
-    QString staged;                  // where the library writes the workbook
-    bool stagedPrivately = false;    // in the program's own temporary folder, copied into `out` at close
+    QString staged;                  // the program's own temporary folder: the library writes the workbook here
 
     void removeStaged()
     {
-        if (stagedPrivately && !staged.isEmpty()) ::unlink(QFile::encodeName(staged).constData());
+        if (!staged.isEmpty()) ::unlink(QFile::encodeName(staged).constData());
         staged.clear();
-        stagedPrivately = false;
     }
 
     lxw_format* format(const Style& s)
@@ -56,6 +55,13 @@ bool SpreadsheetWriter::create(const QString& path, const QString& sheetName)
     m_problem.clear();
     m_refused = false;
     m_path = path;
+    const QString folder = QFileInfo(path).absolutePath();
+    // The export folder must be this login's own, one it may enter and write: a place the
+    // program chose, so a failure of the export, told with the folder, owner and cause.
+    if (QDir::cleanPath(folder) == QDir::cleanPath(exportFolder())) {
+        m_problem = exportFolderProblem(path);
+        if (!m_problem.isEmpty()) return false;
+    }
     // The name is checked before anything is made, a folder included.
     const QString refusal = chosenFileRefusal(path);
     if (!refusal.isEmpty()) {
@@ -63,7 +69,10 @@ bool SpreadsheetWriter::create(const QString& path, const QString& sheetName)
         m_refused = true;
         return false;
     }
-    Paths::ensureDir(QFileInfo(path).absolutePath()); // a folder that cannot be made is named below
+    if (!Paths::ensureDir(folder)) {
+        m_problem = folderNotMade(path, errno);
+        return false;
+    }
     d->out = std::make_unique<ChosenFile>(path);
     if (!d->out->open()) {
         m_problem = d->out->problem();
@@ -71,22 +80,26 @@ bool SpreadsheetWriter::create(const QString& path, const QString& sheetName)
         d->out.reset();
         return false;
     }
-    lxw_workbook_options options{};
-    const QByteArray tmp = QFile::encodeName(Paths::tempDir());
-    const bool privateTemp = Paths::privateTempDir(true);
-    if (privateTemp) {
-        options.tmpdir = const_cast<char*>(tmp.constData());
-        // The library opens its file by name: in a folder only this login may enter.
-        const QString staged = Paths::tempDir() + QStringLiteral("/.tablo.") +
+    // The library opens its file by name: it writes in the program's own temporary
+    // folder, which only this login may enter, and the workbook is copied into the new
+    // file beside the name at close(). Nothing is ever written by name anywhere else.
+    const QString temp = Paths::tempDir();
+    WriteFailure made{temp.isEmpty() ? Paths::tempDirError() : 0, Paths::tempDirBase()};
+    if (!temp.isEmpty()) {
+        const QString staged = temp + QStringLiteral("/.tablo.") +
                                QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16) +
                                QStringLiteral(".xlsx");
-        if (createNewFile(staged)) {
-            d->staged = staged;
-            d->stagedPrivately = true;
-        }
+        if (createNewFile(staged, &made)) d->staged = staged;
+        else made = {made.error ? made.error : EIO, temp};
     }
-    // Without a private folder the library writes the new file beside the name itself.
-    if (d->staged.isEmpty()) d->staged = d->out->stagedPath();
+    if (made.failed()) {
+        m_problem = tempFailureMessage(path, made);
+        discard();
+        return false;
+    }
+    const QByteArray tmp = QFile::encodeName(temp);
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(tmp.constData());
     d->workbook = workbook_new_opt(QFile::encodeName(d->staged).constData(), &options);
     if (!d->workbook) {
         discard();
@@ -154,7 +167,7 @@ bool SpreadsheetWriter::close()
     if (!ok) {
         // The library keeps no error number: a full disk is seen on the disk itself.
         out->failed(diskFullAt(QFileInfo(d->staged).absolutePath()) ? ENOSPC : EIO);
-    } else if (d->stagedPrivately) {
+    } else {
         OpenRefusal refusal;
         const std::unique_ptr<QFile> in = openForReading(d->staged, {}, &refusal);
         if (!in) {
@@ -193,6 +206,17 @@ void SpreadsheetWriter::discard()
     d->out.reset();
 }
 
+QString SpreadsheetWriter::exportFolder() { return Paths::documentsDir() + QStringLiteral("/Velmora Kütüphane"); }
+
+QString SpreadsheetWriter::exportFolderProblem(const QString& path)
+{
+    const QString why = folderRefusal(exportFolder(), true);
+    if (why.isEmpty()) return {};
+    return QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + why +
+           QStringLiteral(" Excel' e aktarılan listeler bu klasöre kaydedilir: klasör düzeltilene ya da kaldırılana "
+                          "kadar liste aktarılamaz. Gerekirse bilgisayarın yöneticisine başvurunuz.");
+}
+
 QString SpreadsheetWriter::exportPath(const QString& title)
 {
     QString name = title.trimmed();
@@ -200,12 +224,19 @@ QString SpreadsheetWriter::exportPath(const QString& title)
     for (QChar& c : name)
         if (forbidden.contains(c) || c.unicode() < 32) c = QLatin1Char('_');
     if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) name.prepend(QStringLiteral("Liste"));
-    const QString dir = Paths::documentsDir() + QStringLiteral("/Velmora Kütüphane");
     const QString stamp = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    QString path = dir + QLatin1Char('/') + name + QLatin1Char(' ') + stamp + QStringLiteral(".xlsx");
-    for (int n = 2; nameTaken(path); ++n)
-        path = dir + QLatin1Char('/') + name + QLatin1Char(' ') + stamp + QStringLiteral(" (") + QString::number(n) +
-               QStringLiteral(").xlsx");
+    const QString base = exportFolder() + QLatin1Char('/') + name + QLatin1Char(' ') + stamp;
+    QString path = base + QStringLiteral(".xlsx");
+    // A folder that cannot be searched tells nothing of which names are free: no search;
+    // create() writes nothing there and names the folder.
+    if (!exportFolderProblem(path).isEmpty()) return path;
+    for (int n = 2; n <= kNumberedNames && nameTaken(path); ++n)
+        path = base + QStringLiteral(" (") + QString::number(n) + QStringLiteral(").xlsx");
+    // Every numbered name taken: a name nobody can foresee.
+    for (int attempt = 0; attempt < 8 && nameTaken(path); ++attempt)
+        path = base + QLatin1Char(' ') +
+               QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 16).rightJustified(10, QLatin1Char('0')) +
+               QStringLiteral(".xlsx");
     return path;
 }
 

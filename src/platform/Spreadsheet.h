@@ -6,10 +6,11 @@ namespace vk {
 
 // Writes one worksheet of an .xlsx workbook. Every text goes in as a text cell
 // (never a formula, whatever it begins with); numbers only where the caller asks.
-// The name passes the check of every chosen file (chosenFileRefusal) before anything
-// is written; the workbook is made in the program's own temporary folder and copied
-// into a new owner-only file beside the name, renamed over it at close(), whose
-// result tells whether the file was written.
+// The name passes the check of every chosen file (chosenFileRefusal), and a name in the
+// export folder the check of that folder, before anything is written; the workbook is
+// made in the program's own temporary folder (never anywhere by name) and copied into a
+// new owner-only file beside the name, renamed over it at close(), whose result tells
+// whether the file was written.
 struct SheetStyle {
     bool bold = false;
     bool border = false;     // thin continuous border all round
@@ -54,8 +55,16 @@ public:
 
     // Where an export named `title` goes: the folder "Velmora Kütüphane" in the user's
     // documents folder, the title made safe as a file name and a time stamp; a name
-    // anything lies under (a link whose target is gone included) is passed over.
+    // anything lies under (a link whose target is gone included) is passed over for
+    // " (2)" up to " (99)", then for a name with a random part. Never waits: a folder
+    // that cannot be searched gives the first name, which create() does not write.
     static QString exportPath(const QString& title);
+    static constexpr int kNumberedNames = 99;
+    // The export folder, and why no export can be written there (a path in it named):
+    // not this login's own folder, or one it cannot reach, enter or write. Empty when it
+    // can (a missing folder is made by create()).
+    static QString exportFolder();
+    static QString exportFolderProblem(const QString& path);
 
 private:
     struct Data;

@@ -350,16 +350,19 @@ void frmRapor::printPages()
         // The printer opens its file by name: it writes into the program's own folder for
         // temporary files, where no other login can put anything in its way, and the whole
         // PDF is then copied into the new file made beside the chosen name.
-        privatePdf = Paths::tempDir() + QStringLiteral("/.baski.") +
-                     QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16) +
-                     QStringLiteral(".pdf");
-        WriteFailure made;
-        if (!Paths::privateTempDir(true)) made = {EACCES, Paths::tempDir()};
-        else if (!createNewFile(privatePdf, &made) && !made.error) made.error = EIO;
-        if (made.error) {
+        const QString temp = Paths::tempDir();
+        WriteFailure made{temp.isEmpty() ? Paths::tempDirError() : 0, Paths::tempDirBase()};
+        if (!temp.isEmpty()) {
+            privatePdf = temp + QStringLiteral("/.baski.") +
+                         QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 16) +
+                         QStringLiteral(".pdf");
+            if (!createNewFile(privatePdf, &made)) made = {made.error ? made.error : EIO, temp};
+        }
+        if (made.failed()) {
+            // Said of the folder that failed, not of the librarian's.
             privatePdf.clear();
-            file->failed(made.error ? made.error : EIO);
-            msgBox(file->problem(), MsgIcon::Exclamation);
+            file->abandon();
+            msgBox(tempFailureMessage(file->path(), made), MsgIcon::Exclamation);
             return;
         }
         printer.setOutputFileName(privatePdf);
@@ -400,7 +403,7 @@ void frmRapor::printPages()
         // The PDF writer does not report a write that failed: a file cut short lacks
         // its last line.
         if (ok && !pdfComplete(privatePdf)) {
-            file->failed(diskFullAt(Paths::tempDir()) ? ENOSPC : EIO);
+            file->failed(diskFullAt(QFileInfo(privatePdf).absolutePath()) ? ENOSPC : EIO);
         } else if (ok) {
             QFile pdf(privatePdf);
             if (!pdf.open(QIODevice::ReadOnly)) file->failed(EIO);

@@ -578,11 +578,11 @@ QString frmIstatistik::ExcelYaz()
     const QString path = sheet.path();
     if (!ok) {
         sheet.discard();
-        showErrorCode(errorCode);
+        showSheetProblem(sheet, errorCode);
         return {};
     }
     if (!sheet.close()) {
-        showErrorCode(errorCode);
+        showSheetProblem(sheet, errorCode);
         return {};
     }
     openWorkbook(path);

@@ -175,7 +175,7 @@ protected:
                 w.btnEkle_Click();
             }
             if (box) dialogs.expectMessage(MsgResult::Ok);
-            w.ExcelYaz(true);
+            w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
             break;
         }
         }
@@ -381,6 +381,136 @@ TEST_F(WritePathsTest, AFailedWriteNamesTheFileAndTheFullDisk)
     EXPECT_TRUE(dialogs.lastMessage().text.contains("diskte yer kalmadı")) << dialogs.lastMessage().text.toStdString();
     EXPECT_TRUE(shell.files.isEmpty());
     EXPECT_EQ(QDir(usb).entryList(QDir::Files | QDir::Hidden), (QStringList{"dolgu", "liste.pdf"}));
+}
+
+// An export whose folder cannot be searched (a link loop, as any login can leave it) or
+// is another login's closed folder answers at once, through the list windows' export and
+// F7 in the book label window alike: one box that names the folder and its owner, and
+// nothing written or opened.
+TEST_F(WritePathsTest, AnExportIntoAFolderItCannotUseIsRefusedAtOnceNamingTheFolder)
+{
+    const QString folder = Paths::documentsDir() + "/Velmora Kütüphane";
+    QDir().mkpath(Paths::documentsDir());
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        QString owner;
+        bool needsRoot;
+    };
+    const std::vector<Case> cases{
+        {"a link loop", [&] { return QFile::link(folder, folder); }, loginName(::geteuid()), false},
+        {"another login's folder closed to others",
+         [&] {
+             return QDir().mkpath(folder) && ::chmod(QFile::encodeName(folder).constData(), 0700) == 0 &&
+                    ::chown(QFile::encodeName(folder).constData(), kOtherLogin, kOtherLogin) == 0;
+         },
+         loginName(kOtherLogin), true},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::cout << "[ SKIPPED ] " << c.what << ": needs root to give a folder to another login (chown)\n";
+            continue;
+        }
+        ASSERT_TRUE(c.make());
+        for (const Path p : {Path::Export, Path::LabelExport}) {
+            SCOPED_TRACE(std::string(pathName(p)) + ": " + c.what);
+            dialogs.clear();
+            write(p, QString(), true); // under a watchdog: a search that never ends fails here
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            const MessageRequest& m = dialogs.lastMessage();
+            EXPECT_TRUE(m.text.contains('"' + QDir::toNativeSeparators(folder) + '"')) << m.text.toStdString();
+            EXPECT_TRUE(m.text.contains(c.owner)) << m.text.toStdString();
+            EXPECT_TRUE(m.text.startsWith("Hata Kodu:")) << "a failure of the export, with the window's code";
+            EXPECT_TRUE(shell.files.isEmpty());
+        }
+        if (!QFileInfo(folder).isSymLink()) {
+            EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        }
+    }
+}
+
+// The program's temporary folder, gone and its name taken by someone else (another
+// login's folder, a link to one, a file), stops nothing: a report printed to a file and
+// an export are written, and nothing goes into what took the name. Where no temporary
+// folder can be made at all, the job is refused naming that folder and the cause, and
+// nothing is written by name beside the chosen file.
+TEST_F(WritePathsTest, TheTemporaryFolderTakenByAnotherStillLetsAPrintToAFileBeWritten)
+{
+    const QString elsewhere = root() + "/baskasinin";
+    QDir().mkpath(elsewhere);
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> take;
+        bool needsRoot;
+    };
+    const std::vector<Case> cases{
+        {"another login's folder",
+         [](const QString& t) {
+             return QDir().mkpath(t) && ::chmod(QFile::encodeName(t).constData(), 0700) == 0 &&
+                    ::chown(QFile::encodeName(t).constData(), kOtherLogin, kOtherLogin) == 0;
+         },
+         true},
+        {"a link to another login's folder", [&](const QString& t) { return QFile::link(elsewhere, t); }, false},
+        {"a file", [](const QString& t) { return QFile(t).open(QIODevice::WriteOnly); }, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::cout << "[ SKIPPED ] " << c.what << ": needs root to give a folder to another login (chown)\n";
+            continue;
+        }
+        const QString taken = Paths::tempDir();
+        ASSERT_FALSE(taken.isEmpty());
+        ASSERT_TRUE(QDir(taken).removeRecursively());
+        ASSERT_TRUE(c.take(taken));
+        const QString before = state(taken);
+
+        const QString target = docs + QStringLiteral("/rapor%1.pdf").arg(++n);
+        dialogs.clear();
+        write(Path::PrintReport, target, true);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.lastMessage().text.contains("Rapor PDF dosyası olarak kaydedildi")) << dialogs.lastMessage().text.toStdString();
+        EXPECT_EQ(pdfPages(target).size(), 1);
+        closePreview();
+
+        const int opened = shell.files.size();
+        exportTitle = QStringLiteral("Liste %1").arg(n);
+        dialogs.clear();
+        write(Path::Export, QString(), false);
+        ASSERT_EQ(shell.files.size(), opened + 1);
+        EXPECT_TRUE(QFileInfo(shell.files.last()).isFile());
+
+        EXPECT_EQ(state(taken), before);
+        EXPECT_TRUE(QDir(elsewhere).isEmpty());
+        QFile::remove(taken);
+        QDir(taken).removeRecursively();
+    }
+
+    // No temporary folder can be made: its folder is a file.
+    Paths::setRoot(root()); // a new run
+    QDir(Paths::tempDirBase()).removeRecursively();
+    ASSERT_TRUE(QFile(Paths::tempDirBase()).open(QIODevice::WriteOnly));
+    const QString target = docs + "/yok.pdf";
+    dialogs.clear();
+    write(Path::PrintReport, target, true);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.lastMessage().text.contains('"' + Paths::tempDirBase() + '"')) << dialogs.lastMessage().text.toStdString();
+    closePreview();
+    const int opened = shell.files.size();
+    dialogs.clear();
+    write(Path::Export, QString(), true);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.lastMessage().text.contains('"' + Paths::tempDirBase() + '"')) << dialogs.lastMessage().text.toStdString();
+    EXPECT_EQ(shell.files.size(), opened);
+    QStringList written;
+    for (int i = 1; i <= n; ++i) written << QStringLiteral("rapor%1.pdf").arg(i);
+    EXPECT_EQ(QDir(docs).entryList(QDir::Files | QDir::Hidden), written) << "nothing beside the chosen file";
+    const QString exports = Paths::documentsDir() + "/Velmora Kütüphane";
+    for (const QString& name : QDir(exports).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
 }
 
 } // namespace

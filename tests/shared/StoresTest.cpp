@@ -211,7 +211,7 @@ TEST_F(StoresTest, TheTemporaryFolderIsPrivateAndNeverALink)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     ASSERT_TRUE(QFile::link(elsewhere, tmp));
-    EXPECT_FALSE(Paths::privateTempDir(true));
+    EXPECT_FALSE(Paths::privateTempDir(false));
     deleteTempFiles();
     EXPECT_TRUE(f.exists());
 }
