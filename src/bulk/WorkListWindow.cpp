@@ -261,11 +261,13 @@ void WorkListWindow::setWarning(bool on)
 void WorkListWindow::btnEkle_Click()
 {
     const bool scanned = std::exchange(m_scanEnter, false);
+    // A scanner that sends a label's or a card's UPC-A symbol as its 12 digits read that
+    // very code; typed digits are read as typed.
+    const QString typed = scanned ? scannedCode(txtKey->text()).trimmed() : txtKey->text().trimmed();
     if (m_layout.kind != Kind::Books) {
-        listeyeEkle(txtKey->text().trimmed());
+        listeyeEkle(typed);
         return;
     }
-    const QString typed = txtKey->text().trimmed();
     if (typed.isEmpty()) {
         listeyeEkle(typed, false);
         return;

@@ -16,6 +16,7 @@
 #include "shared/Forms.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
+#include "shared/BookChoice.h"
 #include "shared/Numbers.h"
 #include "shared/PrintPreview.h"
 #include "shared/Session.h"
@@ -46,6 +47,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+#include <utility>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -448,6 +450,8 @@ bool frmKitapKayit::eventFilter(QObject* watched, QEvent* event)
             Form_KeyDown(key, mods);
             return true;
         }
+        // The keys of the number box tell a scanner's run from a person's typing.
+        if (watched == txtBarkod) m_numberScanned = m_scanRun.feed(*ke) == ScanRun::Step::ScanEnter;
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
         if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
             if (watched == txtSira) { // "Listeye Ekle" is the default button of the copy number box
@@ -455,6 +459,8 @@ bool frmKitapKayit::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (watched == txtBarkod) { // a scanner ends its code with Enter: go on to the next field
+                // A scanner that sends a label's UPC-A symbol as its 12 digits read the label itself.
+                if (m_numberScanned) txtBarkod->setText(scannedCode(txtBarkod->text()));
                 focusNextChild();
                 return true;
             }
@@ -943,7 +949,9 @@ QStringList frmKitapKayit::numberForms(const QString& stored) const
 
 void frmKitapKayit::txtBarkod_LostFocus()
 {
-    if (txtBarkod->text().isEmpty()) return;
+    const bool scanned = std::exchange(m_numberScanned, false);
+    const QString typed = txtBarkod->text();
+    if (typed.isEmpty()) return;
     // The number is not passed through sanitizeInput: it is only ever bound as a value.
     const bool reader = chkBarkodKitap->isChecked();
     if (numberUntouched()) {
@@ -979,6 +987,22 @@ void frmKitapKayit::txtBarkod_LostFocus()
         }
     }
     if (!foundTitle(holder, &id, QStringLiteral("KitapBarkod01"))) return;
+    // A scan reads the label. Typed by hand, a number that is one title's label and another's
+    // stored number (as typed, before the box completes it) is asked about, both titles named,
+    // before either is offered for editing; İptal leaves the number as "Hayır" does.
+    if (!scanned && !numberUntouched()) {
+        const std::optional<QList<qint64>> named = booksHolding(*db, bookBarcodeLookups(typed, reader), m_editMode ? kno : 0);
+        if (!named) return showErrorCode(QStringLiteral("KitapBarkod01"));
+        if (named->size() > 1) {
+            const BookChoice choice = chooseAmongBooks(typed, *named, this);
+            if (choice.failed) return showErrorCode(QStringLiteral("KitapBarkod01"));
+            if (choice.id <= 0) {
+                txtBarkod->clear();
+                return;
+            }
+            id = choice.id;
+        }
+    }
     askSwitchToTitle(QStringLiteral("Girmiş olduğunuz Kitap/Barkod numarası bir başka kitaba aittir"), id, false);
 }
 

@@ -25,6 +25,7 @@ class QStatusBar;
 class QToolBar;
 
 #include "shared/FinderTarget.h"
+#include "shared/ScanRun.h"
 
 namespace vk {
 
@@ -193,6 +194,8 @@ private:
     std::unique_ptr<ImageSurface> m_peanSurface;
     QCompleter* m_shelfList = nullptr; // the shelf box's drop-down list
     QList<QWidget*> m_listPopups;      // the lists that drop down from the boxes: windows of their own
+    ScanRun m_scanRun;                 // the keys typed into the book number box
+    bool m_numberScanned = false;      // the number box's last Enter ended a scanner's run
 };
 
 } // namespace vk

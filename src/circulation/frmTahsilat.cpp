@@ -175,7 +175,6 @@ void frmTahsilat::temizle()
 {
     kno = 0;
     m_scan.interrupt();
-    m_digits = {};
     m_runText.clear();
     for (QLabel* l : {lblAdi, lblSoyadi, lblSinif, lblNumara, lblBorc, lblKart}) l->clear();
     txtTahsil->clear();
@@ -197,9 +196,7 @@ void frmTahsilat::kayityukle()
     }
     m.moveFirst();
     m_scan.interrupt();
-    m_digits = {};
     m_runText.clear();
-    m_droppedDigits.clear();
     lblKart->clear();
     lblAdi->setText(m.text(QStringLiteral("ad")).trimmed());
     lblSoyadi->setText(m.text(QStringLiteral("soyadi")).trimmed());
@@ -251,15 +248,6 @@ void frmTahsilat::collect()
     const QString typed = txtTahsil->text().trimmed();
     const std::optional<Money> amount = Money::parse(typed);
     const bool zero = typed.isEmpty() || (amount && *amount == Money() && couldBeAmount(typed));
-    if (zero && !m_droppedDigits.isEmpty()) {
-        // The box is empty because a run of digits too long for any amount was dropped.
-        const QString shown = m_droppedDigits.size() > 24 ? m_droppedDigits.left(24) + QChar(0x2026) : m_droppedDigits;
-        msgBox(QStringLiteral("Girilen \"") + shown +
-                   QStringLiteral("\" bir para tutarı olamayacak kadar uzun olduğu için tutar kutusuna alınmadı. "
-                                  "Lütfen tahsil edilecek tutarı yazınız."),
-               MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
-        return;
-    }
     if (zero) {
         msgBox(QStringLiteral("Tahsilat tutarı sıfır girilemez."), MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Hata"));
         return;
@@ -375,63 +363,24 @@ bool frmTahsilat::scanGuard(const QKeyEvent* k)
     const ScanRun::Step step = m_scan.feed(*k);
     switch (step) {
     case ScanRun::Step::Ignored:
-        return false;
     case ScanRun::Step::Broken:
-        m_digits = {};
-        return false;
     case ScanRun::Step::Enter:
+        return false;
     case ScanRun::Step::ScanEnter: {
-        const DigitRun digits = std::exchange(m_digits, {});
-        const QString run = std::exchange(m_runText, {});
-        if (step == ScanRun::Step::ScanEnter) {
-            // Back to before the scan, or before the dropped code when that began earlier.
-            putBack(digits.dropped && digits.beforeKey < m_runKey ? digits.before : m_run);
-            cardRead(digits.dropped ? m_droppedDigits : run);
-            return true; // the scan's Enter answers nothing either
-        }
-        if (!digits.dropped) return false;
-        cardRead(m_droppedDigits); // the Enter of a dropped code is the code's own
+        // Back to before the scan's first key; the scan's Enter answers nothing either.
+        putBack(m_run);
+        cardRead(scannedCode(std::exchange(m_runText, {})));
         return true;
     }
     case ScanRun::Step::Started:
         keep(m_run);
-        m_runKey = m_keys;
         m_runText.clear();
         break;
     case ScanRun::Step::Continued:
         break;
     }
-    const qint64 key = m_keys++;
-    const QChar c = k->text().at(0);
-    m_runText += c;
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-        m_digits = {};
-        return false;
-    }
-    if (m_digits.dropped) {
-        m_droppedDigits += c;
-        return true;
-    }
-    if (m_digits.count++ == 0) {
-        keep(m_digits.before);
-        m_digits.beforeKey = key;
-        m_droppedDigits.clear();
-    }
-    m_digits.text += c;
-    // The first quick keys among the digits: what was typed by hand before them stays.
-    if (step == ScanRun::Step::Continued && !m_digits.quick) {
-        m_digits.quick = true;
-        if (m_runKey >= m_digits.beforeKey) {
-            m_digits.before = m_run;
-            m_digits.beforeKey = m_runKey;
-            m_digits.text = m_digits.text.right(int(m_keys - m_runKey)); // the code's digits alone
-        }
-    }
-    if (m_digits.count <= kAmountLength) return false;
-    putBack(m_digits.before);
-    m_digits.dropped = true;
-    m_droppedDigits = m_digits.text;
-    return true;
+    m_runText += k->text().at(0);
+    return false;
 }
 
 void frmTahsilat::cardRead(const QString& read)
@@ -501,8 +450,6 @@ bool frmTahsilat::eventFilter(QObject* watched, QEvent* event)
         if (scanGuard(ke)) return true;
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
     } else if (event->type() == QEvent::FocusIn) {
-        // Keys on another control begin another run of digits.
-        m_digits = {};
         if (watched == txtTahsil) QTimer::singleShot(0, txtTahsil, [this] { txtTahsil->selectAll(); });
     }
     return QDialog::eventFilter(watched, event);

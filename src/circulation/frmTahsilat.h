@@ -61,8 +61,8 @@ private:
     void collect();
     // A scanner's keys: a run of characters that ScanRun calls a scan, ended by its Enter.
     // The run goes on typing as any keys do; its Enter puts the amount and the note back
-    // as they were before its first key. Keys typed by hand come slowly and stay, and so
-    // does what an Enter after them leaves.
+    // as they were before its first key, and the code is read as a card. Keys a person types,
+    // at whatever pace, are typing and stay as typed: what is no amount is refused by F5.
     bool scanGuard(const QKeyEvent* key);
     ScanRun m_scan;
     // The amount and the note as they were before a run of keys, to be put back.
@@ -76,22 +76,7 @@ private:
     // loaded and named), anything else is said to have been dropped. Nothing is booked.
     void cardRead(const QString& code);
     QString m_runText; // the characters of the run ScanRun is timing
-    BeforeRun m_run; // before the quick run ScanRun is timing
-    qint64 m_keys = 0, m_runKey = 0; // characters so far; the one that began m_run
-    // Digits typed one after the other, whatever their pace: more of them than the amount
-    // box holds are a code (a scan that stalled), dropped with the Enter that ends them,
-    // back to before its first quick keys (digits typed by hand before a scan stay).
-    struct DigitRun {
-        int count = 0;
-        bool quick = false;
-        bool dropped = false;
-        BeforeRun before;
-        qint64 beforeKey = 0;
-        QString text; // the run's digits
-    } m_digits;
-    // The digits of the last run dropped, until another run of digits begins: an amount box
-    // left empty by it is refused naming them, not taken for a zero.
-    QString m_droppedDigits;
+    BeforeRun m_run; // before the run ScanRun is timing
     bool m_loaded = false;
     Money m_debt;
     bool m_active = false;

@@ -484,6 +484,8 @@ bool LabelWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
+        // The keys of the number box tell a scanner's run from a person's typing.
+        if (watched == txtBarkod) m_scanEnter = m_scanRun.feed(*ke) == ScanRun::Step::ScanEnter;
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
         if (numberBoxEnter(watched, ke)) return true;
         if (ke->key() == Qt::Key_Delete && !(ke->modifiers() & ~Qt::KeypadModifier) && deleteKeyAnywhere() &&

@@ -1,11 +1,13 @@
 #pragma once
 #include <QDialog>
 #include <memory>
+#include <utility>
 #include "labels/LabelGeometry.h"
 #include "labels/LabelStore.h"
 #include "labels/LabelText.h"
 #include "labels/WorkList.h"
 #include "shared/FinderTarget.h"
+#include "shared/ScanRun.h"
 
 class QAction;
 class QCheckBox;
@@ -146,6 +148,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Enter in the number box runs the add action; true when the key was taken.
     bool numberBoxEnter(QObject* watched, const QKeyEvent* key);
+    // Whether the Enter being handled in the number box ends a scanner's run; asked once by
+    // the add action, which then reads the scan's code (scannedCode).
+    bool takeScanEnter() { return std::exchange(m_scanEnter, false); }
     // Whether Del removes from the list wherever the focus is in the window, and not only in
     // the list; a box that holds text keeps Del for editing it.
     virtual bool deleteKeyAnywhere() const { return false; }
@@ -217,6 +222,10 @@ protected:
     QList<QLineEdit*> m_geometryBoxes;
     QString m_helpKey;
     QWidget* m_labelDesign = nullptr; // the label design group that buildLayout places
+
+private:
+    ScanRun m_scanRun;        // the keys typed into the number box
+    bool m_scanEnter = false; // the Enter being handled ends a scanner's run
 };
 
 // Messages the label windows share.

@@ -122,10 +122,12 @@ bool frmBarkodUye::windowKey(int key, Qt::KeyboardModifiers modifiers)
 
 void frmBarkodUye::btnEkle_Click()
 {
+    const bool scanned = takeScanEnter();
     if (busy()) return;
     m_finderId = 0;
     if (tabEkle->currentIndex() == 1 && !chkBos->isChecked()) classRun();
-    else addNumber(txtBarkod->text());
+    // A scanner that sends a card's UPC-A symbol as its 12 digits read the card's code itself.
+    else addNumber(scanned ? scannedCode(txtBarkod->text()) : txtBarkod->text());
     updatePageInfo();
 }
 

@@ -111,21 +111,14 @@ bool frmBarkodYap::finderChecked(FinderCheck check) const
 
 void frmBarkodYap::btnEkle_Click()
 {
-    const bool scanned = std::exchange(m_scanEnter, false);
+    const bool scanned = takeScanEnter();
     if (busy()) return;
     m_finderId = 0;
     m_scanned = scanned;
-    addNumber(txtBarkod->text().trimmed());
+    // A scanner that sends a label's UPC-A symbol as its 12 digits read the label itself.
+    addNumber(scanned ? scannedCode(txtBarkod->text()).trimmed() : txtBarkod->text().trimmed());
     m_scanned = false;
     updatePageInfo();
-}
-
-bool frmBarkodYap::eventFilter(QObject* watched, QEvent* event)
-{
-    // The keys of the number box tell a scanner's run from a person's typing.
-    if (watched == txtBarkod && event->type() == QEvent::KeyPress)
-        m_scanEnter = m_scanRun.feed(*static_cast<QKeyEvent*>(event)) == ScanRun::Step::ScanEnter;
-    return LabelWindow::eventFilter(watched, event);
 }
 
 bool frmBarkodYap::finderPicked(const FinderPick& pick)

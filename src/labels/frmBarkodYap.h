@@ -1,5 +1,4 @@
 #pragma once
-#include "shared/ScanRun.h"
 #include "labels/LabelWindow.h"
 
 class QMenu;
@@ -44,15 +43,11 @@ protected:
     LabelFields fieldsOf(int row) const override;
     QString addedNotesText(const QStringList& lines) const override;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void appendBook(const BookRecord& b);
     // Refuses a code of the members' range that no book holds: it is a member's card, and
     // a book label carrying it would name that member. True when refused.
     bool refusedAsMemberCard(const QString& typed);
-    ScanRun m_scanRun;        // the keys typed into the number box
-    bool m_scanEnter = false; // the Enter being handled ends a scanner's run
     bool m_scanned = false;   // the number being added came from a scanner
     bool mergeInto(int row);
 };

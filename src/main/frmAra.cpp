@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/TurkishText.h"
+#include "shared/BookChoice.h"
 #include "shared/Db.h"
 #include "shared/Forms.h"
 #include "shared/LiveSettings.h"
@@ -371,11 +372,16 @@ bool frmAra::searchCondition(const QString& text, QString& condition, QVariantLi
     case 1:
         if (criterion == 0) {
             if (longerThanAnyNumber(text)) return false;
-            // The number a book holds by the look-up rule (a printed code names its own book,
-            // never the book stored under the code's digits); a shorter text also lists the
-            // numbers it begins.
-            condition = QStringLiteral("barkod = ?");
-            params << bookNumberNamed(text, liveSettings().chkBarkodKitap);
+            // Every book the number names by the look-up rule: a printed code names its own
+            // book, and a number typed as another book's label names that book too, so both
+            // are listed and Enter asks which is meant. A shorter text also lists the numbers
+            // it begins.
+            QStringList named;
+            for (const QString& form : bookBarcodeLookups(text, liveSettings().chkBarkodKitap)) {
+                named << QStringLiteral("barkod = ?");
+                params << form;
+            }
+            condition = named.join(QStringLiteral(" OR "));
             if (trimmed.size() < kLongestNumber) {
                 condition += QStringLiteral(" OR ") + beginsWith(QStringLiteral("barkod"));
                 params << prefixPattern(trimmed);
@@ -464,8 +470,8 @@ int frmAra::currentRow() const
 // ---------------------------------------------------------------------------------
 // Hand-back
 
-void frmAra::btnTamam_Click() { handBack(false); }
-void frmAra::gridListe_DblClick() { handBack(false); }
+void frmAra::btnTamam_Click() { handBack(HandBackBy::Keys); }
+void frmAra::gridListe_DblClick() { handBack(HandBackBy::Row); }
 
 std::optional<int> frmAra::rowHoldingTheNumber()
 {
@@ -490,8 +496,34 @@ bool frmAra::quantityAccepted(bool honourChkMiktar)
     return false;
 }
 
-void frmAra::handBack(bool scanned)
+std::optional<int> frmAra::rowAskedFor(int row)
 {
+    const QString text = txtAra->text().trimmed();
+    if (frmTip != 1 || cmbOlcut->currentIndex() != 0 || text.isEmpty()) return row;
+    const std::optional<QList<qint64>> named = booksNamedBy(*appDb(), text, liveSettings().chkBarkodKitap);
+    if (!named) return kNoAnswer;
+    const qint64 current = adoAra->value(row, QStringLiteral("id")).toLongLong();
+    if (named->size() < 2 || !named->contains(current)) return row;
+    const BookChoice choice = chooseAmongBooks(text, *named, this);
+    if (choice.failed) return kNoAnswer;
+    if (choice.cancelled || choice.id <= 0) return std::nullopt;
+    for (int r = 0; r < listCount(); ++r)
+        if (adoAra->value(r, QStringLiteral("id")).toLongLong() == choice.id) return r;
+    return std::nullopt;
+}
+
+void frmAra::handBack(HandBackBy by)
+{
+    const bool scanned = by == HandBackBy::Scan;
+    // A scanner that sends a label's UPC-A symbol as its 12 digits read the label itself.
+    if (scanned && (frmTip == 1 || frmTip == 2) && cmbOlcut->currentIndex() == 0) {
+        const QString code = scannedCode(txtAra->text());
+        if (code != txtAra->text()) {
+            const QSignalBlocker quiet(txtAra);
+            txtAra->setText(code);
+            liveSearch();
+        }
+    }
     flushList();
     if (listCount() == 0) {
         msgBox(QStringLiteral("Listede Kayıt Yok"), MsgIcon::Critical, MsgButtons::Ok, appTitle(), 0, this);
@@ -520,6 +552,21 @@ void frmAra::handBack(bool scanned)
             return;
         }
         row = *held;
+        gridListe->setCurrentIndex(adoAra->index(row, qMax(0, gridListe->currentIndex().column())));
+    } else if (by == HandBackBy::Keys) {
+        // Enter on a number typed by hand that names two books, one book's label and the
+        // other's stored number, hands back neither unasked: both are listed and named in
+        // the question, and the answer is the book handed back.
+        const std::optional<int> asked = rowAskedFor(row);
+        if (asked && *asked == kNoAnswer) {
+            showErrorCode(QStringLiteral("AraBul01"));
+            return;
+        }
+        if (!asked) {
+            readyForScan();
+            return;
+        }
+        row = *asked;
         gridListe->setCurrentIndex(adoAra->index(row, qMax(0, gridListe->currentIndex().column())));
     }
     const qint64 id = adoAra->value(row, QStringLiteral("id")).toLongLong();
@@ -831,7 +878,7 @@ bool frmAra::Form_KeyDown(int key)
             return true;
         }
         if (std::exchange(m_scanEnter, false)) {
-            if (shownInMode(btnTamam)) handBack(true);
+            if (shownInMode(btnTamam)) handBack(HandBackBy::Scan);
             return true;
         }
         [[fallthrough]];

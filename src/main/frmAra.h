@@ -107,9 +107,17 @@ private:
     void bindList();
     void layoutFinderGrid();
     bool searchCondition(const QString& text, QString& condition, QVariantList& params) const;
+    // How a hand-back was asked for: Enter or F10 after keys typed by hand, the Enter of a
+    // scanner's run, or a row chosen itself (a double-click).
+    enum class HandBackBy { Keys, Scan, Row };
     // Hands the current row back; a scanned number's Enter hands back only the record that
-    // holds the number (`scanned`).
-    void handBack(bool scanned);
+    // holds the number, and a typed number that names two books is asked about first.
+    void handBack(HandBackBy by);
+    // The row to hand back for a typed book number on Enter: `row` itself unless the number
+    // names two books and `row` is one of them; then the row of the book the librarian chose
+    // in the question that names both, nothing when he cancelled it, kNoAnswer when the
+    // database could not answer.
+    std::optional<int> rowAskedFor(int row);
     // Under a number criterion, the row of the record that holds the number searched for
     // exactly: kNotListed when no listed record does, kNoAnswer when the database could not
     // answer; nothing when the search is no number search.

@@ -6,15 +6,20 @@
 
 namespace vk {
 
-std::optional<QList<qint64>> booksNamedBy(Database& db, const QString& typed, bool readerOption)
+std::optional<QList<qint64>> booksHolding(Database& db, const QStringList& forms, qint64 exceptId)
 {
     QList<qint64> ids;
-    for (const QString& form : bookBarcodeLookups(typed, readerOption)) {
-        const std::optional<qint64> id = bookHolder(db, form);
+    for (const QString& form : forms) {
+        const std::optional<qint64> id = bookHolder(db, form, exceptId);
         if (!id) return std::nullopt;
         if (*id && !ids.contains(*id)) ids << *id;
     }
     return ids;
+}
+
+std::optional<QList<qint64>> booksNamedBy(Database& db, const QString& typed, bool readerOption)
+{
+    return booksHolding(db, bookBarcodeLookups(typed, readerOption));
 }
 
 QString whichBookText(const QString& typed, const QString& labelBarcode, const QString& labelTitle,
@@ -31,27 +36,35 @@ BookChoice chooseBookByNumber(const QString& typed, bool readerOption, bool scan
 {
     BookChoice c;
     Database* db = appDb();
-    if (!db) {
-        c.failed = true;
-        return c;
-    }
-    const std::optional<QList<qint64>> ids = booksNamedBy(*db, typed, readerOption);
+    const std::optional<QList<qint64>> ids = db ? booksNamedBy(*db, typed, readerOption) : std::nullopt;
     if (!ids) {
         c.failed = true;
         return c;
     }
-    if (ids->isEmpty()) return c;
-    c.id = ids->first();
-    if (ids->size() == 1 || scanned) return c;
+    // A scan reads the label: the book of the first form.
+    if (scanned) {
+        c.id = ids->value(0);
+        return c;
+    }
+    return chooseAmongBooks(typed, *ids, parent);
+}
+
+BookChoice chooseAmongBooks(const QString& typed, const QList<qint64>& books, QWidget* parent)
+{
+    BookChoice c;
+    c.id = books.value(0);
+    if (books.size() < 2) return c;
+    Database* db = appDb();
     auto titleOf = [&](qint64 id, QString& barcode, QString& name) {
+        if (!db) return false;
         const ResultSet rs = db->query(QStringLiteral("SELECT barkod, adi FROM kitap WHERE id=?"), {id});
-        if (!rs.isOpen()) return false;
+        if (!rs.isOpen() || rs.count() == 0) return false;
         barcode = rs.text(QStringLiteral("barkod"));
         name = rs.text(QStringLiteral("adi"));
         return true;
     };
     QString b1, n1, b2, n2;
-    if (!titleOf(ids->at(0), b1, n1) || !titleOf(ids->at(1), b2, n2)) {
+    if (!titleOf(books.at(0), b1, n1) || !titleOf(books.at(1), b2, n2)) {
         c.failed = true;
         c.id = 0;
         return c;
@@ -65,8 +78,8 @@ BookChoice chooseBookByNumber(const QString& typed, bool readerOption, bool scan
     r.defaultButton = 2;
     c.asked = true;
     const MsgResult a = dialogs().message(r, parent);
-    if (a == MsgResult::Yes) c.id = ids->at(0);
-    else if (a == MsgResult::No) c.id = ids->at(1);
+    if (a == MsgResult::Yes) c.id = books.at(0);
+    else if (a == MsgResult::No) c.id = books.at(1);
     else {
         c.id = 0;
         c.cancelled = true;

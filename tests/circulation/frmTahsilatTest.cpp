@@ -26,6 +26,26 @@ protected:
         permissions[4] = true;
         sql(QStringLiteral("UPDATE uye SET borcu = 1250 WHERE id = ?"), {ali});
     }
+    // The library afresh for one case: the librarian may handle cash, Ali (100) owes `aliDebt`
+    // kuruş and Veli (200) `veliDebt`, and the windows are connected as the program connects them.
+    void afresh(qint64 aliDebt, qint64 veliDebt = 300)
+    {
+        restart();
+        dialogs.clear();
+        permissions[4] = true;
+        sql(QStringLiteral("UPDATE uye SET borcu = ? WHERE id = ?"), {aliDebt, ali});
+        sql(QStringLiteral("UPDATE uye SET borcu = ? WHERE id = ?"), {veliDebt, veli});
+        connectCirculationWindows();
+    }
+    // Opens the window modally, loaded with the member, as the desk does after a late return;
+    // the modal runner set before plays the librarian's part.
+    void openLoaded(qint64 id)
+    {
+        windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
+                                  .set(QStringLiteral("kno"), id)
+                                  .call(QStringLiteral("kayityukle"), QVariant()));
+        setModalRunner(nullptr);
+    }
     frmTahsilat& loaded(qint64 id)
     {
         frmTahsilat& w = form<frmTahsilat>();
@@ -235,8 +255,6 @@ TEST_F(CollectionTest, WhatReachesTheAmountBoxIsBookedOnlyAsAnAmountTheLibrarian
     };
     const QString asked = QStringLiteral("Tahsil Edilecek Tutar: %1\r\nÜyenin Borcu: 7,00 TL\r\n");
     const QString over = QStringLiteral("üyenin borcundan (7,00 TL) fazla");
-    // The card of no member is said to have been dropped.
-    const QString dropped = QStringLiteral("Okutulan \"0000000001106\" bir üye kartı değil");
     struct Box {
         MsgResult answer;
         QString text; // a part of the box's text
@@ -253,31 +271,27 @@ TEST_F(CollectionTest, WhatReachesTheAmountBoxIsBookedOnlyAsAnAmountTheLibrarian
          {{MsgResult::Yes, asked.arg(QStringLiteral("12.110,00 TL"))}, {MsgResult::No, over}}, 0},
         {"more than the debt, confirmed twice: a credit", "T20 F5",
          {{MsgResult::Yes, asked.arg(QStringLiteral("20,00 TL"))}, {MsgResult::Yes, "üyenin 13,00 TL alacağı olacak"}, {MsgResult::Ok, "başarıyla"}}, 2000},
-        {"a scan that stalls after its 10th digit", "Q0000000001 W200 S106 F5",
-         {{MsgResult::Ok, dropped}, {MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
-        {"a scan that stalls after its 7th digit", "Q0000000 W200 S001106 F5",
-         {{MsgResult::Ok, dropped}, {MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
-        {"an amount typed, then a scan that stalls", "T5 Q0000000 W300 S001106 F5",
-         {{MsgResult::Ok, dropped}, {MsgResult::Yes, asked.arg(QStringLiteral("5,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 500},
-        {"a card typed by hand with no Enter", "T" + card + " F5", {{MsgResult::Yes, asked.arg(QStringLiteral("7,00 TL"))}, {MsgResult::Ok, "başarıyla"}}, 700},
+        // A scan that stalls is no scan: its digits are typing, kept as far as the box holds
+        // them, and F5 names them as no amount.
+        {"a scan that stalls after its 10th digit", "Q0000000001 W200 S106 F5", {{MsgResult::Ok, noAmount("000000000110")}}, 0},
+        {"a scan that stalls after its 7th digit", "Q0000000 W200 S001106 F5", {{MsgResult::Ok, noAmount("000000000110")}}, 0},
+        {"an amount typed, then a scan that stalls", "T5 Q0000000 W300 S001106 F5", {{MsgResult::Ok, noAmount("500000000011")}}, 0},
+        {"a card typed by hand with no Enter: as many digits as the box holds, no amount", "T" + card + " F5",
+         {{MsgResult::Ok, noAmount("000000000110")}}, 0},
         {"a minus", "T-5 F5", {{MsgResult::Ok, "Girilen tutar \"-5\" sıfırdan küçük."}}, 0},
         {"a second comma", "T5,5,5 F5", {{MsgResult::Ok, noAmount("5,5,5")}}, 0},
         {"a point for the comma", "T2.5 F5", {{MsgResult::Ok, noAmount("2.5")}}, 0},
         {"three decimals", "T0,001 F5", {{MsgResult::Ok, noAmount("0,001")}}, 0},
         {"letters", "Tabc F5", {{MsgResult::Ok, noAmount("abc")}}, 0},
         {"twenty 9s pasted: as many as the box holds", "Paste99999999999999999999 F5", {{MsgResult::Ok, noAmount("999999999999")}}, 0},
-        {"twenty 9s typed into the emptied box: named, not taken for zero", "Bksp T99999999999999999999 F5",
-         {{MsgResult::Ok, "\"99999999999999999999\" bir para tutarı olamayacak kadar uzun"}}, 0},
+        {"twenty 9s typed into the emptied box: as many as the box holds, named, not taken for zero",
+         "Bksp T99999999999999999999 F5", {{MsgResult::Ok, noAmount("999999999999")}}, 0},
         {"zero", "T0 F5", {{MsgResult::Ok, zero}}, 0},
         {"nothing", "Bksp F5", {{MsgResult::Ok, zero}}, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        restart();
-        dialogs.clear();
-        permissions[4] = true;
-        sql(QStringLiteral("UPDATE uye SET borcu = 700 WHERE id = ?"), {ali});
-        connectCirculationWindows();
+        afresh(700);
         for (const Box& b : row.boxes) dialogs.expectMessage(b.answer);
         setModalRunner([&](QDialog& d) {
             if (!qobject_cast<frmTahsilat*>(&d)) return;
@@ -321,10 +335,7 @@ TEST_F(CollectionTest, WhatReachesTheAmountBoxIsBookedOnlyAsAnAmountTheLibrarian
             }
             d.hide();
         });
-        windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
-                                  .set(QStringLiteral("kno"), ali)
-                                  .call(QStringLiteral("kayityukle"), QVariant()));
-        setModalRunner(nullptr);
+        openLoaded(ali);
         EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(), row.written);
         EXPECT_EQ(debt(ali), 700 - row.written);
         ASSERT_EQ(dialogs.messages().size(), row.boxes.size());
@@ -339,7 +350,8 @@ TEST_F(CollectionTest, WhatReachesTheAmountBoxIsBookedOnlyAsAnAmountTheLibrarian
 // A scanner never types money. The window is opened as the desk opens it after a late
 // return of 3,00 TL, and keys go to whatever has the focus: "S" is the next pupil's card
 // (a run of digits ended by Enter), "T…" text the librarian types, "Tab" and "F5" keys.
-// F5 and Evet then write what the librarian meant, and the question names that sum.
+// F5 and Evet then write what the librarian meant, and the question names that sum; a card's
+// digits with no Enter are typing, which F5 refuses by name.
 TEST_F(CollectionTest, AScanNeverTypesMoney)
 {
     const QString card = QStringLiteral("0000000001106");
@@ -353,15 +365,12 @@ TEST_F(CollectionTest, AScanNeverTypesMoney)
         // Digits typed and a card straight after them are one run: the amount before both.
         {"a card straight after typed digits", "T2 S F5", 300},
         {"a card into the note", "Tab S F5", 300},
-        {"a card whose Enter did not come", "TC F5", 300},
+        // With no Enter the keys are no scan: typing, which F5 names as no amount.
+        {"a card whose Enter did not come", "TC F5", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        dialogs.clear();
-        permissions[4] = true;
-        sql(QStringLiteral("UPDATE uye SET borcu = 300 WHERE id = ?"), {ali});
-        connectCirculationWindows();
+        afresh(300);
         setModalRunner([&](QDialog& d) {
             if (!qobject_cast<frmTahsilat*>(&d)) return;
             d.show();
@@ -379,18 +388,20 @@ TEST_F(CollectionTest, AScanNeverTypesMoney)
         // The card names no member: it is said to have been dropped, before anything else.
         const bool scanned = QString::fromLatin1(c.keys).split(QLatin1Char(' ')).contains(QStringLiteral("S"));
         if (scanned) dialogs.expectMessage(MsgResult::Ok);
-        dialogs.expectMessage(MsgResult::Yes);
-        dialogs.expectMessage(MsgResult::Ok);
-        windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
-                                  .set(QStringLiteral("kno"), ali)
-                                  .call(QStringLiteral("kayityukle"), QVariant()));
-        setModalRunner(nullptr);
+        dialogs.expectMessage(c.written ? MsgResult::Yes : MsgResult::Ok);
+        if (c.written) dialogs.expectMessage(MsgResult::Ok);
+        openLoaded(ali);
         EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(), c.written);
         EXPECT_EQ(debt(ali), 300 - c.written);
         const size_t q = scanned ? 1 : 0;
         ASSERT_GT(dialogs.messages().size(), q);
         if (scanned) {
             EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("bir üye kartı değil")));
+        }
+        if (!c.written) {
+            EXPECT_TRUE(dialogs.messages()[q].text.contains(QStringLiteral("\"000000000110\" geçerli bir para tutarı değil")))
+                << dialogs.messages()[q].text.toStdString();
+            continue;
         }
         EXPECT_TRUE(dialogs.messages()[q].text.contains(Money::fromKurus(c.written).format()))
             << dialogs.messages()[q].text.toStdString();
@@ -438,11 +449,7 @@ TEST_F(CollectionTest, KeysTypedByHandStayAndOnlyAQuickRunIsAScan)
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        dialogs.clear();
-        permissions[4] = true;
-        sql(QStringLiteral("UPDATE uye SET borcu = ? WHERE id = ?"), {c.debt, ali});
-        connectCirculationWindows();
+        afresh(c.debt);
         QString box;
         setModalRunner([&](QDialog& d) {
             if (!qobject_cast<frmTahsilat*>(&d)) return;
@@ -468,10 +475,7 @@ TEST_F(CollectionTest, KeysTypedByHandStayAndOnlyAQuickRunIsAScan)
         if (scanned) dialogs.expectMessage(MsgResult::Ok);
         dialogs.expectMessage(MsgResult::Yes);
         dialogs.expectMessage(MsgResult::Ok);
-        windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
-                                  .set(QStringLiteral("kno"), ali)
-                                  .call(QStringLiteral("kayityukle"), QVariant()));
-        setModalRunner(nullptr);
+        openLoaded(ali);
         EXPECT_EQ(box, c.box);
         const qint64 written = Money::parse(c.box).value_or(Money()).kurus();
         EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(), written);
@@ -570,12 +574,7 @@ TEST_F(CollectionTest, ACardReadInTheAmountBoxIsThePupilsLookUp)
     }
 
     // Veli loaded by his card, then F5 and Evet: his debt is collected, Ali's stays.
-    restart();
-    dialogs.clear();
-    permissions[4] = true;
-    sql(QStringLiteral("UPDATE uye SET borcu = 1250 WHERE id = ?"), {ali});
-    sql(QStringLiteral("UPDATE uye SET borcu = 300 WHERE id = ?"), {veli});
-    connectCirculationWindows();
+    afresh(1250);
     dialogs.expectMessage(MsgResult::Yes);
     dialogs.expectMessage(MsgResult::Ok);
     setModalRunner([&](QDialog& d) {
@@ -587,13 +586,82 @@ TEST_F(CollectionTest, ACardReadInTheAmountBoxIsThePupilsLookUp)
         press(Qt::Key_F5);
         d.hide();
     });
-    windowServices().open(WindowRequest(QStringLiteral("frmTahsilat"), WindowMode::Modal)
-                              .set(QStringLiteral("kno"), ali)
-                              .call(QStringLiteral("kayityukle"), QVariant()));
-    setModalRunner(nullptr);
+    openLoaded(ali);
     EXPECT_EQ(debt(veli), 0);
     EXPECT_EQ(debt(ali), 1250);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT bilgi FROM kasa")).toString().startsWith(QStringLiteral("Veli Yılmaz")));
+}
+
+
+// A typist is a person at any pace: keys at 40 or 48 ms, or at 85 ms with a pair rolled 16 ms
+// apart, are typed. An amount so typed is the amount booked; a pupil's card number typed so,
+// with its Enter, is no card read: nobody else is loaded, the box keeps the digits it holds,
+// and F5 says they are no amount. Ali (100) owes 12,50 TL; Veli (200) has a card of the range.
+TEST_F(CollectionTest, AQuickTypistsKeysAreTyped)
+{
+    const QString veliCard = memberRangeCode(QStringLiteral("200")).value();
+    const QString noAmount = QStringLiteral("Girilen tutar \"") + veliCard.left(12) + QStringLiteral("\" geçerli bir para tutarı değil.");
+    struct Case {
+        const char* name;
+        QString keys; // "\n" is Enter
+        std::vector<quint64> gaps; // ms before each key; the last for the rest
+        QString box;   // the amount box before F5
+        qint64 written; // kuruş booked
+    };
+    const std::vector<Case> cases = {
+        {"an amount at 40 ms", QStringLiteral("2,5"), {40}, QStringLiteral("2,5"), 250},
+        {"an amount at 48 ms, then Enter", QStringLiteral("10\n"), {48}, QStringLiteral("10"), 1000},
+        {"an amount at 85 ms with a pair rolled 16 ms apart", QStringLiteral("1,25"), {85, 85, 85, 16},
+         QStringLiteral("1,25"), 125},
+        {"a card's number at 40 ms, then Enter", veliCard + QLatin1Char('\n'), {40}, veliCard.left(12), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        afresh(1250);
+        if (c.written) {
+            dialogs.expectMessage(MsgResult::Yes);
+            dialogs.expectMessage(MsgResult::Ok);
+        } else {
+            dialogs.expectMessage(MsgResult::Ok);
+        }
+        QString box, loaded, notice;
+        setModalRunner([&](QDialog& d) {
+            auto* w = qobject_cast<frmTahsilat*>(&d);
+            if (!w) return;
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QCoreApplication::processEvents(); // the amount box takes the focus with its text selected
+            static quint64 clock = 7000000;
+            for (int i = 0; i < c.keys.size(); ++i) {
+                clock += c.gaps[size_t(std::min<int>(i, int(c.gaps.size()) - 1))];
+                const QChar k = c.keys[i];
+                const bool enter = k == QLatin1Char('\n');
+                const int code = enter ? int(Qt::Key_Return) : k.isDigit() ? int(Qt::Key_0) + k.digitValue() : int(Qt::Key_Comma);
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent e(type, code, Qt::NoModifier, enter ? QStringLiteral("\r") : QString(k));
+                    e.setTimestamp(clock);
+                    QApplication::sendEvent(QApplication::focusWidget(), &e);
+                }
+            }
+            clock += 2000;
+            box = w->txtTahsil->text();
+            loaded = w->lblAdi->text();
+            notice = w->lblKart->text();
+            press(Qt::Key_F5);
+            d.hide();
+        });
+        openLoaded(ali);
+        EXPECT_EQ(box, c.box);
+        EXPECT_EQ(loaded, QStringLiteral("Ali"));
+        EXPECT_EQ(notice, QString());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ifnull(sum(miktar), 0) FROM kasa")).toLongLong(), c.written);
+        EXPECT_EQ(debt(ali), 1250 - c.written);
+        EXPECT_EQ(debt(veli), 300);
+        EXPECT_EQ(dialogs.pending(), 0);
+        ASSERT_FALSE(dialogs.messages().empty());
+        EXPECT_TRUE(dialogs.messages().front().text.contains(c.written ? Money::fromKurus(c.written).format() : noAmount))
+            << dialogs.messages().front().text.toStdString();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTest>
+#include <QKeyEvent>
 #include "main/frmAraTest.h"
 #include <functional>
 
@@ -525,9 +526,9 @@ TEST_F(FinderProtocolTest, SendingTheBasket)
 } // namespace
 
 // A scanned number's Enter hands back only the record that holds the number, as every other
-// number box finds it: "0123" names no one, though 0123456789 begins with it. The number stays
-// chosen whole and the next scan takes its place. Typed by hand, Enter still takes the first
-// row listed.
+// number box finds it: "01234567", read by a scanner as a code is, names no one, though
+// 0123456789 begins with it. The number stays chosen whole and the next scan takes its place.
+// Typed by hand, Enter still takes the first row listed.
 TEST_F(FinderProtocolTest, AScansEnterHandsBackOnlyTheRecordHoldingTheNumber)
 {
     member("0123456789", "Ali", "Kaya");
@@ -537,12 +538,21 @@ TEST_F(FinderProtocolTest, AScansEnterHandsBackOnlyTheRecordHoldingTheNumber)
         FinderBox box;
         const char* refusal;
     } cases[] = {
-        {2, 5, "0123456789", FinderBox::txtAra, "\"0123\" numaralı üye bulunamadı."},
-        {1, 3, "0123456789012", FinderBox::txtAra, "\"0123\" numaralı kitap bulunamadı."},
+        {2, 5, "0123456789", FinderBox::txtAra, "\"01234567\" numaralı üye bulunamadı."},
+        {1, 3, "0123456789012", FinderBox::txtAra, "\"01234567\" numaralı kitap bulunamadı."},
     };
-    const auto keys = [](const QString& text, int delayMs = -1) {
-        QTest::keyClicks(QApplication::focusWidget(), text, Qt::NoModifier, delayMs);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The digits and Enter, stamped as the platform stamps keys: a scanner's 8 ms apart, a
+    // person's slower.
+    quint64 clock = 3000000;
+    const auto keys = [&clock](const QString& text, quint64 gap = 8) {
+        for (const QChar c : QString(text + QLatin1Char('\n'))) {
+            const bool enter = c == QLatin1Char('\n');
+            QKeyEvent e(QEvent::KeyPress, enter ? int(Qt::Key_Return) : int(Qt::Key_0) + c.digitValue(), Qt::NoModifier,
+                        enter ? QStringLiteral("\r") : QString(c));
+            e.setTimestamp(clock += gap);
+            QApplication::sendEvent(QApplication::focusWidget(), &e);
+        }
+        clock += 2000;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.kind));
@@ -552,12 +562,12 @@ TEST_F(FinderProtocolTest, AScansEnterHandsBackOnlyTheRecordHoldingTheNumber)
         f.show();
         QApplication::setActiveWindow(&f);
         dialogs.expectMessage(MsgResult::Ok);
-        keys("0123");
+        keys("01234567");
         ASSERT_EQ(dialogs.messages().size(), 1u);
         EXPECT_TRUE(dialogs.lastMessage().text.startsWith(QString::fromUtf8(c.refusal))) << dialogs.lastMessage().text.toStdString();
         EXPECT_TRUE(opener.calls.isEmpty());
         EXPECT_TRUE(f.isOpen());
-        EXPECT_EQ(f.txtAra->selectedText(), "0123");
+        EXPECT_EQ(f.txtAra->selectedText(), "01234567");
 
         keys(QString::fromLatin1(c.whole));
         EXPECT_EQ(opener.boxes.value(c.box), QString::fromLatin1(c.whole));
@@ -569,7 +579,7 @@ TEST_F(FinderProtocolTest, AScansEnterHandsBackOnlyTheRecordHoldingTheNumber)
         frmAra& again = prepare(c.kind, c.target);
         again.show();
         QApplication::setActiveWindow(&again);
-        keys("0123", 80);
+        keys("01234567", 80);
         EXPECT_EQ(opener.boxes.value(c.box), QString::fromLatin1(c.whole));
         EXPECT_FALSE(again.isOpen());
         again.hide();

@@ -231,9 +231,12 @@ TEST_F(FinderScanTest, AScannersRunIsListedOnceAtItsEnter)
     showActive(f);
     const int all = f.listCount();
     QSignalSpy relisted(f.adoAra, &QAbstractItemModel::modelReset);
-    keys("0000000000079", 8, [&] { EXPECT_EQ(relisted.count(), 0); });
-    EXPECT_EQ(f.listCount(), all); // nothing listed while the run goes on
-    keys("\n", 8);
+    int sent = 0;
+    keys("0000000000079\n", 8, [&] {
+        if (++sent > 13) return; // the Enter
+        EXPECT_EQ(relisted.count(), 0);
+        EXPECT_EQ(f.listCount(), all); // nothing listed while the run goes on
+    });
     EXPECT_EQ(relisted.count(), 1);
     ASSERT_EQ(picker.picks.size(), 1);
     EXPECT_EQ(picker.picks.first().id, book7); // the label of book 7 it is

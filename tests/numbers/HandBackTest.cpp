@@ -17,6 +17,7 @@
 #include "bulk/frmTopluUyeFoto.h"
 #include "cards/frmUyeKimlik.h"
 #include "catalogue/CatalogueWindows.h"
+#include "catalogue/frmKitapKayit.h"
 #include "circulation/CirculationWindows.h"
 #include "circulation/frmOdunc.h"
 #include "histories/HistoryWindows.h"
@@ -612,6 +613,139 @@ TEST_F(HandBackTest, ALabelPickWaitsForAQuantity)
         EXPECT_EQ(w.workList->row(0).id, chosen);
         w.hide();
         frmAra::setModalRunner(nullptr);
+    }
+}
+
+
+// Book 7's label read by a scanner that sends its UPC-A symbol as 12 digits ("000000000079",
+// the label 0000000000079 without its leading 0) is book 7, never book 79 whose stored number
+// the digits pad to, in every window that takes a book number, under either book option. A
+// person is never a scanner: the label's 13 digits typed at 40 or 48 ms a key, or at 85 ms
+// with a pair of keys rolled 16 ms apart, name two books and are asked about, both named, and
+// the answer is the book taken; 12 digits typed are read as typed (under the option they
+// name both books again). Book entry then offers the book taken for editing ("Evet").
+TEST_F(HandBackTest, ALabelReadAsTwelveDigitsIsItsBookAndATypistIsAsked)
+{
+    // The keys of `text` and then Enter, each `gaps[i]` ms after the one before (the last gap
+    // for the rest), to the control that holds the focus, stamped as the platform stamps them.
+    const auto paced = [](QWidget& window, const QString& text, const std::vector<quint64>& gaps) {
+        const QString keys = text + QLatin1Char('\n');
+        for (int i = 0; i < keys.size(); ++i) {
+            const bool enter = keys[i] == QLatin1Char('\n');
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus) focus = window.focusWidget();
+            QKeyEvent e(QEvent::KeyPress, enter ? int(Qt::Key_Return) : int(Qt::Key_0) + keys[i].digitValue(),
+                        Qt::NoModifier, enter ? QStringLiteral("\r") : QString(keys[i]));
+            e.setTimestamp(stamp += gaps[size_t(std::min<int>(i, int(gaps.size()) - 1))]);
+            QApplication::sendEvent(focus ? focus : &window, &e);
+        }
+        stamp += 2000;
+    };
+    struct Window {
+        const char* name;
+        bool offersForEditing; // book entry: the book taken is offered, and "Evet" loads it
+        // Opens the window; `keys` then plays the librarian's keys into it.
+        std::function<void(HandBackTest&, const std::function<void(QWidget&)>& keys)> run;
+        std::function<qint64()> taken; // the book the window took, 0 for none
+    };
+    const std::function<qint64()> bulkRow = [] {
+        frmTopluKitap& b = form<frmTopluKitap>();
+        return b.dataRows() == 1 ? b.rowId(0) : qint64(0);
+    };
+    const QList<Window> windows = {
+        {"record finder of the bulk book update", false,
+         [](HandBackTest&, const std::function<void(QWidget&)>& keys) {
+             frmTopluKitap& w = form<frmTopluKitap>();
+             w.show();
+             frmAra::setModalRunner([&](frmAra& f) {
+                 f.show();
+                 QApplication::setActiveWindow(&f);
+                 QCoreApplication::processEvents();
+                 keys(f);
+                 f.hide();
+             });
+             w.cmdBul->click();
+             frmAra::setModalRunner(nullptr);
+         },
+         bulkRow},
+        {"bulk book update", false,
+         [](HandBackTest&, const std::function<void(QWidget&)>& keys) {
+             frmTopluKitap& w = form<frmTopluKitap>();
+             w.show();
+             w.activateWindow();
+             keys(w);
+         },
+         bulkRow},
+        {"book labels", false,
+         [](HandBackTest&, const std::function<void(QWidget&)>& keys) {
+             frmBarkodYap& w = form<frmBarkodYap>();
+             w.Form_Load();
+             w.showReadyToScan();
+             keys(w);
+         },
+         [] {
+             frmBarkodYap& b = form<frmBarkodYap>();
+             return b.workList->rows() == 1 ? b.workList->row(0).id : qint64(0);
+         }},
+        {"book entry", true,
+         [](HandBackTest& t, const std::function<void(QWidget&)>& keys) {
+             frmKitapKayit& w = form<frmKitapKayit>();
+             w.frmTip = QStringLiteral("frmMain");
+             w.Form_Load();
+             w.show();
+             QApplication::setActiveWindow(&w);
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+             t.press(w, Qt::Key_F3); // a new title: the number box takes the keys
+             EXPECT_EQ(QApplication::focusWidget(), w.txtBarkod);
+             keys(w);
+         },
+         [] {
+             frmKitapKayit& b = form<frmKitapKayit>();
+             return b.editMode() ? b.kno : qint64(0);
+         }},
+    };
+    const std::vector<quint64> scanner{8}, typist40{40}, typist48{48};
+    const std::vector<quint64> rolled{85, 85, 85, 85, 85, 85, 85, 85, 85, 85, 85, 85, 16, 85};
+    for (const Window& win : windows) {
+        for (const bool option : {false, true}) {
+            liveSettings().chkBarkodKitap = option;
+            liveSettings().chkBarkodUye = false;
+            struct Way {
+                const char* how;
+                QString digits;
+                const std::vector<quint64>& gaps;
+                bool asked;
+                MsgResult answer; // to the question that names both books
+                qint64 expected;
+            };
+            const Way ways[] = {
+                {"scanned as 12 digits", QStringLiteral("000000000079"), scanner, false, MsgResult::Ok, books[0]},
+                {"scanned as 13 digits", QStringLiteral("0000000000079"), scanner, false, MsgResult::Ok, books[0]},
+                {"typed at 40 ms, the number's book", QStringLiteral("0000000000079"), typist40, true, MsgResult::No, books[1]},
+                {"typed at 48 ms, the label's book", QStringLiteral("0000000000079"), typist48, true, MsgResult::Yes, books[0]},
+                {"typed at 85 ms with a rolled pair, the number's book", QStringLiteral("0000000000079"), rolled, true,
+                 MsgResult::No, books[1]},
+                {"12 digits typed at 40 ms", QStringLiteral("000000000079"), typist40, option, MsgResult::No, books[1]},
+            };
+            for (const Way& way : ways) {
+                SCOPED_TRACE(std::string(win.name) + (option ? " with" : " without") + " the book option, " + way.how);
+                for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+                QCoreApplication::processEvents();
+                dialogs.clear();
+                if (way.asked) dialogs.expectMessage(way.answer);
+                if (win.offersForEditing) dialogs.expectMessage(MsgResult::Yes);
+                win.run(*this, [&](QWidget& w) { paced(w, way.digits, way.gaps); });
+                EXPECT_EQ(win.taken(), way.expected);
+                EXPECT_EQ(dialogs.pending(), 0);
+                const size_t questions = (way.asked ? 1 : 0) + (win.offersForEditing ? 1 : 0);
+                EXPECT_EQ(dialogs.messages().size(), questions);
+                if (way.asked && !dialogs.messages().empty()) {
+                    const QString asked = dialogs.messages().front().text;
+                    EXPECT_TRUE(asked.contains(bookNames[0]) && asked.contains(bookNames[1])) << asked.toStdString();
+                }
+                QCoreApplication::processEvents();
+            }
+        }
     }
 }
 
