@@ -725,7 +725,9 @@ TEST_F(HandBackTest, ALabelReadAsTwelveDigitsIsItsBookAndATypistIsAsked)
                 {"typed at 48 ms, the label's book", QStringLiteral("0000000000079"), typist48, true, MsgResult::Yes, books[0]},
                 {"typed at 85 ms with a rolled pair, the number's book", QStringLiteral("0000000000079"), rolled, true,
                  MsgResult::No, books[1]},
-                {"12 digits typed at 40 ms", QStringLiteral("000000000079"), typist40, option, MsgResult::No, books[1]},
+                // The 12 digits of book 7's UPC-A label typed by hand: the label's book and the number's,
+                // under either option.
+                {"12 digits typed at 40 ms", QStringLiteral("000000000079"), typist40, true, MsgResult::No, books[1]},
             };
             for (const Way& way : ways) {
                 SCOPED_TRACE(std::string(win.name) + (option ? " with" : " without") + " the book option, " + way.how);
