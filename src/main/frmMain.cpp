@@ -760,6 +760,7 @@ bool frmMain::Form_Load()
     // A missing, damaged or unreadable database is reported, never replaced unasked.
     if (!appDb() && !openLibraryDatabase()) return false;
     yukle();
+    tellLabelsReadAsMemberCards();
     for (const char* stepName : {"isaret", "ISBN", "profilId", "cinsiyet", "yenikart"})
         veritabaniGuncelleme(QLatin1String(stepName));
     accountTrailUpgrade();
