@@ -7,12 +7,12 @@
 
 namespace vk {
 
-bool openLoanHistory(QWidget& opener, const QString& barcode, const QString& frmName)
+bool openLoanHistory(QWidget& opener, qint64 titleId, const QString& frmName)
 {
+    // The row's title as itself: its stored number, read anew, may name another title (a
+    // live one that took over a deleted title's number, or a second title on one number).
     WindowRequest history(QStringLiteral("frmKunye"), WindowMode::Beside);
-    history.set(QStringLiteral("frmName"), frmName)
-        .set(QStringLiteral("txtAra"), barcode)
-        .call(QStringLiteral("btnGoster_Click"), QVariant());
+    history.set(QStringLiteral("frmName"), frmName).set(QStringLiteral("kitapId"), titleId);
     if (!windowServices().open(history, &opener)) return false;
     opener.hide();
     windowServices().hideMainWindow();

@@ -6,11 +6,11 @@ class QWidget;
 
 namespace vk {
 
-// "Kitap İncele": asks for the loan history of the book with the stored number
-// `barcode` ("frmKunye", beside; its frmName is the opener's name, so it shows the
+// "Kitap İncele": asks for the loan history of the title with the id `titleId`, handed
+// over as itself ("frmKunye", beside; its frmName is the opener's name, so it shows the
 // opener again when it closes). Only once the history has opened do the opener and
 // the main window hide. True when it opened.
-bool openLoanHistory(QWidget& opener, const QString& barcode, const QString& frmName);
+bool openLoanHistory(QWidget& opener, qint64 titleId, const QString& frmName);
 
 // The request that opens one stored title in the book entry window for editing
 // (modal; the window saves or cancels and closes), with `frmTip` its opener.

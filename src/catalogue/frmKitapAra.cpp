@@ -508,9 +508,9 @@ void frmKitapAra::inspect()
         msgBox(QStringLiteral("İncelenecek Kayıt Yok"), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Hata"));
         return;
     }
-    const QString barcode = adoAra->value(qMax(0, currentRow()), QStringLiteral("barkod")).toString();
+    const qint64 titleId = adoAra->value(qMax(0, currentRow()), QStringLiteral("id")).toLongLong();
     QApplication::processEvents();
-    openLoanHistory(*this, barcode, QStringLiteral("frmKitapAra"));
+    openLoanHistory(*this, titleId, QStringLiteral("frmKitapAra"));
 }
 
 // ------------------------------------------------------------------ tool bar and settings

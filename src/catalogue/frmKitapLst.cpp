@@ -736,13 +736,10 @@ void frmKitapLst::inspect()
         msgBox(QStringLiteral("İncelenecek Kayıt Yok"), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("Hata"));
         return;
     }
-    const int row = qMax(0, currentRow());
-    QString barcode = adoAra->value(row, QStringLiteral("barkod")).toString();
-    if (adoAra->result().columnIndex(QStringLiteral("barkod")) < 0) // the ISBN list: look the number up
-        barcode = appDb()->scalar(QStringLiteral("select barkod from kitap where id=?"),
-                                  {adoAra->value(row, QStringLiteral("id"))}).toString();
+    // Every kind's rows carry their title's id (the ISBN list too, which shows no number).
+    const qint64 titleId = adoAra->value(qMax(0, currentRow()), QStringLiteral("id")).toLongLong();
     QApplication::processEvents();
-    openLoanHistory(*this, barcode, QStringLiteral("frmKitapLst"));
+    openLoanHistory(*this, titleId, QStringLiteral("frmKitapLst"));
 }
 
 void frmKitapLst::print()

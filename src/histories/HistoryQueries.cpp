@@ -117,7 +117,7 @@ ResultSet bookHistory(Database& db, qint64 titleId, const HistoryPeriod& period,
                   kMemberName +
                   QStringLiteral(" AS isim, uye.sinif AS sinif, strftime('%d.%m.%Y', odunc.verilis) AS verilis,"
                                  " odunc.veren AS veren") +
-                  kJoins + QStringLiteral(" WHERE kitap.id = ? AND kitap.silindi = FALSE");
+                  kJoins + QStringLiteral(" WHERE kitap.id = ?");
     sql += periodCondition(period, params);
     sql += orderBy(bookSorts(QString()), sortEntry, ascending);
     return db.query(sql, params);
@@ -130,7 +130,7 @@ ResultSet memberHistory(Database& db, qint64 memberId, const HistoryPeriod& peri
                   QStringLiteral(" AS isim, kitap.id AS kitapId, kitap.barkod AS barkod, kitap.adi AS adi,"
                                  " kitap.yazari AS yazari, kitap.turu AS turu,"
                                  " strftime('%d.%m.%Y', odunc.verilis) AS verilis, odunc.veren AS veren") +
-                  kJoins + QStringLiteral(" WHERE uye.id = ? AND odunc.geldi = TRUE AND uye.silindi = FALSE");
+                  kJoins + QStringLiteral(" WHERE uye.id = ? AND odunc.geldi = TRUE");
     sql += periodCondition(period, params);
     sql += orderBy(memberSorts(), sortEntry, ascending);
     return db.query(sql, params);

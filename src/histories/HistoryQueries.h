@@ -45,12 +45,12 @@ HistoryRecord findMember(Database& db, const QString& storedNumber);
 HistoryRecord bookById(Database& db, qint64 id);
 HistoryRecord memberById(Database& db, qint64 id);
 
-// Every lending of any copy of the live title `titleId` (deleted copies and deleted
-// members included) lent within the period. Columns: id, barkod, adi, numara, isim,
-// sinif, verilis ("dd.mm.yyyy"), veren.
+// Every lending of any copy of the title `titleId` (deleted or not: the id names the record
+// shown; deleted copies and deleted members included) lent within the period. Columns: id,
+// barkod, adi, numara, isim, sinif, verilis ("dd.mm.yyyy"), veren.
 ResultSet bookHistory(Database& db, qint64 titleId, const HistoryPeriod& period, int sortEntry, bool ascending);
-// The returned loans of the live member `memberId` lent within the period (titles and
-// copies deleted since included). Columns: uyeId, numara, isim, kitapId, barkod, adi,
+// The returned loans of the member `memberId` (deleted or not) lent within the period
+// (titles and copies deleted since included). Columns: uyeId, numara, isim, kitapId, barkod, adi,
 // yazari, turu, verilis ("dd.mm.yyyy"), veren.
 ResultSet memberHistory(Database& db, qint64 memberId, const HistoryPeriod& period, int sortEntry, bool ascending);
 

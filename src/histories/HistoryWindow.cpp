@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "shared/ListWindow.h"
+#include "shared/Numbers.h"
 #include "shared/LiveSettings.h"
 #include "shared/Messages.h"
 #include "shared/PeriodFilter.h"
@@ -171,6 +172,7 @@ void HistoryWindow::Form_Load(const QDate& from, const QDate& to)
     stopRequested = false;
     m_lastHeader = -1;
     shownId = 0;
+    m_shownDeleted = false;
     m_shownText.clear();
     frameBar->hide();
     enableDrm(true);
@@ -257,7 +259,8 @@ bool HistoryWindow::resolveNumber(const QString& typed, bool scanned, HistoryRec
 void HistoryWindow::showHistory(bool scanned)
 {
     hatakapat();
-    const QString typed = txtAra->text();
+    // A scanner that sends a label's UPC-A symbol as its 12 digits read the label's code.
+    const QString typed = scanned ? scannedCode(txtAra->text()) : txtAra->text();
     if (trimBlanks(typed).isEmpty()) {
         hataac(m_kind.emptyNumber);
         return;
@@ -280,11 +283,16 @@ void HistoryWindow::showHistory(bool scanned)
     showFound(record);
 }
 
-// The list empties; the identity of the record shown before stays.
+// Nothing is shown: the list empties and so does the identity of the record shown before
+// (its name, its count, its public values), so that no history is read as another's.
 void HistoryWindow::showNothingFound()
 {
-    adoAra->setResult(history(0), gridColumns());
-    applyColumns(gridListe, *adoAra);
+    shownId = 0;
+    m_shownDeleted = false;
+    m_shownText.clear();
+    found(HistoryRecord());
+    layoutHistoryGrid(history(0));
+    lblGridCaption->setText(m_kind.gridCaption);
     notFound();
 }
 
@@ -293,9 +301,16 @@ void HistoryWindow::showFound(const HistoryRecord& record)
     txtAra->setText(record.number);
     m_shownText = trimBlanks(record.number);
     shownId = record.id;
-    lblGridCaption->setText(recordCaption(record.name));
+    m_shownDeleted = record.deleted;
+    lblGridCaption->setText(shownCaption(record.name));
     found(record);
     layoutHistoryGrid(history(record.id));
+}
+
+QString HistoryWindow::shownCaption(const QString& name) const
+{
+    // A deleted record is shown as what it is, with its own loans.
+    return recordCaption(name) + (m_shownDeleted ? QStringLiteral(" (Silinmiş Kayıt)") : QString());
 }
 
 void HistoryWindow::showRecord(qint64 id)
@@ -324,7 +339,7 @@ void HistoryWindow::layoutHistoryGrid(const ResultSet& rs)
     applyColumns(gridListe, *adoAra);
     if (rs.count() > 0) {
         const int nameColumn = rs.columnIndex(m_kind.nameField);
-        if (nameColumn >= 0) lblGridCaption->setText(recordCaption(rs.at(0, nameColumn).toString()));
+        if (nameColumn >= 0) lblGridCaption->setText(shownCaption(rs.at(0, nameColumn).toString()));
     }
     lblBilgi->setText(QString::number(rs.count()) + m_kind.countSuffix);
     gridListe->viewport()->update();

@@ -130,7 +130,8 @@ protected:
     // override: the stored form of the number, written back into the box, looked up.
     virtual bool resolveNumber(const QString& typed, bool scanned, HistoryRecord& record);
     virtual void notFound() = 0;
-    // Keeps the identity of the record found (the public values, the photo).
+    // Keeps the identity of the record found (the public values, the photo); an empty
+    // record (id 0) when nothing is shown.
     virtual void found(const HistoryRecord& record) = 0;
     virtual ResultSet history(qint64 id) const = 0;
     virtual QList<ResultModel::Column> gridColumns() const = 0;
@@ -153,6 +154,8 @@ private:
     void showHistory(bool scanned);
     void showNothingFound();
     void showFound(const HistoryRecord& record);
+    // The grid's caption for the record shown, a deleted record marked as such.
+    QString shownCaption(const QString& name) const;
     void layoutHistoryGrid(const ResultSet& rs);
     void listIfAuto();
     void periodChanged();
@@ -166,6 +169,7 @@ private:
     // The box text that names the record shown (shownId): a listing of that text lists
     // that record, never what the text would read as anew.
     QString m_shownText;
+    bool m_shownDeleted = false; // the record shown is a deleted one
     ScanRun m_scanRun;          // the keys typed into the number box
     bool m_scanEnter = false;   // the Enter being handled ends a scanner's run
 };

@@ -83,7 +83,8 @@ void frmKunyeUye::found(const HistoryRecord& record)
     k_adi = record.name;
     k_sinif = record.third;
     imgFoto->clear();
-    showMemberPhoto(imgFoto, record.id);
+    imgFoto->hide();
+    if (record.id > 0) showMemberPhoto(imgFoto, record.id);
 }
 
 ResultSet frmKunyeUye::history(qint64 id) const

@@ -191,11 +191,13 @@ void frmBarkodYap::appendBook(const BookRecord& b)
     appendRecordRow(b.id, {b.barkod, b.adi, b.yazari, b.turu, b.dolap, b.basim, b.yayinevi},
                     byVolumes ? std::clamp(b.adet, 0, 999) : typedCopies(), byVolumes ? b.adet : 0, b.barkod);
     txtBarkod->clear();
-    // The labels printed for it before may be read as another book now: say which.
+    // The labels printed for it before may be read as another book, or as a member's card,
+    // now: say which.
     if (Database* db = appDb()) {
         if (const std::optional<LabelNamingAnother> pair = labelNamesAnother(*db, {b.id, b.barkod, b.adi}))
             noteAdded(labelNamesAnotherText(*pair));
     }
+    if (labelReadAsMemberCard(b.barkod)) noteAdded(labelReadAsMemberCardText({b.id, b.barkod, b.adi}));
 }
 
 QString frmBarkodYap::addedNotesText(const QStringList& lines) const

@@ -309,7 +309,7 @@ void DueBooksPanel::liste_MouseDown(int row, int col)
     // not on whatever its title's stored number reads as there.
     WindowRequest desk(QStringLiteral("frmOdunc"), WindowMode::Modal);
     desk.set(QStringLiteral("kodlistId"), copy).set(QStringLiteral("tabOdunc"), 0);
-    windowServices().open(desk);
+    if (windowServices().open(desk) && deskClosed) deskClosed();
 }
 
 bool DueBooksPanel::shown() const { return !btnOduncGoster[1]->isHidden(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <array>
+#include <functional>
 
 class QCalendarWidget;
 class QComboBox;
@@ -58,6 +59,8 @@ public:
     // A mouse press on the grid that leaves the current cell at (row, col); row 0 is
     // the header row, data rows start at 1.
     void liste_MouseDown(int row, int col);
+    // Runs once the desk a "Geri Al" opened has closed (the main window shows what it wrote).
+    std::function<void()> deskClosed;
 
     // True while the panel is in view; sliding() while it moves.
     bool shown() const;

@@ -99,7 +99,7 @@ void QuickSearch::imgBul_Click()
     else
         desk.set(QStringLiteral("txtNumara(1)"), text).call(QStringLiteral("bul"), 2).set(QStringLiteral("tabOdunc"), 1);
     txtAra_LostFocus();
-    windowServices().open(desk);
+    if (windowServices().open(desk) && deskClosed) deskClosed();
 }
 
 bool QuickSearch::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <array>
+#include <functional>
 
 class QLineEdit;
 class QRadioButton;
@@ -32,6 +33,9 @@ public:
     void txtAra_KeyDown(int keyCode);
     void imgBul_Click();
     void optHizli_Click(int index);
+
+    // Runs once the desk this box opened has closed (the main window shows what it wrote).
+    std::function<void()> deskClosed;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "main/StartupChecks.h"
 #include "main/BackupService.h"
+#include "main/SchemaUpgrade.h"
 #include "main/Startup.h"
 #include "platform/Dialogs.h"
 #include "platform/FileChanges.h"
@@ -7,6 +8,8 @@
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "shared/Db.h"
+#include "shared/Messages.h"
+#include "shared/Numbers.h"
 #include "shared/Stores.h"
 #include <QDir>
 #include <QDirIterator>
@@ -109,6 +112,30 @@ bool libraryUsedBefore()
 bool missingDatabaseAwaitsAnswer()
 {
     return checkDatabaseFile(connectionString(), false).state == DatabaseFileState::Missing && libraryUsedBefore();
+}
+
+void tellLabelsReadAsMemberCards()
+{
+    Database* db = appDb();
+    if (!db) return;
+    const std::optional<QList<BookNamed>> books = labelsReadAsMemberCards(*db);
+    if (!books) return; // nothing is recorded: the next start asks again
+    // A book is known by its id and number: the same book under another number is another case.
+    const QString valueName = QStringLiteral("Uye Karti Etiketleri");
+    const QStringList told =
+        regReadString(RegRoot::CurrentUser, settingsKey(), valueName).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList now;
+    QList<BookNamed> untold;
+    for (const BookNamed& b : *books) {
+        const QString key = QString::number(b.id) + QLatin1Char(':') + b.barkod.trimmed();
+        now << key;
+        if (!told.contains(key)) untold << b;
+    }
+    // A database without the members' range is upgraded right after this: that step names them.
+    const bool upgradeTells = !db->hasColumn(QStringLiteral("uye"), QStringLiteral("yenikart"));
+    if (!untold.isEmpty() && !upgradeTells)
+        msgBox(labelsNamingAnotherRecordText({}, untold), MsgIcon::Exclamation, MsgButtons::Ok, appTitle());
+    if (now != told) regWriteString(RegRoot::CurrentUser, settingsKey(), valueName, now.join(QLatin1Char(';')));
 }
 
 namespace {

@@ -22,6 +22,12 @@ bool libraryUsedBefore();
 // the librarian what to do before it makes anything, the data folder included.
 bool missingDatabaseAwaitsAnswer();
 
+// Names the books whose labels, printed before, are read as a member's card now, with what to
+// do about them: each such book once (the settings store keeps which were named), and a book
+// that becomes one later at the start after. When the database has yet to take the members'
+// range, its upgrade step names them all itself: they are only recorded here.
+void tellLabelsReadAsMemberCards();
+
 // Opens the library database at start-up. A missing database is created only on a
 // first start, or after the librarian has answered that an empty library should
 // begin; a damaged or unreadable one is reported and left as it was. False when the

@@ -156,6 +156,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // The books-due panel and its two buttons at the left edge.
     dueBooks = new DueBooksPanel(central);
     btnOduncGoster = dueBooks->btnOduncGoster;
+    // However the loan desk was opened, today's lists show what it wrote once it closes.
+    quickSearch->deskClosed = [this] { deskClosed(); };
+    dueBooks->deskClosed = [this] { deskClosed(); };
 
     btnGizle = new QPushButton(QStringLiteral("x"), central);
     btnGizle->setObjectName(QStringLiteral("btnGizle"));
@@ -723,7 +726,16 @@ bool frmMain::openWindow(const WindowRequest& request)
         runModal(form<hakkinda>());
         return true;
     }
-    return windowServices().open(request);
+    const bool shown = windowServices().open(request);
+    if (shown && request.window == QLatin1String("frmOdunc")) deskClosed();
+    return shown;
+}
+
+void frmMain::deskClosed()
+{
+    // The modal desk has closed: its lends and returns are in today's lists at once, so a
+    // wrong return can be found on "Bugün Geri Alınan Kitaplar" and undone.
+    todayLists->yenile();
 }
 
 void frmMain::previewKey(QKeyEvent* event)
@@ -748,6 +760,7 @@ bool frmMain::Form_Load()
     // A missing, damaged or unreadable database is reported, never replaced unasked.
     if (!appDb() && !openLibraryDatabase()) return false;
     yukle();
+    tellLabelsReadAsMemberCards();
     for (const char* stepName : {"isaret", "ISBN", "profilId", "cinsiyet", "yenikart", "eskikart"})
         veritabaniGuncelleme(QLatin1String(stepName));
     accountTrailUpgrade();

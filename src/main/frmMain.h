@@ -87,6 +87,9 @@ public:
     QuickSearch* quickSearch = nullptr;
     QLineEdit* txtAra = nullptr;
     void yenile();
+    // The loan desk, opened modally by a command, the quick search or the books-due panel,
+    // has closed: today's lists are run again.
+    void deskClosed();
     int slidePauseMs = 5;                        // pause after each step of the panel slide
 
     // ---- slide-in panel (tab1): settings tab + today's three lists ------------------

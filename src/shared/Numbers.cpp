@@ -506,12 +506,26 @@ std::optional<QList<BookNamed>> labelsReadAsMemberCards(Database& db)
     QList<BookNamed> books;
     for (int r = 0; r < rs.count(); ++r) {
         const BookNamed b{rs.at(r, 0).toLongLong(), rs.at(r, 1).toString(), rs.at(r, 2).toString()};
-        if (!allDigits(b.barkod)) continue;
-        const QString code = ean13(b.barkod);
-        // The label printed before carried this code when a scan of it read back to the book.
-        if (isMemberRangeCode(code) && (code == b.barkod || storedBookBarcode(code, true) == b.barkod)) books << b;
+        if (labelReadAsMemberCard(b.barkod)) books << b;
     }
     return books;
+}
+
+bool labelReadAsMemberCard(const QString& stored)
+{
+    if (!allDigits(stored)) return false;
+    const QString code = ean13(stored);
+    // The label printed before carried this code when a scan of it read back to the book.
+    return isMemberRangeCode(code) && (code == stored || storedBookBarcode(code, true) == stored);
+}
+
+QString labelReadAsMemberCardText(const BookNamed& book)
+{
+    return bookLine(book) + QStringLiteral(" kitabının numarasının barkodu artık bir üye kartı olarak okunur: bu kitap için "
+                                           "daha önce basılmış etiketler okutulduğunda kitabı bulmaz. Yeni etiketinde numarası "
+                                           "barkod yerine yazı olarak basılır; eski etiketlerini değiştiriniz. Barkodlu bir "
+                                           "etiket için Kitap Kayıt bölümünde kitaba yeni bir numara verip etiketini yeniden "
+                                           "basınız.");
 }
 
 QString labelNamesAnotherText(const LabelNamingAnother& pair)

@@ -234,6 +234,11 @@ std::optional<QList<LabelNamingAnother>> labelsNamingAnotherBook(Database& db);
 // Books whose number's code is a code of the members' range: the labels printed for them
 // before are read as a member's card. Nothing when the database failed.
 std::optional<QList<BookNamed>> labelsReadAsMemberCards(Database& db);
+// Whether the labels printed before for the book stored as `stored` are read as a member's card.
+bool labelReadAsMemberCard(const QString& stored);
+// The Turkish notice of a book added to the label list whose earlier labels are read as a
+// member's card, with what to do about them.
+QString labelReadAsMemberCardText(const BookNamed& book);
 // The Turkish notice of a book added to the label list whose earlier labels name another book.
 QString labelNamesAnotherText(const LabelNamingAnother& pair);
 

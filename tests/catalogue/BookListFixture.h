@@ -92,9 +92,10 @@ protected:
             *ids << r.value(QStringLiteral("kno")).toLongLong();
             if (tips) *tips << r.value(QStringLiteral("frmTip")).toString();
         });
+        // A history is asked for by the title's id: "id@opener".
         windowServices().setHandler(QStringLiteral("frmKunye"), [=](const WindowRequest& r) {
-            if (!r.calls(QStringLiteral("btnGoster_Click"), QVariant())) return;
-            *histories << r.value(QStringLiteral("txtAra")).toString() + QLatin1Char('@') +
+            if (!r.value(QStringLiteral("kitapId")).isValid()) return;
+            *histories << QString::number(r.value(QStringLiteral("kitapId")).toLongLong()) + QLatin1Char('@') +
                               r.value(QStringLiteral("frmName")).toString();
         });
     }

@@ -242,7 +242,7 @@ TEST_F(KitapAraTest, PermissionsGateEditingInspectingAndExport)
     EXPECT_EQ(edited, QList<qint64>{t2});
     w.setCurrentRow(2);
     w.handleKey(Qt::Key_K, Qt::AltModifier);
-    EXPECT_EQ(inspected, QStringList{QStringLiteral("0000000000003@frmKitapAra")});
+    EXPECT_EQ(inspected, QStringList{QString::number(t3) + QStringLiteral("@frmKitapAra")});
     EXPECT_TRUE(w.isHidden());
 
     w.show();

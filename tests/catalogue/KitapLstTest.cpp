@@ -510,11 +510,11 @@ TEST_F(KitapLstTest, EditingAndInspectingGoThroughTheLinks)
     EXPECT_EQ(ids, QList<qint64>{t1});
     EXPECT_EQ(tips, QStringList{QStringLiteral("KitapListesi")});
 
-    // The ISBN list has no barcode column: the title's barcode is looked up.
+    // The ISBN list has no barcode column: its rows still carry their title.
     w.show();
     w.setCurrentRow(3);
     w.handleKey(Qt::Key_K, Qt::ControlModifier);
-    EXPECT_EQ(inspected, QStringList{QStringLiteral("0000000000001@frmKitapLst")});
+    EXPECT_EQ(inspected, QStringList{QString::number(t1) + QStringLiteral("@frmKitapLst")});
     EXPECT_TRUE(w.isHidden());
 }
 

@@ -54,11 +54,10 @@ protected:
         if (auto* search = qobject_cast<frmKitapAra*>(&w)) search->handleKey(Qt::Key_K, Qt::ControlModifier);
         else static_cast<frmKitapLst&>(w).handleKey(Qt::Key_K, Qt::ControlModifier);
     }
-    static QString rowBarcode(QWidget& w)
+    static qint64 rowId(QWidget& w)
     {
-        if (auto* search = qobject_cast<frmKitapAra*>(&w))
-            return search->adoAra->value(1, QStringLiteral("barkod")).toString();
-        return static_cast<frmKitapLst&>(w).adoAra->value(1, QStringLiteral("barkod")).toString();
+        if (auto* search = qobject_cast<frmKitapAra*>(&w)) return search->adoAra->value(1, QStringLiteral("id")).toLongLong();
+        return static_cast<frmKitapLst&>(w).adoAra->value(1, QStringLiteral("id")).toLongLong();
     }
 };
 
@@ -78,7 +77,8 @@ TEST_F(LoanHistoryRequestTest, WithoutTheHistoryWindowNothingHidesAndTheLibraria
     }
 }
 
-TEST_F(LoanHistoryRequestTest, TheRequestCarriesTheRowsNumberAndTheOpenerStepsAside)
+// The row's title goes as itself (its id), never as its number to be read anew.
+TEST_F(LoanHistoryRequestTest, TheRequestCarriesTheRowsTitleAndTheOpenerStepsAside)
 {
     for (const Opener& o : openers()) {
         SCOPED_TRACE(o.name);
@@ -86,14 +86,14 @@ TEST_F(LoanHistoryRequestTest, TheRequestCarriesTheRowsNumberAndTheOpenerStepsAs
         windowServices().setHandler(QStringLiteral("frmKunye"), [&](const WindowRequest& r) { served.push_back(r); });
         form<frmMain>().show();
         QWidget& w = o.open();
-        const QString barcode = rowBarcode(w);
-        ASSERT_FALSE(barcode.isEmpty());
+        const qint64 id = rowId(w);
+        ASSERT_GT(id, 0);
         ctrlK(w);
         ASSERT_EQ(served.size(), 1u);
         EXPECT_EQ(served[0].mode, WindowMode::Beside);
-        EXPECT_EQ(served[0].value(QStringLiteral("txtAra")).toString(), barcode);
+        EXPECT_EQ(served[0].value(QStringLiteral("kitapId")).toLongLong(), id);
+        EXPECT_FALSE(served[0].value(QStringLiteral("txtAra")).isValid());
         EXPECT_EQ(served[0].value(QStringLiteral("frmName")).toString(), QString::fromLatin1(o.name));
-        EXPECT_TRUE(served[0].calls(QStringLiteral("btnGoster_Click"), QVariant()));
         EXPECT_TRUE(w.isHidden());
         EXPECT_TRUE(form<frmMain>().isHidden());
         // The history closing shows its opener's main window again.

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -107,6 +109,98 @@ TEST_F(HistoryCallersTest, BookSearchAndBookListsOpenTheRowsTitle)
             EXPECT_FALSE(form<frmMain>().isVisible());
             list->close();
             QCoreApplication::processEvents();
+        }
+    }
+}
+
+// The inspect key of a book list or the book search (Ctrl+K, as the librarian presses it) on
+// the row chosen.
+void inspectRow(QDialog& list, ResultModel& rows, qint64 titleId)
+{
+    int row = -1;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.value(r, QStringLiteral("id")).toLongLong() == titleId) row = r;
+    ASSERT_GE(row, 0);
+    if (auto* search = qobject_cast<frmKitapAra*>(&list)) search->setCurrentRow(row);
+    else static_cast<frmKitapLst&>(list).setCurrentRow(row);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && list.isAncestorOf(focus) ? focus : &list, Qt::Key_K, Qt::ControlModifier);
+}
+
+// "Silinen Kitap Listeleri": a deleted title whose number a live title took over is shown
+// itself, as deleted, with its own loans (never the live title on its number).
+TEST_F(HistoryCallersTest, TheDeletedBooksListShowsTheDeletedTitle)
+{
+    struct Case {
+        qint64 id;
+        const char* name;
+        QStringList members; // the borrowers' numbers, in the work period
+    };
+    const Case cases[] = {{t2, "Eski Kitap", {"100", "102"}}, {t5, "Silinmiş", {"100", "104"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmKitapLst& l = form<frmKitapLst>();
+        l.ListNo = 7;
+        l.show();
+        QApplication::setActiveWindow(&l);
+        ASSERT_EQ(l.cmbListtip->currentIndex(), 7);
+        inspectRow(l, *l.adoAra, c.id);
+        frmKunye& w = form<frmKunye>();
+        ASSERT_TRUE(w.isVisible());
+        EXPECT_EQ(w.shownRecordId(), c.id);
+        EXPECT_EQ(w.k_adi, QString::fromUtf8(c.name));
+        EXPECT_EQ(w.lblGridCaption->text(), QStringLiteral("Kitap Künyesi: ") + QString::fromUtf8(c.name) +
+                                                  QStringLiteral(" (Silinmiş Kayıt)"));
+        QStringList members;
+        for (int r = 0; r < w.rowCount(); ++r) members << w.cellText(r, 3);
+        EXPECT_EQ(members, c.members);
+        EXPECT_EQ(w.lblBilgi->text(), QString::number(c.members.size()) + QStringLiteral(" defa okundu"));
+        EXPECT_TRUE(dialogs.messages().empty());
+        closeHistory(w);
+        EXPECT_TRUE(l.isVisible());
+        l.close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A row whose number names two books (two live titles on one number; book 79's number, which
+// is book 7's label) opens the history of that row's book, with no question.
+TEST_F(HistoryCallersTest, TheInspectKeyShowsTheRowsBookWhereItsNumberNamesTwo)
+{
+    const qint64 twin = insert(QStringLiteral("INSERT INTO kitap (barkod, adi) VALUES ('0000000000333', 'İkinci Bakkal')"));
+    const qint64 book7 = insert(QStringLiteral("INSERT INTO kitap (barkod, adi) VALUES ('0000000000007', 'Kitap Yedi')"));
+    const qint64 book79 = insert(QStringLiteral("INSERT INTO kitap (barkod, adi) VALUES ('0000000000079', 'Kitap Yetmiş Dokuz')"));
+    for (bool reader : {false, true}) {
+        liveSettings().chkBarkodKitap = reader;
+        for (const char* opener : {"frmKitapAra", "frmKitapLst"}) {
+            for (qint64 id : {t4, twin, book7, book79}) {
+                SCOPED_TRACE(std::string(opener) + (reader ? " reader " : " ") + std::to_string(id));
+                dialogs.clear();
+                QDialog* list = nullptr;
+                if (QLatin1String(opener) == QLatin1String("frmKitapAra")) {
+                    frmKitapAra& s = form<frmKitapAra>();
+                    s.show();
+                    QApplication::setActiveWindow(&s);
+                    inspectRow(s, *s.adoAra, id);
+                    list = &s;
+                } else {
+                    frmKitapLst& l = form<frmKitapLst>();
+                    l.ListNo = 0;
+                    l.show();
+                    QApplication::setActiveWindow(&l);
+                    l.cmbListtip->setCurrentIndex(0);
+                    inspectRow(l, *l.adoAra, id);
+                    list = &l;
+                }
+                frmKunye& w = form<frmKunye>();
+                ASSERT_TRUE(w.isVisible());
+                EXPECT_EQ(w.shownRecordId(), id);
+                EXPECT_EQ(w.k_adi, scalar(QStringLiteral("SELECT adi FROM kitap WHERE id=?"), {id}).toString());
+                EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+                closeHistory(w);
+                list->close();
+                QCoreApplication::processEvents();
+            }
         }
     }
 }

@@ -84,6 +84,10 @@ TEST_F(HistoryNumberBoxTest, EachScanTakesThePlaceOfTheNumberBefore)
             } else {
                 ASSERT_EQ(dialogs.messages().size(), 1u);
                 EXPECT_EQ(dialogs.lastMessage().text, QString::fromUtf8(c.notFound));
+                // Nothing found shows nothing: neither the name nor the count of the record before.
+                EXPECT_EQ(w.lblGridCaption->text(), c.window == std::string_view("frmKunye") ? QStringLiteral("Kitap Künyesi")
+                                                                                              : QStringLiteral("Üye Künyesi"));
+                EXPECT_TRUE(w.lblBilgi->text().startsWith(QStringLiteral("0 "))) << w.lblBilgi->text().toStdString();
             }
             EXPECT_EQ(w.txtAra->selectedText(), w.txtAra->text()) << "the number stays chosen whole";
         }

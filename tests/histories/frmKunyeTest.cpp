@@ -156,26 +156,32 @@ TEST_F(frmKunyeTest, LooksUpTheStoredNumberAndTheLiveRecord)
     EXPECT_EQ(w.cellText(0, 4), QStringLiteral("Can Öz")); // the deleted member's loan of the live title
     EXPECT_EQ(w.cellText(2, 4), QStringLiteral("Deniz Ak"));
 
-    // A deleted title: found, with an empty history.
+    // A deleted title: found and shown as deleted, with its own loans.
     w.txtAra->setText(QStringLiteral("444"));
     w.btnGoster_Click();
-    EXPECT_EQ(w.lblGridCaption->text(), QStringLiteral("Kitap Künyesi: Silinmiş"));
+    EXPECT_EQ(w.lblGridCaption->text(), QStringLiteral("Kitap Künyesi: Silinmiş (Silinmiş Kayıt)"));
     EXPECT_EQ(w.k_adi, QStringLiteral("Silinmiş"));
-    EXPECT_EQ(w.rowCount(), 0);
-    EXPECT_EQ(w.lblBilgi->text(), QStringLiteral("0 defa okundu"));
+    EXPECT_EQ(rows(w), (QStringList{"01.02.2026 104", "20.02.2026 100"}));
+    EXPECT_EQ(w.lblBilgi->text(), QStringLiteral("2 defa okundu"));
 
-    // No such title: the message; the list empties, the identity shown stays.
+    // No such title: the message; the list empties and so does the identity shown before.
     w.txtAra->setText(QStringLiteral("111"));
     w.btnGoster_Click();
+    EXPECT_EQ(w.lblBilgi->text(), QStringLiteral("4 defa okundu"));
     dialogs.expectMessage(MsgResult::Ok);
     w.txtAra->setText(QStringLiteral("999"));
     w.btnGoster_Click();
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Aradığınız Kitap Bulunamadı"));
     EXPECT_EQ(w.rowCount(), 0);
-    EXPECT_EQ(w.lblBilgi->text(), QStringLiteral("4 defa okundu"));
-    EXPECT_EQ(w.k_adi, QStringLiteral("Çalıkuşu"));
+    EXPECT_EQ(w.lblBilgi->text(), QStringLiteral("0 defa okundu"));
+    EXPECT_EQ(w.lblGridCaption->text(), QStringLiteral("Kitap Künyesi"));
+    EXPECT_EQ(w.k_adi, QString());
+    EXPECT_EQ(w.k_barkod, QString());
+    EXPECT_EQ(w.shownRecordId(), 0);
 
     // An empty box: the blinking line, nothing else changes.
+    w.txtAra->setText(QStringLiteral("111"));
+    w.btnGoster_Click();
     w.txtAra->clear();
     w.btnGoster_Click();
     EXPECT_EQ(w.velmoraErrlblHatamsg->text(), QStringLiteral("Kitabın Barkod Numarasını Giriniz"));

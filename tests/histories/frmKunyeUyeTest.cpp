@@ -114,14 +114,16 @@ TEST_F(frmKunyeUyeTest, FindsTheLiveMemberByTheStoredNumber)
     struct Case {
         const char* number;
         const char* caption;
+        int rows;
     };
-    // A member whose loans are all out, and a deleted member: found, nothing listed.
-    for (const Case& c : {Case{"103", "Üye Künyesi: Eda Su"}, Case{"104", "Üye Künyesi: Fikret Gül"}}) {
+    // A member whose loans are all out: found, nothing listed. A deleted member: found and
+    // shown as deleted, with his own returned loans.
+    for (const Case& c : {Case{"103", "Üye Künyesi: Eda Su", 0}, Case{"104", "Üye Künyesi: Fikret Gül (Silinmiş Kayıt)", 1}}) {
         w.txtAra->setText(QString::fromLatin1(c.number));
         w.btnGoster_Click();
         EXPECT_EQ(w.lblGridCaption->text(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(w.rowCount(), 0);
-        EXPECT_EQ(w.lblBilgi->text(), QStringLiteral("0 adet Kitap okundu"));
+        EXPECT_EQ(w.rowCount(), c.rows);
+        EXPECT_EQ(w.lblBilgi->text(), QString::number(c.rows) + QStringLiteral(" adet Kitap okundu"));
     }
 
     // The reader option reads a scanned card as its number; without it the text is kept.
@@ -137,7 +139,12 @@ TEST_F(frmKunyeUyeTest, FindsTheLiveMemberByTheStoredNumber)
     EXPECT_EQ(dialogs.lastMessage().text, QStringLiteral("Aradığınız Üye Bulunamadı"));
     EXPECT_EQ(dialogs.lastMessage().title, QStringLiteral("Üye Bul"));
     EXPECT_EQ(w.txtAra->text(), QStringLiteral("00100"));
-    EXPECT_EQ(w.k_adi, QStringLiteral("Ali Kaya"));
+    // Nothing found: no name, no count, no photo of the member shown before.
+    EXPECT_EQ(w.k_adi, QString());
+    EXPECT_EQ(w.k_numara, QString());
+    EXPECT_EQ(w.shownMemberId(), 0);
+    EXPECT_EQ(w.lblGridCaption->text(), QStringLiteral("Üye Künyesi"));
+    EXPECT_EQ(w.lblBilgi->text(), QStringLiteral("0 adet Kitap okundu"));
     EXPECT_EQ(w.rowCount(), 0);
 
     w.txtAra->clear();
@@ -187,6 +194,15 @@ TEST_F(frmKunyeUyeTest, ShowsThePhotoOfTheMemberFound)
     EXPECT_FALSE(w.imgFoto->pixmap().isNull());
     // The next member has none: the placeholder shows again.
     w.txtAra->setText(QStringLiteral("101"));
+    w.btnGoster_Click();
+    EXPECT_FALSE(w.imgFoto->isVisible());
+    EXPECT_TRUE(w.lblFoto->isVisible());
+    // A number no member holds: the photo shown before goes too.
+    w.txtAra->setText(QStringLiteral("100"));
+    w.btnGoster_Click();
+    ASSERT_TRUE(w.imgFoto->isVisible());
+    dialogs.expectMessage(MsgResult::Ok);
+    w.txtAra->setText(QStringLiteral("999"));
     w.btnGoster_Click();
     EXPECT_FALSE(w.imgFoto->isVisible());
     EXPECT_TRUE(w.lblFoto->isVisible());

@@ -370,6 +370,53 @@ TEST_F(StartupTest, ASecondInstanceEndsSilently)
     EXPECT_EQ(QFileInfo(instanceLockFile()).permissions() & 0x0077, 0);
 }
 
+// A library upgraded from a release that printed them: a book whose labels are read as a
+// member's card now is named at the first start, with what to do, and not at the next; a book
+// that becomes one later is named at the start after.
+TEST_F(StartupTest, BooksWhoseLabelsReadAsMemberCardsAreNamedOnce)
+{
+    addAccount(QStringLiteral("Yönetici"), QStringLiteral("admin"), QStringLiteral("p"), true);
+    setReg(settings(), QStringLiteral("news"), QStringLiteral("v.1.6.10"));
+    sql("insert into kitap (barkod, adi) values ('2000000000015', 'Kürk Mantolu Madonna')");
+    sql("insert into kitap (barkod, adi) values ('0000000000001', 'Çalıkuşu')");
+    struct Start {
+        const char* added;   // a book stored before this start (number|title), or nullptr
+        const char* named;   // the line naming a book told at this start, or nullptr for no word
+        const char* unnamed; // a book such a start does not name again
+    };
+    const Start starts[] = {
+        {nullptr, "\"2000000000015\" Kürk Mantolu Madonna", "Çalıkuşu"},
+        {nullptr, nullptr, nullptr},
+        {"0200000000001|Saatleri Ayarlama Enstitüsü", "\"0200000000001\" Saatleri Ayarlama Enstitüsü", "Kürk Mantolu"},
+        {nullptr, nullptr, nullptr},
+    };
+    int n = 0;
+    for (const Start& s : starts) {
+        SCOPED_TRACE("start " + std::to_string(++n));
+        if (s.added) {
+            const QStringList b = QString::fromUtf8(s.added).split(QLatin1Char('|'));
+            sql("insert into kitap (barkod, adi) values (?, ?)", {b[0], b[1]});
+        }
+        freshStart();
+        dialogs.clear();
+        script({}, [](frmLogin& l) { logIn(l, QStringLiteral("admin"), QStringLiteral("p")); });
+        if (s.named) dialogs.expectMessage(MsgResult::Ok);
+        ASSERT_TRUE(startProgram());
+        EXPECT_EQ(dialogs.pending(), 0);
+        if (!s.named) {
+            EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const QString text = dialogs.messages()[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("Etiketi bir üye kartı olarak okunan kitaplar:\r\n") + QString::fromUtf8(s.named)))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(s.unnamed))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("kitaba yeni bir numara verip etiketini yeniden basınız"))) << text.toStdString();
+        EXPECT_EQ(dialogs.messages()[0].icon, MsgIcon::Exclamation);
+    }
+}
+
 TEST_F(StartupTest, SplashMarkerRunsAlongTheTrackAndStartsOver)
 {
     frmSplash& s = form<frmSplash>();

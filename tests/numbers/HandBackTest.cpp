@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -17,7 +18,9 @@
 #include "bulk/frmTopluUyeFoto.h"
 #include "cards/frmUyeKimlik.h"
 #include "catalogue/CatalogueWindows.h"
+#include "catalogue/frmKitapAra.h"
 #include "catalogue/frmKitapKayit.h"
+#include "catalogue/frmKitapLst.h"
 #include "circulation/CirculationWindows.h"
 #include "circulation/frmOdunc.h"
 #include "histories/HistoryWindows.h"
@@ -255,6 +258,19 @@ QString typedNumber(int chosen)
     return QString::fromLatin1(n[chosen]);
 }
 
+// The inspect key (Ctrl+K) of the book search or a book list on the row of book `id`: the
+// book whose history opened (0 when the row is not listed).
+template <class List> qint64 inspected(List& list, qint64 id)
+{
+    int row = -1;
+    for (int r = 0; r < list.rowCount(); ++r)
+        if (list.adoAra->value(r, QStringLiteral("id")).toLongLong() == id) row = r;
+    if (row < 0) return 0;
+    list.setCurrentRow(row);
+    list.handleKey(Qt::Key_K, Qt::ControlModifier);
+    return form<frmKunye>().shownRecordId();
+}
+
 TEST_F(HandBackTable, EveryWindowHandsOverTheBookChosen)
 {
     const QList<Row> rows = {
@@ -282,11 +298,17 @@ TEST_F(HandBackTable, EveryWindowHandsOverTheBookChosen)
          }},
         {"book history: the book search's inspect key", false,
          [](HandBackTest& t, int i) {
-             QWidget opener;
-             const QString stored =
-                 t.scalar(QStringLiteral("SELECT barkod FROM kitap WHERE id=?"), {t.books[size_t(i)]}).toString();
-             openLoanHistory(opener, stored, QStringLiteral("frmKitapAra"));
-             return form<frmKunye>().shownRecordId();
+             frmKitapAra& s = form<frmKitapAra>();
+             s.show();
+             return inspected(s, t.books[size_t(i)]);
+         }},
+        {"book history: the book lists' inspect key", false,
+         [](HandBackTest& t, int i) {
+             frmKitapLst& l = form<frmKitapLst>();
+             l.ListNo = 0;
+             l.show();
+             l.cmbListtip->setCurrentIndex(0);
+             return inspected(l, t.books[size_t(i)]);
          }},
         {"bulk book update: its finder", false,
          [](HandBackTest& t, int i) {
@@ -553,6 +575,42 @@ TEST_F(HandBackTest, ANumberRetypedInAHistorysBoxIsReadAsTyped)
         EXPECT_EQ(dialogs.pending(), 0);
         EXPECT_EQ(w.shownRecordId(), books[0]);
         QCoreApplication::processEvents();
+    }
+}
+
+// Many readers send a label beginning with "0" as its 12-digit UPC-A symbol: in a history's
+// box that scan is the label it read (book 7's label is book 7, never book 79's number), under
+// every option; the same 12 digits typed by hand are read as typed.
+TEST_F(HandBackTest, ALabelScannedAsTwelveDigitsIsTheSameLabelInAHistory)
+{
+    for (int options = 0; options < 4; ++options) {
+        liveSettings().chkBarkodKitap = options & 1;
+        liveSettings().chkBarkodUye = options & 2;
+        struct Case {
+            const char* digits;
+            qint64 scan;  // the book a scan of them shows
+            qint64 typed; // the book the same digits typed show, 0 when they are asked about
+        };
+        const Case cases[] = {{"000000000079", books[0], (options & 1) ? 0 : books[1]},
+                              {"000000000031", books[2], (options & 1) ? 0 : books[3]}};
+        for (const Case& c : cases) {
+            for (bool scan : {true, false}) {
+                SCOPED_TRACE("options " + std::to_string(options) + " " + c.digits + (scan ? " scanned" : " typed"));
+                for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+                dialogs.clear();
+                frmKunye& w = history<frmKunye>("frmKunye");
+                const qint64 expected = scan ? c.scan : c.typed;
+                if (!expected) dialogs.expectMessage(MsgResult::No); // asked: the number's book
+                if (scan) scanned(w, QString::fromLatin1(c.digits));
+                else typeSlowly(w, QString::fromLatin1(c.digits));
+                EXPECT_EQ(dialogs.pending(), 0);
+                EXPECT_EQ(w.shownRecordId(), expected ? expected : (c.scan == books[0] ? books[1] : books[3]));
+                if (expected) {
+                    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.lastMessage().text.toStdString();
+                }
+                QCoreApplication::processEvents();
+            }
+        }
     }
 }
 

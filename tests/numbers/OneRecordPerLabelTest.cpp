@@ -170,7 +170,11 @@ TEST_F(OneRecordPerLabel, ANumberThatWouldTakeOverAnotherBooksLabelIsRefusedByNa
             w.workList->clear();
             w.txtMiktar->setText(QStringLiteral("1"));
             w.txtBarkod->setText(stored);
+            // Its code is member 1's card: the list says so as the book is added.
+            dialogs.expectMessage(MsgResult::Ok);
             w.btnEkle_Click();
+            EXPECT_TRUE(dialogs.lastMessage().text.contains(QStringLiteral("bir üye kartı olarak okunur")));
+            dialogs.clear();
             ASSERT_EQ(w.workList->rows(), 1);
             EXPECT_GT(w.workList->row(0).id, 0);
             EXPECT_EQ(printedBookLabels(w), QStringList{QString()});
