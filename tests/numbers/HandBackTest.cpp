@@ -580,7 +580,8 @@ TEST_F(HandBackTest, ANumberRetypedInAHistorysBoxIsReadAsTyped)
 
 // Many readers send a label beginning with "0" as its 12-digit UPC-A symbol: in a history's
 // box that scan is the label it read (book 7's label is book 7, never book 79's number), under
-// every option; the same 12 digits typed by hand are read as typed.
+// every option; the same 12 digits typed by hand name the label's book and the number's, and are
+// asked about.
 TEST_F(HandBackTest, ALabelScannedAsTwelveDigitsIsTheSameLabelInAHistory)
 {
     for (int options = 0; options < 4; ++options) {
@@ -591,8 +592,7 @@ TEST_F(HandBackTest, ALabelScannedAsTwelveDigitsIsTheSameLabelInAHistory)
             qint64 scan;  // the book a scan of them shows
             qint64 typed; // the book the same digits typed show, 0 when they are asked about
         };
-        const Case cases[] = {{"000000000079", books[0], (options & 1) ? 0 : books[1]},
-                              {"000000000031", books[2], (options & 1) ? 0 : books[3]}};
+        const Case cases[] = {{"000000000079", books[0], 0}, {"000000000031", books[2], 0}};
         for (const Case& c : cases) {
             for (bool scan : {true, false}) {
                 SCOPED_TRACE("options " + std::to_string(options) + " " + c.digits + (scan ? " scanned" : " typed"));
