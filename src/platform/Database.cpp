@@ -9,6 +9,14 @@
 
 namespace vk {
 
+namespace {
+// SQLite keeps a count of the memory it holds under one lock that every allocation of
+// every connection takes, so connections reading side by side wait on each other there.
+// The program reads no such count: it is off, set as the program loads, before anything
+// starts SQLite.
+[[maybe_unused]] const int memoryCountOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+} // namespace
+
 // The connection: opening, statements with bound values, transactions, schema probes.
 
 // Statements are prepared once and kept by their text: a lookup run again is only

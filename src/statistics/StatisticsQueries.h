@@ -77,7 +77,9 @@ public:
 private:
     // Runs the jobs side by side: the first on the window's connection, each other one on
     // a read connection of its own to the same file (WAL lets readers run beside each
-    // other), or after the first on the window's connection when none can be opened.
+    // other), or after the first on the window's connection when none can be opened. The
+    // read connections stay open for the next computation until the window's connection
+    // closes.
     void runSideBySide(const std::vector<std::function<void(Database&)>>& jobs);
     static qint64 count(Database& db, const QString& sql, const QVariantList& params = {});
     static QString mostRead(Database& db, const QString& select, const QString& from, const QString& groupBy,

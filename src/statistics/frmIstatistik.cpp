@@ -55,6 +55,9 @@ QTableWidget* makeGrid(QWidget* parent, bool headers)
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
     if (!headers) g->horizontalHeader()->hide();
+    // Tab goes on to the next control, so that the year list and the type lists are
+    // reached from the keyboard; the arrows move within the grid.
+    g->setTabKeyNavigation(false);
     return g;
 }
 
@@ -631,6 +634,15 @@ bool frmIstatistik::handleKey(int key, Qt::KeyboardModifiers modifiers)
         const int tab = tabMain->currentIndex();
         if (tab == 0 || tab == 3)
             toolKitapTurIsaret_ButtonClick(tab == 0 ? 0 : 1, key == Qt::Key_F11 ? QStringLiteral("tumu") : QStringLiteral("kaldir"));
+        return true;
+    }
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        // Ctrl+Tab and Ctrl+Shift+Tab turn the tabs wherever the focus is: the grids keep
+        // Tab for their own cells, and the window opens with the focus in one.
+        if (!(mods & Qt::ControlModifier)) return false;
+        const int step = key == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
+        tabMain->setCurrentIndex((tabMain->currentIndex() + step + tabMain->count()) % tabMain->count());
         return true;
     }
     case Qt::Key_Escape:

@@ -1,5 +1,9 @@
 #include "StatisticsFixture.h"
 #include <QSet>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include "backup/Compaction.h"
+#include "platform/Paths.h"
 
 namespace vk::test {
 namespace {
@@ -290,6 +294,35 @@ TEST_F(StatisticsQueriesTest, YearlyReadingByMonthAndClass)
     EXPECT_EQ(story.months[0], 1);
     EXPECT_EQ(story.months[2], 1);
     EXPECT_EQ(story.classes, (QList<StatCount>{{QString(), 1}, {QStringLiteral("9-A"), 1}}));
+}
+
+// The summary reads with connections side by side: SQLite keeps no count of the memory it
+// holds, whose one lock every allocation of every connection would take.
+TEST_F(StatisticsQueriesTest, ReadersSideBySideTakeNoMemoryCountLock)
+{
+    StatisticsQueries(*appDb()).summaryValues(StatPeriod::everything(), {});
+    EXPECT_EQ(sqlite3_memory_used(), 0);
+    EXPECT_EQ(sqlite3_memory_highwater(0), 0);
+}
+
+// The summary's read connections stay open between computations but close with the
+// library: once it is closed nothing holds its file (the last connection to close takes
+// its log with it), so a compaction puts the new file in place, and the statistics then
+// read the new file.
+TEST_F(StatisticsQueriesTest, ClosingTheLibraryClosesTheStatisticsReaders)
+{
+    const QStringList before = StatisticsQueries(*appDb()).summaryValues(StatPeriod::everything(), {});
+    closeAppDb();
+    EXPECT_FALSE(QFileInfo::exists(Paths::databaseFile() + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(Paths::databaseFile() + QStringLiteral("-shm")));
+
+    const CompactionOutcome out = Compaction::compactDatabase(QFileInfo(Paths::databaseFile()).fileName());
+    ASSERT_TRUE(out.compacted) << out.message.toStdString();
+    ASSERT_TRUE(openAppDb());
+    sql(QStringLiteral("INSERT INTO kitap (barkod, adi, adet) VALUES ('777', 'Yeni', 4)"));
+    const QStringList after = StatisticsQueries(*appDb()).summaryValues(StatPeriod::everything(), {});
+    EXPECT_EQ(after[1], adet(before[1].section(QLatin1Char(' '), 0, 0).toLongLong() + 1));
+    EXPECT_EQ(after[0], adet(before[0].section(QLatin1Char(' '), 0, 0).toLongLong() + 4));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "StatisticsFixture.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTest>
 #include <QTableWidget>
 #include "platform/Paths.h"
 #include "preview/PageOutput.h"
@@ -112,6 +114,35 @@ TEST_F(frmIstatistikTest, OpensOnTheWorkPeriodAndRefreshesOnF5)
     w.handleKey(Qt::Key_F5, Qt::NoModifier);
     EXPECT_EQ(w.gridYilSayi[0]->item(1, 1)->text(), QStringLiteral("0"));
     EXPECT_EQ(w.gridYilSayi[1]->rowCount(), 1);
+}
+
+// From the keyboard alone: Ctrl+Tab turns the tabs wherever the focus is (the window
+// opens with it in the summary grid), Tab leaves a grid for the next control, and the
+// arrows choose a year, which fills the yearly tables.
+TEST_F(frmIstatistikTest, KeysTurnTheTabsAndChooseAYear)
+{
+    frmIstatistik& w = open();
+    QApplication::setActiveWindow(&w);
+    auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+    };
+    for (int i = 0; i < 4; ++i) press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(w.tabMain->currentIndex(), 0); // round to the summary again
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(w.tabMain->currentIndex(), 3);
+    EXPECT_TRUE(w.cmbYil->isVisible());
+
+    for (int i = 0; i < 20 && QApplication::focusWidget() != w.cmbYil; ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.cmbYil);
+    press(Qt::Key_Down);
+    EXPECT_EQ(w.cmbYil->currentText(), QStringLiteral("2025"));
+    EXPECT_EQ(w.gridYilSayi[0]->item(12, 1)->text(), QStringLiteral("1")); // December
+    press(Qt::Key_Down);
+    EXPECT_EQ(w.cmbYil->currentText(), QStringLiteral("2026"));
+    EXPECT_EQ(w.gridYilSayi[0]->item(1, 1)->text(), QStringLiteral("5"));
+    EXPECT_EQ(w.gridYilSayi[0]->item(12, 1)->text(), QStringLiteral("0"));
 }
 
 TEST_F(frmIstatistikTest, WithoutPrintRightNoPrintOrExport)
