@@ -784,15 +784,6 @@ void removeWorkFolder(const QString& path)
 // The backup's snapshot is staged in one in the data folder.
 QString makeStagingFolder(QString* why) { return makeStagingFolderIn(Paths::dataDir(), why); }
 
-// Where an earlier version staged its snapshots, under the shared temporary folder.
-QString earlierStagingFolder()
-{
-    const QByteArray data = QFile::encodeName(QFileInfo(Paths::dataDir()).absoluteFilePath());
-    return QDir(Paths::tempDir()).filePath(
-        QStringLiteral("yedekler-") +
-        QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(16)));
-}
-
 // Makes a new folder at `path`, or, when that name is taken (by a folder, a file or a
 // link), at the same name with " (2)", " (3)" ...: never an existing one. The folder
 // made, or empty with the cause in `why`.
@@ -1024,15 +1015,6 @@ void removeLeftovers()
     for (const QFileInfo& fi : data.entryInfoList({QLatin1String(stagingPrefix) + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
         if (!fi.isSymLink() && ownerEnded(fi.fileName().mid(int(strlen(stagingPrefix)))))
             QDir(fi.absoluteFilePath()).removeRecursively();
-    // Earlier versions staged under the shared temporary folder, where it is this user's own.
-    if (Paths::privateTempDir(false)) {
-        for (const QFileInfo& fi : QDir(earlierStagingFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!fi.isSymLink() && ownerEnded(fi.fileName())) QDir(fi.absoluteFilePath()).removeRecursively();
-        // The oldest staging names no owner: it goes once nobody has touched it for a day.
-        const QDateTime dayAgo = QDateTime::currentDateTimeUtc().addDays(-1);
-        for (const QFileInfo& fi : QDir(Paths::tempDir()).entryInfoList({QStringLiteral("yedek-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!fi.isSymLink() && fi.lastModified().toUTC() < dayAgo) QDir(fi.absoluteFilePath()).removeRecursively();
-    }
     // What a backup or a restore cut short left outside the data folder (a dated or
     // maintenance folder it was to fill, the folder it wrote an archive in, the folder
     // for the data a restore keeps) goes only as the program's own record of unfinished

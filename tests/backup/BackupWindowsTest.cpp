@@ -572,30 +572,17 @@ TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksO
     const QString dated = QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek09_03_2026-16_00_00"));
     QDir().mkpath(dated);
     QDir().mkpath(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd")));
-    // Staging of the oldest version (no owner in its name, untouched for two days), of
-    // the version before (under the temporary folder) and of processes of this data
-    // folder: ones that have ended and one still running.
+    // Staging of processes of this data folder: ones that have ended and one still running.
     const QString staging = Paths::dataDir();
-    const QString earlier = QDir(Paths::tempDir()).filePath(
-        QStringLiteral("yedekler-") +
-        QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(QFileInfo(Paths::dataDir()).absoluteFilePath()),
-                                                     QCryptographicHash::Sha256)
-                                .toHex()
-                                .left(16)));
     const QString dead = QString::number(endedProcess());
     const QString running = QString::number(::getppid());
-    for (const QString& d : {QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9")),
-                             QDir(earlier).filePath(dead + QStringLiteral("-Zz8Yy7")),
-                             QDir(staging).filePath(QStringLiteral(".yedek-") + dead + QStringLiteral("-Ab3Cd4")),
+    for (const QString& d : {QDir(staging).filePath(QStringLiteral(".yedek-") + dead + QStringLiteral("-Ab3Cd4")),
                              QDir(staging).filePath(QStringLiteral(".yedek-") + running + QStringLiteral("-Ef5Gh6"))})
         QDir().mkpath(d);
-    QFile::setPermissions(Paths::tempDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QStringList leftovers{
         QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd/new")),
         Compaction::newFilePath(),
         Paths::dataFile(QStringLiteral("vivovorizuviriru_old.db")),
-        QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9/vivovorizuviriru.db")),
-        QDir(earlier).filePath(dead + QStringLiteral("-Zz8Yy7/vivovorizuviriru.db")),
         QDir(staging).filePath(QStringLiteral(".yedek-") + dead + QStringLiteral("-Ab3Cd4/vivovorizuviriru.db")),
     };
     // In the backup folders nothing goes for its name: files named like partial archives
@@ -607,8 +594,6 @@ TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksO
         QDir(dated).filePath(QStringLiteral(".Yedek.zip.") + dead + QStringLiteral("-2.part.x7Yq2b")),
     };
     for (const QString& f : leftovers + stays) writeFile(f, "yarım kalmış");
-    const timeval twoDaysAgo[2] = {{::time(nullptr) - 2 * 86400, 0}, {::time(nullptr) - 2 * 86400, 0}};
-    ASSERT_EQ(::utimes(QFile::encodeName(QDir(Paths::tempDir()).filePath(QStringLiteral("yedek-Zz9"))).constData(), twoDaysAgo), 0);
     QFile::setPermissions(Paths::databaseFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
     // Only the live database's files go into a backup.
