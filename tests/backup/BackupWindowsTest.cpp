@@ -4,7 +4,6 @@
 #include "backup/BackupWindows.h"
 #include "backup/ProgressWindow.h"
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -34,7 +33,6 @@
 #include <QSpinBox>
 #include "platform/SettingsStore.h"
 #include "support/KillLoop.h"
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace vk::test {
