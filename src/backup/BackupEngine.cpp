@@ -548,13 +548,8 @@ bool interrupted(const QString& step)
     return hook && hook(step);
 }
 
-void removeStaleStaging()
-{
-    const QFileInfoList list = QDir(Paths::dataDir()).entryInfoList(
-        QStringList{QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& fi : list)
-        if (!fi.isSymLink()) QDir(fi.absoluteFilePath()).removeRecursively();
-}
+// What an earlier restore cut short left goes as the program's own record names it.
+void removeStaleStaging() { UnfinishedWork::removeLeft(); }
 
 // Set aside the live file (a second name for the same data), then move the new one
 // into its place in one step.
@@ -1002,23 +997,17 @@ QString othersArchiveAdvice(const QString& path)
 void removeLeftovers()
 {
     const QDir data(Paths::dataDir());
-    for (const QFileInfo& fi : data.entryInfoList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (!fi.isSymLink()) QDir(fi.absoluteFilePath()).removeRecursively();
     // The compaction's new file and the set-aside one: the live file is whole either way.
     const QFileInfo live(Paths::databaseFile());
     for (const QString& f : {Compaction::newFilePath(),
                              data.filePath(live.completeBaseName() + QStringLiteral("_old.") + live.suffix()),
                              data.filePath(QLatin1String(photoArchiveName))})
         for (const char* end : {"", "-wal", "-shm", "-journal"}) QFile::remove(f + QLatin1String(end));
-    // Snapshots of backups whose process has ended (".yedek-<process id>-...").
-    const auto ownerEnded = [](const QString& name) { return !processRunning(name.section(QLatin1Char('-'), 0, 0).toLongLong()); };
-    for (const QFileInfo& fi : data.entryInfoList({QLatin1String(stagingPrefix) + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (!fi.isSymLink() && ownerEnded(fi.fileName().mid(int(strlen(stagingPrefix)))))
-            QDir(fi.absoluteFilePath()).removeRecursively();
-    // What a backup or a restore cut short left outside the data folder (a dated or
-    // maintenance folder it was to fill, the folder it wrote an archive in, the folder
-    // for the data a restore keeps) goes only as the program's own record of unfinished
-    // work names it: the librarian's own files and folders stay, whatever their names.
+    // What a backup or a restore cut short left (its snapshot and restore staging in the
+    // data folder, a dated or maintenance folder it was to fill, the folder it wrote an
+    // archive in, the folder for the data a restore keeps) goes only as the program's own
+    // record of unfinished work names it: the librarian's own files and folders stay,
+    // whatever their names.
     UnfinishedWork::removeLeft();
     // Every file of the library owner-only.
     for (const QString& folder : {Paths::dataDir(), Paths::fotoDir()})
@@ -1451,6 +1440,13 @@ RestoreOutcome restoreBackup(const QString& folder, const QString& file, qint64 
     removeStaleStaging();
     QTemporaryDir staging(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-XXXXXX")));
     if (!staging.isValid()) return fail(QStringLiteral("Geçici klasör oluşturulamadı."));
+    // Noted as the program's own work until it has gone, so that a start after a restore cut
+    // short removes it, and nothing else of a like name.
+    UnfinishedWork::made(staging.path(), UnfinishedWork::Kind::WorkFolder);
+    const QScopeGuard stagingGone([&] {
+        staging.remove();
+        UnfinishedWork::finished(staging.path());
+    });
     const QString stagedArchive = staging.filePath(QStringLiteral("archive.zip"));
     if (!copyOpenFile(*source, stagedArchive))
         return fail(QStringLiteral("Yedek dosyası okunamadı: ") + QDir::toNativeSeparators(archivePath));

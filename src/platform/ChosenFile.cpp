@@ -112,7 +112,13 @@ QString folderRefusal(const QString& folder, bool ownOnly)
     QString cause;
     QString holder = path; // the entry whose owner is named
     uid_t owner = 0;
-    if (::stat(name.constData(), &st) == 0) {
+    struct stat own {};
+    if (ownOnly && ::lstat(name.constData(), &own) == 0 && S_ISLNK(own.st_mode) && own.st_uid != ::geteuid()) {
+        // The program's own folder put by another login as a link: where it leads is that
+        // login's choice, never this one's.
+        cause = QStringLiteral("bu ad, başka bir kullanıcının koyduğu ve başka bir yeri gösteren bir bağlantı");
+        owner = own.st_uid;
+    } else if (::stat(name.constData(), &st) == 0) {
         owner = st.st_uid;
         if (!S_ISDIR(st.st_mode)) cause = QStringLiteral("bu ad bir klasörün değil, bir dosyanın");
         else if (ownOnly && st.st_uid != ::geteuid()) cause = QStringLiteral("klasör bu oturumun kendi klasörü değil");

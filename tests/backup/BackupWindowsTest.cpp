@@ -569,23 +569,26 @@ TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksO
     regWriteString(RegRoot::CurrentUser, BackupEngine::backupSettingsKey(), QStringLiteral("Path"), backupDir);
     const QString dated = QDir(backupDir).filePath(QStringLiteral("Velmora Kütüphane Yedek09_03_2026-16_00_00"));
     QDir().mkpath(dated);
-    QDir().mkpath(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd")));
-    // Staging of processes of this data folder: ones that have ended and one still running.
+    // Folders of the librarian's own in the data folder, named like the program's staging:
+    // no run of the program recorded them, so they stay whatever their names.
     const QString staging = Paths::dataDir();
     const QString dead = QString::number(endedProcess());
     const QString running = QString::number(::getppid());
-    for (const QString& d : {QDir(staging).filePath(QStringLiteral(".yedek-") + dead + QStringLiteral("-Ab3Cd4")),
-                             QDir(staging).filePath(QStringLiteral(".yedek-") + running + QStringLiteral("-Ef5Gh6"))})
+    for (const QString& d : {QDir(staging).filePath(QStringLiteral(".restore-Ab12Cd")),
+                             QDir(staging).filePath(QStringLiteral(".yedek-") + dead + QStringLiteral("-Ab3Cd4")),
+                             QDir(staging).filePath(QStringLiteral(".yedek-") + running + QStringLiteral("-Ef5Gh6")),
+                             QDir(staging).filePath(QStringLiteral(".yedek-notlar"))})
         QDir().mkpath(d);
     const QStringList leftovers{
-        QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd/new")),
         Compaction::newFilePath(),
         Paths::dataFile(QStringLiteral("vivovorizuviriru_old.db")),
-        QDir(staging).filePath(QStringLiteral(".yedek-") + dead + QStringLiteral("-Ab3Cd4/vivovorizuviriru.db")),
     };
     // In the backup folders nothing goes for its name: files named like partial archives
     // that no run of the program recorded as its own stay.
     const QStringList stays{
+        QDir(staging).filePath(QStringLiteral(".restore-Ab12Cd/new")),
+        QDir(staging).filePath(QStringLiteral(".yedek-") + dead + QStringLiteral("-Ab3Cd4/vivovorizuviriru.db")),
+        QDir(staging).filePath(QStringLiteral(".yedek-notlar/benim.txt")),
         QDir(staging).filePath(QStringLiteral(".yedek-") + running + QStringLiteral("-Ef5Gh6/vivovorizuviriru.db")),
         QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.") + running + QStringLiteral("-1.part")),
         QDir(backupDir).filePath(QStringLiteral(".Yedek.zip.") + dead + QStringLiteral("-1.part")),
@@ -607,7 +610,6 @@ TEST_F(BackupWindowTest, TheNextStartRemovesWhatAKilledRunLeftAndTheBackupPacksO
     ASSERT_TRUE(formInitialize());
     for (const QString& f : leftovers) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     for (const QString& f : stays) EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(QDir(Paths::dataDir()).filePath(QStringLiteral(".restore-Ab12Cd"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(backupDir).filePath(QStringLiteral("Yedek.zip"))));
     EXPECT_EQ(QFileInfo(Paths::databaseFile()).permissions() & 0x0077, 0);
 }

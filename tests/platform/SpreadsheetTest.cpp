@@ -139,6 +139,13 @@ TEST_F(SpreadsheetTest, AnExportFolderThatCannotBeUsedIsRefusedAtOnceNamingFolde
                     ::chown(QFile::encodeName(folder).constData(), other, other) == 0;
          },
          loginName(other), QStringLiteral("bu oturumun kendi klasörü değil"), true},
+        {"another login's link to a folder of this login",
+         [&] {
+             const QString mine = docs + QStringLiteral("/benim");
+             return QDir().mkpath(mine) && QFile::link(mine, folder) &&
+                    ::lchown(QFile::encodeName(folder).constData(), other, other) == 0;
+         },
+         loginName(other), QStringLiteral("başka bir kullanıcının koyduğu"), true},
         {"a folder of this login it may not enter",
          [&] { return QDir().mkpath(folder) && ::chmod(QFile::encodeName(folder).constData(), 0) == 0; }, me,
          QStringLiteral("girme ya da yazma izni yok"), false, true},
@@ -171,14 +178,15 @@ TEST_F(SpreadsheetTest, AnExportFolderThatCannotBeUsedIsRefusedAtOnceNamingFolde
         // A report saved or printed into such a folder is refused the same way.
         const QString report = chosenFileRefusal(folder + QStringLiteral("/rapor.pdf"));
         if (QByteArray(c.what).startsWith("another")) {
-            EXPECT_TRUE(report.isEmpty()) << "root may write there; only an export needs a folder of its own";
+            EXPECT_TRUE(report.isEmpty()) << "a person may choose another's folder; only an export needs a folder of its own";
         } else {
             EXPECT_TRUE(report.contains(c.cause)) << report.toStdString();
         }
         ::chmod(QFile::encodeName(docs).constData(), 0700);
         ::chmod(QFile::encodeName(folder).constData(), 0700);
-        if (QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink()) {
-            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        if (QFileInfo(folder).isDir()) {
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+                << "nothing made there, nor at a link's target";
         }
     }
 }
